@@ -1,0 +1,53 @@
+#include "core/colourcode.h"
+
+#include <array>
+
+#include "core/numtext.h"
+
+std::string cellLabel(double value)
+{
+    if (value / 1000 >= 1 && value < 1000000)
+        return signedText(value / 1000) + "k";
+    if (value / 1000000 >= 1)
+        return signedText(value / 1000000) + "M";
+    return signedText(value);
+}
+
+namespace {
+
+// Position counted from 1, as the label layout is described; "" past the end.
+std::string charAt(const std::string& s, std::size_t position)
+{
+    return position >= 1 && position <= s.size() ? s.substr(position - 1, 1) : std::string();
+}
+
+constexpr std::array<double, 10> powersOfTen = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+}  // namespace
+
+ColourCode decomposeLabel(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+
+    double value = readNumber(upper);
+    if (upper.find('K') != std::string::npos)
+        value *= 1000;
+    else if (upper.find('M') != std::string::npos)
+        value *= 1000000;
+
+    ColourCode code;
+    for (int i = 0; i < static_cast<int>(powersOfTen.size()); ++i)
+        if (value / powersOfTen[i] >= 1)
+            code.zeri = i - 1;
+
+    const std::string s = signedText(value);
+    code.cifra1 = charAt(s, 2);
+    if (s.size() <= 2)
+        code.cifra2 = 0.0;
+    else
+        code.cifra2 = charAt(s, value < 10 ? 4 : 3);
+    return code;
+}

@@ -1,0 +1,21 @@
+// How the value core fits together
+//
+//   Module1     the E12 base values, the decade factors and `tabella`, their 96
+//               products. Filled once by startupFill() while the calculator
+//               window loads; read-only afterwards.
+//   numtext     the only four conversions between numbers and text. Every
+//               typed text goes through readNumber, every shown number through
+//               signedText (grid labels) or displayText (result boxes).
+//   series      computeSeries: four input texts -> resistor, E12 match, power
+//               class, all as ready-to-show texts. It scans `tabella`.
+//   colourcode  cellLabel writes a grid label from a table value;
+//               decomposeLabel reads a label back into colour-code digits.
+//
+// Nothing in core knows about windows: the windows hand over texts and the
+// user's decimal separator, and get texts back.
+#pragma once
+
+#include "core/colourcode.h"
+#include "core/module1.h"
+#include "core/numtext.h"
+#include "core/series.h"

@@ -1,0 +1,146 @@
+#include "core/series.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/module1.h"
+#include "core/numtext.h"
+
+namespace {
+
+constexpr std::string_view ohm = " Ohm";
+
+struct PowerClass {
+    double below;
+    std::string_view text;
+};
+// Bounds are exact binary fractions, so "P < 0.125" means exactly 1/8.
+constexpr std::array<PowerClass, 7> powerClasses = {{
+    {0.125, "1/4 W"},
+    {0.25, "1/2 W"},
+    {0.5, "1 W"},
+    {1.0, "2 W"},
+    {1.5, "3 W"},
+    {2.5, "5 W"},
+    {3.5, "7 W"},
+}};
+
+bool allFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+std::string withOhm(std::string text)
+{
+    text += ohm;
+    return text;
+}
+
+}  // namespace
+
+std::string powerRating(double power, std::string_view decimalSeparator)
+{
+    if (power >= 0)
+        for (const auto& cls : powerClasses)
+            if (power < cls.below)
+                return std::string(cls.text);
+    return displayText(power, decimalSeparator);
+}
+
+std::optional<SeriesResult> computeSeries(const SeriesInput& input, std::string_view decimalSeparator)
+{
+    const double V = readNumber(input.vled);
+    const double N = readNumber(input.nled);
+    const double I = readNumber(input.aled);
+    const double S = readNumber(input.valim);
+
+    const double R = (S - floorWhole(N) * V) / I;
+    const double hundredths = R * 100;
+    // The current would be read again from its text here; reading the same
+    // text gives the same double, so I serves.
+    const double squared = I * I;
+    const double P = squared * R;
+    if (!allFinite({R, hundredths, squared, P}))
+        return std::nullopt;
+
+    SeriesResult out;
+    out.resistance = R;
+    out.exactText = displayText(floorWhole(hundredths) / 100, decimalSeparator);
+
+    // No early exit: where two windows overlap, the later (larger) value wins.
+    std::optional<double> best;
+    for (int r = 0; r < Module1::decadeCount; ++r) {
+        for (int c = 0; c < Module1::baseCount; ++c) {
+            const auto v = Module1::tabella(c, r);
+            if (!v)
+                continue;
+            // Written as v + v*0.1, not v*1.1: the two differ in the last bit,
+            // and that bit decides R = 29.7 or R = 19.8.
+            const double upper = *v + *v * 0.1;
+            const double lower = *v - *v * 0.1;
+            if (lower < R && R <= upper)
+                best = *v;
+        }
+    }
+    out.matched = best.has_value();
+    out.standardText = withOhm(displayText(best.value_or(R), decimalSeparator));
+
+    out.power = P;
+    out.ratingText = powerRating(P, decimalSeparator);
+    return out;
+}
+
+namespace {
+
+constexpr std::size_t echoLimit = 24;  // long pastes are not echoed back
+
+// "3,2" -> ", per esempio 3.2.": what the user most likely meant.
+std::string pointExample(std::string_view text)
+{
+    std::string s;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n')
+            s += c == ',' ? '.' : c;
+    return s.size() <= echoLimit ? ", per esempio " + s + "." : std::string(".");
+}
+
+std::string quoted(std::string_view text)
+{
+    return text.size() <= echoLimit ? "\xC2\xAB" + std::string(text) + "\xC2\xBB" : std::string("il valore");
+}
+
+}  // namespace
+
+std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_view decimalSeparator)
+{
+    const bool commaInCurrent = input.aled.find(',') != std::string::npos;
+    if (!hasResult) {
+        if (readNumber(input.aled) != 0)
+            return "Valori fuori scala: il risultato non \xC3\xA8 un numero finito. Controllare i valori inseriti.";
+        if (commaInCurrent)
+            return "La corrente vale zero: i decimali si scrivono con il punto" + pointExample(input.aled);
+        return "La corrente vale zero: inserire la corrente del LED in ampere, per esempio 0.020.";
+    }
+
+    struct Field {
+        std::string_view name;
+        const std::string& text;
+    };
+    const std::array<Field, 4> fields = {{
+        {"Tensione di alimentazione", input.valim},
+        {"Tensione LED", input.vled},
+        {"Corrente LED", input.aled},
+        {"Numero di LED", input.nled},
+    }};
+    for (const auto& f : fields) {
+        if (f.text.find(',') == std::string::npos)
+            continue;
+        return std::string(f.name) + ": " + quoted(f.text) + " \xC3\xA8 stato letto come " +
+               displayText(readNumber(f.text), decimalSeparator) +
+               ". I decimali si scrivono con il punto" + pointExample(f.text);
+    }
+    return {};
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/numtext.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    double expected;
+};
+
+TEST(ReadNumber, ReadsLeniently)
+{
+    const ReadCase cases[] = {
+        {"plain decimal", "0.320", 0.32},
+        {"comma ends the number", "0,320", 0},
+        {"empty", "", 0},
+        {"leading blank and suffix", " 1.2k", 1.2},
+        {"capital suffix", "4.7K", 4.7},
+        {"unit after blank", "3.2 V", 3.2},
+        {"blank inside digits", "1 2", 12},
+        {"negative", "-2", -2},
+        {"exponent", "1e3", 1000},
+        {"letters only", "abc", 0},
+        {"explicit plus", "+2", 2},
+        {"no integer part", ".5", 0.5},
+        {"trailing point", "5.", 5},
+        {"second point ends", "1.2.3", 1.2},
+        {"tabs and line feeds anywhere", "\t3\n.\t2 ", 3.2},
+        {"blank between sign and digits", "- 2", -2},
+        {"double sign", "--2", 0},
+        {"lone point", ".", 0},
+        {"lone sign", "-", 0},
+        {"D exponent", "1D3", 1000},
+        {"lower-case d exponent", "2d-1", 0.2},
+        {"blanks around exponent", "1 e - 3", 0.001},
+        {"exponent without digits", "1e", 1},
+        {"exponent sign without digits", "7E+x", 7},
+        {"grid label", " 8.2M", 8.2},
+        {"hex prefix is no number", "&H10", 0},
+        {"octal prefix is no number", "&O17", 0},
+        {"carriage return ends", "1\r2", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(readNumber(c.text), c.expected);
+    }
+}
+
+TEST(ReadNumber, OutOfRangeSaturatesInsteadOfGivingGarbage)
+{
+    const ReadCase cases[] = {
+        {"overflow", "1e999", inf},
+        {"negative overflow", "-1e999", -inf},
+        {"overflow by mantissa", "0.1e310", inf},
+        {"huge exponent", "1e99999999999999999999", inf},
+        {"underflow", "1e-999", 0},
+        {"underflow by leading zeros", "0." + std::string(400, '0') + "1", 0},
+        {"huge negative exponent", "5e-99999999999999999999", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readNumber(c.text), c.expected);
+    }
+    EXPECT_TRUE(std::signbit(readNumber("-0")));
+}
+
+TEST(ReadNumber, LongTextIsReadWhole)
+{
+    EXPECT_DOUBLE_EQ(readNumber(std::string(100000, '1')), inf);
+    EXPECT_DOUBLE_EQ(readNumber("3" + std::string(100000, 'x')), 3);
+    EXPECT_DOUBLE_EQ(readNumber(std::string(100000, ' ') + "4.5"), 4.5);
+}
+
+struct TextCase {
+    const char* name;
+    double number;
+    const char* expected;
+};
+
+TEST(SignedText, SignPositionAndFifteenDigits)
+{
+    const TextCase cases[] = {
+        {"one", 1, " 1"},
+        {"decimal", 4.7, " 4.7"},
+        {"residue above", 220.00000000000003, " 220"},
+        {"residue below", 8199999.999999999, " 8200000"},
+        {"whole", 4700, " 4700"},
+        {"negative", -5, "-5"},
+        {"820 from the table", 819.9999999999999, " 820"},
+        {"zero", 0, " 0"},
+        {"negative zero", -0.0, " 0"},
+        {"below one keeps its leading zero", 0.47, " 0.47"},
+        {"negative below one", -0.5, "-0.5"},
+        {"largest without exponent", 999999999999999, " 999999999999999"},
+        {"exponent from 1E15", 1e15, " 1E+15"},
+        {"small exponent", 0.00001, " 1E-05"},
+        {"sixteenth digit rounds", 0.1 + 0.2, " 0.3"},
+        {"infinity", inf, " Inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(signedText(c.number), c.expected);
+    }
+}
+
+struct DisplayCase {
+    const char* name;
+    double number;
+    const char* italian;
+    const char* english;
+};
+
+TEST(DisplayText, UsesTheGivenSeparator)
+{
+    const DisplayCase cases[] = {
+        {"resistance", 27.5, "27,5", "27.5"},
+        {"table residue", 819.9999999999999, "820", "820"},
+        {"power residue", 4.5600000000000005, "4,56", "4.56"},
+        {"negative", -440, "-440", "-440"},
+        {"leading zero", 0.125, "0,125", "0.125"},
+        {"negative below one", -0.004, "-0,004", "-0.004"},
+        {"negative zero", -0.0, "0", "0"},
+        {"exponent keeps its point out", 1.5e20, "1,5E+20", "1.5E+20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(displayText(c.number, ","), c.italian);
+        EXPECT_EQ(displayText(c.number, "."), c.english);
+    }
+    EXPECT_EQ(displayText(2.5, "\xD9\xAB"), "2\xD9\xAB" "5") << "a multi-byte separator";
+}
+
+TEST(DisplayText, TextsPassAndEmptyStaysEmpty)
+{
+    EXPECT_EQ(displayText(DisplayValue{std::string("7")}, ","), "7");
+    EXPECT_EQ(displayText(DisplayValue{std::string("4.7")}, ","), "4.7") << "a text is not reformatted";
+    EXPECT_EQ(displayText(DisplayValue{}, ","), "");
+    EXPECT_EQ(displayText(DisplayValue{-1.0}, ","), "-1");
+}
+
+TEST(FloorWhole, RoundsTowardsNegativeInfinity)
+{
+    EXPECT_EQ(floorWhole(2.7), 2);
+    EXPECT_EQ(floorWhole(3), 3);
+    EXPECT_EQ(floorWhole(-0.5), -1);
+    EXPECT_EQ(floorWhole(11999.999999999993), 11999);
+}
+
+}  // namespace
