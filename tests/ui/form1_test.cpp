@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ui/captionframe.h"
+#include "ui/colours.h"
+#include "ui/form1.h"
+
+namespace {
+
+const QColor lightGreen(128, 255, 128);
+
+QLineEdit* box(Form1& f, const char* name) { return f.findChild<QLineEdit*>(name); }
+QPushButton* calcola(Form1& f) { return f.findChild<QPushButton*>("cmdCalcola"); }
+
+// The colour a probe sees just inside the box's border, away from any text.
+QColor backgroundPixel(QWidget* w)
+{
+    const QImage img = w->grab().toImage();
+    return img.pixelColor(4, img.height() / 2);
+}
+
+void setInputs(Form1& f, const char* valim, const char* vled, const char* aled, const char* nled)
+{
+    box(f, "txt_VALIM")->setText(valim);
+    box(f, "txt_VLED")->setText(vled);
+    box(f, "txt_ALED")->setText(aled);
+    box(f, "txt_NLED")->setText(nled);
+}
+
+class Form1Test : public ::testing::Test {
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(Form1Test, DefaultsThenCalcolaUnderEachLocale)
+{
+    struct Case {
+        QLocale::Language language;
+        const char* exact;
+    };
+    for (const Case c : {Case{QLocale::Italian, "27,5"}, Case{QLocale::English, "27.5"}}) {
+        SCOPED_TRACE(c.exact);
+        QLocale::setDefault(QLocale(c.language));
+        Form1 f;
+        EXPECT_EQ(box(f, "txt_VALIM")->text(), "12");
+        EXPECT_EQ(box(f, "txt_VLED")->text(), "3.2");
+        EXPECT_EQ(box(f, "txt_ALED")->text(), "0.320");
+        EXPECT_EQ(box(f, "txt_NLED")->text(), "1");
+        for (const char* result : {"txt_RES_reale", "txt_RES", "txt_Watt"})
+            EXPECT_TRUE(box(f, result)->text().isEmpty()) << result;
+
+        QTest::mouseClick(calcola(f), Qt::LeftButton);
+        EXPECT_EQ(box(f, "txt_RES_reale")->text(), c.exact);
+        EXPECT_EQ(box(f, "txt_RES")->text(), "27 Ohm");
+        EXPECT_EQ(box(f, "txt_RES")->palette().color(QPalette::Base), lightGreen);
+        EXPECT_EQ(backgroundPixel(box(f, "txt_RES")), lightGreen);
+        EXPECT_EQ(box(f, "txt_Watt")->text(), "7 W");
+        EXPECT_FALSE(f.findChild<QLabel*>("lblAvviso")->isVisibleTo(&f));
+    }
+}
+
+TEST_F(Form1Test, NoMatchTurnsTheGreenBackgroundBack)
+{
+    Form1 f;
+    const QColor plain = box(f, "txt_RES")->palette().color(QPalette::Base);
+    EXPECT_EQ(plain, colours::resolve(colours::inactiveCaptionText, f.palette()));
+    calcola(f)->click();
+    ASSERT_EQ(backgroundPixel(box(f, "txt_RES")), lightGreen);
+
+    setInputs(f, "3", "3.2", "0.02", "1");
+    calcola(f)->click();
+    EXPECT_EQ(box(f, "txt_RES")->text(), "-10 Ohm");
+    EXPECT_EQ(box(f, "txt_RES")->palette().color(QPalette::Base), plain);
+    EXPECT_EQ(backgroundPixel(box(f, "txt_RES")), plain);
+    EXPECT_EQ(box(f, "txt_Watt")->text(), "-0.004");
+}
+
+TEST_F(Form1Test, ZeroCurrentKeepsTheResultsAndSaysWhy)
+{
+    Form1 f;
+    calcola(f)->click();
+    const QString before[] = {box(f, "txt_RES_reale")->text(), box(f, "txt_RES")->text(), box(f, "txt_Watt")->text()};
+
+    auto* current = box(f, "txt_ALED");
+    current->clear();
+    QTest::keyClicks(current, "0,02");
+    QTest::mouseClick(calcola(f), Qt::LeftButton);
+
+    EXPECT_EQ(box(f, "txt_RES_reale")->text(), before[0]);
+    EXPECT_EQ(box(f, "txt_RES")->text(), before[1]);
+    EXPECT_EQ(box(f, "txt_Watt")->text(), before[2]);
+    EXPECT_EQ(backgroundPixel(box(f, "txt_RES")), lightGreen);
+
+    auto* notice = f.findChild<QLabel*>("lblAvviso");
+    EXPECT_TRUE(notice->isVisibleTo(&f));
+    EXPECT_TRUE(notice->text().contains("zero"));
+    EXPECT_TRUE(notice->text().contains("0.02"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    QTest::keyClick(current, Qt::Key_Backspace);
+    EXPECT_FALSE(notice->isVisibleTo(&f)) << "editing an input dismisses the notice";
+}
+
+struct Placement {
+    const char* name;
+    int left, top, width, height;  // twips, inside frmCalcolo_R
+};
+
+TEST_F(Form1Test, EveryControlSitsWhereTheDesignPutsIt)
+{
+    const Placement controls[] = {
+        {"Label4", 120, 840, 2895, 495},         {"txt_VALIM", 4320, 720, 1095, 495},
+        {"lblUnitVLED", 5520, 960, 495, 255},    {"txt_RES_reale", 4320, 1320, 1095, 405},
+        {"txt_RES", 4320, 1800, 1095, 495},      {"Label1", 5520, 2040, 735, 255},
+        {"txt_Watt", 6120, 1800, 1095, 495},     {"Label2", 7320, 2040, 615, 255},
+        {"lblVLED", 120, 2760, 1815, 495},       {"txt_VLED", 4320, 2520, 1095, 495},
+        {"Label3", 5520, 2760, 495, 255},        {"Label5", 120, 3360, 2895, 495},
+        {"txt_ALED", 4320, 3120, 1095, 495},     {"Label6", 5520, 3360, 855, 255},
+        {"lblNLED", 120, 3960, 1815, 495},       {"txt_NLED", 4320, 3720, 1095, 495},
+        {"cmdCalcola", 4320, 4320, 1575, 495},   {"Picture2", 2640, 720, 1605, 4095},
+        {"Picture1", 6480, 3840, 1395, 1065},
+    };
+    Form1 f;
+    f.show();
+    auto* frame = f.findChild<CaptionFrame*>("frmCalcolo_R");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->geometry(), QRect(8, 8, 537, 337));
+    EXPECT_EQ(frame->parentWidget(), f.centralWidget());
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* w = frame->findChild<QWidget*>(c.name);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->parentWidget(), frame);
+        EXPECT_EQ(w->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15));
+    }
+
+    EXPECT_EQ(f.centralWidget()->size(), QSize(554, 353));
+    EXPECT_EQ(f.centralWidget()->y(), f.menuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(f.minimumSize(), f.maximumSize()) << "fixed size";
+    EXPECT_EQ(f.height(), f.menuBar()->height() + 353);
+    const QPoint screenCentre = f.screen()->availableGeometry().center();
+    EXPECT_LE((f.frameGeometry().center() - screenCentre).manhattanLength(), 1);
+}
+
+TEST_F(Form1Test, CaptionsFontsAndProperties)
+{
+    Form1 f;
+    EXPECT_EQ(f.windowTitle(), "Calcolo della resistenza da utilizzare in serie al led per illuminare il presepio");
+    EXPECT_EQ(f.findChild<CaptionFrame*>("frmCalcolo_R")->caption(), "Calcolo della resistenza in serie al led");
+    EXPECT_EQ(calcola(f)->text(), "CALCOLA");
+    EXPECT_EQ(f.findChild<QLabel*>("Label6")->text(), QString::fromUtf8("Amp\xC3\xA9re"));
+
+    struct FontCase {
+        const char* name;
+        const char* family;
+        double points;
+        bool bold, italic;
+    };
+    const FontCase fonts[] = {
+        {"txt_VALIM", "Arial", 14.25, false, false},  {"txt_NLED", "Arial", 14.25, false, false},
+        {"txt_RES_reale", "Arial", 9.75, false, false}, {"txt_RES", "Arial", 12, true, false},
+        {"txt_Watt", "Arial", 12, true, false},       {"Label4", "Arial", 9.75, true, false},
+        {"lblNLED", "Arial", 9.75, true, false},      {"cmdCalcola", "Times New Roman", 14.25, true, true},
+    };
+    for (const auto& c : fonts) {
+        SCOPED_TRACE(c.name);
+        const QFont font = f.findChild<QWidget*>(c.name)->font();
+        ASSERT_FALSE(font.families().isEmpty());
+        EXPECT_EQ(font.families().first(), c.family);
+        EXPECT_GT(font.families().size(), 1) << "a Linux fallback follows the design font";
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
+        EXPECT_EQ(font.bold(), c.bold);
+        EXPECT_EQ(font.italic(), c.italic);
+    }
+
+    for (const char* name : {"txt_VALIM", "txt_VLED", "txt_ALED", "txt_NLED"}) {
+        EXPECT_FALSE(box(f, name)->isReadOnly()) << name;
+        EXPECT_EQ(box(f, name)->alignment(), Qt::AlignRight | Qt::AlignVCenter) << name;
+    }
+    for (const char* name : {"txt_RES_reale", "txt_RES", "txt_Watt"}) {
+        EXPECT_TRUE(box(f, name)->isReadOnly()) << name;
+        EXPECT_EQ(box(f, name)->alignment(), Qt::AlignCenter) << name;
+    }
+}
+
+TEST_F(Form1Test, MenuHasTabelleThenHelp)
+{
+    Form1 f;
+    const auto actions = f.menuBar()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Tabelle");
+    EXPECT_EQ(actions[0]->objectName(), "cmdTabelle");
+    EXPECT_EQ(actions[1]->text(), "Help");
+    EXPECT_EQ(actions[1]->objectName(), "cmdHelp");
+    for (auto* a : actions)
+        EXPECT_EQ(a->menu(), nullptr) << "plain commands, no submenus";
+
+    QSignalSpy tabelle(&f, &Form1::tabelleRequested);
+    QSignalSpy help(&f, &Form1::helpRequested);
+    actions[0]->trigger();
+    actions[1]->trigger();
+    EXPECT_EQ(tabelle.count(), 1);
+    EXPECT_EQ(help.count(), 1);
+}
+
+TEST_F(Form1Test, StaysOutOfTheTaskBarYetCountsAsAWindow)
+{
+    Form1 f;
+    EXPECT_EQ(f.windowType(), Qt::Tool);
+    EXPECT_TRUE(f.testAttribute(Qt::WA_QuitOnClose));
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(40, 40, 44));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(28, 28, 30));
+    p.setColor(QPalette::Text, QColor(235, 235, 235));
+    p.setColor(QPalette::Button, QColor(55, 55, 60));
+    p.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    p.setColor(QPalette::ToolTipBase, QColor(50, 50, 50));
+    p.setColor(QPalette::ToolTipText, QColor(240, 240, 240));
+    return p;
+}
+
+// Every text against what it is drawn on, with a light and a dark theme, and
+// with the result box both plain and green.
+TEST_F(Form1Test, EveryTextIsReadableInLightAndDarkThemes)
+{
+    const QPalette original = QApplication::palette();
+    for (const QPalette& theme : {original, darkPalette()}) {
+        SCOPED_TRACE(theme.color(QPalette::Window).name().toStdString());
+        QApplication::setPalette(theme);
+        Form1 f;
+        auto check = [](QWidget* w, QPalette::ColorRole fg, QPalette::ColorRole bg, double min) {
+            const double ratio = colours::contrast(w->palette().color(fg), w->palette().color(bg));
+            EXPECT_GE(ratio, min) << w->objectName().toStdString();
+        };
+        for (auto* label : f.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                check(label, QPalette::WindowText, QPalette::Window, colours::normalText);
+        auto* frame = f.findChild<CaptionFrame*>("frmCalcolo_R");
+        EXPECT_GE(colours::contrast(frame->captionColour(), frame->palette().color(QPalette::Window)),
+                  colours::normalText);
+        f.show();
+        const QImage button = calcola(f)->grab().toImage();
+        const QColor face = button.pixelColor(5, button.height() / 2);
+        EXPECT_EQ(face, colours::resolve(colours::highlight, theme)) << "the face is drawn in the design colour";
+        EXPECT_GE(colours::contrast(calcola(f)->palette().color(QPalette::ButtonText), face), colours::largeText);
+
+        for (bool green : {false, true}) {
+            if (green)
+                calcola(f)->click();
+            for (auto* b : f.findChildren<QLineEdit*>())
+                check(b, QPalette::Text, QPalette::Base, colours::normalText);
+        }
+        setInputs(f, "12", "3.2", "0", "1");
+        calcola(f)->click();
+        check(f.findChild<QLabel*>("lblAvviso"), QPalette::WindowText, QPalette::Window, colours::normalText);
+    }
+    QApplication::setPalette(original);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/form1.h"
+
+namespace {
+
+constexpr int watchdogExit = 99;
+
+// These run the real event loop: closing windows must end exec() exactly when
+// the last window of the program goes, and not before.
+TEST(Quit, ClosingForm1KeepsTheProgramWhileAnotherWindowIsOpen)
+{
+    Form1 form1;
+    QWidget other;
+    other.setWindowTitle("other");
+    form1.show();
+    other.show();
+
+    bool runningAfterForm1Closed = false;
+    QTimer::singleShot(50, &form1, &QWidget::close);
+    QTimer::singleShot(200, &other, [&] {
+        runningAfterForm1Closed = true;
+        other.close();
+    });
+    QTimer::singleShot(5000, [] { QApplication::exit(watchdogExit); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(runningAfterForm1Closed);
+}
+
+TEST(Quit, ClosingForm1LastEndsTheProgram)
+{
+    Form1 form1;
+    QWidget other;
+    form1.show();
+    other.show();
+    QTimer::singleShot(50, &other, &QWidget::close);
+    QTimer::singleShot(100, &form1, &QWidget::close);
+    QTimer::singleShot(5000, [] { QApplication::exit(watchdogExit); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "ui/captionframe.h"
+
+#include <QPainter>
+
+#include "ui/colours.h"
+#include "ui/fonts.h"
+
+CaptionFrame::CaptionFrame(const QString& caption, std::uint32_t captionColour, QWidget* parent)
+    : QWidget(parent), caption_(caption), captionColour_(captionColour)
+{
+    setFont(designFont("Arial", 8.25));
+}
+
+QColor CaptionFrame::captionColour() const
+{
+    return colours::readableOn(colours::resolve(captionColour_, palette()), palette().color(QPalette::Window),
+                               colours::normalText);
+}
+
+void CaptionFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int top = fm.height() / 2;
+    const QRect box = rect().adjusted(0, top, -2, -2);
+
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(box);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(box.translated(1, 1));
+
+    const int left = 8;
+    const QRect text(left, 0, fm.horizontalAdvance(caption_) + 4, fm.height());
+    p.fillRect(text, palette().color(QPalette::Window));
+    p.setPen(captionColour());
+    p.drawText(text, Qt::AlignCenter, caption_);
+}

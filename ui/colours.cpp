@@ -1,0 +1,71 @@
+#include "ui/colours.h"
+
+#include <cmath>
+
+namespace colours {
+
+namespace {
+
+// Index 19 was the inactive caption text, but the windows use it as the grey
+// of read-only boxes; on the classic desktop it had the 3-D face colour.
+QPalette::ColorRole roleOf(std::uint32_t index)
+{
+    switch (index) {
+    case 0x13:
+        return QPalette::Button;
+    case 0x0D:
+        return QPalette::Highlight;
+    case 0x15:
+        return QPalette::Shadow;
+    default:
+        return QPalette::Window;
+    }
+}
+
+double linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c)
+{
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    auto lerp = [t](double a, double b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(static_cast<float>(lerp(from.redF(), to.redF())),
+                            static_cast<float>(lerp(from.greenF(), to.greenF())),
+                            static_cast<float>(lerp(from.blueF(), to.blueF())));
+}
+
+}  // namespace
+
+QColor resolve(std::uint32_t code, const QPalette& palette)
+{
+    if ((code & 0xFF000000u) == 0x80000000u)
+        return palette.color(QPalette::Active, roleOf(code & 0xFFu));
+    return QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF);
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& preferred, const QColor& background, double minRatio)
+{
+    if (contrast(preferred, background) >= minRatio)
+        return preferred;
+    const QColor target = contrast(Qt::black, background) >= contrast(Qt::white, background) ? Qt::black : Qt::white;
+    for (int step = 1; step <= 20; ++step) {
+        const QColor candidate = mix(preferred, target, step / 20.0);
+        if (contrast(candidate, background) >= minRatio)
+            return candidate;
+    }
+    return target;
+}
+
+}  // namespace colours

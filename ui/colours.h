@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <cstdint>
+
+// The windows name their colours the old desktop way: 0x800000nn is system
+// colour nn, anything else is 0xBBGGRR. A system colour becomes a role of the
+// application's palette, so the windows follow the user's light or dark theme.
+namespace colours {
+
+inline constexpr std::uint32_t inactiveCaptionText = 0x80000013;  // result box background
+inline constexpr std::uint32_t highlight = 0x8000000D;            // frame captions, CALCOLA
+inline constexpr std::uint32_t darkShadow = 0x80000015;           // ruling lines
+inline constexpr std::uint32_t lightGreen = 0x80FF80;             // a matched standard value
+
+QColor resolve(std::uint32_t code, const QPalette& palette);
+
+// WCAG 2 contrast ratio, from 1 (same) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b);
+
+// `preferred` if it reaches `minRatio` on `background`; otherwise it is mixed
+// towards black or white, whichever gets there, until it does.
+QColor readableOn(const QColor& preferred, const QColor& background, double minRatio);
+
+// Body text needs 4.5:1; large bold text (14 pt bold and up) 3:1.
+inline constexpr double normalText = 4.5;
+inline constexpr double largeText = 3.0;
+
+}  // namespace colours

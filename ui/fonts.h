@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QFont>
+
+// The windows name the fonts of the desktop they were designed on. Each name
+// brings metric-compatible or look-alike families that Linux desktops carry
+// (Liberation is drawn to Arial's and Times New Roman's widths, so labels fit
+// the same boxes).
+enum class FontStyle { Regular, Bold, BoldItalic };
+
+QFont designFont(const char* family, double pointSize, FontStyle style = FontStyle::Regular);

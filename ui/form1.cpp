@@ -1,0 +1,249 @@
+#include "ui/form1.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "core/core.h"
+#include "ui/captionframe.h"
+#include "ui/colours.h"
+#include "ui/fonts.h"
+#include "ui/geometry.h"
+
+namespace {
+
+// Client area, below the menu bar, and the frame that holds every control.
+constexpr QRect clientArea = twipsRect(0, 0, 8310, 5295);
+constexpr QRect frameArea = twipsRect(120, 120, 8055, 5055);
+
+struct LabelSpec {
+    const char* name;
+    QRect rect;
+    const char* text;
+};
+
+// Positions are inside frmCalcolo_R.
+constexpr LabelSpec labels[] = {
+    {"Label4", twipsRect(120, 840, 2895, 495), "Tensione Alimentazione:"},
+    {"lblUnitVLED", twipsRect(5520, 960, 495, 255), "Volt"},
+    {"Label1", twipsRect(5520, 2040, 735, 255), "Ohm"},
+    {"Label2", twipsRect(7320, 2040, 615, 255), "Watt"},
+    {"lblVLED", twipsRect(120, 2760, 1815, 495), "Tensione LED:"},
+    {"Label3", twipsRect(5520, 2760, 495, 255), "Volt"},
+    {"Label5", twipsRect(120, 3360, 2895, 495), "Corrente LED"},
+    {"Label6", twipsRect(5520, 3360, 855, 255), "Amp\xC3\xA9re"},
+    {"lblNLED", twipsRect(120, 3960, 1815, 495), "Numero di LED:"},
+};
+
+constexpr QRect calcolaRect = twipsRect(4320, 4320, 1575, 495);
+constexpr QPoint picture2Pos(px(2640), px(720));
+constexpr QPoint picture1Pos(px(6480), px(3840));
+// Over the decoration, beside CALCOLA: the one place a notice hides nothing
+// the user needs while reading it.
+constexpr QRect noticeRect = twipsRect(5970, 3840, 2025, 1065);
+constexpr int noticeMilliseconds = 10000;
+
+const char* const designProperty = "designBackground";
+
+}  // namespace
+
+struct Form1::BoxSpec {
+    QLineEdit* Form1::*member;
+    const char* name;
+    QRect rect;
+    const char* text;  // default for inputs; nullptr marks a read-only result box
+    double pointSize;
+    FontStyle style;
+};
+
+const Form1::BoxSpec Form1::boxes[7] = {
+    {&Form1::txt_VALIM, "txt_VALIM", twipsRect(4320, 720, 1095, 495), "12", 14.25, FontStyle::Regular},
+    {&Form1::txt_RES_reale, "txt_RES_reale", twipsRect(4320, 1320, 1095, 405), nullptr, 9.75, FontStyle::Regular},
+    {&Form1::txt_RES, "txt_RES", twipsRect(4320, 1800, 1095, 495), nullptr, 12, FontStyle::Bold},
+    {&Form1::txt_Watt, "txt_Watt", twipsRect(6120, 1800, 1095, 495), nullptr, 12, FontStyle::Bold},
+    {&Form1::txt_VLED, "txt_VLED", twipsRect(4320, 2520, 1095, 495), "3.2", 14.25, FontStyle::Regular},
+    {&Form1::txt_ALED, "txt_ALED", twipsRect(4320, 3120, 1095, 495), "0.320", 14.25, FontStyle::Regular},
+    {&Form1::txt_NLED, "txt_NLED", twipsRect(4320, 3720, 1095, 495), "1", 14.25, FontStyle::Regular},
+};
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("Calcolo della resistenza da utilizzare in serie al led per illuminare il presepio"));
+    // A tool window stays out of the task bar. Setting the flags clears
+    // WA_QuitOnClose, which would leave this window out of "last window
+    // closed"; it is set again after them.
+    setWindowFlags(Qt::Tool);
+    setAttribute(Qt::WA_QuitOnClose, true);
+
+    menuBar()->setNativeMenuBar(false);  // the client area is measured below an in-window menu bar
+    cmdTabelle = menuBar()->addAction(QStringLiteral("Tabelle"));
+    cmdTabelle->setObjectName("cmdTabelle");
+    cmdHelp = menuBar()->addAction(QStringLiteral("Help"));
+    cmdHelp->setObjectName("cmdHelp");
+    connect(cmdTabelle, &QAction::triggered, this, &Form1::tabelleRequested);
+    connect(cmdHelp, &QAction::triggered, this, &Form1::helpRequested);
+
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    client->setFixedSize(clientArea.size());
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    frmCalcolo_R = new CaptionFrame(QStringLiteral("Calcolo della resistenza in serie al led"), colours::highlight, client);
+    frmCalcolo_R->setObjectName("frmCalcolo_R");
+    frmCalcolo_R->setGeometry(frameArea);
+
+    for (const auto& spec : labels) {
+        auto* label = new QLabel(QString::fromUtf8(spec.text), frmCalcolo_R);
+        label->setObjectName(spec.name);
+        label->setGeometry(spec.rect);
+        label->setFont(designFont("Arial", 9.75, FontStyle::Bold));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+    }
+
+    for (const auto& spec : boxes) {
+        auto* box = new QLineEdit(frmCalcolo_R);
+        box->setObjectName(spec.name);
+        box->setGeometry(spec.rect);
+        box->setFont(designFont("Arial", spec.pointSize, spec.style));
+        const bool input = spec.text != nullptr;
+        box->setAlignment(input ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+        box->setReadOnly(!input);
+        if (input)
+            connect(box, &QLineEdit::textEdited, this, [this] { showNotice({}); });
+        else
+            setDesignBackground(box, colours::inactiveCaptionText);
+        this->*spec.member = box;
+    }
+
+    cmdCalcola = new QPushButton(QStringLiteral("CALCOLA"), frmCalcolo_R);
+    cmdCalcola->setObjectName("cmdCalcola");
+    cmdCalcola->setGeometry(calcolaRect);
+    cmdCalcola->setFont(designFont("Times New Roman", 14.25, FontStyle::BoldItalic));
+    connect(cmdCalcola, &QPushButton::clicked, this, &Form1::cmdCalcola_Click);
+
+    // Both pictures size themselves to their drawing; the schematic sits in a
+    // sunken 2-pixel border, the decoration has none.
+    Picture2 = new QLabel(frmCalcolo_R);
+    Picture2->setObjectName("Picture2");
+    Picture2->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Picture2->setPixmap(QPixmap(QStringLiteral(":/assets/schematic.png")));
+    Picture2->setAlignment(Qt::AlignCenter);
+    Picture2->setGeometry({picture2Pos, Picture2->pixmap().size() + QSize(4, 4)});
+
+    Picture1 = new QLabel(frmCalcolo_R);
+    Picture1->setObjectName("Picture1");
+    Picture1->setPixmap(QPixmap(QStringLiteral(":/assets/decoration.png")));
+    Picture1->setGeometry({picture1Pos, Picture1->pixmap().size()});
+
+    lblAvviso = new QLabel(frmCalcolo_R);
+    lblAvviso->setObjectName("lblAvviso");
+    lblAvviso->setGeometry(noticeRect);
+    lblAvviso->setWordWrap(true);
+    lblAvviso->setAlignment(Qt::AlignCenter);
+    lblAvviso->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblAvviso->setMargin(2);
+    lblAvviso->setFont(designFont("Arial", 8.25));
+    lblAvviso->setAutoFillBackground(true);
+    lblAvviso->hide();
+    noticeTimer.setSingleShot(true);
+    connect(&noticeTimer, &QTimer::timeout, lblAvviso, &QWidget::hide);
+
+    applyColours();
+    load();
+}
+
+void Form1::load()
+{
+    Module1::startupFill();
+    for (const auto& spec : boxes)
+        (this->*spec.member)->setText(spec.text ? QString::fromUtf8(spec.text) : QString());
+}
+
+void Form1::cmdCalcola_Click()
+{
+    const SeriesInput input{txt_VALIM->text().toStdString(), txt_VLED->text().toStdString(),
+                            txt_ALED->text().toStdString(), txt_NLED->text().toStdString()};
+    const std::string separator = QLocale().decimalPoint().toStdString();
+
+    const auto result = computeSeries(input, separator);
+    showNotice(QString::fromStdString(seriesNotice(input, result.has_value(), separator)));
+    if (!result)
+        return;
+
+    txt_RES_reale->setText(QString::fromStdString(result->exactText));
+    txt_RES->setText(QString::fromStdString(result->standardText));
+    setDesignBackground(txt_RES, result->matched ? colours::lightGreen : colours::inactiveCaptionText);
+    txt_Watt->setText(QString::fromStdString(result->ratingText));
+}
+
+void Form1::showNotice(const QString& text)
+{
+    if (text.isEmpty()) {
+        noticeTimer.stop();
+        lblAvviso->hide();
+        return;
+    }
+    lblAvviso->setText(text);
+    lblAvviso->show();
+    lblAvviso->raise();
+    noticeTimer.start(noticeMilliseconds);
+}
+
+void Form1::setDesignBackground(QLineEdit* box, std::uint32_t colour)
+{
+    box->setProperty(designProperty, QVariant::fromValue(colour));
+    QPalette pal = box->palette();
+    const QColor base = colours::resolve(colour, palette());
+    pal.setColor(QPalette::Base, base);
+    pal.setColor(QPalette::Text, colours::readableOn(palette().color(QPalette::Text), base, colours::normalText));
+    box->setPalette(pal);
+}
+
+void Form1::applyColours()
+{
+    for (auto* box : frmCalcolo_R->findChildren<QLineEdit*>())
+        if (const QVariant colour = box->property(designProperty); colour.isValid())
+            setDesignBackground(box, colour.value<std::uint32_t>());
+
+    // A style sheet rather than the palette: styles shade a button's face
+    // their own way (Fusion draws it far lighter than the palette colour), and
+    // the caption's contrast must be judged against the face that is drawn.
+    const QColor face = colours::resolve(colours::highlight, palette());
+    const QColor caption = colours::readableOn(palette().color(QPalette::HighlightedText), face, colours::largeText);
+    cmdCalcola->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2;"
+                                             " border: 2px outset %3; border-radius: 2px; }"
+                                             "QPushButton:pressed { border-style: inset; }")
+                                  .arg(face.name(), caption.name(), face.lighter(130).name()));
+
+    QPalette notice = lblAvviso->palette();
+    const QColor paper = palette().color(QPalette::ToolTipBase);
+    notice.setColor(QPalette::Window, paper);
+    notice.setColor(QPalette::WindowText,
+                    colours::readableOn(palette().color(QPalette::ToolTipText), paper, colours::normalText));
+    lblAvviso->setPalette(notice);
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyColours();
+    QMainWindow::changeEvent(event);
+}
+
+// Centred on the first show only, when the menu bar has its final height; the
+// user may move the window afterwards.
+void Form1::showEvent(QShowEvent* event)
+{
+    if (!placed) {
+        centreOnScreen(this);
+        placed = true;
+    }
+    QMainWindow::showEvent(event);
+}

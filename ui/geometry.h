@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+// The windows are laid out in twips, as they were designed: 15 twips make one
+// pixel at 96 dpi, which is one of Qt's device-independent pixels. Qt's own
+// scaling then takes care of denser screens.
+constexpr int twipsPerPixel = 15;
+
+constexpr int px(int twips) { return (twips + twipsPerPixel / 2) / twipsPerPixel; }
+
+constexpr QRect twipsRect(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+// Places a top-level window in the middle of the available area of its screen.
+void centreOnScreen(QWidget* window);
