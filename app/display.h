@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// Why the program cannot open a window here, judged from the environment
+// before Qt is started; empty when a display seems to be there.
+std::optional<QString> missingDisplay(int argc, char** argv);
+
+// Creates the QApplication so that a display that does not answer ends the
+// program with one line on stderr instead of Qt's abort. Qt's own messages
+// during start-up are held back, and passed on when it succeeds.
+std::unique_ptr<QApplication> startApplication(int& argc, char** argv);

@@ -1,0 +1,18 @@
+#include <cstdio>
+
+#include "app/display.h"
+#include "ui/form1.h"
+
+int main(int argc, char** argv)
+{
+    if (const auto why = missingDisplay(argc, argv)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*why));
+        return 1;
+    }
+    const auto app = startApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("luci-presepio"));
+
+    Form1 form1;
+    form1.show();
+    return QApplication::exec();
+}
