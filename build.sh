@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds, and then starts the program (run) or
+# runs every test (test). Missing Debian packages are installed with apt-get,
+# through sudo when not root.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+usage() { echo "usage: $0 run|test" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+mode=$1
+case $mode in run|test) ;; *) usage ;; esac
+
+packages=(
+    g++ cmake ninja-build pkg-config     # compiler and build tools
+    qt6-base-dev                         # Qt 6 Widgets
+    fonts-liberation2 fonts-comic-neue   # the windows' fonts
+    libgtest-dev libbenchmark-dev        # tests and benchmarks
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=()
+    elif command -v sudo >/dev/null 2>&1; then
+        as_root=(sudo)
+    else
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them as root with: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = run ]; then
+    cmake --preset default
+    cmake --build --preset default
+    exec ./build/default/app/luci-presepio
+else
+    cmake --preset ci
+    cmake --build --preset ci
+    ctest --preset ci
+fi
