@@ -15,6 +15,7 @@ packages=(
     qt6-base-dev                         # Qt 6 Widgets
     fonts-liberation2 fonts-comic-neue   # the windows' fonts
     libgtest-dev libbenchmark-dev        # tests and benchmarks
+    locales                              # Italian locale data for a test
 )
 
 missing=()
