@@ -33,8 +33,9 @@ QList<Held>* held = nullptr;
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s: impossibile aprire le finestre: lo schermo grafico (DISPLAY=%s) non risponde.\n",
-                     program, qgetenv("DISPLAY").constData());
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr, "%s: impossibile aprire le finestre: nessuno schermo grafico risponde%s%s%s.\n", program,
+                     display.isEmpty() ? "" : " (DISPLAY=", display.constData(), display.isEmpty() ? "" : ")");
         std::fflush(stderr);
         std::_Exit(1);
     }

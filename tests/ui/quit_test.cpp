@@ -32,14 +32,30 @@ TEST(Quit, ClosingForm1KeepsTheProgramWhileAnotherWindowIsOpen)
     EXPECT_TRUE(runningAfterForm1Closed);
 }
 
-TEST(Quit, ClosingForm1LastEndsTheProgram)
+TEST(Quit, ClosingTheOtherWindowKeepsTheProgramWhileForm1IsOpen)
 {
     Form1 form1;
     QWidget other;
     form1.show();
     other.show();
+
+    bool runningAfterOtherClosed = false;
     QTimer::singleShot(50, &other, &QWidget::close);
-    QTimer::singleShot(100, &form1, &QWidget::close);
+    QTimer::singleShot(200, &form1, [&] {
+        runningAfterOtherClosed = true;
+        form1.close();
+    });
+    QTimer::singleShot(5000, [] { QApplication::exit(watchdogExit); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(runningAfterOtherClosed) << "a tool window must still count as an open window";
+}
+
+TEST(Quit, ClosingForm1AloneEndsTheProgram)
+{
+    Form1 form1;
+    form1.show();
+    QTimer::singleShot(50, &form1, &QWidget::close);
     QTimer::singleShot(5000, [] { QApplication::exit(watchdogExit); });
     EXPECT_EQ(QApplication::exec(), 0);
 }
