@@ -11,6 +11,7 @@
 #include "core/core.h"
 #include "ui/captionframe.h"
 #include "ui/colours.h"
+#include "ui/fittext.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 
@@ -177,10 +178,10 @@ void Form1::cmdCalcola_Click()
     if (!result)
         return;
 
-    txt_RES_reale->setText(QString::fromStdString(result->exactText));
-    txt_RES->setText(QString::fromStdString(result->standardText));
+    setFittedText(txt_RES_reale, QString::fromStdString(result->exactText));
+    setFittedText(txt_RES, QString::fromStdString(result->standardText));
     setDesignBackground(txt_RES, result->matched ? colours::lightGreen : colours::inactiveCaptionText);
-    txt_Watt->setText(QString::fromStdString(result->ratingText));
+    setFittedText(txt_Watt, QString::fromStdString(result->ratingText));
 }
 
 void Form1::showNotice(const QString& text)

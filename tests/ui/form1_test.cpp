@@ -110,6 +110,42 @@ TEST_F(Form1Test, ZeroCurrentKeepsTheResultsAndSaysWhy)
     EXPECT_FALSE(notice->isVisibleTo(&f)) << "editing an input dismisses the notice";
 }
 
+// The widest result texts still show whole, in a smaller size of the font;
+// one that cannot fit shows its beginning and tells the rest in its tooltip.
+TEST_F(Form1Test, LongResultsFitTheirBoxes)
+{
+    struct Case {
+        const char* name;
+        const char* inputs[4];
+        const char* box;
+        const char* text;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"design size", {"12", "3.2", "0.320", "1"}, "txt_RES", "27 Ohm", true},
+        {"five digits and unit", {"230", "2", "0.02", "1"}, "txt_RES", "12000 Ohm", true},
+        {"top of the scan", {"90000000", "0", "1", "0"}, "txt_RES", "82000000 Ohm", true},
+        {"fifteen digits", {"3", "3.2", "0.023", "1"}, "txt_RES", "-8.69565217391305 Ohm", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1 f;
+        f.show();
+        setInputs(f, c.inputs[0], c.inputs[1], c.inputs[2], c.inputs[3]);
+        calcola(f)->click();
+        auto* b = box(f, c.box);
+        EXPECT_EQ(b->text(), c.text);
+        EXPECT_EQ(b->cursorPosition(), 0) << "the beginning is what shows";
+        const int width = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        EXPECT_EQ(width < b->width() - 8, c.whole) << width;
+        EXPECT_EQ(b->toolTip().isEmpty(), c.whole);
+        EXPECT_GE(b->font().pointSizeF(), 7);
+    }
+    Form1 f;
+    calcola(f)->click();
+    EXPECT_DOUBLE_EQ(box(f, "txt_RES")->font().pointSizeF(), 12) << "a text that fits keeps the design size";
+}
+
 struct Placement {
     const char* name;
     int left, top, width, height;  // twips, inside frmCalcolo_R
