@@ -99,28 +99,28 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     frmCalcolo_R->setObjectName("frmCalcolo_R");
     frmCalcolo_R->setGeometry(frameArea);
 
-    for (const auto& spec : labels) {
-        auto* label = new QLabel(QString::fromUtf8(spec.text), frmCalcolo_R);
-        label->setObjectName(spec.name);
-        label->setGeometry(spec.rect);
+    for (const auto& row : labels) {
+        auto* label = new QLabel(QString::fromUtf8(row.text), frmCalcolo_R);
+        label->setObjectName(row.name);
+        label->setGeometry(row.rect);
         label->setFont(designFont("Arial", 9.75, FontStyle::Bold));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(true);
     }
 
-    for (const auto& spec : boxes) {
+    for (const auto& row : boxes) {
         auto* box = new QLineEdit(frmCalcolo_R);
-        box->setObjectName(spec.name);
-        box->setGeometry(spec.rect);
-        box->setFont(designFont("Arial", spec.pointSize, spec.style));
-        const bool input = spec.text != nullptr;
+        box->setObjectName(row.name);
+        box->setGeometry(row.rect);
+        box->setFont(designFont("Arial", row.pointSize, row.style));
+        const bool input = row.text != nullptr;
         box->setAlignment(input ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
         box->setReadOnly(!input);
         if (input)
             connect(box, &QLineEdit::textEdited, this, [this] { showNotice({}); });
         else
             setDesignBackground(box, colours::inactiveCaptionText);
-        this->*spec.member = box;
+        this->*row.member = box;
     }
 
     cmdCalcola = new QPushButton(QStringLiteral("CALCOLA"), frmCalcolo_R);
@@ -163,8 +163,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 void Form1::load()
 {
     Module1::startupFill();
-    for (const auto& spec : boxes)
-        (this->*spec.member)->setText(spec.text ? QString::fromUtf8(spec.text) : QString());
+    for (const auto& row : boxes)
+        (this->*row.member)->setText(row.text ? QString::fromUtf8(row.text) : QString());
 }
 
 void Form1::cmdCalcola_Click()

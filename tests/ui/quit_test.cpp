@@ -11,44 +11,35 @@ namespace {
 constexpr int watchdogExit = 99;
 
 // These run the real event loop: closing windows must end exec() exactly when
-// the last window of the program goes, and not before.
-TEST(Quit, ClosingForm1KeepsTheProgramWhileAnotherWindowIsOpen)
+// the last window of the program goes, and not before. Form1 is a tool
+// window, which Qt leaves out of "last window closed" unless told otherwise.
+TEST(Quit, TheProgramEndsWithItsLastWindow)
 {
-    Form1 form1;
-    QWidget other;
-    other.setWindowTitle("other");
-    form1.show();
-    other.show();
+    struct Case {
+        const char* name;
+        bool form1First;
+    };
+    for (const Case c : {Case{"Form1 closed first", true}, Case{"other window closed first", false}}) {
+        SCOPED_TRACE(c.name);
+        Form1 form1;
+        QWidget other;
+        form1.show();
+        other.show();
+        QWidget* first = c.form1First ? static_cast<QWidget*>(&form1) : &other;
+        QWidget* second = c.form1First ? &other : static_cast<QWidget*>(&form1);
 
-    bool runningAfterForm1Closed = false;
-    QTimer::singleShot(50, &form1, &QWidget::close);
-    QTimer::singleShot(200, &other, [&] {
-        runningAfterForm1Closed = true;
-        other.close();
-    });
-    QTimer::singleShot(5000, [] { QApplication::exit(watchdogExit); });
+        bool runningAfterFirstClosed = false;
+        QTimer::singleShot(50, first, &QWidget::close);
+        QTimer::singleShot(200, second, [&] {
+            runningAfterFirstClosed = true;
+            second->close();
+        });
+        QObject caseScope;  // the watchdog dies with its case
+        QTimer::singleShot(5000, &caseScope, [] { QApplication::exit(watchdogExit); });
 
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(runningAfterForm1Closed);
-}
-
-TEST(Quit, ClosingTheOtherWindowKeepsTheProgramWhileForm1IsOpen)
-{
-    Form1 form1;
-    QWidget other;
-    form1.show();
-    other.show();
-
-    bool runningAfterOtherClosed = false;
-    QTimer::singleShot(50, &other, &QWidget::close);
-    QTimer::singleShot(200, &form1, [&] {
-        runningAfterOtherClosed = true;
-        form1.close();
-    });
-    QTimer::singleShot(5000, [] { QApplication::exit(watchdogExit); });
-
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(runningAfterOtherClosed) << "a tool window must still count as an open window";
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_TRUE(runningAfterFirstClosed);
+    }
 }
 
 TEST(Quit, ClosingForm1AloneEndsTheProgram)
