@@ -77,8 +77,9 @@ std::optional<SeriesResult> computeSeries(const SeriesInput& input, std::string_
             const auto v = Module1::tabella(c, r);
             if (!v)
                 continue;
-            // Written as v + v*0.1, not v*1.1: the two differ in the last bit,
-            // and that bit decides R = 29.7 or R = 19.8.
+            // Written as v + v*0.1, not v*1.1: for 55 of the 96 values the
+            // two differ in the last bit, which moves a window's edge (1.32
+            // lies outside the window of 1.2 as written here).
             const double upper = *v + *v * 0.1;
             const double lower = *v - *v * 0.1;
             if (lower < R && R <= upper)

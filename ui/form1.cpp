@@ -146,6 +146,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     lblAvviso = new QLabel(frmCalcolo_R);
     lblAvviso->setObjectName("lblAvviso");
     lblAvviso->setGeometry(noticeRect);
+    lblAvviso->setTextFormat(Qt::PlainText);  // it echoes what the user typed
     lblAvviso->setWordWrap(true);
     lblAvviso->setAlignment(Qt::AlignCenter);
     lblAvviso->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -79,6 +79,7 @@ TEST_F(SeriesTest, MatchWindowBoundaries)
         {"below the first value", "0.95", "1 Ohm", true},
         {"lower bound excluded", "0.9", "0.9 Ohm", false},
         {"gap near 1.33", "1.33", "1.33 Ohm", false},
+        {"edge of 1.2 computed as v + v*0.1", "1.32", "1.32 Ohm", false},
         {"gap near 2.425", "2.425", "2.425 Ohm", false},
         {"gap in a higher decade", "13300", "13300 Ohm", false},
         {"top of the scan", "90200000", "82000000 Ohm", true},

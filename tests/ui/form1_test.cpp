@@ -106,6 +106,8 @@ TEST_F(Form1Test, ZeroCurrentKeepsTheResultsAndSaysWhy)
     EXPECT_TRUE(notice->text().contains("0.02"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
+    EXPECT_EQ(notice->textFormat(), Qt::PlainText) << "typed text is echoed, never rendered as markup";
+
     QTest::keyClick(current, Qt::Key_Backspace);
     EXPECT_FALSE(notice->isVisibleTo(&f)) << "editing an input dismisses the notice";
 }
