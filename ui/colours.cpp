@@ -1,5 +1,6 @@
 #include "ui/colours.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace colours {
