@@ -119,7 +119,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
         if (input)
             connect(box, &QLineEdit::textEdited, this, [this] { showNotice({}); });
         else
-            setDesignBackground(box, colours::inactiveCaptionText);
+            box->setProperty(designProperty, QVariant::fromValue(colours::inactiveCaptionText));  // painted by applyColours
         this->*row.member = box;
     }
 

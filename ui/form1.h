@@ -52,6 +52,4 @@ private:
 
     struct BoxSpec;
     static const BoxSpec boxes[7];
-
-    friend struct Form1Boxes;
 };
