@@ -1,6 +1,7 @@
 #include "core/colourcode.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/numtext.h"
 
@@ -50,4 +51,39 @@ ColourCode decomposeLabel(std::string_view text)
     else
         code.cifra2 = charAt(s, value < 10 ? 4 : 3);
     return code;
+}
+
+namespace {
+
+std::optional<int> pictureFor(int number)
+{
+    if (number < 1 || number > bandPictureCount)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<int> digitPicture(const std::variant<std::string, double>& digit)
+{
+    if (const auto* number = std::get_if<double>(&digit)) {
+        if (!(*number >= 0 && *number <= 9) || *number != std::floor(*number))
+            return std::nullopt;
+        return pictureFor(static_cast<int>(*number) + 2);
+    }
+    const std::string& text = std::get<std::string>(digit);
+    if (text.size() != 1 || text[0] < '0' || text[0] > '9')
+        return std::nullopt;
+    return pictureFor(text[0] - '0' + 2);
+}
+
+}  // namespace
+
+BandDrawing drawBands(const ColourCode& code, std::string_view decimalSeparator)
+{
+    BandDrawing drawing;
+    drawing.pictures = {digitPicture(code.cifra1), digitPicture(code.cifra2), pictureFor(code.zeri.value_or(0) + 2)};
+    drawing.cifra1Text = displayText(code.cifra1, decimalSeparator);
+    drawing.cifra2Text = std::visit([&](const auto& digit) { return displayText(digit, decimalSeparator); }, code.cifra2);
+    drawing.zeriText = displayText(code.zeri ? DisplayValue(static_cast<double>(*code.zeri)) : DisplayValue(),
+                                   decimalSeparator);
+    return drawing;
 }

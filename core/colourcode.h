@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,3 +22,22 @@ std::string cellLabel(double value);
 // " 8.2M" (8199999.999999999) they come from the 15-digit text " 8200000".
 // Never reads outside its text: a position past the end gives an empty digit.
 ColourCode decomposeLabel(std::string_view text);
+
+// The drawing's band pictures are numbered as the colour code counts:
+// 1 gold (x0.1), 2 black (0), 3 brown (1), ... 11 white (9). A digit d is
+// picture d + 2, a zeros count z picture z + 2.
+inline constexpr int bandPictureCount = 11;
+
+// What one click on a grid cell draws: a picture number for each of the three
+// band slots (first digit, second digit, multiplier) and the texts of the
+// three digit boxes. A slot whose digit is not 0 to 9, or whose number falls
+// outside 1 to 11, stays empty: the drawing then shows plain body there
+// rather than a band that would claim a value the text does not have.
+struct BandDrawing {
+    std::array<std::optional<int>, 3> pictures;
+    std::string cifra1Text;
+    std::string cifra2Text;
+    std::string zeriText;  // empty when the zeros count is unset
+};
+
+BandDrawing drawBands(const ColourCode& code, std::string_view decimalSeparator);

@@ -9,7 +9,8 @@
 //   series      computeSeries: four input texts -> resistor, E12 match, power
 //               class, all as ready-to-show texts. It scans `tabella`.
 //   colourcode  cellLabel writes a grid label from a table value;
-//               decomposeLabel reads a label back into colour-code digits.
+//               decomposeLabel reads a label back into colour-code digits;
+//               drawBands turns those into band picture numbers and box texts.
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -94,6 +95,59 @@ TEST_F(ColourCodeTest, EveryLabelDecomposesBackToItsValue)
             const double value = (10 * d1 + d2) * std::pow(10.0, *code.zeri);
             EXPECT_NEAR(value, *Module1::tabella(c, r), 1e-9 * value);
         }
+}
+
+struct Drawing {
+    const char* label;
+    std::array<std::optional<int>, 3> pictures;
+    const char* cifra1;
+    const char* cifra2;
+    const char* zeri;
+};
+
+TEST(DrawBands, PicturesAndBoxTexts)
+{
+    const auto none = std::nullopt;
+    const Drawing cases[] = {
+        {" 1", {3, 2, 1}, "1", "0", "-1"},
+        {" 4.7k", {6, 9, 4}, "4", "7", "2"},
+        {" 8.2M", {10, 4, 7}, "8", "2", "5"},
+        {" 10", {3, 2, 2}, "1", "0", "0"},
+        {" 9.1M", {11, 3, 7}, "9", "1", "5"},
+        // An edited first cell: a non-digit leaves its slot plain, and an
+        // unset zeros count draws black but shows an empty box.
+        {"abc", {2, 2, 2}, "0", "0", ""},
+        {" 0.47", {2, 6, 2}, "0", "4", ""},
+        {"-10", {3, none, 2}, "1", "", ""},
+        {" 1.5E15", {3, none, 10}, "1", ".", "8"},
+        {" 1e999", {none, none, 10}, "I", "n", "8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const BandDrawing d = drawBands(decomposeLabel(c.label), ",");
+        EXPECT_EQ(d.pictures, c.pictures);
+        EXPECT_EQ(d.cifra1Text, c.cifra1);
+        EXPECT_EQ(d.cifra2Text, c.cifra2);
+        EXPECT_EQ(d.zeriText, c.zeri);
+    }
+}
+
+TEST(DrawBands, OnlyDigitsBecomeBands)
+{
+    for (const char* notADigit : {"", ".", "E", "-", "12", "\xC3"}) {
+        SCOPED_TRACE(notADigit);
+        const ColourCode code{notADigit, std::string(notADigit), 0};
+        const BandDrawing d = drawBands(code, ".");
+        EXPECT_FALSE(d.pictures[0]);
+        EXPECT_FALSE(d.pictures[1]);
+    }
+    for (const double number : {-1.0, 10.0, 0.5}) {
+        const BandDrawing d = drawBands(ColourCode{"1", number, 0}, ".");
+        EXPECT_FALSE(d.pictures[1]) << number;
+    }
+    // The zeros loop cannot go past 8, but a code made by hand can.
+    EXPECT_FALSE(drawBands(ColourCode{"1", 0.0, 10}, ".").pictures[2]);
+    EXPECT_FALSE(drawBands(ColourCode{"1", 0.0, -2}, ".").pictures[2]);
 }
 
 }  // namespace
