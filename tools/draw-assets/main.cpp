@@ -8,9 +8,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -160,6 +163,134 @@ QImage decoration()
     return img;
 }
 
+// The resistor drawing is built from side-by-side pictures, so every one of
+// them paints the body with the same colour in each row; that is what makes
+// the seams between them vanish. Everything below is per pixel for that
+// reason: QPainter's antialiasing would blend the seam columns differently
+// in each picture.
+constexpr int pictureHeight = 182;
+constexpr int bodyTop = 52;      // first body row
+constexpr int bodyBottom = 118;  // last body row
+constexpr double bodyMiddle = (bodyTop + bodyBottom + 1) / 2.0;
+constexpr double bodyHalf = (bodyBottom + 1 - bodyTop) / 2.0;
+const QColor bodyColour(168, 119, 82);
+
+double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
+
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+// Light from above: a highlight a fifth of the way down, the full colour
+// through the middle, and a shadow towards the underside.
+QColor shaded(const QColor& base, int row)
+{
+    const double t = (row + 0.5 - bodyTop) / (2 * bodyHalf);
+    const double highlight = 0.28 * std::exp(-std::pow((t - 0.2) / 0.11, 2));
+    const double rim = 0.12 * clamp01(1 - t / 0.05);
+    const double shadow = 0.32 * std::pow(clamp01((t - 0.7) / 0.3), 1.5);
+    return mix(mix(base, Qt::white, highlight), Qt::black, rim + shadow);
+}
+
+QImage blankPicture(int width)
+{
+    QImage img(width, pictureHeight, QImage::Format_RGB888);
+    img.fill(Qt::white);
+    return img;
+}
+
+void paintBody(QImage& img, int fromColumn, int toColumn)
+{
+    for (int y = bodyTop; y <= bodyBottom; ++y)
+        for (int x = fromColumn; x < toColumn; ++x)
+            img.setPixelColor(x, y, shaded(bodyColour, y));
+}
+
+QImage bodySegment()
+{
+    QImage img = blankPicture(17);
+    paintBody(img, 0, img.width());
+    return img;
+}
+
+// A band wrapped round the body: its middle row lies furthest left and its
+// ends bend to the right, as the near side of a ring on a cylinder would.
+QImage bandPicture(const QColor& colour)
+{
+    QImage img = blankPicture(21);
+    paintBody(img, 0, img.width());
+    const double width = 9, left = 6, bend = 3.5;
+    for (int y = bodyTop; y <= bodyBottom; ++y) {
+        const double u = (y + 0.5 - bodyMiddle) / bodyHalf;
+        const double from = left + bend * u * u;
+        const QColor band = shaded(colour, y);
+        for (int x = 0; x < img.width(); ++x) {
+            const double cover = clamp01(std::min(x + 1.0, from + width) - std::max(double(x), from));
+            if (cover > 0)
+                img.setPixelColor(x, y, mix(shaded(bodyColour, y), band, cover));
+        }
+    }
+    return img;
+}
+
+// The numbering the window's image list hands out: the colour code's own
+// order, with gold first for the one-tenth multiplier.
+const QColor bandColours[] = {
+    {179, 159, 88},   // 1 gold
+    {13, 13, 13},     // 2 black
+    {104, 57, 23},    // 3 brown
+    {215, 36, 36},    // 4 red
+    {254, 136, 10},   // 5 orange
+    {217, 210, 54},   // 6 yellow
+    {24, 159, 49},    // 7 green
+    {36, 73, 118},    // 8 blue
+    {156, 60, 183},   // 9 violet
+    {126, 117, 104},  // 10 grey
+    {252, 238, 227},  // 11 white
+};
+
+// The left end: a grey lead that leaves the rounded end of the body at mid
+// height and bends down out of the picture. The right end is its mirror.
+QImage resistorEnd(int width)
+{
+    QImage img = blankPicture(width);
+    const double capRadius = 15;                 // horizontal radius of the rounded end
+    const double capCentre = width - 50.0;       // where the rounding stops
+    const double bendX = std::max(18.0, capCentre - capRadius - 70);
+
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath lead(QPointF(capCentre, bodyMiddle));
+        const double turn = 18;
+        lead.lineTo(bendX + turn, bodyMiddle);
+        lead.quadTo(QPointF(bendX, bodyMiddle), QPointF(bendX, bodyMiddle + turn));
+        lead.lineTo(bendX, pictureHeight + 4);
+        p.setPen(QPen(QColor(118, 120, 126), 5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawPath(lead);
+        p.setPen(QPen(QColor(214, 216, 222), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.translate(-0.9, -0.9);
+        p.drawPath(lead);
+    }
+
+    for (int y = bodyTop; y <= bodyBottom; ++y) {
+        const double v = (y + 0.5 - bodyMiddle) / bodyHalf;
+        const double edge = capCentre - capRadius * std::sqrt(std::max(0.0, 1 - v * v));
+        for (int x = 0; x < width; ++x) {
+            const double cover = clamp01(x + 1.0 - edge);
+            if (cover <= 0)
+                continue;
+            // The rounded end turns away from the light: darker towards its tip.
+            const double intoCap = clamp01((capCentre - (x + 0.5)) / capRadius);
+            const QColor body = mix(shaded(bodyColour, y), Qt::black, 0.35 * intoCap * intoCap);
+            img.setPixelColor(x, y, mix(img.pixelColor(x, y), body, cover));
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -174,10 +305,21 @@ int main(int argc, char** argv)
     const std::pair<const char*, std::function<QImage()>> pictures[] = {
         {"schematic.png", schematic},
         {"decoration.png", decoration},
+        {"body.png", bodySegment},
+        {"fourth-band.png", [] { return bandPicture(bandColours[0]); }},
+        {"left-end.png", [] { return resistorEnd(127); }},
+        {"right-end.png", [] { return resistorEnd(138).mirrored(true, false); }},
     };
-    for (const auto& [name, draw] : pictures) {
-        const QString path = out.filePath(QString::fromLatin1(name));
-        if (!draw().save(path, "PNG")) {
+    std::vector<std::pair<QString, QImage>> drawn;
+    for (const auto& [name, draw] : pictures)
+        drawn.emplace_back(QString::fromLatin1(name), draw());
+    for (int number = 1; number <= int(std::size(bandColours)); ++number)
+        drawn.emplace_back(QStringLiteral("band%1.png").arg(number, 2, 10, QChar('0')),
+                           bandPicture(bandColours[number - 1]));
+
+    for (const auto& [name, image] : drawn) {
+        const QString path = out.filePath(name);
+        if (!image.save(path, "PNG")) {
             std::fprintf(stderr, "draw-assets: cannot write %s\n", qPrintable(path));
             return 1;
         }
