@@ -1,6 +1,7 @@
 #include "ui/fittext.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -40,4 +41,24 @@ void setFittedText(QLineEdit* box, const QString& text)
     box->setText(text);
     box->setCursorPosition(0);
     box->setToolTip(fits ? QString() : text);
+}
+
+void widenToFit(QLabel* label)
+{
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2 * label->margin() +
+                       2 * label->frameWidth() + 1;
+    if (needed <= label->width())
+        return;
+    QRect r = label->geometry();
+    const int grow = needed - r.width();
+    const Qt::Alignment h = label->alignment() & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignRight)
+        r.setLeft(r.left() - grow);
+    else if (h & Qt::AlignHCenter)
+        r.adjust(-grow / 2, 0, grow - grow / 2, 0);
+    else
+        r.setRight(r.right() + grow);
+    if (const QWidget* container = label->parentWidget())
+        r = r.intersected(container->rect());
+    label->setGeometry(r);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 
 // Result boxes have a fixed size, and "12000 Ohm" is wider than the box at
@@ -9,3 +10,9 @@ class QLineEdit;
 // same font, down to a readable floor; past that the box shows the text's
 // beginning and the whole text as its tooltip.
 void setFittedText(QLineEdit* box, const QString& text);
+
+// A label of the design is sized for the font it was drawn with; the font that
+// stands in for it here may be a few pixels wider. A label whose text does
+// not fit is widened, keeping the edge or the centre its alignment holds to,
+// and never past its container.
+void widenToFit(QLabel* label);

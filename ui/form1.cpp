@@ -13,6 +13,8 @@
 #include "ui/colours.h"
 #include "ui/fittext.h"
 #include "ui/fonts.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
 #include "ui/geometry.h"
 
 namespace {
@@ -50,6 +52,18 @@ constexpr int noticeMilliseconds = 10000;
 
 const char* const designProperty = "designBackground";
 
+// A window that is open is only brought forward, keeping what the user did
+// in it; one that was closed has deleted itself and is made anew.
+template <class Window>
+void open(QPointer<Window>& window)
+{
+    if (!window)
+        window = new Window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 }  // namespace
 
 struct Form1::BoxSpec {
@@ -86,8 +100,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     cmdTabelle->setObjectName("cmdTabelle");
     cmdHelp = menuBar()->addAction(QStringLiteral("Help"));
     cmdHelp->setObjectName("cmdHelp");
-    connect(cmdTabelle, &QAction::triggered, this, &Form1::tabelleRequested);
-    connect(cmdHelp, &QAction::triggered, this, &Form1::helpRequested);
+    connect(cmdTabelle, &QAction::triggered, this, [this] { open(form2); });
+    connect(cmdHelp, &QAction::triggered, this, [this] { open(form3); });
+    centreWhenFirstShown(this);
 
     auto* client = new QWidget(this);
     client->setObjectName("client");
@@ -159,6 +174,14 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
     applyColours();
     load();
+}
+
+// The other windows have no parent, so nothing else would delete one that is
+// still open when the program ends.
+Form1::~Form1()
+{
+    delete form2;
+    delete form3;
 }
 
 void Form1::load()
@@ -237,15 +260,4 @@ void Form1::changeEvent(QEvent* event)
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyColours();
     QMainWindow::changeEvent(event);
-}
-
-// Centred on the first show only, when the menu bar has its final height; the
-// user may move the window afterwards.
-void Form1::showEvent(QShowEvent* event)
-{
-    if (!placed) {
-        centreOnScreen(this);
-        placed = true;
-    }
-    QMainWindow::showEvent(event);
 }

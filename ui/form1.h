@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 
 class CaptionFrame;
+class Form2;
+class Form3;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -12,19 +15,16 @@ class QPushButton;
 
 // The calculator window, the program's hub. Loading it builds the standard
 // value table; CALCOLA reads the four inputs, asks the core and writes the
-// three results; the menu opens the other windows.
+// three results; the menu opens the other windows. Those are top-level
+// windows of their own, not children: closing this one leaves them open.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
-
-signals:
-    void tabelleRequested();
-    void helpRequested();
+    ~Form1() override;
 
 protected:
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void load();
@@ -48,7 +48,8 @@ private:
     QAction* cmdTabelle = nullptr;
     QAction* cmdHelp = nullptr;
     QTimer noticeTimer;
-    bool placed = false;
+    QPointer<Form2> form2;  // null once the user has closed it
+    QPointer<Form3> form3;
 
     struct BoxSpec;
     static const BoxSpec boxes[7];

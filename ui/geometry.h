@@ -18,3 +18,7 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
 
 // Places a top-level window in the middle of the available area of its screen.
 void centreOnScreen(QWidget* window);
+
+// Centres a window the first time it is shown, when its frame and menu bar
+// have their final sizes; afterwards the user may move it anywhere.
+void centreWhenFirstShown(QWidget* window);

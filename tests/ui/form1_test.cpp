@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "ui/captionframe.h"
@@ -241,13 +240,6 @@ TEST_F(Form1Test, MenuHasTabelleThenHelp)
     EXPECT_EQ(actions[1]->objectName(), "cmdHelp");
     for (auto* a : actions)
         EXPECT_EQ(a->menu(), nullptr) << "plain commands, no submenus";
-
-    QSignalSpy tabelle(&f, &Form1::tabelleRequested);
-    QSignalSpy help(&f, &Form1::helpRequested);
-    actions[0]->trigger();
-    actions[1]->trigger();
-    EXPECT_EQ(tabelle.count(), 1);
-    EXPECT_EQ(help.count(), 1);
 }
 
 TEST_F(Form1Test, StaysOutOfTheTaskBarYetCountsAsAWindow)

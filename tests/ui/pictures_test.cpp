@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <vector>
 
 #include "ui/form1.h"
 
@@ -54,6 +55,91 @@ TEST(Pictures, TheWindowShowsThemAtTheirOwnSize)
         EXPECT_EQ(drawn.pixelColor(p + QPoint(2, 2)), source.pixelColor(p)) << p.x() << "," << p.y();
     EXPECT_EQ(decoration->pixmap().size(), QSize(93, 71));
     EXPECT_EQ(decoration->size(), QSize(93, 71));
+}
+
+// The resistor drawing's pictures: every one carries the body strip in rows
+// 52 to 118 on white, so that they join into one resistor side by side.
+TEST(Pictures, TheResistorPictures)
+{
+    struct Case {
+        QString path;
+        QSize size;
+        int bodyColumn;  // a column where the body is plain
+    };
+    std::vector<Case> cases = {
+        {":/assets/body.png", {17, 182}, 8},
+        {":/assets/fourth-band.png", {21, 182}, 2},
+        {":/assets/left-end.png", {127, 182}, 120},
+        {":/assets/right-end.png", {138, 182}, 5},
+    };
+    for (int n = 1; n <= 11; ++n)
+        cases.push_back({QStringLiteral(":/assets/band%1.png").arg(n, 2, 10, QChar('0')), {21, 182}, 2});
+
+    const QColor body(168, 119, 82);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QImage img(c.path);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), c.size);
+        const int x = c.bodyColumn;
+        EXPECT_EQ(img.pixelColor(x, 51), QColor(Qt::white));
+        EXPECT_EQ(img.pixelColor(x, 119), QColor(Qt::white));
+        EXPECT_NE(img.pixelColor(x, 52), QColor(Qt::white));
+        EXPECT_NE(img.pixelColor(x, 118), QColor(Qt::white));
+        EXPECT_TRUE(near(img.pixelColor(x, 85), body, 8)) << "the plain body colour through the middle";
+        EXPECT_GT(img.pixelColor(x, 60).lightness(), img.pixelColor(x, 85).lightness()) << "lighter near its top";
+        EXPECT_LT(img.pixelColor(x, 114).lightness(), img.pixelColor(x, 85).lightness()) << "darker below";
+    }
+}
+
+// Where a band's leftmost pixel in a row lies.
+int bandStart(const QImage& img, int row)
+{
+    const QColor body = img.pixelColor(1, row);
+    for (int x = 0; x < img.width(); ++x)
+        if (!near(img.pixelColor(x, row), body, 25))
+            return x;
+    return -1;
+}
+
+TEST(Pictures, BandsAreArcsOfTheirColour)
+{
+    const QColor colours[] = {{179, 159, 88}, {13, 13, 13},  {104, 57, 23},  {215, 36, 36},
+                              {254, 136, 10}, {217, 210, 54}, {24, 159, 49},  {36, 73, 118},
+                              {156, 60, 183}, {126, 117, 104}, {252, 238, 227}};
+    for (int n = 1; n <= 11; ++n) {
+        SCOPED_TRACE(n);
+        const QImage img(QStringLiteral(":/assets/band%1.png").arg(n, 2, 10, QChar('0')));
+        EXPECT_TRUE(near(img.pixelColor(10, 85), colours[n - 1], 6));
+        int width = 0;
+        for (int x = 0; x < img.width(); ++x)
+            width += near(img.pixelColor(x, 85), colours[n - 1], 12);
+        EXPECT_GE(width, 8);
+        EXPECT_LE(width, 10);
+        const int middle = bandStart(img, 85);
+        EXPECT_GT(bandStart(img, 55), middle) << "the top end lies further right";
+        EXPECT_GT(bandStart(img, 115), middle) << "the bottom end lies further right";
+    }
+    EXPECT_EQ(QImage(":/assets/fourth-band.png"), QImage(":/assets/band01.png")) << "the fixed band is the gold one";
+}
+
+TEST(Pictures, EachEndHasALeadThatBendsDown)
+{
+    const QColor lead(118, 120, 126);
+    struct Case {
+        const char* path;
+        int outside;  // a column beyond the body's rounded end, on the lead's way out
+    };
+    for (const Case c : {Case{":/assets/left-end.png", 50}, Case{":/assets/right-end.png", 88}}) {
+        SCOPED_TRACE(c.path);
+        const QImage img(c.path);
+        EXPECT_TRUE(near(img.pixelColor(c.outside, 86), lead, 60)) << "the lead leaves at mid-height";
+        int below = 0;
+        for (int x = 0; x < img.width(); ++x)
+            below += near(img.pixelColor(x, 170), lead, 60);
+        EXPECT_GE(below, 2) << "and runs down to the bottom";
+        EXPECT_EQ(img.pixelColor(c.outside, 40), QColor(Qt::white));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +42,30 @@ TEST(Quit, TheProgramEndsWithItsLastWindow)
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_TRUE(runningAfterFirstClosed);
     }
+}
+
+TEST(Quit, TheTableWindowOutlivesTheCalculator)
+{
+    Form1 form1;
+    form1.show();
+    form1.findChild<QAction*>("cmdTabelle")->trigger();
+    QPointer<QWidget> table;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "Form2")
+            table = w;
+    ASSERT_TRUE(table);
+
+    bool tableStillOpen = false;
+    QTimer::singleShot(50, &form1, &QWidget::close);
+    QTimer::singleShot(200, table, [&] {
+        tableStillOpen = table->isVisible();
+        table->close();
+    });
+    QObject caseScope;
+    QTimer::singleShot(5000, &caseScope, [] { QApplication::exit(watchdogExit); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(tableStillOpen);
 }
 
 TEST(Quit, ClosingForm1AloneEndsTheProgram)

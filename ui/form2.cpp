@@ -1,0 +1,202 @@
+#include "ui/form2.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <vector>
+
+#include "core/core.h"
+#include "ui/captionframe.h"
+#include "ui/cellbox.h"
+#include "ui/colours.h"
+#include "ui/fittext.h"
+#include "ui/fonts.h"
+#include "ui/geometry.h"
+#include "ui/ruling.h"
+
+namespace {
+
+constexpr QSize clientArea = twipsRect(0, 0, 12510, 9990).size();
+constexpr QRect frame1Area = twipsRect(120, 120, 12255, 5775);
+constexpr QRect frame2Area = twipsRect(120, 6120, 12255, 3735);
+
+constexpr int gridColumns = Module1::baseCount;
+constexpr int gridRows = 7;  // decades 1 to 8.2M; the ruling's eighth row stays empty
+static_assert(gridColumns * gridRows == Form2::cellCount);
+
+constexpr QRect cellRect(int n)
+{
+    return twipsRect(480 + 960 * (n % gridColumns), 720 + 600 * (n / gridColumns), 735, 375);
+}
+
+std::vector<QLine> gridRuling()
+{
+    std::vector<QLine> lines;
+    for (int k = 0; k <= 12; ++k)
+        lines.emplace_back(px(360 + 960 * k), px(600), px(360 + 960 * k), px(5400));
+    for (int k = 0; k <= 8; ++k)
+        lines.emplace_back(px(360), px(600 + 600 * k), px(11880), px(600 + 600 * k));
+    return lines;
+}
+
+enum class Picture { LeftEnd, Body, FourthBand, RightEnd };
+
+struct ImageSpec {
+    const char* name;
+    int left;  // twips inside Frame2; every picture's top is at 480
+    Picture initial;
+    int slot;  // index into imgRes, or -1
+};
+
+// Left to right. Each picture is shown at its own size from its left edge,
+// so a 21-pixel band in a 17-pixel slot reaches over the next segment.
+constexpr ImageSpec images[] = {
+    {"Image1", 1200, Picture::LeftEnd, -1},    {"Image3", 3000, Picture::Body, -1},
+    {"imgRes(1)", 3240, Picture::Body, 1},     {"Image8", 3480, Picture::Body, -1},
+    {"imgRes(2)", 3720, Picture::Body, 2},     {"Image9", 3960, Picture::Body, -1},
+    {"imgRes(3)", 4200, Picture::Body, 3},     {"imgRes(0)", 4440, Picture::Body, 0},
+    {"Image11", 4680, Picture::Body, -1},      {"Image4", 4920, Picture::FourthBand, -1},
+    {"Image2", 5160, Picture::RightEnd, -1},
+};
+constexpr int pictureTop = px(480);
+
+const char* picturePath(Picture p)
+{
+    switch (p) {
+    case Picture::LeftEnd: return ":/assets/left-end.png";
+    case Picture::Body: return ":/assets/body.png";
+    case Picture::FourthBand: return ":/assets/fourth-band.png";
+    case Picture::RightEnd: return ":/assets/right-end.png";
+    }
+    return "";
+}
+
+struct LabelSpec {
+    const char* name;
+    QRect rect;
+    const char* text;
+};
+
+constexpr LabelSpec frame2Labels[] = {
+    {"Label1", twipsRect(7440, 840, 735, 255), "1\xC2\xB0 cifra"},
+    {"Label2", twipsRect(8280, 840, 735, 255), "2\xC2\xB0 cifra"},
+    {"Label3", twipsRect(9120, 840, 735, 255), "n\xC2\xB0 zeri"},
+    {"Label4", twipsRect(8040, 2760, 1215, 255), "valore resistenza"},
+};
+
+}  // namespace
+
+struct Form2::BoxSpec {
+    QLineEdit* Form2::*member;
+    const char* name;
+    QRect rect;
+    double pointSize;
+};
+
+const Form2::BoxSpec Form2::boxes[4] = {
+    {&Form2::Text1, "Text1", twipsRect(7440, 1200, 735, 375), 9.75},
+    {&Form2::Text2, "Text2", twipsRect(8280, 1200, 735, 375), 9.75},
+    {&Form2::Text3, "Text3", twipsRect(9120, 1200, 735, 375), 9.75},
+    {&Form2::Text4, "Text4", twipsRect(7440, 2040, 2415, 600), 18},
+};
+
+Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("Form2");
+    setWindowTitle(QStringLiteral("Visualizzazione grafica del valore di resistenza "));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(clientArea);
+    centreWhenFirstShown(this);
+
+    Frame1 = new CaptionFrame(QStringLiteral("Tabella riassuntiva dei valori delle resistenze della serie E12"),
+                              colours::highlight, this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setGeometry(frame1Area);
+    auto* ruling = new RulingLines(gridRuling(), colours::darkShadow, Frame1);
+    ruling->setObjectName("ruling");
+
+    const QFont cellFont = designFont("Comic Sans MS", 9.75);
+    for (int n = 0; n < cellCount; ++n) {
+        auto* cell = new CellBox(Frame1);
+        cell->setObjectName(QStringLiteral("txt1(%1)").arg(n));
+        cell->setGeometry(cellRect(n));
+        cell->setFont(cellFont);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setReadOnly(n != 0);
+        connect(cell, &CellBox::clicked, this, [this, n] { txt1_Click(n); });
+        txt1[static_cast<std::size_t>(n)] = cell;
+    }
+
+    Frame2 = new CaptionFrame(QStringLiteral("Resistenza disegnata"), colours::highlight, this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setGeometry(frame2Area);
+
+    bodySegment = QPixmap(QString::fromLatin1(picturePath(Picture::Body)));
+    for (int number = 1; number <= bandPictureCount; ++number)
+        ImageList1.add(QPixmap(QStringLiteral(":/assets/band%1.png").arg(number, 2, 10, QChar('0'))));
+
+    for (const auto& row : images) {
+        auto* image = new QLabel(Frame2);
+        image->setObjectName(row.name);
+        image->move(px(row.left), pictureTop);
+        showPicture(image, QPixmap(QString::fromLatin1(picturePath(row.initial))));
+        if (row.slot >= 0)
+            imgRes[static_cast<std::size_t>(row.slot)] = image;
+    }
+    // Stacked so that each band picture lies over the segment to its right.
+    for (const std::size_t slot : {1u, 2u, 3u})
+        imgRes[slot]->raise();
+    Frame2->findChild<QLabel*>("Image4")->raise();
+
+    for (const auto& row : frame2Labels) {
+        auto* label = new QLabel(QString::fromUtf8(row.text), Frame2);
+        label->setObjectName(row.name);
+        label->setGeometry(row.rect);
+        label->setFont(designFont("MS Sans Serif", 8.25));
+        label->setAlignment(Qt::AlignCenter);
+        widenToFit(label);
+    }
+
+    for (const auto& row : boxes) {
+        auto* box = new QLineEdit(Frame2);
+        box->setObjectName(row.name);
+        box->setGeometry(row.rect);
+        box->setFont(designFont("Comic Sans MS", row.pointSize));
+        box->setAlignment(Qt::AlignCenter);
+        box->setReadOnly(true);
+        this->*row.member = box;
+    }
+
+    load();
+}
+
+void Form2::load()
+{
+    int n = 0;
+    for (int r = 0; r < gridRows; ++r)
+        for (int c = 0; c < gridColumns; ++c, ++n)
+            if (const auto value = Module1::tabella(c, r))
+                txt1[static_cast<std::size_t>(n)]->setText(QString::fromStdString(cellLabel(*value)));
+}
+
+void Form2::txt1_Click(int index)
+{
+    const QString label = txt1[static_cast<std::size_t>(index)]->text();
+    setFittedText(Text4, label + QStringLiteral(" Ohm"));
+
+    const BandDrawing drawing = drawBands(decomposeLabel(label.toStdString()), QLocale().decimalPoint().toStdString());
+    for (std::size_t slot = 1; slot <= 3; ++slot) {
+        const auto number = drawing.pictures[slot - 1];
+        const QPixmap band = number ? ImageList1.picture(*number) : QPixmap();
+        showPicture(imgRes[slot], band.isNull() ? bodySegment : band);
+    }
+
+    setFittedText(Text1, QString::fromStdString(drawing.cifra1Text));
+    setFittedText(Text2, QString::fromStdString(drawing.cifra2Text));
+    setFittedText(Text3, QString::fromStdString(drawing.zeriText));
+}
+
+void Form2::showPicture(QLabel* image, const QPixmap& picture)
+{
+    image->setPixmap(picture);
+    image->resize(picture.size());
+}

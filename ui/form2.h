@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+
+#include "ui/imagelist.h"
+
+class CaptionFrame;
+class CellBox;
+class QLabel;
+class QLineEdit;
+
+// The E12 table window: a ruled grid of the 84 standard values from 1 to
+// 8.2M, and below it a resistor drawn from pictures. A click on a cell reads
+// its label back into colour-code digits and paints the three band slots.
+// It deletes itself when closed; the calculator window makes a new one.
+class Form2 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int cellCount = 84;
+
+    explicit Form2(QWidget* parent = nullptr);
+
+private:
+    void load();
+    void txt1_Click(int index);
+    void showPicture(QLabel* image, const QPixmap& picture);
+
+    CaptionFrame* Frame1 = nullptr;
+    CaptionFrame* Frame2 = nullptr;
+    std::array<CellBox*, cellCount> txt1{};
+    std::array<QLabel*, 4> imgRes{};  // slot 0 is plain body and is never written
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    ImageList ImageList1;
+    QPixmap bodySegment;
+
+    struct BoxSpec;
+    static const BoxSpec boxes[4];
+};

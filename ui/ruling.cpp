@@ -1,0 +1,24 @@
+#include "ui/ruling.h"
+
+#include <QPainter>
+
+#include "ui/colours.h"
+
+RulingLines::RulingLines(std::vector<QLine> lines, std::uint32_t colour, QWidget* parent)
+    : QWidget(parent), lines_(std::move(lines)), colour_(colour)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (parent)
+        setGeometry(parent->rect());
+    lower();
+}
+
+QColor RulingLines::colour() const { return colours::resolve(colour_, palette()); }
+
+void RulingLines::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(QPen(colour(), 0));
+    for (const QLine& line : lines_)
+        p.drawLine(line);
+}
