@@ -11,6 +11,7 @@
 #include "core/core.h"
 #include "ui/captionframe.h"
 #include "ui/colours.h"
+#include "ui/controls.h"
 #include "ui/fittext.h"
 #include "ui/fonts.h"
 #include "ui/form2.h"
@@ -22,12 +23,6 @@ namespace {
 // Client area, below the menu bar, and the frame that holds every control.
 constexpr QRect clientArea = twipsRect(0, 0, 8310, 5295);
 constexpr QRect frameArea = twipsRect(120, 120, 8055, 5055);
-
-struct LabelSpec {
-    const char* name;
-    QRect rect;
-    const char* text;
-};
 
 // Positions are inside frmCalcolo_R.
 constexpr LabelSpec labels[] = {
@@ -114,14 +109,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     frmCalcolo_R->setObjectName("frmCalcolo_R");
     frmCalcolo_R->setGeometry(frameArea);
 
-    for (const auto& row : labels) {
-        auto* label = new QLabel(QString::fromUtf8(row.text), frmCalcolo_R);
-        label->setObjectName(row.name);
-        label->setGeometry(row.rect);
-        label->setFont(designFont("Arial", 9.75, FontStyle::Bold));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-    }
+    for (const auto& row : labels)
+        addLabel(row, frmCalcolo_R, designFont("Arial", 9.75, FontStyle::Bold), Qt::AlignLeft | Qt::AlignTop)
+            ->setWordWrap(true);
 
     for (const auto& row : boxes) {
         auto* box = new QLineEdit(frmCalcolo_R);

@@ -8,6 +8,7 @@
 #include "ui/captionframe.h"
 #include "ui/cellbox.h"
 #include "ui/colours.h"
+#include "ui/controls.h"
 #include "ui/fittext.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
@@ -70,12 +71,6 @@ const char* picturePath(Picture p)
     return "";
 }
 
-struct LabelSpec {
-    const char* name;
-    QRect rect;
-    const char* text;
-};
-
 constexpr LabelSpec frame2Labels[] = {
     {"Label1", twipsRect(7440, 840, 735, 255), "1\xC2\xB0 cifra"},
     {"Label2", twipsRect(8280, 840, 735, 255), "2\xC2\xB0 cifra"},
@@ -101,11 +96,7 @@ const Form2::BoxSpec Form2::boxes[4] = {
 
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName("Form2");
-    setWindowTitle(QStringLiteral("Visualizzazione grafica del valore di resistenza "));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(clientArea);
-    centreWhenFirstShown(this);
+    setUpWindow(this, "Form2", QStringLiteral("Visualizzazione grafica del valore di resistenza "), clientArea, true);
 
     Frame1 = new CaptionFrame(QStringLiteral("Tabella riassuntiva dei valori delle resistenze della serie E12"),
                               colours::highlight, this);
@@ -147,14 +138,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
         imgRes[slot]->raise();
     Frame2->findChild<QLabel*>("Image4")->raise();
 
-    for (const auto& row : frame2Labels) {
-        auto* label = new QLabel(QString::fromUtf8(row.text), Frame2);
-        label->setObjectName(row.name);
-        label->setGeometry(row.rect);
-        label->setFont(designFont("MS Sans Serif", 8.25));
-        label->setAlignment(Qt::AlignCenter);
-        widenToFit(label);
-    }
+    for (const auto& row : frame2Labels)
+        widenToFit(addLabel(row, Frame2, designFont("MS Sans Serif", 8.25), Qt::AlignCenter));
 
     for (const auto& row : boxes) {
         auto* box = new QLineEdit(Frame2);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// What the windows have in common when they build themselves from their
+// design tables.
+
+struct LabelSpec {
+    const char* name;
+    QRect rect;        // in the container's pixels
+    const char* text;  // UTF-8
+};
+
+QLabel* addLabel(const LabelSpec& row, QWidget* container, const QFont& font, Qt::Alignment alignment);
+
+// A top-level window of the program: fixed client size, centred when it first
+// shows. With `discardOnClose` it deletes itself when the user closes it, and
+// is made anew the next time it is opened.
+void setUpWindow(QWidget* window, const char* name, const QString& caption, QSize clientSize, bool discardOnClose);
