@@ -47,13 +47,15 @@ constexpr int noticeMilliseconds = 10000;
 
 const char* const designProperty = "designBackground";
 
-// A window that is open is only brought forward, keeping what the user did
-// in it; one that was closed has deleted itself and is made anew.
+// A window that is open is only brought forward (out of the task bar, if the
+// user had minimised it), keeping what the user did in it; one that was
+// closed has deleted itself and is made anew.
 template <class Window>
 void open(QPointer<Window>& window)
 {
     if (!window)
         window = new Window;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -52,9 +52,12 @@ TEST(Windows, TabelleOpensOneTableWindowAndKeepsItWhileOpen)
     QTest::mouseClick(first, Qt::LeftButton);
     ASSERT_EQ(table->findChild<QLineEdit*>("Text4")->text(), " 4.7k Ohm");
 
+    table->setWindowState(Qt::WindowMinimized);
     trigger(f, "cmdTabelle");
     EXPECT_EQ(openWindow("Form2"), table.data()) << "opening again only raises it";
+    EXPECT_FALSE(table->windowState() & Qt::WindowMinimized) << "and brings it back from the task bar";
     EXPECT_EQ(first->text(), " 4.7k") << "the edit survives";
+    EXPECT_EQ(table->findChild<QLineEdit*>("Text4")->text(), " 4.7k Ohm");
 
     const QImage plainSlot = [] {
         Form2 fresh;
