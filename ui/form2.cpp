@@ -45,18 +45,19 @@ struct ImageSpec {
     const char* name;
     int left;  // twips inside Frame2; every picture's top is at 480
     Picture initial;
-    int slot;  // index into imgRes, or -1
+    int slot;          // index into imgRes, or -1
+    bool carriesBand;  // 21 px wide at times, so it must lie over its right-hand neighbour
 };
 
 // Left to right. Each picture is shown at its own size from its left edge,
 // so a 21-pixel band in a 17-pixel slot reaches over the next segment.
 constexpr ImageSpec images[] = {
-    {"Image1", 1200, Picture::LeftEnd, -1},    {"Image3", 3000, Picture::Body, -1},
-    {"imgRes(1)", 3240, Picture::Body, 1},     {"Image8", 3480, Picture::Body, -1},
-    {"imgRes(2)", 3720, Picture::Body, 2},     {"Image9", 3960, Picture::Body, -1},
-    {"imgRes(3)", 4200, Picture::Body, 3},     {"imgRes(0)", 4440, Picture::Body, 0},
-    {"Image11", 4680, Picture::Body, -1},      {"Image4", 4920, Picture::FourthBand, -1},
-    {"Image2", 5160, Picture::RightEnd, -1},
+    {"Image1", 1200, Picture::LeftEnd, -1, false},  {"Image3", 3000, Picture::Body, -1, false},
+    {"imgRes(1)", 3240, Picture::Body, 1, true},    {"Image8", 3480, Picture::Body, -1, false},
+    {"imgRes(2)", 3720, Picture::Body, 2, true},    {"Image9", 3960, Picture::Body, -1, false},
+    {"imgRes(3)", 4200, Picture::Body, 3, true},    {"imgRes(0)", 4440, Picture::Body, 0, false},
+    {"Image11", 4680, Picture::Body, -1, false},    {"Image4", 4920, Picture::FourthBand, -1, true},
+    {"Image2", 5160, Picture::RightEnd, -1, false},
 };
 constexpr int pictureTop = px(480);
 
@@ -125,6 +126,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     for (int number = 1; number <= bandPictureCount; ++number)
         ImageList1.add(QPixmap(QStringLiteral(":/assets/band%1.png").arg(number, 2, 10, QChar('0'))));
 
+    std::vector<QLabel*> onTop;
     for (const auto& row : images) {
         auto* image = new QLabel(Frame2);
         image->setObjectName(row.name);
@@ -132,11 +134,11 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
         showPicture(image, QPixmap(QString::fromLatin1(picturePath(row.initial))));
         if (row.slot >= 0)
             imgRes[static_cast<std::size_t>(row.slot)] = image;
+        if (row.carriesBand)
+            onTop.push_back(image);
     }
-    // Stacked so that each band picture lies over the segment to its right.
-    for (const std::size_t slot : {1u, 2u, 3u})
-        imgRes[slot]->raise();
-    Frame2->findChild<QLabel*>("Image4")->raise();
+    for (QLabel* image : onTop)
+        image->raise();
 
     for (const auto& row : frame2Labels)
         widenToFit(addLabel(row, Frame2, designFont("MS Sans Serif", 8.25), Qt::AlignCenter));

@@ -1,6 +1,7 @@
 #include "ui/ruling.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "ui/colours.h"
 

@@ -12,6 +12,25 @@ namespace {
 
 constexpr int watchdogExit = 99;
 
+struct Outcome {
+    int exitCode;
+    bool secondOpenInBetween;  // the program was still running once `first` had gone
+};
+
+// Closes `first`, then `second` a moment later, in the real event loop.
+Outcome closeOneThenTheOther(QWidget* first, QWidget* second)
+{
+    bool secondOpen = false;
+    QTimer::singleShot(50, first, &QWidget::close);
+    QTimer::singleShot(200, second, [&] {
+        secondOpen = second->isVisible();
+        second->close();
+    });
+    QObject scope;  // the watchdog dies with its case
+    QTimer::singleShot(5000, &scope, [] { QApplication::exit(watchdogExit); });
+    return {QApplication::exec(), secondOpen};
+}
+
 // These run the real event loop: closing windows must end exec() exactly when
 // the last window of the program goes, and not before. Form1 is a tool
 // window, which Qt leaves out of "last window closed" unless told otherwise.
@@ -30,17 +49,9 @@ TEST(Quit, TheProgramEndsWithItsLastWindow)
         QWidget* first = c.form1First ? static_cast<QWidget*>(&form1) : &other;
         QWidget* second = c.form1First ? &other : static_cast<QWidget*>(&form1);
 
-        bool runningAfterFirstClosed = false;
-        QTimer::singleShot(50, first, &QWidget::close);
-        QTimer::singleShot(200, second, [&] {
-            runningAfterFirstClosed = true;
-            second->close();
-        });
-        QObject caseScope;  // the watchdog dies with its case
-        QTimer::singleShot(5000, &caseScope, [] { QApplication::exit(watchdogExit); });
-
-        EXPECT_EQ(QApplication::exec(), 0);
-        EXPECT_TRUE(runningAfterFirstClosed);
+        const Outcome outcome = closeOneThenTheOther(first, second);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_TRUE(outcome.secondOpenInBetween);
     }
 }
 
@@ -55,17 +66,9 @@ TEST(Quit, TheTableWindowOutlivesTheCalculator)
             table = w;
     ASSERT_TRUE(table);
 
-    bool tableStillOpen = false;
-    QTimer::singleShot(50, &form1, &QWidget::close);
-    QTimer::singleShot(200, table, [&] {
-        tableStillOpen = table->isVisible();
-        table->close();
-    });
-    QObject caseScope;
-    QTimer::singleShot(5000, &caseScope, [] { QApplication::exit(watchdogExit); });
-
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(tableStillOpen);
+    const Outcome outcome = closeOneThenTheOther(&form1, table);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.secondOpenInBetween);
 }
 
 TEST(Quit, ClosingForm1AloneEndsTheProgram)
