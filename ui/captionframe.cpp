@@ -13,8 +13,7 @@ CaptionFrame::CaptionFrame(const QString& caption, std::uint32_t captionColour, 
 
 QColor CaptionFrame::captionColour() const
 {
-    return colours::readableOn(colours::resolve(captionColour_, palette()), palette().color(QPalette::Window),
-                               colours::normalText);
+    return colours::textOnWindow(captionColour_, palette());
 }
 
 void CaptionFrame::paintEvent(QPaintEvent*)

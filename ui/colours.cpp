@@ -69,4 +69,9 @@ QColor readableOn(const QColor& preferred, const QColor& background, double minR
     return target;
 }
 
+QColor textOnWindow(std::uint32_t code, const QPalette& palette)
+{
+    return readableOn(resolve(code, palette), palette.color(QPalette::Window), normalText);
+}
+
 }  // namespace colours

@@ -23,6 +23,10 @@ double contrast(const QColor& a, const QColor& b);
 // towards black or white, whichever gets there, until it does.
 QColor readableOn(const QColor& preferred, const QColor& background, double minRatio);
 
+// A design colour used for text on the window's own background (frame
+// captions, coloured labels), made readable there as body text.
+QColor textOnWindow(std::uint32_t code, const QPalette& palette);
+
 // Body text needs 4.5:1; large bold text (14 pt bold and up) 3:1.
 inline constexpr double normalText = 4.5;
 inline constexpr double largeText = 3.0;

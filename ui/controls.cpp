@@ -16,11 +16,11 @@ QLabel* addLabel(const LabelSpec& row, QWidget* container, const QFont& font, Qt
     return label;
 }
 
-void setUpWindow(QWidget* window, const char* name, const QString& caption, QSize clientSize, bool discardOnClose)
+void setUpWindow(QWidget* window, const char* name, const QString& caption, QSize clientSize)
 {
     window->setObjectName(name);
     window->setWindowTitle(caption);
-    window->setAttribute(Qt::WA_DeleteOnClose, discardOnClose);
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->setFixedSize(clientSize);
     centreWhenFirstShown(window);
 }

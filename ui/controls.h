@@ -18,7 +18,7 @@ struct LabelSpec {
 
 QLabel* addLabel(const LabelSpec& row, QWidget* container, const QFont& font, Qt::Alignment alignment);
 
-// A top-level window of the program: fixed client size, centred when it first
-// shows. With `discardOnClose` it deletes itself when the user closes it, and
-// is made anew the next time it is opened.
-void setUpWindow(QWidget* window, const char* name, const QString& caption, QSize clientSize, bool discardOnClose);
+// A top-level window opened from the calculator: fixed client size, centred
+// when it first shows, deleted when the user closes it and made anew the
+// next time it is opened.
+void setUpWindow(QWidget* window, const char* name, const QString& caption, QSize clientSize);

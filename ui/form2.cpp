@@ -72,6 +72,13 @@ const char* picturePath(Picture p)
     return "";
 }
 
+// An image control sizes itself to its picture.
+void showPicture(QLabel* image, const QPixmap& picture)
+{
+    image->setPixmap(picture);
+    image->resize(picture.size());
+}
+
 constexpr LabelSpec frame2Labels[] = {
     {"Label1", twipsRect(7440, 840, 735, 255), "1\xC2\xB0 cifra"},
     {"Label2", twipsRect(8280, 840, 735, 255), "2\xC2\xB0 cifra"},
@@ -97,7 +104,7 @@ const Form2::BoxSpec Form2::boxes[4] = {
 
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setUpWindow(this, "Form2", QStringLiteral("Visualizzazione grafica del valore di resistenza "), clientArea, true);
+    setUpWindow(this, "Form2", QStringLiteral("Visualizzazione grafica del valore di resistenza "), clientArea);
 
     Frame1 = new CaptionFrame(QStringLiteral("Tabella riassuntiva dei valori delle resistenze della serie E12"),
                               colours::highlight, this);
@@ -180,10 +187,4 @@ void Form2::txt1_Click(int index)
     setFittedText(Text1, QString::fromStdString(drawing.cifra1Text));
     setFittedText(Text2, QString::fromStdString(drawing.cifra2Text));
     setFittedText(Text3, QString::fromStdString(drawing.zeriText));
-}
-
-void Form2::showPicture(QLabel* image, const QPixmap& picture)
-{
-    image->setPixmap(picture);
-    image->resize(picture.size());
 }

@@ -25,7 +25,6 @@ public:
 private:
     void load();
     void txt1_Click(int index);
-    void showPicture(QLabel* image, const QPixmap& picture);
 
     CaptionFrame* Frame1 = nullptr;
     CaptionFrame* Frame2 = nullptr;

@@ -26,7 +26,7 @@ struct HelpLabel {
 
 Form3::Form3(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setUpWindow(this, "Form3", QStringLiteral("Help"), clientArea, true);
+    setUpWindow(this, "Form3", QStringLiteral("Help"), clientArea);
 
     // The credit names the program; the two addresses are a general page on
     // resistors and their colour code, and the body that publishes both the
@@ -58,8 +58,7 @@ Form3::Form3(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void Form3::applyColours()
 {
-    const QColor text = colours::readableOn(colours::resolve(colours::highlight, palette()),
-                                            palette().color(QPalette::Window), colours::normalText);
+    const QColor text = colours::textOnWindow(colours::highlight, palette());
     for (QLabel* address : {Label2, Label3}) {
         QPalette pal = address->palette();
         pal.setColor(QPalette::WindowText, text);
