@@ -17,6 +17,7 @@
 #include "ui/form2.h"
 #include "ui/form3.h"
 #include "ui/geometry.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -138,17 +139,16 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
     // Both pictures size themselves to their drawing; the schematic sits in a
     // sunken 2-pixel border, the decoration has none.
-    Picture2 = new QLabel(frmCalcolo_R);
+    Picture2 = new PictureBox(frmCalcolo_R);
     Picture2->setObjectName("Picture2");
     Picture2->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    Picture2->setPixmap(QPixmap(QStringLiteral(":/assets/schematic.png")));
-    Picture2->setAlignment(Qt::AlignCenter);
-    Picture2->setGeometry({picture2Pos, Picture2->pixmap().size() + QSize(4, 4)});
+    Picture2->move(picture2Pos);
+    Picture2->setPicture(Picture(QStringLiteral(":/assets/schematic.png")));
 
-    Picture1 = new QLabel(frmCalcolo_R);
+    Picture1 = new PictureBox(frmCalcolo_R);
     Picture1->setObjectName("Picture1");
-    Picture1->setPixmap(QPixmap(QStringLiteral(":/assets/decoration.png")));
-    Picture1->setGeometry({picture1Pos, Picture1->pixmap().size()});
+    Picture1->move(picture1Pos);
+    Picture1->setPicture(Picture(QStringLiteral(":/assets/decoration.png")));
 
     lblAvviso = new QLabel(frmCalcolo_R);
     lblAvviso->setObjectName("lblAvviso");

@@ -8,6 +8,7 @@
 class CaptionFrame;
 class Form2;
 class Form3;
+class PictureBox;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -42,8 +43,8 @@ private:
     QLineEdit* txt_RES = nullptr;
     QLineEdit* txt_Watt = nullptr;
     QPushButton* cmdCalcola = nullptr;
-    QLabel* Picture1 = nullptr;
-    QLabel* Picture2 = nullptr;
+    PictureBox* Picture1 = nullptr;
+    PictureBox* Picture2 = nullptr;
     QLabel* lblAvviso = nullptr;  // why a calculation gave nothing; never modal
     QAction* cmdTabelle = nullptr;
     QAction* cmdHelp = nullptr;

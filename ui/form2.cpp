@@ -12,6 +12,7 @@
 #include "ui/fittext.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
+#include "ui/pictures.h"
 #include "ui/ruling.h"
 
 namespace {
@@ -39,12 +40,12 @@ std::vector<QLine> gridRuling()
     return lines;
 }
 
-enum class Picture { LeftEnd, Body, FourthBand, RightEnd };
+enum class Segment { LeftEnd, Body, FourthBand, RightEnd };
 
 struct ImageSpec {
     const char* name;
     int left;  // twips inside Frame2; every picture's top is at 480
-    Picture initial;
+    Segment initial;
     int slot;          // index into imgRes, or -1
     bool carriesBand;  // 21 px wide at times, so it must lie over its right-hand neighbour
 };
@@ -52,31 +53,24 @@ struct ImageSpec {
 // Left to right. Each picture is shown at its own size from its left edge,
 // so a 21-pixel band in a 17-pixel slot reaches over the next segment.
 constexpr ImageSpec images[] = {
-    {"Image1", 1200, Picture::LeftEnd, -1, false},  {"Image3", 3000, Picture::Body, -1, false},
-    {"imgRes(1)", 3240, Picture::Body, 1, true},    {"Image8", 3480, Picture::Body, -1, false},
-    {"imgRes(2)", 3720, Picture::Body, 2, true},    {"Image9", 3960, Picture::Body, -1, false},
-    {"imgRes(3)", 4200, Picture::Body, 3, true},    {"imgRes(0)", 4440, Picture::Body, 0, false},
-    {"Image11", 4680, Picture::Body, -1, false},    {"Image4", 4920, Picture::FourthBand, -1, true},
-    {"Image2", 5160, Picture::RightEnd, -1, false},
+    {"Image1", 1200, Segment::LeftEnd, -1, false},  {"Image3", 3000, Segment::Body, -1, false},
+    {"imgRes(1)", 3240, Segment::Body, 1, true},    {"Image8", 3480, Segment::Body, -1, false},
+    {"imgRes(2)", 3720, Segment::Body, 2, true},    {"Image9", 3960, Segment::Body, -1, false},
+    {"imgRes(3)", 4200, Segment::Body, 3, true},    {"imgRes(0)", 4440, Segment::Body, 0, false},
+    {"Image11", 4680, Segment::Body, -1, false},    {"Image4", 4920, Segment::FourthBand, -1, true},
+    {"Image2", 5160, Segment::RightEnd, -1, false},
 };
 constexpr int pictureTop = px(480);
 
-const char* picturePath(Picture p)
+const char* picturePath(Segment p)
 {
     switch (p) {
-    case Picture::LeftEnd: return ":/assets/left-end.png";
-    case Picture::Body: return ":/assets/body.png";
-    case Picture::FourthBand: return ":/assets/fourth-band.png";
-    case Picture::RightEnd: return ":/assets/right-end.png";
+    case Segment::LeftEnd: return ":/assets/left-end.png";
+    case Segment::Body: return ":/assets/body.png";
+    case Segment::FourthBand: return ":/assets/fourth-band.png";
+    case Segment::RightEnd: return ":/assets/right-end.png";
     }
     return "";
-}
-
-// An image control sizes itself to its picture.
-void showPicture(QLabel* image, const QPixmap& picture)
-{
-    image->setPixmap(picture);
-    image->resize(picture.size());
 }
 
 constexpr LabelSpec frame2Labels[] = {
@@ -129,22 +123,22 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(frame2Area);
 
-    bodySegment = QPixmap(QString::fromLatin1(picturePath(Picture::Body)));
+    bodySegment = Picture(QString::fromLatin1(picturePath(Segment::Body)));
     for (int number = 1; number <= bandPictureCount; ++number)
-        ImageList1.add(QPixmap(QStringLiteral(":/assets/band%1.png").arg(number, 2, 10, QChar('0'))));
+        ImageList1.add(Picture(QStringLiteral(":/assets/band%1.png").arg(number, 2, 10, QChar('0'))));
 
-    std::vector<QLabel*> onTop;
+    std::vector<PictureBox*> onTop;
     for (const auto& row : images) {
-        auto* image = new QLabel(Frame2);
+        auto* image = new PictureBox(Frame2);
         image->setObjectName(row.name);
         image->move(px(row.left), pictureTop);
-        showPicture(image, QPixmap(QString::fromLatin1(picturePath(row.initial))));
+        image->setPicture(Picture(QString::fromLatin1(picturePath(row.initial))));
         if (row.slot >= 0)
             imgRes[static_cast<std::size_t>(row.slot)] = image;
         if (row.carriesBand)
             onTop.push_back(image);
     }
-    for (QLabel* image : onTop)
+    for (PictureBox* image : onTop)
         image->raise();
 
     for (const auto& row : frame2Labels)
@@ -180,8 +174,8 @@ void Form2::txt1_Click(int index)
     const BandDrawing drawing = drawBands(decomposeLabel(label.toStdString()), QLocale().decimalPoint().toStdString());
     for (std::size_t slot = 1; slot <= 3; ++slot) {
         const auto number = drawing.pictures[slot - 1];
-        const QPixmap band = number ? ImageList1.picture(*number) : QPixmap();
-        showPicture(imgRes[slot], band.isNull() ? bodySegment : band);
+        const Picture band = number ? ImageList1.picture(*number) : Picture();
+        imgRes[slot]->setPicture(band.isNull() ? bodySegment : band);
     }
 
     setFittedText(Text1, QString::fromStdString(drawing.cifra1Text));

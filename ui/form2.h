@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 #include <array>
 
@@ -8,7 +7,7 @@
 
 class CaptionFrame;
 class CellBox;
-class QLabel;
+class PictureBox;
 class QLineEdit;
 
 // The E12 table window: a ruled grid of the 84 standard values from 1 to
@@ -29,13 +28,13 @@ private:
     CaptionFrame* Frame1 = nullptr;
     CaptionFrame* Frame2 = nullptr;
     std::array<CellBox*, cellCount> txt1{};
-    std::array<QLabel*, 4> imgRes{};  // slot 0 is plain body and is never written
+    std::array<PictureBox*, 4> imgRes{};  // slot 0 is plain body and is never written
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
     QLineEdit* Text4 = nullptr;
     ImageList ImageList1;
-    QPixmap bodySegment;
+    Picture bodySegment;
 
     struct BoxSpec;
     static const BoxSpec boxes[4];

@@ -142,4 +142,44 @@ TEST(Pictures, EachEndHasALeadThatBendsDown)
     }
 }
 
+// Each window picture has a twin of twice the pixels for double-density
+// screens. It must be the same drawing: shrunk back, it matches the 1x file
+// (bar the odd edge pixel that antialiasing places differently).
+TEST(Pictures, EveryPictureHasASharpTwin)
+{
+    std::vector<QString> names = {"schematic", "decoration", "body", "fourth-band", "left-end", "right-end"};
+    for (int n = 1; n <= 11; ++n)
+        names.push_back(QStringLiteral("band%1").arg(n, 2, 10, QChar('0')));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage single(":/assets/" + name + ".png");
+        const QImage twin(":/assets/" + name + "@2x.png");
+        ASSERT_FALSE(twin.isNull());
+        EXPECT_EQ(twin.size(), single.size() * 2);
+        EXPECT_EQ(twin.hasAlphaChannel(), single.hasAlphaChannel());
+        const QImage shrunk = twin.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int differing = 0;
+        for (int y = 0; y < single.height(); ++y)
+            for (int x = 0; x < single.width(); ++x)
+                differing += !near(shrunk.pixelColor(x, y), single.pixelColor(x, y), 32);
+        EXPECT_LT(differing, single.width() * single.height() / 50) << "the same drawing";
+    }
+}
+
+// The program's icon at each size a desktop looks up: square, on a
+// transparent ground, with the red LED and the resistor's body in it.
+TEST(Pictures, TheIconAtEverySize)
+{
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon(QStringLiteral(":/assets/icon-%1.png").arg(size));
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        ASSERT_TRUE(icon.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(icon.pixel(0, size - 1)), 0) << "transparent corner";
+        const auto at = [&](double x, double y) { return icon.pixelColor(int(x * size / 64), int(y * size / 64)); };
+        EXPECT_TRUE(near(at(44, 28), QColor(230, 40, 36), 60)) << "the LED's dome";
+        EXPECT_TRUE(near(at(8, 48), QColor(168, 119, 82), 40)) << "the resistor's body";
+    }
+}
+
 }  // namespace

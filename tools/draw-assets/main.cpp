@@ -1,6 +1,10 @@
 // Draws the program's pictures and writes them as PNG files into the folder
-// given on the command line. Everything is drawn with QPainter from the
-// numbers below, so a picture can be changed here and drawn again.
+// given on the command line. Everything is drawn from the numbers below, so a
+// picture can be changed here and drawn again. Each window picture is drawn
+// twice, at its own size and as name@2x.png at twice the pixels for screens
+// of double density; both come from the same logical drawing, so they match
+// in every detail but sharpness. The application icons are drawn at the
+// sizes the desktop's icon theme asks for.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -44,12 +48,26 @@ void arrow(QPainter& p, QPointF from, QPointF to)
 
 // Supply terminal, series resistor, LED and ground on one vertical line: the
 // circuit the calculator window works out.
-QImage schematic()
+// A picture of the given logical size at `scale` pixels per logical pixel,
+// with a painter that draws in logical pixels.
+QImage scaledCanvas(int width, int height, int scale)
 {
-    QImage img(103, 269, QImage::Format_RGB888);
+    QImage img(width * scale, height * scale, QImage::Format_RGB888);
     img.fill(Qt::white);
-    QPainter p(&img);
+    return img;
+}
+
+void beginLogical(QPainter& p, int scale)
+{
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+}
+
+QImage schematic(int scale)
+{
+    QImage img = scaledCanvas(103, 269, scale);
+    QPainter p(&img);
+    beginLogical(p, scale);
     const double x = 38;
 
     p.setFont(labelFont(12));
@@ -108,16 +126,16 @@ QImage schematic()
 }
 
 // The comet star over a stable at night: the window's small decoration.
-QImage decoration()
+QImage decoration(int scale)
 {
-    QImage img(93, 71, QImage::Format_RGB888);
+    QImage img = scaledCanvas(93, 71, scale);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    beginLogical(p, scale);
 
     QLinearGradient sky(0, 0, 0, 71);
     sky.setColorAt(0, QColor(8, 18, 52));
     sky.setColorAt(1, QColor(32, 58, 110));
-    p.fillRect(img.rect(), sky);
+    p.fillRect(QRect(0, 0, 93, 71), sky);
 
     QRandomGenerator rng(1223);  // fixed seed: the same sky on every run
     p.setPen(Qt::NoPen);
@@ -184,53 +202,62 @@ QColor mix(const QColor& a, const QColor& b, double t)
 }
 
 // Light from above: a highlight a fifth of the way down, the full colour
-// through the middle, and a shadow towards the underside.
-QColor shaded(const QColor& base, int row)
+// through the middle, and a shadow towards the underside. `y` is a logical
+// row coordinate, the centre of the pixel row being shaded.
+QColor shaded(const QColor& base, double y)
 {
-    const double t = (row + 0.5 - bodyTop) / (2 * bodyHalf);
+    const double t = (y - bodyTop) / (2 * bodyHalf);
     const double highlight = 0.28 * std::exp(-std::pow((t - 0.2) / 0.11, 2));
     const double rim = 0.12 * clamp01(1 - t / 0.05);
     const double shadow = 0.32 * std::pow(clamp01((t - 0.7) / 0.3), 1.5);
     return mix(mix(base, Qt::white, highlight), Qt::black, rim + shadow);
 }
 
-QImage blankPicture(int width)
+// The pixel rows of the body strip at a scale, and the logical centre of each.
+struct BodyRows {
+    int scale;
+    int first() const { return bodyTop * scale; }
+    int last() const { return (bodyBottom + 1) * scale - 1; }
+    double centre(int row) const { return (row + 0.5) / scale; }
+};
+
+// How much of pixel column x, at a scale, lies between the logical
+// coordinates from and to.
+double coverage(int x, int scale, double from, double to)
 {
-    QImage img(width, pictureHeight, QImage::Format_RGB888);
-    img.fill(Qt::white);
-    return img;
+    return clamp01((std::min((x + 1.0) / scale, to) - std::max(double(x) / scale, from)) * scale);
 }
 
-void paintBody(QImage& img, int fromColumn, int toColumn)
+void paintBody(QImage& img, int scale)
 {
-    for (int y = bodyTop; y <= bodyBottom; ++y)
-        for (int x = fromColumn; x < toColumn; ++x)
-            img.setPixelColor(x, y, shaded(bodyColour, y));
+    const BodyRows rows{scale};
+    for (int y = rows.first(); y <= rows.last(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixelColor(x, y, shaded(bodyColour, rows.centre(y)));
 }
 
-QImage bodySegment()
+QImage bodySegment(int scale)
 {
-    QImage img = blankPicture(17);
-    paintBody(img, 0, img.width());
+    QImage img = scaledCanvas(17, pictureHeight, scale);
+    paintBody(img, scale);
     return img;
 }
 
 // A band wrapped round the body: its middle row lies furthest left and its
 // ends bend to the right, as the near side of a ring on a cylinder would.
-QImage bandPicture(const QColor& colour)
+QImage bandPicture(const QColor& colour, int scale)
 {
-    QImage img = blankPicture(21);
-    paintBody(img, 0, img.width());
+    QImage img = scaledCanvas(21, pictureHeight, scale);
+    paintBody(img, scale);
     const double width = 9, left = 6, bend = 3.5;
-    for (int y = bodyTop; y <= bodyBottom; ++y) {
-        const double u = (y + 0.5 - bodyMiddle) / bodyHalf;
+    const BodyRows rows{scale};
+    for (int y = rows.first(); y <= rows.last(); ++y) {
+        const double u = (rows.centre(y) - bodyMiddle) / bodyHalf;
         const double from = left + bend * u * u;
-        const QColor band = shaded(colour, y);
-        for (int x = 0; x < img.width(); ++x) {
-            const double cover = clamp01(std::min(x + 1.0, from + width) - std::max(double(x), from));
-            if (cover > 0)
-                img.setPixelColor(x, y, mix(shaded(bodyColour, y), band, cover));
-        }
+        const QColor band = shaded(colour, rows.centre(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (const double cover = coverage(x, scale, from, from + width); cover > 0)
+                img.setPixelColor(x, y, mix(shaded(bodyColour, rows.centre(y)), band, cover));
     }
     return img;
 }
@@ -253,16 +280,16 @@ const QColor bandColours[] = {
 
 // The left end: a grey lead that leaves the rounded end of the body at mid
 // height and bends down out of the picture. The right end is its mirror.
-QImage resistorEnd(int width)
+QImage resistorEnd(int width, int scale)
 {
-    QImage img = blankPicture(width);
+    QImage img = scaledCanvas(width, pictureHeight, scale);
     const double capRadius = 15;                 // horizontal radius of the rounded end
     const double capCentre = width - 50.0;       // where the rounding stops
     const double bendX = std::max(18.0, capCentre - capRadius - 70);
 
     {
         QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+        beginLogical(p, scale);
         QPainterPath lead(QPointF(capCentre, bodyMiddle));
         const double turn = 18;
         lead.lineTo(bendX + turn, bodyMiddle);
@@ -275,21 +302,85 @@ QImage resistorEnd(int width)
         p.drawPath(lead);
     }
 
-    for (int y = bodyTop; y <= bodyBottom; ++y) {
-        const double v = (y + 0.5 - bodyMiddle) / bodyHalf;
+    const BodyRows rows{scale};
+    for (int y = rows.first(); y <= rows.last(); ++y) {
+        const double v = (rows.centre(y) - bodyMiddle) / bodyHalf;
         const double edge = capCentre - capRadius * std::sqrt(std::max(0.0, 1 - v * v));
-        for (int x = 0; x < width; ++x) {
-            const double cover = clamp01(x + 1.0 - edge);
+        for (int x = 0; x < img.width(); ++x) {
+            const double cover = coverage(x, scale, edge, width);
             if (cover <= 0)
                 continue;
             // The rounded end turns away from the light: darker towards its tip.
-            const double intoCap = clamp01((capCentre - (x + 0.5)) / capRadius);
-            const QColor body = mix(shaded(bodyColour, y), Qt::black, 0.35 * intoCap * intoCap);
+            const double intoCap = clamp01((capCentre - (x + 0.5) / scale) / capRadius);
+            const QColor body = mix(shaded(bodyColour, rows.centre(y)), Qt::black, 0.35 * intoCap * intoCap);
             img.setPixelColor(x, y, mix(img.pixelColor(x, y), body, cover));
         }
     }
     return img;
 }
+
+// The application icon: a lit red LED with a resistor soldered to one of
+// its legs, the circuit the calculator works out. Drawn on a 64-unit square
+// and scaled, on a transparent background as icon themes expect.
+QImage appIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+
+    QRadialGradient halo(QPointF(44, 18), 20);
+    halo.setColorAt(0, QColor(255, 220, 120, 200));
+    halo.setColorAt(1, QColor(255, 220, 120, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(halo);
+    p.drawEllipse(QPointF(44, 18), 20, 20);
+
+    const QPen lead(QColor(110, 112, 120), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(lead);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(49, 36), QPointF(49, 60));
+    QPainterPath leftLeg(QPointF(39, 36));
+    leftLeg.lineTo(39, 48);
+    leftLeg.lineTo(3, 48);
+    p.drawPath(leftLeg);
+
+    // The resistor, with the bands of 470 ohm.
+    const QRectF body(6, 40, 28, 16);
+    p.setPen(QPen(QColor(120, 84, 56), 1));
+    p.setBrush(bodyColour);
+    p.drawRoundedRect(body, 6, 6);
+    p.setPen(Qt::NoPen);
+    const QColor bands[] = {bandColours[5], bandColours[8], bandColours[2]};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(bands[i]);
+        p.drawRect(QRectF(12 + 6 * i, 40.5, 4, 15));
+    }
+
+    // The LED: a red dome on a flange.
+    QPainterPath dome(QPointF(34, 34));
+    dome.lineTo(34, 18);
+    dome.arcTo(QRectF(34, 8, 20, 20), 180, -180);
+    dome.lineTo(54, 34);
+    dome.closeSubpath();
+    QLinearGradient shine(QPointF(34, 0), QPointF(54, 0));
+    shine.setColorAt(0, QColor(255, 110, 100));
+    shine.setColorAt(0.35, QColor(240, 40, 36));
+    shine.setColorAt(1, QColor(150, 10, 14));
+    p.setPen(QPen(QColor(120, 10, 12), 1));
+    p.setBrush(shine);
+    p.drawPath(dome);
+    p.setBrush(QColor(190, 24, 26));
+    p.drawRect(QRectF(32, 34, 24, 3));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 170));
+    p.drawEllipse(QRectF(37, 13, 4, 10));
+    return img;
+}
+
+// The sizes of the hicolor icon theme that desktops look up most.
+constexpr int iconSizes[] = {16, 32, 48, 64, 128, 256};
 
 }  // namespace
 
@@ -302,20 +393,26 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    const std::pair<const char*, std::function<QImage()>> pictures[] = {
-        {"schematic.png", schematic},
-        {"decoration.png", decoration},
-        {"body.png", bodySegment},
-        {"fourth-band.png", [] { return bandPicture(bandColours[0]); }},
-        {"left-end.png", [] { return resistorEnd(127); }},
-        {"right-end.png", [] { return resistorEnd(138).mirrored(true, false); }},
+    using Drawing = std::function<QImage(int scale)>;
+    std::vector<std::pair<QString, Drawing>> pictures = {
+        {"schematic", schematic},
+        {"decoration", decoration},
+        {"body", bodySegment},
+        {"fourth-band", [](int scale) { return bandPicture(bandColours[0], scale); }},
+        {"left-end", [](int scale) { return resistorEnd(127, scale); }},
+        {"right-end", [](int scale) { return resistorEnd(138, scale).mirrored(true, false); }},
     };
-    std::vector<std::pair<QString, QImage>> drawn;
-    for (const auto& [name, draw] : pictures)
-        drawn.emplace_back(QString::fromLatin1(name), draw());
     for (int number = 1; number <= int(std::size(bandColours)); ++number)
-        drawn.emplace_back(QStringLiteral("band%1.png").arg(number, 2, 10, QChar('0')),
-                           bandPicture(bandColours[number - 1]));
+        pictures.emplace_back(QStringLiteral("band%1").arg(number, 2, 10, QChar('0')),
+                              [number](int scale) { return bandPicture(bandColours[number - 1], scale); });
+
+    std::vector<std::pair<QString, QImage>> drawn;
+    for (const auto& [name, draw] : pictures) {
+        drawn.emplace_back(name + ".png", draw(1));
+        drawn.emplace_back(name + "@2x.png", draw(2));
+    }
+    for (const int size : iconSizes)
+        drawn.emplace_back(QStringLiteral("icon-%1.png").arg(size), appIcon(size));
 
     for (const auto& [name, image] : drawn) {
         const QString path = out.filePath(name);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QIcon>
+#include <QLabel>
+#include <QSize>
+
+// Every window picture is stored twice, name.png and name@2x.png, so that a
+// screen of double density gets real detail rather than stretched pixels.
+// QIcon knows the @2x convention and hands out the pixmap that suits a
+// pixel ratio; a QPixmap of the path would always take the 1x file.
+class Picture {
+public:
+    Picture() = default;
+    explicit Picture(const QString& path);  // the 1x file, ":/assets/body.png"
+
+    bool isNull() const { return size_.isEmpty(); }
+    QSize size() const { return size_; }  // in device-independent pixels
+    QPixmap pixmap(qreal devicePixelRatio) const;
+
+private:
+    QIcon icon_;
+    QSize size_;
+};
+
+// An image control: it shows its picture at the picture's own size, from
+// its top-left corner inside any frame, sharp at the pixel ratio of the
+// screen it is painted on.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+    // Resizes the box to the picture plus its frame.
+    void setPicture(const Picture& picture);
+    const Picture& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Picture picture_;
+};
