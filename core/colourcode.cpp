@@ -87,3 +87,48 @@ BandDrawing drawBands(const ColourCode& code, std::string_view decimalSeparator)
                                    decimalSeparator);
     return drawing;
 }
+
+namespace {
+
+constexpr std::array<std::string_view, bandPictureCount> colourNames = {
+    "oro", "nero", "marrone", "rosso", "arancione", "giallo", "verde", "blu", "viola", "grigio", "bianco",
+};
+
+constexpr std::array<std::string_view, 3> slotNames = {"Prima banda", "Seconda banda", "Terza banda"};
+
+const std::string& slotDigit(const BandDrawing& drawing, int slot)
+{
+    return slot == 0 ? drawing.cifra1Text : slot == 1 ? drawing.cifra2Text : drawing.zeriText;
+}
+
+}  // namespace
+
+std::string_view bandColourName(int picture)
+{
+    return picture >= 1 && picture <= bandPictureCount ? colourNames[static_cast<std::size_t>(picture - 1)]
+                                                       : std::string_view();
+}
+
+BandSpeech describeBand(const BandDrawing& drawing, int slot)
+{
+    if (slot < 0 || slot > 2)
+        return {};
+    const std::string name(slotNames[static_cast<std::size_t>(slot)]);
+    const auto picture = drawing.pictures[static_cast<std::size_t>(slot)];
+    if (!picture)
+        return {name + ": nessuna", ""};
+    const std::string colour(bandColourName(*picture));
+    // A band drawn for a zeros count that the text did not give has no digit to say.
+    const std::string& digit = slotDigit(drawing, slot);
+    if (digit.empty())
+        return {name + ": " + colour, colour};
+    return {name + ": " + colour + ", " + digit, colour + " \u2014 " + digit};
+}
+
+std::string describeDrawing(const BandDrawing& drawing)
+{
+    std::string text = "Bande:";
+    for (const auto& picture : drawing.pictures)
+        text += " " + (picture ? std::string(bandColourName(*picture)) : std::string("nessuna")) + ",";
+    return text + " " + std::string(bandColourName(1));
+}

@@ -41,3 +41,20 @@ struct BandDrawing {
 };
 
 BandDrawing drawBands(const ColourCode& code, std::string_view decimalSeparator);
+
+// The Italian name of a band picture's colour, "oro" to "bianco"; empty for a
+// number outside 1 to bandPictureCount.
+std::string_view bandColourName(int picture);
+
+// What a screen reader says of one band slot (0 first digit, 1 second digit,
+// 2 multiplier) and what its tooltip shows: "Prima banda: giallo, 4" and
+// "giallo — 4". An empty slot is named as such and has no tooltip.
+struct BandSpeech {
+    std::string name;
+    std::string tooltip;
+};
+BandSpeech describeBand(const BandDrawing& drawing, int slot);
+
+// The whole drawing in words, the fixed gold fourth band included:
+// "Bande: giallo, viola, rosso, oro".
+std::string describeDrawing(const BandDrawing& drawing);

@@ -91,6 +91,7 @@ std::optional<SeriesResult> computeSeries(const SeriesInput& input, std::string_
 
     out.power = P;
     out.ratingText = powerRating(P, decimalSeparator);
+    out.dissipationText = "Potenza dissipata: " + displayText(P, decimalSeparator) + " W";
     return out;
 }
 

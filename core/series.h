@@ -19,6 +19,7 @@ struct SeriesResult {
     bool matched = false;      // an E12 value lies within +-10 %
     double power = 0;          // watts dissipated in the resistor
     std::string ratingText;    // power class to buy, or the bare power
+    std::string dissipationText;  // "Potenza dissipata: 2.816 W", for the rating box's tooltip
 };
 
 // Empty when the resistance, its value in hundredths, the squared current or

@@ -150,4 +150,55 @@ TEST(DrawBands, OnlyDigitsBecomeBands)
     EXPECT_FALSE(drawBands(ColourCode{"1", 0.0, -2}, ".").pictures[2]);
 }
 
+// What a screen reader hears of the drawing, slot by slot, and the tooltips.
+TEST(DescribeBand, NamesColourAndDigitOfEachSlot)
+{
+    struct Case {
+        const char* label;
+        const char* names[3];
+        const char* tooltips[3];
+        const char* drawing;
+    };
+    const Case cases[] = {
+        {" 4.7k",
+         {"Prima banda: giallo, 4", "Seconda banda: viola, 7", "Terza banda: rosso, 2"},
+         {"giallo \u2014 4", "viola \u2014 7", "rosso \u2014 2"},
+         "Bande: giallo, viola, rosso, oro"},
+        {" 1",
+         {"Prima banda: marrone, 1", "Seconda banda: nero, 0", "Terza banda: oro, -1"},
+         {"marrone \u2014 1", "nero \u2014 0", "oro \u2014 -1"},
+         "Bande: marrone, nero, oro, oro"},
+        {" 8.2M",
+         {"Prima banda: grigio, 8", "Seconda banda: rosso, 2", "Terza banda: verde, 5"},
+         {"grigio \u2014 8", "rosso \u2014 2", "verde \u2014 5"},
+         "Bande: grigio, rosso, verde, oro"},
+        // An edited first cell: an empty slot is said to be empty, and a band
+        // with no zeros count behind it is named without a digit.
+        {"-10",
+         {"Prima banda: marrone, 1", "Seconda banda: nessuna", "Terza banda: nero"},
+         {"marrone \u2014 1", "", "nero"},
+         "Bande: marrone, nessuna, nero, oro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const BandDrawing d = drawBands(decomposeLabel(c.label), ",");
+        for (int slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(describeBand(d, slot).name, c.names[slot]);
+            EXPECT_EQ(describeBand(d, slot).tooltip, c.tooltips[slot]);
+        }
+        EXPECT_EQ(describeDrawing(d), c.drawing);
+    }
+    EXPECT_EQ(describeBand(BandDrawing{}, 3).name, "");
+}
+
+TEST(BandColourName, FollowsThePictureNumbers)
+{
+    const char* names[] = {"oro", "nero",  "marrone", "rosso",  "arancione", "giallo",
+                           "verde", "blu", "viola",   "grigio", "bianco"};
+    for (int n = 1; n <= bandPictureCount; ++n)
+        EXPECT_EQ(bandColourName(n), names[n - 1]) << n;
+    EXPECT_EQ(bandColourName(0), "");
+    EXPECT_EQ(bandColourName(12), "");
+}
+
 }  // namespace

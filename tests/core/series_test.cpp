@@ -59,8 +59,11 @@ TEST_F(SeriesTest, TextsUseTheGivenSeparator)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->exactText, "27,5");
     EXPECT_EQ(r->standardText, "27 Ohm");
+    EXPECT_EQ(r->dissipationText, "Potenza dissipata: 2,816 W");
     const auto bare = computeSeries({"230", "2", "0.02", "1"}, ",");
     EXPECT_EQ(bare->ratingText, "4,56");
+    EXPECT_EQ(bare->dissipationText, "Potenza dissipata: 4,56 W");
+    EXPECT_EQ(computeSeries({"12", "3.2", "0.320", "1"}, ".")->dissipationText, "Potenza dissipata: 2.816 W");
 }
 
 struct Boundary {
