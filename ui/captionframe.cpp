@@ -9,6 +9,7 @@ CaptionFrame::CaptionFrame(const QString& caption, std::uint32_t captionColour, 
     : QWidget(parent), caption_(caption), captionColour_(captionColour)
 {
     setFont(designFont("Arial", 8.25));
+    setAccessibleName(caption);  // painted, so a screen reader would not find it otherwise
 }
 
 QColor CaptionFrame::captionColour() const

@@ -71,16 +71,29 @@ struct Form1::BoxSpec {
     const char* text;  // default for inputs; nullptr marks a read-only result box
     double pointSize;
     FontStyle style;
+    const char* spokenName;  // what a screen reader calls the box, UTF-8
+    const char* description;
 };
 
+namespace {
+const char* const enterCalculates = "Invio calcola la resistenza";
+}
+
 const Form1::BoxSpec Form1::boxes[7] = {
-    {&Form1::txt_VALIM, "txt_VALIM", twipsRect(4320, 720, 1095, 495), "12", 14.25, FontStyle::Regular},
-    {&Form1::txt_RES_reale, "txt_RES_reale", twipsRect(4320, 1320, 1095, 405), nullptr, 9.75, FontStyle::Regular},
-    {&Form1::txt_RES, "txt_RES", twipsRect(4320, 1800, 1095, 495), nullptr, 12, FontStyle::Bold},
-    {&Form1::txt_Watt, "txt_Watt", twipsRect(6120, 1800, 1095, 495), nullptr, 12, FontStyle::Bold},
-    {&Form1::txt_VLED, "txt_VLED", twipsRect(4320, 2520, 1095, 495), "3.2", 14.25, FontStyle::Regular},
-    {&Form1::txt_ALED, "txt_ALED", twipsRect(4320, 3120, 1095, 495), "0.320", 14.25, FontStyle::Regular},
-    {&Form1::txt_NLED, "txt_NLED", twipsRect(4320, 3720, 1095, 495), "1", 14.25, FontStyle::Regular},
+    {&Form1::txt_VALIM, "txt_VALIM", twipsRect(4320, 720, 1095, 495), "12", 14.25, FontStyle::Regular,
+     "Tensione di alimentazione, in volt", enterCalculates},
+    {&Form1::txt_RES_reale, "txt_RES_reale", twipsRect(4320, 1320, 1095, 405), nullptr, 9.75, FontStyle::Regular,
+     "Resistenza calcolata, in ohm", "Il valore esatto, con due decimali al pi\xC3\xB9"},
+    {&Form1::txt_RES, "txt_RES", twipsRect(4320, 1800, 1095, 495), nullptr, 12, FontStyle::Bold,
+     "Valore standard E12", "Su fondo verde quando un valore E12 \xC3\xA8 entro il 10 per cento"},
+    {&Form1::txt_Watt, "txt_Watt", twipsRect(6120, 1800, 1095, 495), nullptr, 12, FontStyle::Bold,
+     "Potenza della resistenza, in watt", "La potenza da chiedere al negozio"},
+    {&Form1::txt_VLED, "txt_VLED", twipsRect(4320, 2520, 1095, 495), "3.2", 14.25, FontStyle::Regular,
+     "Tensione del LED, in volt", enterCalculates},
+    {&Form1::txt_ALED, "txt_ALED", twipsRect(4320, 3120, 1095, 495), "0.320", 14.25, FontStyle::Regular,
+     "Corrente del LED, in amp\xC3\xA8re", enterCalculates},
+    {&Form1::txt_NLED, "txt_NLED", twipsRect(4320, 3720, 1095, 495), "1", 14.25, FontStyle::Regular,
+     "Numero di LED in serie", enterCalculates},
 };
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
@@ -94,9 +107,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_QuitOnClose, true);
 
     menuBar()->setNativeMenuBar(false);  // the client area is measured below an in-window menu bar
-    cmdTabelle = menuBar()->addAction(QStringLiteral("Tabelle"));
+    cmdTabelle = menuBar()->addAction(QStringLiteral("&Tabelle"));
     cmdTabelle->setObjectName("cmdTabelle");
-    cmdHelp = menuBar()->addAction(QStringLiteral("Help"));
+    cmdHelp = menuBar()->addAction(QStringLiteral("&Help"));
     cmdHelp->setObjectName("cmdHelp");
     connect(cmdTabelle, &QAction::triggered, this, [this] { open(form2); });
     connect(cmdHelp, &QAction::triggered, this, [this] { open(form3); });
@@ -124,10 +137,14 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
         const bool input = row.text != nullptr;
         box->setAlignment(input ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
         box->setReadOnly(!input);
-        if (input)
+        box->setAccessibleName(QString::fromUtf8(row.spokenName));
+        box->setAccessibleDescription(QString::fromUtf8(row.description));
+        if (input) {
             connect(box, &QLineEdit::textEdited, this, [this] { showNotice({}); });
-        else
+            connect(box, &QLineEdit::returnPressed, this, &Form1::cmdCalcola_Click);
+        } else {
             box->setProperty(designProperty, QVariant::fromValue(colours::inactiveCaptionText));  // painted by applyColours
+        }
         this->*row.member = box;
     }
 
@@ -135,7 +152,16 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     cmdCalcola->setObjectName("cmdCalcola");
     cmdCalcola->setGeometry(calcolaRect);
     cmdCalcola->setFont(designFont("Times New Roman", 14.25, FontStyle::BoldItalic));
+    cmdCalcola->setAccessibleName(QStringLiteral("Calcola"));
+    cmdCalcola->setAccessibleDescription(QStringLiteral("Calcola la resistenza in serie ai LED e la sua potenza"));
     connect(cmdCalcola, &QPushButton::clicked, this, &Form1::cmdCalcola_Click);
+
+    // In the order the eye reads the inputs, then the button; the results
+    // come after it, so that a keyboard or screen-reader user reaches them.
+    QWidget* const chain[] = {txt_VALIM, txt_VLED, txt_ALED, txt_NLED, cmdCalcola, txt_RES_reale, txt_RES, txt_Watt};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    txt_VALIM->setFocus();
 
     // Both pictures size themselves to their drawing; the schematic sits in a
     // sunken 2-pixel border, the decoration has none.
@@ -144,11 +170,15 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     Picture2->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Picture2->move(picture2Pos);
     Picture2->setPicture(Picture(QStringLiteral(":/assets/schematic.png")));
+    Picture2->setAccessibleName(QStringLiteral("Schema del circuito"));
+    Picture2->setAccessibleDescription(
+        QStringLiteral("Dall'alimentazione positiva, la resistenza R e poi il LED, fino a massa"));
 
     Picture1 = new PictureBox(frmCalcolo_R);
     Picture1->setObjectName("Picture1");
     Picture1->move(picture1Pos);
     Picture1->setPicture(Picture(QStringLiteral(":/assets/decoration.png")));
+    Picture1->setAccessibleName(QStringLiteral("La stella cometa sulla capanna"));
 
     lblAvviso = new QLabel(frmCalcolo_R);
     lblAvviso->setObjectName("lblAvviso");
@@ -198,6 +228,7 @@ void Form1::cmdCalcola_Click()
     setFittedText(txt_RES, QString::fromStdString(result->standardText));
     setDesignBackground(txt_RES, result->matched ? colours::lightGreen : colours::inactiveCaptionText);
     setFittedText(txt_Watt, QString::fromStdString(result->ratingText));
+    txt_Watt->setToolTip(QString::fromStdString(result->dissipationText));
 }
 
 void Form1::showNotice(const QString& text)

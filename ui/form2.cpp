@@ -30,6 +30,15 @@ constexpr QRect cellRect(int n)
     return twipsRect(480 + 960 * (n % gridColumns), 720 + 600 * (n / gridColumns), 735, 375);
 }
 
+// The cell an arrow key leads to from cell n: Left and Right go through the
+// grid in reading order, on into the next or previous row; Up and Down keep
+// the column. At the grid's edge the focus stays put.
+constexpr int gridStep(int n, int columns, int rows)
+{
+    const int target = n + columns + rows * gridColumns;
+    return target >= 0 && target < Form2::cellCount ? target : n;
+}
+
 std::vector<QLine> gridRuling()
 {
     std::vector<QLine> lines;
@@ -44,6 +53,7 @@ enum class Segment { LeftEnd, Body, FourthBand, RightEnd };
 
 struct ImageSpec {
     const char* name;
+    const char* spokenName;  // UTF-8; a band slot's is rewritten by each click
     int left;  // twips inside Frame2; every picture's top is at 480
     Segment initial;
     int slot;          // index into imgRes, or -1
@@ -52,13 +62,19 @@ struct ImageSpec {
 
 // Left to right. Each picture is shown at its own size from its left edge,
 // so a 21-pixel band in a 17-pixel slot reaches over the next segment.
+constexpr const char* bodyName = "Corpo della resistenza";
 constexpr ImageSpec images[] = {
-    {"Image1", 1200, Segment::LeftEnd, -1, false},  {"Image3", 3000, Segment::Body, -1, false},
-    {"imgRes(1)", 3240, Segment::Body, 1, true},    {"Image8", 3480, Segment::Body, -1, false},
-    {"imgRes(2)", 3720, Segment::Body, 2, true},    {"Image9", 3960, Segment::Body, -1, false},
-    {"imgRes(3)", 4200, Segment::Body, 3, true},    {"imgRes(0)", 4440, Segment::Body, 0, false},
-    {"Image11", 4680, Segment::Body, -1, false},    {"Image4", 4920, Segment::FourthBand, -1, true},
-    {"Image2", 5160, Segment::RightEnd, -1, false},
+    {"Image1", "Reoforo e capo sinistro", 1200, Segment::LeftEnd, -1, false},
+    {"Image3", bodyName, 3000, Segment::Body, -1, false},
+    {"imgRes(1)", "Prima banda: nessuna", 3240, Segment::Body, 1, true},
+    {"Image8", bodyName, 3480, Segment::Body, -1, false},
+    {"imgRes(2)", "Seconda banda: nessuna", 3720, Segment::Body, 2, true},
+    {"Image9", bodyName, 3960, Segment::Body, -1, false},
+    {"imgRes(3)", "Terza banda: nessuna", 4200, Segment::Body, 3, true},
+    {"imgRes(0)", bodyName, 4440, Segment::Body, 0, false},
+    {"Image11", bodyName, 4680, Segment::Body, -1, false},
+    {"Image4", "Quarta banda: oro", 4920, Segment::FourthBand, -1, true},
+    {"Image2", "Capo e reoforo destro", 5160, Segment::RightEnd, -1, false},
 };
 constexpr int pictureTop = px(480);
 
@@ -87,13 +103,14 @@ struct Form2::BoxSpec {
     const char* name;
     QRect rect;
     double pointSize;
+    const char* spokenName;
 };
 
 const Form2::BoxSpec Form2::boxes[4] = {
-    {&Form2::Text1, "Text1", twipsRect(7440, 1200, 735, 375), 9.75},
-    {&Form2::Text2, "Text2", twipsRect(8280, 1200, 735, 375), 9.75},
-    {&Form2::Text3, "Text3", twipsRect(9120, 1200, 735, 375), 9.75},
-    {&Form2::Text4, "Text4", twipsRect(7440, 2040, 2415, 600), 18},
+    {&Form2::Text1, "Text1", twipsRect(7440, 1200, 735, 375), 9.75, "Prima cifra"},
+    {&Form2::Text2, "Text2", twipsRect(8280, 1200, 735, 375), 9.75, "Seconda cifra"},
+    {&Form2::Text3, "Text3", twipsRect(9120, 1200, 735, 375), 9.75, "Numero di zeri"},
+    {&Form2::Text4, "Text4", twipsRect(7440, 2040, 2415, 600), 18, "Valore della resistenza"},
 };
 
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -115,7 +132,13 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
         cell->setFont(cellFont);
         cell->setAlignment(Qt::AlignCenter);
         cell->setReadOnly(n != 0);
+        cell->setAccessibleName(QStringLiteral("Valore E12, in ohm"));
+        cell->setAccessibleDescription(n == 0 ? QStringLiteral("Si pu\u00F2 modificare; Invio disegna la resistenza")
+                                              : QStringLiteral("Invio o Spazio disegna la resistenza"));
         connect(cell, &CellBox::clicked, this, [this, n] { txt1_Click(n); });
+        connect(cell, &CellBox::stepRequested, this, [this, n](int columns, int rows) {
+            txt1[static_cast<std::size_t>(gridStep(n, columns, rows))]->setFocus(Qt::TabFocusReason);
+        });
         txt1[static_cast<std::size_t>(n)] = cell;
     }
 
@@ -133,6 +156,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
         image->setObjectName(row.name);
         image->move(px(row.left), pictureTop);
         image->setPicture(Picture(QString::fromLatin1(picturePath(row.initial))));
+        image->setAccessibleName(QString::fromUtf8(row.spokenName));
         if (row.slot >= 0)
             imgRes[static_cast<std::size_t>(row.slot)] = image;
         if (row.carriesBand)
@@ -151,6 +175,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
         box->setFont(designFont("Comic Sans MS", row.pointSize));
         box->setAlignment(Qt::AlignCenter);
         box->setReadOnly(true);
+        box->setAccessibleName(QString::fromUtf8(row.spokenName));
         this->*row.member = box;
     }
 
@@ -176,7 +201,11 @@ void Form2::txt1_Click(int index)
         const auto number = drawing.pictures[slot - 1];
         const Picture band = number ? ImageList1.picture(*number) : Picture();
         imgRes[slot]->setPicture(band.isNull() ? bodySegment : band);
+        const BandSpeech speech = describeBand(drawing, static_cast<int>(slot - 1));
+        imgRes[slot]->setAccessibleName(QString::fromStdString(speech.name));
+        imgRes[slot]->setToolTip(QString::fromStdString(speech.tooltip));
     }
+    Frame2->setAccessibleDescription(QString::fromStdString(describeDrawing(drawing)));
 
     setFittedText(Text1, QString::fromStdString(drawing.cifra1Text));
     setFittedText(Text2, QString::fromStdString(drawing.cifra2Text));

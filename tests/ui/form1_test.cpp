@@ -234,9 +234,12 @@ TEST_F(Form1Test, MenuHasTabelleThenHelp)
     Form1 f;
     const auto actions = f.menuBar()->actions();
     ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0]->text(), "Tabelle");
+    // Alt+T and Alt+H; the caption shows only the usual underline.
+    EXPECT_EQ(actions[0]->text(), "&Tabelle");
+    EXPECT_EQ(actions[0]->iconText(), "Tabelle");
     EXPECT_EQ(actions[0]->objectName(), "cmdTabelle");
-    EXPECT_EQ(actions[1]->text(), "Help");
+    EXPECT_EQ(actions[1]->text(), "&Help");
+    EXPECT_EQ(actions[1]->iconText(), "Help");
     EXPECT_EQ(actions[1]->objectName(), "cmdHelp");
     for (auto* a : actions)
         EXPECT_EQ(a->menu(), nullptr) << "plain commands, no submenus";
