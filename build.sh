@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds, and then starts the program (run) or
-# runs every test (test). Missing Debian packages are installed with apt-get,
-# through sudo when not root.
+# Sets up a Debian 12 machine, builds, and then starts the program (run),
+# runs every test (test) or makes the .deb under build/package (package).
+# Missing Debian packages are installed with apt-get, through sudo when not
+# root.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-usage() { echo "usage: $0 run|test" >&2; exit 2; }
+usage() { echo "usage: $0 run|test|package" >&2; exit 2; }
 [ $# -eq 1 ] || usage
 mode=$1
-case $mode in run|test) ;; *) usage ;; esac
+case $mode in run|test|package) ;; *) usage ;; esac
 
 packages=(
     g++ cmake ninja-build pkg-config     # compiler and build tools
@@ -16,6 +17,8 @@ packages=(
     fonts-liberation2 fonts-comic-neue   # the windows' fonts
     libgtest-dev libbenchmark-dev        # tests and benchmarks
     locales                              # Italian locale data for a test
+    dpkg-dev file                        # the .deb's library dependencies
+    desktop-file-utils appstream         # checking the menu entry and AppStream data
 )
 
 missing=()
@@ -42,6 +45,10 @@ if [ "$mode" = run ]; then
     cmake --preset default
     cmake --build --preset default
     exec ./build/default/app/luci-presepio
+elif [ "$mode" = package ]; then
+    cmake --preset default
+    cmake --build --preset default
+    cpack --preset default
 else
     cmake --preset ci
     cmake --build --preset ci

@@ -2,6 +2,7 @@
 
 #include "app/display.h"
 #include "ui/form1.h"
+#include "ui/pictures.h"
 
 int main(int argc, char** argv)
 {
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     }
     const auto app = startApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("luci-presepio"));
+    QApplication::setDesktopFileName(QStringLiteral(LUCI_APP_ID));
+    QApplication::setWindowIcon(applicationIcon());
 
     Form1 form1;
     form1.show();

@@ -25,3 +25,11 @@ void PictureBox::paintEvent(QPaintEvent* event)
         setPixmap(picture_.pixmap(devicePixelRatioF()));
     QLabel::paintEvent(event);
 }
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}

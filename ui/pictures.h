@@ -40,3 +40,7 @@ protected:
 private:
     Picture picture_;
 };
+
+// The program's icon at every size it is drawn in, for the windows' title
+// bars and the task switcher.
+QIcon applicationIcon();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the .deb and checks its control data: the libraries it needs come
+# from the binary, the fonts the windows use are pulled in, and the files
+# land under /usr.
+set -u
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail=0
+bad() { echo "FAIL: $*"; fail=1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
+deb=$(ls "$out"/luci-presepio_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || { echo "FAIL: no .deb made"; cat "$out/cpack.log"; exit 1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
+for needed in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2 fonts-comic-neue; do
+    grep -qxF "$needed" <<<"$names" || bad "Depends lacks $needed"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = luci-presepio ] || bad "package name"
+
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/luci-presepio ./usr/share/applications/ ./usr/share/metainfo/ \
+    ./usr/share/icons/hicolor/256x256/apps/; do
+    grep -q " $path" <<<"$contents" || bad "the package has no $path"
+done
+
+[ $fail -eq 0 ] && echo "ok: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+exit $fail

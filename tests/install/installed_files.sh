@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what a desktop finds
+# there: the program, its menu entry, its icon at every theme size, and an
+# AppStream description that validates.
+set -u
+build=$1 app_id=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+prefix=$root/usr
+fail=0
+bad() { echo "FAIL: $*"; fail=1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+
+[ -x "$prefix/bin/luci-presepio" ] || bad "no program in bin/"
+desktop=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+for f in "$desktop" "$metainfo"; do [ -f "$f" ] || bad "missing ${f#"$root"}"; done
+
+for size in 16 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    if [ ! -f "$icon" ]; then
+        bad "no ${size}px icon"
+    elif ! file "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA"; then
+        bad "icon ${size}px: $(file -b "$icon")"
+    fi
+done
+
+grep -qx "Name\[it\]=.*" "$desktop" || bad "no Name[it]"
+grep -qx "Comment\[it\]=.*" "$desktop" || bad "no Comment[it]"
+grep -qx "Icon=$app_id" "$desktop" || bad "the entry does not name the installed icon"
+grep -qx "Exec=luci-presepio" "$desktop" || bad "the entry does not start the program"
+desktop-file-validate "$desktop" || bad "desktop-file-validate"
+appstreamcli validate --no-net --strict "$metainfo" || bad "appstreamcli validate"
+# The tree as a whole: the component, its desktop entry and its icon together.
+appstreamcli validate-tree --no-net "$root" || bad "appstreamcli validate-tree"
+
+extra=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/luci-presepio$' -e '^./usr/share/applications/' \
+    -e '^./usr/share/metainfo/' -e '^./usr/share/icons/hicolor/')
+[ -z "$extra" ] || bad "installed besides: $extra"
+
+[ $fail -eq 0 ] && echo "ok: installed and valid"
+exit $fail
