@@ -7,10 +7,13 @@
 //               typed text goes through readNumber, every shown number through
 //               signedText (grid labels) or displayText (result boxes).
 //   series      computeSeries: four input texts -> resistor, E12 match, power
-//               class, all as ready-to-show texts. It scans `tabella`.
+//               class and dissipated power, all as ready-to-show texts. It
+//               scans `tabella`.
 //   colourcode  cellLabel writes a grid label from a table value;
 //               decomposeLabel reads a label back into colour-code digits;
-//               drawBands turns those into band picture numbers and box texts.
+//               drawBands turns those into band picture numbers and box texts;
+//               describeBand and describeDrawing say the bands in Italian
+//               words, for screen readers and tooltips.
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.

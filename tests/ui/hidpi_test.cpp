@@ -19,17 +19,22 @@
 
 namespace {
 
+// The three windows, open side by side.
 class HiDpi : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Module1::startupFill(); }
-    void SetUp() override { ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2"; }
-
-    template <class Window>
-    static void show(Window& w)
+    void SetUp() override
     {
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
+        for (QWidget* w : std::vector<QWidget*>{&f, &table, &help}) {
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
     }
+
+    Form1 f;
+    Form2 table;
+    Form3 help;
 };
 
 // The part of a grab that a picture box's picture covers, in device pixels,
@@ -49,8 +54,7 @@ QImage twin(const char* path, int hiddenLeft = 0)
 
 TEST_F(HiDpi, TheBandSlotsHoldTheSharpPicture)
 {
-    Form2 form;
-    show(form);
+    Form2& form = table;
     QLineEdit* cell = nullptr;
     for (auto* c : form.findChildren<QLineEdit*>())
         if (c->text() == " 4.7k")
@@ -84,10 +88,6 @@ TEST_F(HiDpi, TheBandSlotsHoldTheSharpPicture)
 // pixel for pixel its twin, and the window is twice its size.
 TEST_F(HiDpi, EveryPictureIsPaintedFromItsTwin)
 {
-    Form1 f;
-    show(f);
-    Form2 table;
-    show(table);
     const struct {
         QWidget* window;
         const char* box;
@@ -112,12 +112,6 @@ TEST_F(HiDpi, EveryPictureIsPaintedFromItsTwin)
 // from each window, at the design's places (the scale-1 tests check all).
 TEST_F(HiDpi, EveryControlKeepsItsLogicalPlace)
 {
-    Form1 f;
-    show(f);
-    Form2 table;
-    show(table);
-    Form3 help;
-    show(help);
     const struct {
         QWidget* window;
         const char* name;
@@ -147,14 +141,8 @@ TEST_F(HiDpi, EveryControlKeepsItsLogicalPlace)
 // is shown fits its control, after a calculation and a click.
 TEST_F(HiDpi, NothingIsClipped)
 {
-    Form1 f;
-    show(f);
     QTest::mouseClick(f.findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-    Form2 table;
-    show(table);
     QTest::mouseClick(table.findChild<QLineEdit*>("txt1(83)"), Qt::LeftButton);
-    Form3 help;
-    show(help);
 
     for (QWidget* window : std::vector<QWidget*>{&f, &table, &help}) {
         for (auto* w : window->findChildren<QWidget*>()) {
