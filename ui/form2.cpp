@@ -53,7 +53,7 @@ enum class Segment { LeftEnd, Body, FourthBand, RightEnd };
 
 struct ImageSpec {
     const char* name;
-    const char* spokenName;  // UTF-8; a band slot's is rewritten by each click
+    const char* spokenName;  // UTF-8; a band slot is named by what it shows instead
     int left;  // twips inside Frame2; every picture's top is at 480
     Segment initial;
     int slot;          // index into imgRes, or -1
@@ -66,11 +66,11 @@ constexpr const char* bodyName = "Corpo della resistenza";
 constexpr ImageSpec images[] = {
     {"Image1", "Reoforo e capo sinistro", 1200, Segment::LeftEnd, -1, false},
     {"Image3", bodyName, 3000, Segment::Body, -1, false},
-    {"imgRes(1)", "Prima banda: nessuna", 3240, Segment::Body, 1, true},
+    {"imgRes(1)", nullptr, 3240, Segment::Body, 1, true},
     {"Image8", bodyName, 3480, Segment::Body, -1, false},
-    {"imgRes(2)", "Seconda banda: nessuna", 3720, Segment::Body, 2, true},
+    {"imgRes(2)", nullptr, 3720, Segment::Body, 2, true},
     {"Image9", bodyName, 3960, Segment::Body, -1, false},
-    {"imgRes(3)", "Terza banda: nessuna", 4200, Segment::Body, 3, true},
+    {"imgRes(3)", nullptr, 4200, Segment::Body, 3, true},
     {"imgRes(0)", bodyName, 4440, Segment::Body, 0, false},
     {"Image11", bodyName, 4680, Segment::Body, -1, false},
     {"Image4", "Quarta banda: oro", 4920, Segment::FourthBand, -1, true},
@@ -156,7 +156,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
         image->setObjectName(row.name);
         image->move(px(row.left), pictureTop);
         image->setPicture(Picture(QString::fromLatin1(picturePath(row.initial))));
-        image->setAccessibleName(QString::fromUtf8(row.spokenName));
+        if (row.spokenName)
+            image->setAccessibleName(QString::fromUtf8(row.spokenName));
         if (row.slot >= 0)
             imgRes[static_cast<std::size_t>(row.slot)] = image;
         if (row.carriesBand)
@@ -164,6 +165,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     for (PictureBox* image : onTop)
         image->raise();
+    describeBands(BandDrawing{});
 
     for (const auto& row : frame2Labels)
         widenToFit(addLabel(row, Frame2, designFont("MS Sans Serif", 8.25), Qt::AlignCenter));
@@ -201,13 +203,22 @@ void Form2::txt1_Click(int index)
         const auto number = drawing.pictures[slot - 1];
         const Picture band = number ? ImageList1.picture(*number) : Picture();
         imgRes[slot]->setPicture(band.isNull() ? bodySegment : band);
+    }
+    describeBands(drawing);
+
+    setFittedText(Text1, QString::fromStdString(drawing.cifra1Text));
+    setFittedText(Text2, QString::fromStdString(drawing.cifra2Text));
+    setFittedText(Text3, QString::fromStdString(drawing.zeriText));
+}
+
+// What a screen reader says of the band slots and the drawing, and what the
+// slots' tooltips show, always for what the slots show.
+void Form2::describeBands(const BandDrawing& drawing)
+{
+    for (std::size_t slot = 1; slot <= 3; ++slot) {
         const BandSpeech speech = describeBand(drawing, static_cast<int>(slot - 1));
         imgRes[slot]->setAccessibleName(QString::fromStdString(speech.name));
         imgRes[slot]->setToolTip(QString::fromStdString(speech.tooltip));
     }
     Frame2->setAccessibleDescription(QString::fromStdString(describeDrawing(drawing)));
-
-    setFittedText(Text1, QString::fromStdString(drawing.cifra1Text));
-    setFittedText(Text2, QString::fromStdString(drawing.cifra2Text));
-    setFittedText(Text3, QString::fromStdString(drawing.zeriText));
 }

@@ -5,6 +5,7 @@
 
 #include "ui/imagelist.h"
 
+struct BandDrawing;
 class CaptionFrame;
 class CellBox;
 class PictureBox;
@@ -24,6 +25,7 @@ public:
 private:
     void load();
     void txt1_Click(int index);
+    void describeBands(const BandDrawing& drawing);
 
     CaptionFrame* Frame1 = nullptr;
     CaptionFrame* Frame2 = nullptr;

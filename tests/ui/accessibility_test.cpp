@@ -96,6 +96,7 @@ TEST_F(Accessibility, TheDrawingIsReadAfterAClick)
     auto* frame = child<CaptionFrame>(form, "Frame2");
     EXPECT_EQ(spoken(child<QWidget>(form, "imgRes(1)")), "Prima banda: nessuna") << "plain body before a click";
     EXPECT_EQ(spoken(child<QWidget>(form, "Image4")), "Quarta banda: oro");
+    EXPECT_EQ(spoken(frame, QAccessible::Description), "Bande: nessuna, nessuna, nessuna, oro");
 
     const struct {
         int cell;
