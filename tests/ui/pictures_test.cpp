@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/form1.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ TEST(Pictures, TheIconAtEverySize)
         EXPECT_TRUE(near(at(44, 28), QColor(230, 40, 36), 60)) << "the LED's dome";
         EXPECT_TRUE(near(at(8, 48), QColor(168, 119, 82), 40)) << "the resistor's body";
     }
+    EXPECT_EQ(applicationIcon().availableSizes().size(), 6) << "the windows' icon carries every size";
 }
 
 }  // namespace
