@@ -5,9 +5,9 @@
 #include <QSize>
 
 // Every window picture is stored twice, name.png and name@2x.png, so that a
-// screen of double density gets real detail rather than stretched pixels.
-// QIcon knows the @2x convention and hands out the pixmap that suits a
-// pixel ratio; a QPixmap of the path would always take the 1x file.
+// dense screen gets real detail rather than stretched pixels. A QIcon holds
+// both and hands out the one that suits a pixel ratio; a QPixmap of the path
+// would always take the 1x file.
 class Picture {
 public:
     Picture() = default;
@@ -15,6 +15,8 @@ public:
 
     bool isNull() const { return size_.isEmpty(); }
     QSize size() const { return size_; }  // in device-independent pixels
+    // Exactly size() * devicePixelRatio pixels, from the drawing at that
+    // density or, between densities, from the next denser one.
     QPixmap pixmap(qreal devicePixelRatio) const;
 
 private:

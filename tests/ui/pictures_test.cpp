@@ -167,6 +167,43 @@ TEST(Pictures, EveryPictureHasASharpTwin)
     }
 }
 
+// What a picture box gets for each screen density: the drawn files where
+// they fit, and otherwise the next denser one brought to the exact pixels,
+// never a stretched 1x.
+TEST(Pictures, EachDensityGetsItsPixels)
+{
+    const Picture band(":/assets/band06.png");
+    EXPECT_EQ(band.size(), QSize(21, 182));
+    const QImage single(":/assets/band06.png"), twin(":/assets/band06@2x.png");
+    const struct {
+        double ratio;
+        QSize pixels;
+    } cases[] = {{1.0, {21, 182}}, {1.25, {26, 228}}, {1.5, {32, 273}}, {2.0, {42, 364}}, {3.0, {63, 546}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        const QPixmap p = band.pixmap(c.ratio);
+        EXPECT_EQ(p.size(), c.pixels);
+        EXPECT_DOUBLE_EQ(p.devicePixelRatio(), c.ratio);
+    }
+    EXPECT_EQ(band.pixmap(1).toImage().convertToFormat(single.format()), single);
+    EXPECT_EQ(band.pixmap(2).toImage().convertToFormat(twin.format()), twin);
+
+    // At 1.5 the band's edge stays crisp: fewer blended columns across the
+    // middle row than the 1x picture stretched to the same width would have.
+    const auto blended = [](const QImage& img) {
+        const int row = img.height() / 2;
+        int n = 0;
+        for (int x = 1; x < img.width(); ++x) {
+            const QColor a = img.pixelColor(x - 1, row), b = img.pixelColor(x, row);
+            n += std::abs(a.red() - b.red()) + std::abs(a.blue() - b.blue()) > 30;
+        }
+        return n;
+    };
+    const QImage stretched = single.scaled(32, 273, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LE(blended(band.pixmap(1.5).toImage()), blended(stretched));
+    EXPECT_TRUE(Picture().pixmap(2).isNull());
+}
+
 // The program's icon at each size a desktop looks up: square, on a
 // transparent ground, with the red LED and the resistor's body in it.
 TEST(Pictures, TheIconAtEverySize)
