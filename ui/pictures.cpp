@@ -1,5 +1,6 @@
 #include "ui/pictures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <cmath>
@@ -51,7 +52,8 @@ void PictureBox::paintEvent(QPaintEvent* event)
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
+    const QDir assets(QStringLiteral(":/assets"));
+    for (const QString& name : assets.entryList({QStringLiteral("icon-*.png")}))
+        icon.addFile(assets.filePath(name));
     return icon;
 }

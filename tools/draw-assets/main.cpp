@@ -46,8 +46,6 @@ void arrow(QPainter& p, QPointF from, QPointF to)
     p.restore();
 }
 
-// Supply terminal, series resistor, LED and ground on one vertical line: the
-// circuit the calculator window works out.
 // A picture of the given logical size at `scale` pixels per logical pixel,
 // with a painter that draws in logical pixels.
 QImage scaledCanvas(int width, int height, int scale)
@@ -63,6 +61,8 @@ void beginLogical(QPainter& p, int scale)
     p.scale(scale, scale);
 }
 
+// Supply terminal, series resistor, LED and ground on one vertical line: the
+// circuit the calculator window works out.
 QImage schematic(int scale)
 {
     QImage img = scaledCanvas(103, 269, scale);
