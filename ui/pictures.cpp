@@ -2,31 +2,54 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
-#include <cmath>
+#include <QIconEngine>
+#include <QPainter>
+#include <algorithm>
+#include <map>
+#include <utility>
 
-// QIcon adds the @2x file by itself only while some screen is dense at the
-// time of loading; named here, it is there for a screen plugged in later.
-Picture::Picture(const QString& path) : size_(QImageReader(path).size())
+Picture::Picture(const QString& path) : path_(path)
 {
-    icon_.addFile(path);
     const QString suffix = QStringLiteral(".png");
     if (const QString twin = path.chopped(suffix.size()) + QStringLiteral("@2x.png");
         path.endsWith(suffix) && QFile::exists(twin))
-        icon_.addFile(twin);
+        twin_ = twin;
 }
 
-// For a ratio between the drawn ones, such as 1.25 or 1.5, QIcon hands out
-// the 1x picture and the painter would stretch it. The next denser picture,
-// shrunk smoothly to the exact pixels, keeps the detail.
+namespace {
+
+// QPixmap::load keeps what it decodes in QPixmapCache under the file's name.
+QPixmap loaded(const QString& path)
+{
+    QPixmap pixmap;
+    pixmap.load(path);
+    return pixmap;
+}
+
+}  // namespace
+
+QSize Picture::size() const
+{
+    if (!size_)
+        size_ = path_.isEmpty() ? QSize() : loaded(path_).size();
+    return *size_;
+}
+
+// For a ratio between the drawn ones, such as 1.25 or 1.5, the 1x picture
+// would be stretched by the painter. The next denser picture, shrunk
+// smoothly to the exact pixels, keeps the detail.
 QPixmap Picture::pixmap(qreal devicePixelRatio) const
 {
     if (isNull())
         return {};
-    const QPixmap drawn = icon_.pixmap(size_, std::ceil(devicePixelRatio));
-    if (qFuzzyCompare(drawn.devicePixelRatio(), devicePixelRatio))
+    const bool dense = devicePixelRatio > 1 && !twin_.isEmpty();
+    QPixmap drawn = loaded(dense ? twin_ : path_);
+    const qreal density = dense ? 2 : 1;
+    if (qFuzzyCompare(density, devicePixelRatio)) {
+        drawn.setDevicePixelRatio(density);
         return drawn;
-    QPixmap fitted = drawn.scaled((QSizeF(size_) * devicePixelRatio).toSize(), Qt::IgnoreAspectRatio,
+    }
+    QPixmap fitted = drawn.scaled((QSizeF(size()) * devicePixelRatio).toSize(), Qt::IgnoreAspectRatio,
                                   Qt::SmoothTransformation);
     fitted.setDevicePixelRatio(devicePixelRatio);
     return fitted;
@@ -49,11 +72,61 @@ void PictureBox::paintEvent(QPaintEvent* event)
     QLabel::paintEvent(event);
 }
 
+namespace {
+
+// QIcon::addFile decodes every image as it is added, so a QIcon of the six
+// icon files would decode them all while the program starts, for a title
+// bar that may never ask for one. This engine decodes a size when it is
+// asked for it, and the pixmap cache keeps it.
+class IconFiles : public QIconEngine {
+public:
+    explicit IconFiles(std::map<int, QString> files) : files(std::move(files)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        if (files.empty())
+            return {};
+        // The smallest drawing at least as large as asked, or the largest.
+        const auto file = files.lower_bound(std::max(size.width(), size.height()));
+        QPixmap drawn = loaded(file == files.end() ? files.rbegin()->second : file->second);
+        return drawn.size() == size ? drawn : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const auto& file : files)
+            sizes << QSize(file.first, file.first);
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int largest = files.empty() ? 0 : files.rbegin()->first;
+        return size.boundedTo(QSize(largest, largest));
+    }
+
+    QIconEngine* clone() const override { return new IconFiles(files); }
+    QString key() const override { return QStringLiteral("IconFiles"); }
+
+private:
+    std::map<int, QString> files;  // by side length
+};
+
+}  // namespace
+
 QIcon applicationIcon()
 {
-    QIcon icon;
+    std::map<int, QString> files;
     const QDir assets(QStringLiteral(":/assets"));
+    // Named by their side: icon-48.png.
     for (const QString& name : assets.entryList({QStringLiteral("icon-*.png")}))
-        icon.addFile(assets.filePath(name));
-    return icon;
+        if (const int side = name.section(u'-', 1).section(u'.', 0, 0).toInt(); side > 0)
+            files[side] = assets.filePath(name);
+    return QIcon(new IconFiles(std::move(files)));
 }
