@@ -33,20 +33,37 @@ constexpr Fallback fallbacks[] = {
 
 }  // namespace
 
+namespace {
+
+// QFontDatabase::hasFamily asks fontconfig to resolve aliases on every call,
+// a millisecond or more each; the installed families are looked at once.
+bool installed(const QString& family)
+{
+    static const QStringList families = QFontDatabase::families();
+    return families.contains(family, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 QFont designFont(const char* family, double pointSize, FontStyle style)
 {
     const QString named = QString::fromLatin1(family);
-    QStringList families{named};
+    QString chosen = named;
     bool italic = style == FontStyle::BoldItalic;
     for (const auto& f : fallbacks)
-        if (std::strcmp(f.family, family) == 0) {
+        if (std::strcmp(f.family, family) == 0 && !installed(named)) {
             for (auto alt = f.alternatives; *alt; ++alt)
-                families << QString::fromLatin1(*alt);
-            italic = italic || (f.italicInstead && !QFontDatabase::hasFamily(named));
+                if (installed(QString::fromLatin1(*alt))) {
+                    chosen = QString::fromLatin1(*alt);
+                    break;
+                }
+            italic = italic || f.italicInstead;
         }
-
-    QFont font;
-    font.setFamilies(families);
+    // One family, not the list: with fallback families in a font, Qt asks
+    // fontconfig for their fallbacks as each size is first used, which made
+    // up a third of the calculator's start. A character that the family
+    // lacks still falls back, looked up only when it is met.
+    QFont font(chosen);
     font.setPointSizeF(pointSize);
     font.setBold(style != FontStyle::Regular);
     font.setItalic(italic);

@@ -2,10 +2,10 @@
 
 #include <QFont>
 
-// The windows name the fonts of the desktop they were designed on. Each name
-// brings metric-compatible or look-alike families that Linux desktops carry
-// (Liberation is drawn to Arial's and Times New Roman's widths, so labels fit
-// the same boxes).
+// The windows name the fonts of the desktop they were designed on. Where a
+// named font is not installed, the first installed of its metric-compatible
+// or look-alike families stands in (Liberation is drawn to Arial's and Times
+// New Roman's widths, so labels fit the same boxes).
 enum class FontStyle { Regular, Bold, BoldItalic };
 
 QFont designFont(const char* family, double pointSize, FontStyle style = FontStyle::Regular);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -199,21 +201,24 @@ TEST_F(Form1Test, CaptionsFontsAndProperties)
     struct FontCase {
         const char* name;
         const char* family;
+        const char* standIn;  // installed by the set-up script
         double points;
         bool bold, italic;
     };
+    const char* const sans = "Liberation Sans";
     const FontCase fonts[] = {
-        {"txt_VALIM", "Arial", 14.25, false, false},  {"txt_NLED", "Arial", 14.25, false, false},
-        {"txt_RES_reale", "Arial", 9.75, false, false}, {"txt_RES", "Arial", 12, true, false},
-        {"txt_Watt", "Arial", 12, true, false},       {"Label4", "Arial", 9.75, true, false},
-        {"lblNLED", "Arial", 9.75, true, false},      {"cmdCalcola", "Times New Roman", 14.25, true, true},
+        {"txt_VALIM", "Arial", sans, 14.25, false, false},   {"txt_NLED", "Arial", sans, 14.25, false, false},
+        {"txt_RES_reale", "Arial", sans, 9.75, false, false}, {"txt_RES", "Arial", sans, 12, true, false},
+        {"txt_Watt", "Arial", sans, 12, true, false},         {"Label4", "Arial", sans, 9.75, true, false},
+        {"lblNLED", "Arial", sans, 9.75, true, false},
+        {"cmdCalcola", "Times New Roman", "Liberation Serif", 14.25, true, true},
     };
     for (const auto& c : fonts) {
         SCOPED_TRACE(c.name);
         const QFont font = f.findChild<QWidget*>(c.name)->font();
-        ASSERT_FALSE(font.families().isEmpty());
-        EXPECT_EQ(font.families().first(), c.family);
-        EXPECT_GT(font.families().size(), 1) << "a Linux fallback follows the design font";
+        const QString expected = QFontDatabase::hasFamily(c.family) ? c.family : c.standIn;
+        EXPECT_EQ(font.families(), QStringList{expected}) << "the design font where installed, else its stand-in alone";
+        EXPECT_EQ(QFontInfo(font).family(), expected);
         EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
         EXPECT_EQ(font.bold(), c.bold);
         EXPECT_EQ(font.italic(), c.italic);
