@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "app/display.h"
+#include "ui/application.h"
 #include "ui/form1.h"
-#include "ui/pictures.h"
 
 int main(int argc, char** argv)
 {
@@ -11,9 +11,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto app = startApplication(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("luci-presepio"));
-    QApplication::setDesktopFileName(QStringLiteral(LUCI_APP_ID));
-    QApplication::setWindowIcon(applicationIcon());
+    identifyApplication();
 
     Form1 form1;
     form1.show();
