@@ -21,8 +21,7 @@
 
 namespace {
 
-// Client area, below the menu bar, and the frame that holds every control.
-constexpr QRect clientArea = twipsRect(0, 0, 8310, 5295);
+// The frame that holds every control, inside the client area.
 constexpr QRect frameArea = twipsRect(120, 120, 8055, 5055);
 
 // Positions are inside frmCalcolo_R.
@@ -117,7 +116,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
     auto* client = new QWidget(this);
     client->setObjectName("client");
-    client->setFixedSize(clientArea.size());
+    client->setFixedSize(clientSize);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

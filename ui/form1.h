@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "ui/geometry.h"
+
 class CaptionFrame;
 class Form2;
 class Form3;
@@ -21,6 +23,9 @@ class QPushButton;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
+    // The area below the menu bar that holds every control.
+    static constexpr QSize clientSize = twipsRect(0, 0, 8310, 5295).size();
+
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr QSize clientArea = twipsRect(0, 0, 12510, 9990).size();
 constexpr QRect frame1Area = twipsRect(120, 120, 12255, 5775);
 constexpr QRect frame2Area = twipsRect(120, 6120, 12255, 3735);
 
@@ -115,7 +114,7 @@ const Form2::BoxSpec Form2::boxes[4] = {
 
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setUpWindow(this, "Form2", QStringLiteral("Visualizzazione grafica del valore di resistenza "), clientArea);
+    setUpWindow(this, "Form2", QStringLiteral("Visualizzazione grafica del valore di resistenza "), clientSize);
 
     Frame1 = new CaptionFrame(QStringLiteral("Tabella riassuntiva dei valori delle resistenze della serie E12"),
                               colours::highlight, this);

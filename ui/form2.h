@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <array>
 
+#include "ui/geometry.h"
+
 #include "ui/imagelist.h"
 
 struct BandDrawing;
@@ -19,6 +21,7 @@ class Form2 : public QWidget {
     Q_OBJECT
 public:
     static constexpr int cellCount = 84;
+    static constexpr QSize clientSize = twipsRect(0, 0, 12510, 9990).size();
 
     explicit Form2(QWidget* parent = nullptr);
 

@@ -1,0 +1,57 @@
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "bench/benchmarks.h"
+#include "core/core.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    SeriesInput input;
+};
+// The calculator's opening values match 27 Ohm; a current of 0.1 uA asks for
+// 100 MOhm, beyond the table, so the scan runs through every value and finds
+// nothing.
+const std::array<Case, 2> cases = {{
+    {"default", {"12", "3.2", "0.320", "1"}},
+    {"no_match", {"12", "2", "0.0000001", "1"}},
+}};
+
+void computeSeriesCall(benchmark::State& state, const SeriesInput& input)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(computeSeries(input, "."));
+}
+
+// The least computeSeries has to do: read the four texts and look at each of
+// the 96 values once. What it costs beyond this is writing its texts.
+void readAndScan(benchmark::State& state, const SeriesInput& input)
+{
+    for (auto _ : state) {
+        const double r = (readNumber(input.valim) - floorWhole(readNumber(input.nled)) * readNumber(input.vled)) /
+                         readNumber(input.aled);
+        double best = 0;
+        for (int d = 0; d < Module1::decadeCount; ++d)
+            for (int c = 0; c < Module1::baseCount; ++c)
+                if (const auto v = Module1::tabella(c, d); v && *v - *v * 0.1 < r && r <= *v + *v * 0.1)
+                    best = *v;
+        benchmark::DoNotOptimize(best);
+    }
+}
+
+}  // namespace
+
+void registerCoreBenchmarks()
+{
+    Module1::startupFill();
+    for (const auto& c : cases) {
+        benchmark::RegisterBenchmark((std::string("computeSeries/") + c.name).c_str(), computeSeriesCall, c.input)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly();
+        benchmark::RegisterBenchmark((std::string("readAndScan/") + c.name).c_str(), readAndScan, c.input)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly();
+    }
+}
