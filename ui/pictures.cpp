@@ -1,6 +1,5 @@
 #include "ui/pictures.h"
 
-#include <QDir>
 #include <QFile>
 #include <QIconEngine>
 #include <QPainter>
@@ -122,11 +121,11 @@ private:
 
 QIcon applicationIcon()
 {
+    // The sizes the build embeds, named by the build: listing the folder with
+    // a name filter would compile a regular expression, which costs more
+    // start-up time and memory than everything else this function does.
     std::map<int, QString> files;
-    const QDir assets(QStringLiteral(":/assets"));
-    // Named by their side: icon-48.png.
-    for (const QString& name : assets.entryList({QStringLiteral("icon-*.png")}))
-        if (const int side = name.section(u'-', 1).section(u'.', 0, 0).toInt(); side > 0)
-            files[side] = assets.filePath(name);
+    for (const int side : {LUCI_ICON_SIZES})
+        files[side] = QStringLiteral(":/assets/icon-%1.png").arg(side);
     return QIcon(new IconFiles(std::move(files)));
 }
