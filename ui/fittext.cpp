@@ -38,6 +38,11 @@ void setFittedText(QLineEdit* box, const QString& text)
     }
     const bool fits = QFontMetrics(font).horizontalAdvance(text) <= room(box);
     box->setFont(font);
+    // A line edit cuts what it is given at its maximum length, 32767 by
+    // default; a result box shows all it is given (the table echoes cell 0,
+    // which may be that long already, with " Ohm" after it).
+    if (text.size() > box->maxLength())
+        box->setMaxLength(static_cast<int>(text.size()));
     box->setText(text);
     box->setCursorPosition(0);
     box->setToolTip(fits ? QString() : text);

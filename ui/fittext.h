@@ -8,7 +8,7 @@ class QLineEdit;
 // Result boxes have a fixed size, and "12000 Ohm" is wider than the box at
 // its design font. A text that does not fit is drawn in a smaller size of the
 // same font, down to a readable floor; past that the box shows the text's
-// beginning and the whole text as its tooltip.
+// beginning and the whole text as its tooltip. Nothing of the text is cut.
 void setFittedText(QLineEdit* box, const QString& text);
 
 // A label of the design is sized for the font it was drawn with; the font that

@@ -147,6 +147,17 @@ TEST_F(Form2Test, AClickDrawsTheBandsAndFillsTheBoxes)
     }
 }
 
+// Cell 0 holds as much as a line edit takes, 32767 characters; the value box
+// echoes all of it with its unit rather than cutting the unit off.
+TEST_F(Form2Test, TheLongestTypedValueIsEchoedWhole)
+{
+    cell(0)->setText(" 1" + QString(40000, QChar('0')));
+    const QString typed = cell(0)->text();
+    ASSERT_EQ(typed.size(), cell(0)->maxLength());
+    QTest::mouseClick(cell(0), Qt::LeftButton);
+    EXPECT_EQ(text("Text4"), typed + " Ohm");
+}
+
 // A band reaches 4 px past its 17-px slot; the body must still read as one
 // piece there, so the pixels beside a band are body, not white or a seam,
 // and the bent ends of the band lie over the next segment, not under it.
