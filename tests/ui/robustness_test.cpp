@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <random>
+
+#include "core/core.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+
+namespace {
+
+// Texts a user can type or paste that have caught number readers before.
+QStringList nastyTexts()
+{
+    QStringList texts = {
+        "", ".", "-0", "1e999", "-1e999", "1e-999", "&H10", "&O17", "0x10", "12", "3.2", "0.320", "0,02", "3,2",
+        " 1 2 . 5 ", "+-3", "1..2", "1e", "1e+", "E5", "NaN", "Inf", "-Inf", "\t\n", " 4.7k", " 8.2M", "12kM",
+        QString::fromUtf8("\xE9\x9B\xBB\xE9\x98\xBB"),                      // Chinese "resistor"
+        QString::fromUtf8("\xD1\x80\xD0\xB5\xD0\xB7\xD0\xB8\xD1\x81\xD1\x82\xD0\xBE\xD1\x80"),  // Cyrillic
+        QString::fromUtf8("\xD9\xA3\xD9\xAB\xD9\xA2"),                      // Arabic-Indic 3.2
+        QString::fromUtf8("\xD9\x85\xD9\x82\xD8\xA7\xD9\x88\xD9\x85\xD8\xA9"),  // right-to-left
+        QString::fromUtf8("\xF0\x9F\x92\xA1 12"),                           // an emoji, then a number
+        QString::fromUtf8("1\xE2\x80\x8B" "2"),                              // zero-width space
+        QString::fromUtf8("e\xCC\x81"),                                      // combining accent
+        QString(QChar(0xFFFF)), QString(QChar(0xD800)) + "5",               // non-character, lone surrogate
+        QString::fromLatin1("\x01\x02\x1b[31m\x7f", 9), QString(QChar(0)) + "12",
+        QString(400, QChar('9')), QString("0.") + QString(300, QChar('0')) + "1",
+    };
+    QString huge;  // 100 000 characters, mostly digits
+    std::mt19937 digits(7);
+    for (int i = 0; i < 100000; ++i)
+        huge += QChar(i == 50000 ? '.' : '0' + static_cast<int>(digits() % 10));
+    texts << huge << QString(100000, QChar('x'));
+    return texts;
+}
+
+// A short random text from characters that mean something to the readers.
+QString randomText(std::mt19937& random)
+{
+    static const QString alphabet = QString::fromUtf8("0123456789.,eEdD+- \t&HOkKmM\xC2\xB5\xCE\xA9xé漢");
+    QString text;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i)
+        text += alphabet[static_cast<int>(random() % alphabet.size())];
+    return text;
+}
+
+// A key event for each character, carrying its text as a keyboard layout or
+// an input method delivers it; QTest's key clicks know only ASCII.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const uint codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+class Robustness : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form1 = std::make_unique<Form1>();
+        form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    }
+    void TearDown() override
+    {
+        form1.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QLineEdit* box(const char* name) { return form1->findChild<QLineEdit*>(name); }
+    void trigger(const char* command) { form1->findChild<QAction*>(command)->trigger(); }
+
+    static QWidget* window(const char* name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // Delete-on-close happens on the next turn of the event loop.
+    static void close(QWidget* w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<Form1> form1;
+};
+
+constexpr std::array<const char*, 4> inputs = {"txt_VALIM", "txt_VLED", "txt_ALED", "txt_NLED"};
+constexpr std::array<const char*, 3> results = {"txt_RES_reale", "txt_RES", "txt_Watt"};
+constexpr std::array<const char*, 4> drawingBoxes = {"Text1", "Text2", "Text3", "Text4"};
+
+int environmentOr(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// Thousands of random actions, as a restless user would make them. After
+// each one the result boxes hold what they held or what the core computes
+// for the inputs as they now stand, and so do the table window's four boxes
+// for the cell last clicked. LUCI_ROBUSTNESS_SEED and LUCI_ROBUSTNESS_ACTIONS
+// run another sequence or a longer one.
+TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
+{
+    const auto seed = static_cast<unsigned>(environmentOr("LUCI_ROBUSTNESS_SEED", 20261223));
+    const int actions = environmentOr("LUCI_ROBUSTNESS_ACTIONS", 3000);
+    SCOPED_TRACE(testing::Message() << "LUCI_ROBUSTNESS_SEED=" << seed);
+    std::mt19937 random(seed);
+    const QStringList nasty = nastyTexts();
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto someText = [&] { return pick(3) == 0 ? randomText(random) : nasty[pick(nasty.size())]; };
+
+    for (int step = 0; step < actions; ++step) {
+        SCOPED_TRACE(testing::Message() << "action " << step);
+        std::array<QString, 3> before;
+        for (std::size_t i = 0; i < results.size(); ++i)
+            before[i] = box(results[i])->text();
+        bool calculated = false;
+        std::optional<int> clickedCell;
+        QWidget* table = window("Form2");
+        QStringList drawingBefore;
+        if (table)
+            for (const char* name : drawingBoxes)
+                drawingBefore << table->findChild<QLineEdit*>(name)->text();
+
+        switch (pick(10)) {
+        case 0:
+        case 1: {  // typing, short texts only: a key event per character
+            QLineEdit* input = box(inputs[pick(4)]);
+            input->clear();
+            typeText(input, randomText(random));
+            break;
+        }
+        case 2: {  // pasting over the whole box
+            QLineEdit* input = box(inputs[pick(4)]);
+            QApplication::clipboard()->setText(someText());
+            input->selectAll();
+            input->paste();
+            break;
+        }
+        case 3:
+            box(inputs[pick(4)])->setText(someText());
+            break;
+        case 4:
+            QTest::mouseClick(form1->findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
+            calculated = true;
+            break;
+        case 5:
+            QTest::keyClick(box(inputs[pick(4)]), Qt::Key_Return);
+            calculated = true;
+            break;
+        case 6:
+        case 7:
+            if (table) {
+                const int cell = pick(Form2::cellCount);
+                auto* target = table->findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(cell));
+                if (cell == 0 && pick(2) == 0)
+                    target->setText(someText());
+                QTest::mouseClick(target, Qt::LeftButton);
+                clickedCell = cell;
+            } else {
+                trigger("cmdTabelle");
+            }
+            break;
+        case 8:
+            if (table)
+                close(table);
+            else
+                trigger("cmdTabelle");
+            break;
+        case 9:
+            if (QWidget* help = window("Form3"); help && pick(2) == 0)
+                close(help);
+            else
+                trigger("cmdHelp");
+            break;
+        }
+        QCoreApplication::processEvents();
+
+        const SeriesInput now{box(inputs[0])->text().toStdString(), box(inputs[1])->text().toStdString(),
+                              box(inputs[2])->text().toStdString(), box(inputs[3])->text().toStdString()};
+        const auto expected = calculated ? computeSeries(now, separator) : std::nullopt;
+        if (expected) {
+            ASSERT_EQ(box("txt_RES_reale")->text().toStdString(), expected->exactText);
+            ASSERT_EQ(box("txt_RES")->text().toStdString(), expected->standardText);
+            ASSERT_EQ(box("txt_Watt")->text().toStdString(), expected->ratingText);
+        } else {
+            for (std::size_t i = 0; i < results.size(); ++i)
+                ASSERT_EQ(box(results[i])->text(), before[i]) << results[i] << " changed with nothing to show";
+        }
+
+        QWidget* tableNow = window("Form2");
+        if (!tableNow || tableNow != table)
+            continue;  // closed, or new with empty boxes
+        QStringList drawingNow;
+        for (const char* name : drawingBoxes)
+            drawingNow << tableNow->findChild<QLineEdit*>(name)->text();
+        if (!clickedCell) {
+            ASSERT_EQ(drawingNow, drawingBefore);
+            continue;
+        }
+        const QString label = tableNow->findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(*clickedCell))->text();
+        const BandDrawing drawing = drawBands(decomposeLabel(label.toStdString()), separator);
+        ASSERT_EQ(drawingNow, (QStringList{QString::fromStdString(drawing.cifra1Text),
+                                           QString::fromStdString(drawing.cifra2Text),
+                                           QString::fromStdString(drawing.zeriText), label + " Ohm"}));
+    }
+}
+
+// Every opening makes a new table window and every closing deletes it, so
+// after many of both exactly the widgets of before are alive.
+TEST_F(Robustness, OpeningAndClosingTheTableLeavesNothingBehind)
+{
+    const auto widgetsBefore = QApplication::allWidgets().size();
+    for (int cycle = 0; cycle < 500; ++cycle) {
+        trigger("cmdTabelle");
+        QWidget* table = window("Form2");
+        ASSERT_NE(table, nullptr) << "cycle " << cycle;
+        QTest::mouseClick(table->findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(cycle % Form2::cellCount)),
+                          Qt::LeftButton);
+        close(table);
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+    EXPECT_EQ(window("Form2"), nullptr);
+}
+
+}  // namespace
