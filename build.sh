@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds, and then starts the program (run),
-# runs every test (test) or makes the .deb under build/package (package).
+# runs every test (test), makes the .deb under build/package (package) or
+# runs the benchmarks (bench).
 # Missing Debian packages are installed with apt-get, through sudo when not
 # root.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-usage() { echo "usage: $0 run|test|package" >&2; exit 2; }
+usage() { echo "usage: $0 run|test|package|bench" >&2; exit 2; }
 [ $# -eq 1 ] || usage
 mode=$1
-case $mode in run|test|package) ;; *) usage ;; esac
+case $mode in run|test|package|bench) ;; *) usage ;; esac
 
 packages=(
     g++ cmake ninja-build pkg-config     # compiler and build tools
@@ -19,6 +20,7 @@ packages=(
     locales                              # Italian locale data for a test
     dpkg-dev file                        # the .deb's library dependencies
     desktop-file-utils appstream         # checking the menu entry and AppStream data
+    clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes
 )
 
 missing=()
@@ -49,8 +51,17 @@ elif [ "$mode" = package ]; then
     cmake --preset default
     cmake --build --preset default
     cpack --preset default
+elif [ "$mode" = bench ]; then
+    cmake --preset bench
+    cmake --build --preset bench
+    exec ./build/bench/bench/luci_bench
 else
-    cmake --preset ci
-    cmake --build --preset ci
-    ctest --preset ci
+    # The tests as built for use, the same tests under the address and
+    # undefined-behaviour sanitizers, then a bounded run of each fuzz target.
+    jobs=$(nproc)
+    for preset in ci asan fuzz; do
+        cmake --preset $preset
+        cmake --build --preset $preset
+        ctest --preset $preset --parallel "$jobs"
+    done
 fi
