@@ -1,6 +1,7 @@
 #include "ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QSet>
 #include <QStringList>
 #include <cstring>
 
@@ -33,17 +34,24 @@ constexpr Fallback fallbacks[] = {
 
 }  // namespace
 
-namespace {
+QString familyName(const QString& listed)
+{
+    const qsizetype bracket = listed.indexOf(QLatin1String(" ["));
+    return bracket >= 0 && listed.endsWith(u']') ? listed.left(bracket) : listed;
+}
 
 // QFontDatabase::hasFamily asks fontconfig to resolve aliases on every call,
 // a millisecond or more each; the installed families are looked at once.
-bool installed(const QString& family)
+bool fontInstalled(const QString& family)
 {
-    static const QStringList families = QFontDatabase::families();
-    return families.contains(family, Qt::CaseInsensitive);
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const QString& listed : QFontDatabase::families())
+            set.insert(familyName(listed).toCaseFolded());
+        return set;
+    }();
+    return names.contains(family.toCaseFolded());
 }
-
-}  // namespace
 
 QFont designFont(const char* family, double pointSize, FontStyle style)
 {
@@ -51,9 +59,9 @@ QFont designFont(const char* family, double pointSize, FontStyle style)
     QString chosen = named;
     bool italic = style == FontStyle::BoldItalic;
     for (const auto& f : fallbacks)
-        if (std::strcmp(f.family, family) == 0 && !installed(named)) {
+        if (std::strcmp(f.family, family) == 0 && !fontInstalled(named)) {
             for (auto alt = f.alternatives; *alt; ++alt)
-                if (installed(QString::fromLatin1(*alt))) {
+                if (fontInstalled(QString::fromLatin1(*alt))) {
                     chosen = QString::fromLatin1(*alt);
                     break;
                 }

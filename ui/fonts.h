@@ -9,3 +9,10 @@
 enum class FontStyle { Regular, Bold, BoldItalic };
 
 QFont designFont(const char* family, double pointSize, FontStyle style = FontStyle::Regular);
+
+// A family as the font database lists it, without the foundry that it adds
+// when several make one: "Z003 [urw]" is "Z003".
+QString familyName(const QString& listed);
+
+// Whether a family is installed, from any foundry.
+bool fontInstalled(const QString& family);

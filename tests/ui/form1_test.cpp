@@ -13,6 +13,7 @@
 
 #include "ui/captionframe.h"
 #include "ui/colours.h"
+#include "ui/fonts.h"
 #include "ui/form1.h"
 
 namespace {
@@ -232,6 +233,23 @@ TEST_F(Form1Test, CaptionsFontsAndProperties)
         EXPECT_TRUE(box(f, name)->isReadOnly()) << name;
         EXPECT_EQ(box(f, name)->alignment(), Qt::AlignCenter) << name;
     }
+}
+
+// The database names a family made by several foundries once for each, with
+// the foundry in brackets; a stand-in is found whichever foundry made it.
+TEST(Fonts, EveryListedFamilyIsFoundByItsName)
+{
+    const struct {
+        const char* listed;
+        const char* name;
+    } names[] = {{"Z003 [urw]", "Z003"}, {"Liberation Sans", "Liberation Sans"}, {"A [b] c", "A [b] c"}};
+    for (const auto& n : names)
+        EXPECT_EQ(familyName(n.listed), n.name) << n.listed;
+
+    for (const QString& listed : QFontDatabase::families())
+        EXPECT_TRUE(fontInstalled(familyName(listed))) << listed.toStdString();
+    EXPECT_TRUE(fontInstalled("liberation sans")) << "as fontconfig, regardless of case";
+    EXPECT_FALSE(fontInstalled("No Such Family"));
 }
 
 TEST_F(Form1Test, MenuHasTabelleThenHelp)
