@@ -7,6 +7,7 @@
 #include <QTest>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "bench/benchmarks.h"
 #include "bench/frames.h"
@@ -47,10 +48,28 @@ Form1& calculator()
     return *form1;
 }
 
-bool timed(double& milliseconds, Clock::time_point start, bool painted)
+// Milliseconds from start until the watched frame has been painted; empty
+// if none came.
+std::optional<double> untilPainted(PaintWatch& watch, Clock::time_point start)
 {
-    milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    return painted;
+    if (!watch.wait())
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One sample of a pair: the program's time is the sample's, and both times
+// are kept as counters for the summary.
+bool record(benchmark::State& state, std::optional<double> measured, const char* measuredName,
+            std::optional<double> reference, const char* referenceName)
+{
+    if (!measured || !reference) {
+        state.SkipWithError("no frame was painted");
+        return false;
+    }
+    state.SetIterationTime(*measured / 1e3);
+    state.counters[measuredName] = *measured;
+    state.counters[referenceName] = *reference;
+    return true;
 }
 
 // Each sample opens an empty window of the table's size and then the table
@@ -59,28 +78,22 @@ void openTable(benchmark::State& state)
 {
     auto* command = calculator().findChild<QAction*>("cmdTabelle");
     for (auto _ : state) {
-        double empty = 0, table = 0;
-        bool painted = false;
+        std::optional<double> empty;
         {
-            auto start = Clock::now();
+            const auto start = Clock::now();
             const auto window = emptyWindow(Form2::clientSize);
             PaintWatch watch(window.get());
             window->show();
-            painted = timed(empty, start, watch.wait());
+            empty = untilPainted(watch, start);
         }
         PaintWatch watch(QStringLiteral("Form2"));
         const auto start = Clock::now();
         command->trigger();
-        painted = timed(table, start, watch.wait()) && painted;
+        const auto table = untilPainted(watch, start);
         if (QWidget* form2 = topLevel(QStringLiteral("Form2")))
             closeAndDelete(form2);
-        if (!painted) {
-            state.SkipWithError("no frame was painted");
+        if (!record(state, table, "Form2_ms", empty, "emptyWindow_ms"))
             return;
-        }
-        state.SetIterationTime(table / 1e3);
-        state.counters["Form2_ms"] = table;
-        state.counters["emptyWindow_ms"] = empty;
     }
 }
 
@@ -108,22 +121,16 @@ void clickCell(benchmark::State& state)
     for (auto _ : state) {
         QWidget* box = table()->findChild<QWidget*>(QStringLiteral("txt1(%1)").arg(cell));
         cell = cell % (Form2::cellCount - 1) + 1;
-        double click = 0, repaint = 0;
         PaintWatch clicked(drawing);
-        auto start = Clock::now();
+        const auto clickStart = Clock::now();
         QTest::mouseClick(box, Qt::LeftButton);
-        bool painted = timed(click, start, clicked.wait());
+        const auto click = untilPainted(clicked, clickStart);
         PaintWatch repainted(drawing);
-        start = Clock::now();
+        const auto repaintStart = Clock::now();
         drawing->update();
-        painted = timed(repaint, start, repainted.wait()) && painted;
-        if (!painted) {
-            state.SkipWithError("no frame was painted");
+        const auto repaint = untilPainted(repainted, repaintStart);
+        if (!record(state, click, "click_ms", repaint, "repaintOnly_ms"))
             return;
-        }
-        state.SetIterationTime(click / 1e3);
-        state.counters["click_ms"] = click;
-        state.counters["repaintOnly_ms"] = repaint;
     }
 }
 
