@@ -68,8 +68,8 @@ QFont designFont(const char* family, double pointSize, FontStyle style)
             italic = italic || f.italicInstead;
         }
     // One family, not the list: with fallback families in a font, Qt asks
-    // fontconfig for their fallbacks as each size is first used, which made
-    // up a third of the calculator's start. A character that the family
+    // fontconfig for their fallbacks as each size is first used, which cost
+    // the calculator milliseconds of its start. A character that the family
     // lacks still falls back, looked up only when it is met.
     QFont font(chosen);
     font.setPointSizeF(pointSize);

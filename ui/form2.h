@@ -4,7 +4,6 @@
 #include <array>
 
 #include "ui/geometry.h"
-
 #include "ui/imagelist.h"
 
 struct BandDrawing;
