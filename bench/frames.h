@@ -21,9 +21,8 @@ public:
     ~PaintWatch() override;
 
     // Runs the event loop until a watched paint has happened since the watch
-    // was made or last reset; false if that takes longer than the limit.
+    // was made; false if that takes longer than the limit.
     bool wait(std::chrono::milliseconds limit = std::chrono::seconds(10));
-    void reset() { painted = false; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/module1.h"
+#include "tests/ui/toplevel.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 
@@ -33,14 +34,6 @@ void showActive(Window& w)
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
-QWidget* topLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
 }
 
 TEST(Keyboard, EnterInAnyInputRunsCalcola)
@@ -82,7 +75,7 @@ TEST(Keyboard, AltMnemonicsOpenTheWindows)
         Form1 f;
         showActive(f);
         press(key, Qt::AltModifier);
-        QWidget* opened = topLevel(window);
+        QWidget* opened = visibleWindow(window);
         ASSERT_TRUE(opened);
         EXPECT_EQ(f.findChild<QLineEdit*>("txt_VALIM")->text(), "12") << "the key typed nothing";
     }

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "core/core.h"
+#include "tests/ui/toplevel.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 
@@ -86,21 +87,6 @@ protected:
     QLineEdit* box(const char* name) { return form1->findChild<QLineEdit*>(name); }
     void trigger(const char* command) { form1->findChild<QAction*>(command)->trigger(); }
 
-    static QWidget* window(const char* name)
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible())
-                return w;
-        return nullptr;
-    }
-
-    // Delete-on-close happens on the next turn of the event loop.
-    static void close(QWidget* w)
-    {
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     std::unique_ptr<Form1> form1;
 };
 
@@ -137,7 +123,7 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
             before[i] = box(results[i])->text();
         bool calculated = false;
         std::optional<int> clickedCell;
-        QWidget* table = window("Form2");
+        QWidget* table = visibleWindow("Form2");
         QStringList drawingBefore;
         if (table)
             for (const char* name : drawingBoxes)
@@ -184,13 +170,13 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
             break;
         case 8:
             if (table)
-                close(table);
+                closeAndDiscard(table);
             else
                 trigger("cmdTabelle");
             break;
         case 9:
-            if (QWidget* help = window("Form3"); help && pick(2) == 0)
-                close(help);
+            if (QWidget* help = visibleWindow("Form3"); help && pick(2) == 0)
+                closeAndDiscard(help);
             else
                 trigger("cmdHelp");
             break;
@@ -209,7 +195,7 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
                 ASSERT_EQ(box(results[i])->text(), before[i]) << results[i] << " changed with nothing to show";
         }
 
-        QWidget* tableNow = window("Form2");
+        QWidget* tableNow = visibleWindow("Form2");
         if (!tableNow || tableNow != table)
             continue;  // closed, or new with empty boxes
         QStringList drawingNow;
@@ -234,14 +220,14 @@ TEST_F(Robustness, OpeningAndClosingTheTableLeavesNothingBehind)
     const auto widgetsBefore = QApplication::allWidgets().size();
     for (int cycle = 0; cycle < 500; ++cycle) {
         trigger("cmdTabelle");
-        QWidget* table = window("Form2");
+        QWidget* table = visibleWindow("Form2");
         ASSERT_NE(table, nullptr) << "cycle " << cycle;
         QTest::mouseClick(table->findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(cycle % Form2::cellCount)),
                           Qt::LeftButton);
-        close(table);
+        closeAndDiscard(table);
     }
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
-    EXPECT_EQ(window("Form2"), nullptr);
+    EXPECT_EQ(visibleWindow("Form2"), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "tests/ui/toplevel.h"
 #include "ui/colours.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -29,13 +30,6 @@ QWidget* openWindow(const char* name)
 }
 
 void trigger(Form1& f, const char* command) { f.findChild<QAction*>(command)->trigger(); }
-
-// Delete-on-close happens on the next turn of the event loop.
-void closeAndDiscard(QWidget* w)
-{
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 TEST(Windows, TabelleOpensOneTableWindowAndKeepsItWhileOpen)
 {
