@@ -22,7 +22,7 @@ packages=(
     desktop-file-utils appstream         # checking the menu entry and AppStream data
     clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes
 )
-case $mode in test | package) packages+=(devscripts) ;; esac  # hardening-check
+case $mode in test | package) packages+=(devscripts man-db) ;; esac  # hardening-check; man, for the manual page
 
 missing=()
 for p in "${packages[@]}"; do
