@@ -31,7 +31,9 @@ std::optional<SeriesResult> computeSeries(const SeriesInput& input, std::string_
 // anything else as the bare number.
 std::string powerRating(double power, std::string_view decimalSeparator);
 
-// An Italian sentence for the user about how the inputs were read, or "" when
-// there is nothing to say. With no result it says why; with a result it warns
-// about a decimal comma, which silently ends a number ("3,2" reads as 3).
+// What the user is told about how the inputs were read, in Italian, or ""
+// when there is nothing to say: with no result, why; then, most serious
+// first and at most two sentences, a supply too low for the LEDs, a
+// milliampere value typed as ampere, a decimal comma, too little headroom,
+// a cut LED count, text after a number that was ignored (core/notice.h).
 std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_view decimalSeparator);
