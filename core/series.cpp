@@ -87,6 +87,7 @@ std::optional<SeriesResult> computeSeries(const SeriesInput& input, std::string_
         }
     }
     out.matched = best.has_value();
+    out.standardValue = best.value_or(0);
     out.standardText = withOhm(displayText(best.value_or(R), decimalSeparator));
 
     out.power = P;

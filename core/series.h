@@ -17,6 +17,7 @@ struct SeriesResult {
     std::string exactText;     // the resistance cut to two decimals
     std::string standardText;  // matched E12 value, or the resistance, + " Ohm"
     bool matched = false;      // an E12 value lies within +-10 %
+    double standardValue = 0;  // that E12 value, as `tabella` holds it; 0 when not matched
     double power = 0;          // watts dissipated in the resistor
     std::string ratingText;    // power class to buy, or the bare power
     std::string dissipationText;  // "Potenza dissipata: 2.816 W", for the rating box's tooltip

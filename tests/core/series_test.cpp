@@ -96,7 +96,9 @@ TEST_F(SeriesTest, MatchWindowBoundaries)
         ASSERT_TRUE(r);
         EXPECT_EQ(r->standardText, c.standardText);
         EXPECT_EQ(r->matched, c.matched);
+        EXPECT_EQ(r->standardValue, c.matched ? readNumber(c.standardText) : 0) << "the value the window draws";
     }
+    EXPECT_EQ(computeSeries({"220", "0", "1", "0"}, ".")->standardValue, 220.00000000000003) << "as the table holds it";
 }
 
 TEST(PowerRating, ClassBounds)
