@@ -33,6 +33,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void createMenu();
+    void createControls();
+    void connectInputs();
+    void chainTabOrder();
+    void createNotice();
     void load();
     void cmdCalcola_Click();
     void showNotice(const QString& text);
@@ -56,7 +61,4 @@ private:
     QTimer noticeTimer;
     QPointer<Form2> form2;  // null once the user has closed it
     QPointer<Form3> form3;
-
-    struct BoxSpec;
-    static const BoxSpec boxes[7];
 };

@@ -25,6 +25,8 @@ public:
     explicit Form2(QWidget* parent = nullptr);
 
 private:
+    void createGrid();
+    void createDrawing();
     void load();
     void txt1_Click(int index);
     void describeBands(const BandDrawing& drawing);
@@ -39,7 +41,4 @@ private:
     QLineEdit* Text4 = nullptr;
     ImageList ImageList1;
     Picture bodySegment;
-
-    struct BoxSpec;
-    static const BoxSpec boxes[4];
 };
