@@ -61,6 +61,20 @@ struct Control {
     bool onTop = false;
 };
 
+// A read-only box, text centred, that shows a result.
+constexpr Control resultBox(const char* name, QRect rect, Font font, const char* spokenName,
+                            const char* description = nullptr)
+{
+    return {.kind = Kind::LineEdit,
+            .name = name,
+            .place = rect,
+            .font = font,
+            .alignment = Qt::AlignCenter,
+            .readOnly = true,
+            .spokenName = spokenName,
+            .description = description};
+}
+
 QWidget* build(const Control& row, QWidget* container);
 // Builds the rows in order, so that a later control lies over an earlier one
 // unless that one is on top.

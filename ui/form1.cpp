@@ -55,18 +55,6 @@ constexpr Control input(const char* name, QRect rect, const char* text, const ch
             .description = enterCalculates};
 }
 
-constexpr Control result(const char* name, QRect rect, Font font, const char* spokenName, const char* description)
-{
-    return {.kind = Kind::LineEdit,
-            .name = name,
-            .place = rect,
-            .font = font,
-            .alignment = Qt::AlignCenter,
-            .readOnly = true,
-            .spokenName = spokenName,
-            .description = description};
-}
-
 // Inside frmCalcolo_R, in the order they are made: each lies over the ones
 // before it.
 constexpr Control controls[] = {
@@ -81,12 +69,12 @@ constexpr Control controls[] = {
     label("lblNLED", twipsRect(120, 3960, 1815, 495), "Numero di LED:"),
 
     input("txt_VALIM", twipsRect(4320, 720, 1095, 495), "12", "Tensione di alimentazione, in volt"),
-    result("txt_RES_reale", twipsRect(4320, 1320, 1095, 405), {"Arial", 9.75}, "Resistenza calcolata, in ohm",
-           "Il valore esatto, con due decimali al più"),
-    result("txt_RES", twipsRect(4320, 1800, 1095, 495), {"Arial", 12, FontStyle::Bold}, "Valore standard E12",
-           "Su fondo verde quando un valore E12 è entro il 10 per cento"),
-    result("txt_Watt", twipsRect(6120, 1800, 1095, 495), {"Arial", 12, FontStyle::Bold},
-           "Potenza della resistenza, in watt", "La potenza da chiedere al negozio"),
+    resultBox("txt_RES_reale", twipsRect(4320, 1320, 1095, 405), {"Arial", 9.75}, "Resistenza calcolata, in ohm",
+              "Il valore esatto, con due decimali al più"),
+    resultBox("txt_RES", twipsRect(4320, 1800, 1095, 495), {"Arial", 12, FontStyle::Bold}, "Valore standard E12",
+              "Su fondo verde quando un valore E12 è entro il 10 per cento"),
+    resultBox("txt_Watt", twipsRect(6120, 1800, 1095, 495), {"Arial", 12, FontStyle::Bold},
+              "Potenza della resistenza, in watt", "La potenza da chiedere al negozio"),
     input("txt_VLED", twipsRect(4320, 2520, 1095, 495), "3.2", "Tensione del LED, in volt"),
     input("txt_ALED", twipsRect(4320, 3120, 1095, 495), "0.320", "Corrente del LED, in ampère"),
     input("txt_NLED", twipsRect(4320, 3720, 1095, 495), "1", "Numero di LED in serie"),

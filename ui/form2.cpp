@@ -103,13 +103,7 @@ constexpr Control caption(const char* name, QRect rect, const char* text)
 
 constexpr Control readout(const char* name, QRect rect, double pointSize, const char* spokenName)
 {
-    return {.kind = Kind::LineEdit,
-            .name = name,
-            .place = rect,
-            .font = {"Comic Sans MS", pointSize},
-            .alignment = Qt::AlignCenter,
-            .readOnly = true,
-            .spokenName = spokenName};
+    return resultBox(name, rect, {"Comic Sans MS", pointSize}, spokenName);
 }
 
 // What the drawing reads as, beside it.
