@@ -16,6 +16,7 @@ namespace {
 
 QString utf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 
+// A frame style of 0 leaves the control's own, a plain shadow without a frame.
 QWidget* make(const Control& row, QWidget* container)
 {
     switch (row.kind) {
@@ -24,7 +25,8 @@ QWidget* make(const Control& row, QWidget* container)
         label->setTextFormat(Qt::PlainText);
         label->setText(utf8(row.text));
         label->setWordWrap(row.fit == Fit::Wrap);
-        label->setFrameStyle(row.frameStyle);
+        if (row.frameStyle)
+            label->setFrameStyle(row.frameStyle);
         return label;
     }
     case Kind::LineEdit: {
@@ -36,7 +38,8 @@ QWidget* make(const Control& row, QWidget* container)
     case Kind::Button: return new QPushButton(utf8(row.text), container);
     case Kind::Picture: {
         auto* picture = new PictureBox(container);
-        picture->setFrameStyle(row.frameStyle);
+        if (row.frameStyle)
+            picture->setFrameStyle(row.frameStyle);
         picture->setPicture(Picture(utf8(row.text)));
         return picture;
     }

@@ -55,7 +55,7 @@ struct Control {
     const char* spokenName = nullptr;  // what a screen reader calls it, UTF-8
     const char* description = nullptr;
     Fit fit = Fit::Fixed;
-    int frameStyle = 0;  // QFrame::Shape | QFrame::Shadow, for labels and pictures
+    int frameStyle = 0;  // QFrame::Shape | QFrame::Shadow for labels and pictures; 0 keeps theirs
     // Drawn over the controls after it in the table, where a picture reaches
     // beyond its neighbour.
     bool onTop = false;
