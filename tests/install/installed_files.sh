@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop finds
-# there: the program, its menu entry, its icon at every theme size, an
-# AppStream description that validates, its manual page and its changelog.
+# there: the program, its menu entry, its icon at every theme size it is
+# drawn at (the arguments after the version), an AppStream description that
+# validates, its manual page and its changelog.
 set -u
 build=$1 app_id=$2 version=$3
+shift 3
+[ $# -gt 0 ] || { echo "FAIL: no icon sizes given"; exit 1; }
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 prefix=$root/usr
@@ -17,7 +20,7 @@ desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 for f in "$desktop" "$metainfo"; do [ -f "$f" ] || bad "missing ${f#"$root"}"; done
 
-for size in 16 32 48 64 128 256; do
+for size in "$@"; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     if [ ! -f "$icon" ]; then
         bad "no ${size}px icon"
