@@ -100,15 +100,10 @@ inline constexpr std::string_view fieldPerString = "LED per stringa";
 // ---------------------------------------------------------------------------
 // Rules
 
-// The LEDs of one string may take at most this share of the supply: with
-// less left for the resistor, a small change of the supply moves the current
-// a lot (at the limit a 10 % drop of the supply halves the current).
-inline constexpr double maxLedShare = 0.8;
-
-// True when LEDs totalling ledsTotal volts leave the resistor less than the
-// rule's share of supply volts. The comparison has a small relative
-// tolerance, so that 12 V with three 3.2 V LEDs (exactly 80 %) passes.
-bool lowHeadroom(double supply, double ledsTotal);
+// The LEDs of one string may take at most 80 % of the supply: with less left
+// for the resistor, a small change of the supply moves the current a lot (at
+// the limit a 10 % drop of the supply halves the current). 12 V with three
+// 3.2 V LEDs, exactly 80 %, passes.
 
 // An adapter is enough when the load is at most this share of its rating.
 inline constexpr double adapterMaxLoad = 0.8;
