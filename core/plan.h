@@ -100,10 +100,9 @@ inline constexpr std::string_view fieldPerString = "LED per stringa";
 // ---------------------------------------------------------------------------
 // Rules
 
-// The LEDs of one string may take at most 80 % of the supply: with less left
-// for the resistor, a small change of the supply moves the current a lot (at
-// the limit a 10 % drop of the supply halves the current). 12 V with three
-// 3.2 V LEDs, exactly 80 %, passes.
+// The LEDs of one string may take at most ledShareLimit (80 %) of the supply,
+// as lowHeadroom in core/notice.h decides: with less left for the resistor,
+// a small change of the supply moves the current a lot.
 
 // An adapter is enough when the load is at most this share of its rating.
 inline constexpr double adapterMaxLoad = 0.8;
@@ -121,9 +120,11 @@ inline constexpr int maxLedsPerGroup = 10000;
 std::optional<int> proposedPerString(const Supply& supply, const Group& group);
 
 // What a typed number may have been misread as, in the calculator's words:
-// a decimal comma ("3,2" is read as 3), or text after the number other than
-// the field's own unit (unit "mA" for a current in mA: "20 mA" is fine,
-// "0.02 A" is not). "" when the text reads as it looks.
+// for volts (unit "V") the calculator's own misreadingSentence; for the
+// other units a decimal comma, a count cut to whole LEDs (unit "LED"), or
+// text after the number other than the field's own unit ("20 mA" is fine in
+// a milliampere cell, "0.02 A" is not). "" for a blank text or one that
+// reads as it looks.
 std::string readingNotice(std::string_view field, std::string_view text, std::string_view unit,
                           std::string_view decimalSeparator);
 

@@ -414,7 +414,7 @@ TEST(Plan, ReadingNotices)
         {"capacity", "2500 mAh", "mAh", ""},
         {"decimal comma", "3,2", "V", "Campo: «3,2» è stato letto come 3. I decimali si scrivono con il punto, per esempio 3.2."},
         {"another unit", "0.02 A", "mA", "Campo: «0.02 A» è stato letto come 0,02 mA; il testo «A» dopo il numero non conta."},
-        {"not a number", "venti", "mA", "Campo: «venti» non è un numero e vale 0."},
+        {"not a number", "venti", "mA", "Campo: «venti» non comincia con un numero e vale 0."},
         {"count with a fraction", "2.9", "LED", "Campo: «2.9» conta come 2 LED: i LED si contano interi."},
         {"count with a comma", "2,5", "LED", "Campo: «2,5» conta come 2 LED: i LED si contano interi."},
         {"count with its word", "10 LED", "LED", ""},
