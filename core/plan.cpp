@@ -245,6 +245,7 @@ std::string computeString(const Supply& supply, const std::string& vfText, doubl
         if (!out.safeValue)
             return "La resistenza richiesta, " + series->exactText +
                    " Ohm, supera il valore più alto della tabella (82 MOhm): la corrente è troppo bassa.";
+        out.safeText = resistorText(*out.safeValue, in.sep);
     }
     out.chosen = series->matched && !out.lowHeadroom ? series->standardValue : *out.safeValue;
     out.chosenText = resistorText(out.chosen, in.sep);

@@ -107,7 +107,7 @@ inline constexpr std::string_view fieldPerString = "LED per stringa";
 // An adapter is enough when the load is at most this share of its rating.
 inline constexpr double adapterMaxLoad = 0.8;
 
-// A battery is counted for this share of its label capacity (see batteryNote).
+// A battery is counted for this share of its label capacity (see SupplyVerdict::note).
 inline constexpr double batteryUsableShare = 0.7;
 
 // More LEDs than this in one group make the row impossible; the limit keeps
@@ -143,6 +143,7 @@ struct StringResult {
     // nothing matches within 10 % or the headroom is low: the current then
     // stays at or below the one asked for.
     std::optional<double> safeValue;
+    std::string safeText;        // resistorText of safeValue; "" without one
 
     double chosen = 0;           // ohms: the matched E12 value, else safeValue
     std::string chosenText;      // "120 Ohm", "4,7 kOhm"
@@ -226,13 +227,15 @@ enum class ShoppingKind { Resistor, Led, Supply, Total };
 
 struct ShoppingRow {
     ShoppingKind kind;
-    int quantity = 0;       // 0 for the supply and total rows
-    std::string item;       // "Resistenza 120 Ohm", "LED bianco", "Alimentatore 12 V"
-    std::string detail;     // "1/4 W", "3,2 V, 20 mA", "almeno 250 mA"
+    int quantity = 0;       // pieces; 1 for the supply, 0 for the total
+    std::string item;       // "Resistenza 120 Ohm", "LED bianco", "Alimentatore 12 V", "Totale"
+    std::string detail;     // "1/4 W", "3,2 V", "da almeno 500 mA", "8 resistenze e 22 LED; ..."
 };
 
 struct ShoppingList {
-    std::vector<ShoppingRow> rows;  // resistors by value then power class, LEDs by colour, supply, total
+    // Resistors by value then power class, LEDs by colour (and forward
+    // voltage), the supply, the total. Impossible groups are left out.
+    std::vector<ShoppingRow> rows;
     std::string text;               // the same as plain text, one line per row, for the clipboard
 };
 

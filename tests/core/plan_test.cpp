@@ -262,6 +262,7 @@ TEST(Plan, TypedWiringAboveTheRuleTakesTheSafeValue)
     EXPECT_TRUE(s.lowHeadroom);
     EXPECT_TRUE(s.series.matched);
     EXPECT_EQ(s.safeValue, 100);
+    EXPECT_EQ(s.safeText, "100 Ohm");
     EXPECT_EQ(s.chosen, 100);
     EXPECT_NEAR(s.current, 1.65 / 100, 1e-12);
     ASSERT_FALSE(g.notices.empty());
