@@ -174,13 +174,18 @@ std::string readingNotice(std::string_view field, std::string_view text, std::st
 
 namespace {
 
-// "l'80 %", "il 70 %", "del 20 %": a share with its article ("il " or
-// "del "), which elides before a number said with a vowel (1, 8, 11, 80...).
+// "l'80 %", "il 70 %", "del 20 %", "lo 0 %": a whole percentage with its
+// article ("il " or "del "), which elides before a number said with a vowel
+// (1, 8, 11, 80 ...).
 std::string percent(double share, std::string_view article)
 {
     const std::string digits = std::to_string(std::llround(share * 100));
-    const bool elides = digits[0] == '8' || digits == "1" || digits == "11";
-    const std::string a = !elides ? std::string(article) : article == "del " ? "dell'" : "l'";
+    const bool del = article == "del ";
+    std::string a(article);
+    if (digits[0] == '8' || digits == "1" || digits == "11")
+        a = del ? "dell'" : "l'";
+    else if (digits == "0")
+        a = del ? "dello " : "lo ";
     return a + digits + " %";
 }
 
@@ -396,8 +401,8 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
             v.ratingAmps = rating / 1000;
     const std::string load = "il carico è " + plantext::current(amps, sep);
     if (v.ratingAmps && amps <= adapterMaxLoad * *v.ratingAmps) {
-        v.text = "L'alimentatore basta: " + load + ", il " + rounded(amps / *v.ratingAmps * 100, 2, sep) +
-                 " % della corrente nominale (" + plantext::current(*v.ratingAmps, sep) + ").";
+        v.text = "L'alimentatore basta: " + load + ", " + percent(amps / *v.ratingAmps, "il ") +
+                 " della corrente nominale (" + plantext::current(*v.ratingAmps, sep) + ").";
         return v;
     }
     const double needed = loadMa / adapterMaxLoad;

@@ -185,6 +185,7 @@ TEST(Plan, AdapterRating)
         {"within the rating but not the margin", "200", false, 500,
          "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (200 mA). Serve un "
          "alimentatore da almeno 500 mA."},
+        {"large", "2000", true, 0, "L'alimentatore basta: il carico è 162 mA, l'8 % della corrente nominale (2 A)."},
         {"not typed", "", true, 500,
          "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
         {"not a number", "tanto", true, 500,
