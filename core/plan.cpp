@@ -291,8 +291,10 @@ std::string computeGroup(const Plan& plan, const Group& group, const Reading& in
         return "Indicare la tensione del LED: per il colore «altro» non c'è un valore tipico.";
     const double vf = readNumber(vfText);
     res.forwardVolts = vf;
-    if (!(vf > 0) || vf > maxSupplyVolts)
+    if (!(vf > 0))
         return "La tensione del LED deve essere maggiore di zero.";
+    if (vf > maxSupplyVolts)
+        return "La tensione del LED è fuori scala: al massimo " + volts(maxSupplyVolts, in.sep) + ".";
     const double ma = readNumber(group.currentMa);
     if (!(ma > 0))
         return "La corrente deve essere maggiore di zero.";

@@ -340,6 +340,8 @@ TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
          "La tensione del LED deve essere maggiore di zero."},
         {"typed voltage negative", {"", LedColour::Verde, "-2", "20", "4", ""}, "12",
          "La tensione del LED deve essere maggiore di zero."},
+        {"typed voltage beyond reason", {"", LedColour::Altro, "1e999", "20", "4", ""}, "12",
+         "La tensione del LED è fuori scala: al massimo 1000 V."},
         {"other colour, no voltage", {"", LedColour::Altro, " ", "20", "4", ""}, "12",
          "Indicare la tensione del LED: per il colore «altro» non c'è un valore tipico."},
         {"supply zero", {"", LedColour::Rosso, "", "20", "4", ""}, "0", "Manca una tensione di alimentazione valida."},
