@@ -345,6 +345,12 @@ std::string computeGroup(const Plan& plan, const Group& group, const Reading& in
                               "la luce cambierà con la tensione. La resistenza indicata è il valore E12 "
                               "superiore, che tiene la corrente sotto quella scelta.");
 
+    res.wiringText = counted(res.strings, "stringa", "stringhe");
+    if (res.kinds.size() == 1)
+        res.wiringText += " da " + std::to_string(perString) + " LED";
+    else
+        res.wiringText += ": " + std::to_string(full) + " da " + std::to_string(perString) + " LED e 1 da " +
+                          std::to_string(rest) + " LED";
     for (const auto& s : res.kinds) {
         res.current += s.count * s.current;
         res.ledPower += s.count * s.leds * vf * s.current;

@@ -169,6 +169,7 @@ struct GroupResult {
     bool proposed = false;              // perString came from the proposal (the cell was blank)
     int strings = 0;                    // strings in parallel
     std::vector<StringResult> kinds;    // one entry, or two when the last string is shorter
+    std::string wiringText;             // "3 stringhe: 2 da 4 LED e 1 da 2 LED", "5 stringhe da 1 LED"
 
     double current = 0;     // amperes drawn by the group
     double ledPower = 0;    // watts reaching its LEDs

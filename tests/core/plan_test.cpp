@@ -63,6 +63,9 @@ TEST(Plan, SceneOn12Volts)
     for (const auto& g : r.groups)
         EXPECT_TRUE(g.proposed);
     EXPECT_EQ(r.groups[4].strings, 3);
+    EXPECT_EQ(r.groups[0].wiringText, "2 stringhe: 1 da 3 LED e 1 da 2 LED");
+    EXPECT_EQ(r.groups[1].wiringText, "1 stringa da 3 LED");
+    EXPECT_EQ(r.groups[4].wiringText, "3 stringhe: 2 da 4 LED e 1 da 2 LED");
 
     const double current = (2.4 / 120 + 5.6 / 270) + 2.4 / 120 + 2 * (8.0 / 390) + (2 * 3.6 / 180 + 7.8 / 390);
     const double ledPower = (9.6 * 2.4 / 120 + 6.4 * 5.6 / 270) + 9.6 * 2.4 / 120 + 2 * (4.0 * 8.0 / 390) +
@@ -101,6 +104,7 @@ TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
     expectStrings(r, rows);
     for (const auto& g : r.groups)
         EXPECT_EQ(g.kinds.size(), 1u);
+    EXPECT_EQ(r.groups[0].wiringText, "5 stringhe da 1 LED");
     const double current = 8 * 1.3 / 68 + 4 * 2.5 / 120 + 10 * 2.4 / 120;
     EXPECT_NEAR(r.totals.current, current, 1e-12);  // 436 mA
     EXPECT_EQ(r.totals.resistors, 22);
