@@ -124,8 +124,8 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
          inside + "Gruppo 1: il campo «corrente» è troppo lungo (65 byte, al massimo 64)."},
         {"too many groups", groupsOf(maxGroups + 1), inside + "Contiene 501 gruppi: al massimo 500."},
         {"a million groups", edited(groupsOf(0), "[]", "[" + million + "]"),
-         refused + "è troppo grande (2,9 MB); un progetto occupa al massimo 1 MB."},
-        {"many megabytes", good + std::string(3 << 20, ' '), refused + "è troppo grande (3 MB); un progetto occupa al massimo 1 MB."},
+         refused + "è troppo grande (più di 2 MB); un progetto occupa al massimo 1 MB."},
+        {"many megabytes", good + std::string(3 << 20, ' '), refused + "è troppo grande (più di 3 MB); un progetto occupa al massimo 1 MB."},
         {"deeply nested", std::string(300000, '[') + std::string(300000, ']'), refused + "non è un progetto di luci-presepio."},
     };
     for (const auto& c : cases) {
