@@ -25,18 +25,17 @@ void computeSeriesCall(benchmark::State& state, const SeriesInput& input)
         benchmark::DoNotOptimize(computeSeries(input, "."));
 }
 
-// The least computeSeries has to do: read the four texts and look at each of
-// the 96 values once. What it costs beyond this is writing its texts.
+// The floor of computeSeries: the four reads and one plain pass over the 96
+// values. What it costs beyond this is writing its texts.
 void readAndScan(benchmark::State& state, const SeriesInput& input)
 {
     for (auto _ : state) {
         const double r = (readNumber(input.valim) - floorWhole(readNumber(input.nled)) * readNumber(input.vled)) /
                          readNumber(input.aled);
         double best = 0;
-        for (int d = 0; d < Module1::decadeCount; ++d)
-            for (int c = 0; c < Module1::baseCount; ++c)
-                if (const auto v = Module1::tabella(c, d); v && *v - *v * 0.1 < r && r <= *v + *v * 0.1)
-                    best = *v;
+        for (const double v : Module1::values)
+            if (v - v * 0.1 < r && r <= v + v * 0.1)
+                best = v;
         benchmark::DoNotOptimize(best);
     }
 }
@@ -45,7 +44,6 @@ void readAndScan(benchmark::State& state, const SeriesInput& input)
 
 void registerCoreBenchmarks()
 {
-    Module1::startupFill();
     for (const auto& c : cases) {
         benchmark::RegisterBenchmark((std::string("computeSeries/") + c.name).c_str(), computeSeriesCall, c.input)
             ->Repetitions(5)
