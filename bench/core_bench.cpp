@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
+#include <string_view>
 
-#include "bench/benchmarks.h"
+#include "bench/core_bench.h"
 #include "core/core.h"
 
 namespace {
@@ -52,4 +54,22 @@ void registerCoreBenchmarks()
             ->Repetitions(5)
             ->ReportAggregatesOnly();
     }
+}
+
+std::vector<Figure> coreFigures(const std::map<std::string, double>& medians)
+{
+    std::vector<Figure> out;
+    for (const auto& c : cases) {
+        const bool opening = std::string_view(c.name) == "default";
+        Figure f{std::string("computeSeries, ") + (opening ? "opening values" : "no match") + " (floor beside)",
+                 "-", "ns", opening ? Goal::AtMost : Goal::None, 400, {}, {}};
+        const auto measured = medians.find(std::string("computeSeries/") + c.name);
+        const auto floor = medians.find(std::string("readAndScan/") + c.name);
+        if (measured == medians.end() || floor == medians.end())
+            f.failure = "the benchmark did not run";
+        else
+            f.pairs.push_back({measured->second, floor->second});
+        out.push_back(f);
+    }
+    return out;
 }
