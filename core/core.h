@@ -9,6 +9,10 @@
 //   series      computeSeries: four input texts -> resistor, E12 match, power
 //               class and dissipated power, all as ready-to-show texts. It
 //               scans `tabella`.
+//   notice      seriesNotice and misreadingSentence: how the typed texts
+//               were read, in Italian words, most serious first. They never
+//               change a value; they say where a reading ("20mA" is 20 A)
+//               probably differs from what the user meant.
 //   colourcode  cellLabel writes a grid label from a table value;
 //               decomposeLabel reads a label back into colour-code digits;
 //               drawBands turns those into band picture numbers and box texts;
@@ -21,5 +25,6 @@
 
 #include "core/colourcode.h"
 #include "core/module1.h"
+#include "core/notice.h"
 #include "core/numtext.h"
 #include "core/series.h"

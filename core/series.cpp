@@ -83,67 +83,15 @@ std::optional<SeriesResult> computeSeries(const SeriesInput& input, std::string_
     double best = 0;
     bool matched = false;
     if (past != values.begin()) {
-        const double v = *(past - 1);
-        matched = R <= v + v * 0.1;
-        best = v;
+        best = *(past - 1);
+        matched = R <= best + best * 0.1;
     }
     out.matched = matched;
+    out.standardValue = matched ? best : 0;
     out.standardText = withOhm(displayText(matched ? best : R, decimalSeparator));
 
     out.power = P;
     out.ratingText = powerRating(P, decimalSeparator);
     out.dissipationText = "Potenza dissipata: " + displayText(P, decimalSeparator) + " W";
     return out;
-}
-
-namespace {
-
-constexpr std::size_t echoLimit = 24;  // long pastes are not echoed back
-
-// "3,2" -> ", per esempio 3.2.": what the user most likely meant.
-std::string pointExample(std::string_view text)
-{
-    std::string s;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n')
-            s += c == ',' ? '.' : c;
-    return s.size() <= echoLimit ? ", per esempio " + s + "." : std::string(".");
-}
-
-std::string quoted(std::string_view text)
-{
-    return text.size() <= echoLimit ? "\xC2\xAB" + std::string(text) + "\xC2\xBB" : std::string("il valore");
-}
-
-}  // namespace
-
-std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_view decimalSeparator)
-{
-    const bool commaInCurrent = input.aled.find(',') != std::string::npos;
-    if (!hasResult) {
-        if (readNumber(input.aled) != 0)
-            return "Valori fuori scala: il risultato non \xC3\xA8 un numero finito. Controllare i valori inseriti.";
-        if (commaInCurrent)
-            return "La corrente vale zero: i decimali si scrivono con il punto" + pointExample(input.aled);
-        return "La corrente vale zero: inserire la corrente del LED in ampere, per esempio 0.020.";
-    }
-
-    struct Field {
-        std::string_view name;
-        const std::string& text;
-    };
-    const std::array<Field, 4> fields = {{
-        {"Tensione di alimentazione", input.valim},
-        {"Tensione LED", input.vled},
-        {"Corrente LED", input.aled},
-        {"Numero di LED", input.nled},
-    }};
-    for (const auto& f : fields) {
-        if (f.text.find(',') == std::string::npos)
-            continue;
-        return std::string(f.name) + ": " + quoted(f.text) + " \xC3\xA8 stato letto come " +
-               displayText(readNumber(f.text), decimalSeparator) +
-               ". I decimali si scrivono con il punto" + pointExample(f.text);
-    }
-    return {};
 }

@@ -17,6 +17,7 @@ struct SeriesResult {
     std::string exactText;     // the resistance cut to two decimals
     std::string standardText;  // matched E12 value, or the resistance, + " Ohm"
     bool matched = false;      // an E12 value lies within +-10 %
+    double standardValue = 0;  // that E12 value, as `tabella` holds it; 0 when not matched
     double power = 0;          // watts dissipated in the resistor
     std::string ratingText;    // power class to buy, or the bare power
     std::string dissipationText;  // "Potenza dissipata: 2.816 W", for the rating box's tooltip
@@ -31,7 +32,9 @@ std::optional<SeriesResult> computeSeries(const SeriesInput& input, std::string_
 // anything else as the bare number.
 std::string powerRating(double power, std::string_view decimalSeparator);
 
-// An Italian sentence for the user about how the inputs were read, or "" when
-// there is nothing to say. With no result it says why; with a result it warns
-// about a decimal comma, which silently ends a number ("3,2" reads as 3).
+// What the user is told about how the inputs were read, in Italian, or ""
+// when there is nothing to say: with no result, why; then, most serious
+// first and at most two sentences, a supply too low for the LEDs, a
+// milliampere value typed as ampere, a decimal comma, too little headroom,
+// a cut LED count, text after a number that was ignored (core/notice.h).
 std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_view decimalSeparator);

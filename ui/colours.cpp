@@ -69,6 +69,35 @@ QColor readableOn(const QColor& preferred, const QColor& background, double minR
     return target;
 }
 
+QColor apartFrom(const QColor& background, const QColor& inputBase)
+{
+    // Light themes' grey on white (about 1.15:1) already reads apart; only
+    // themes that paint both nearly alike are moved, and then clearly.
+    constexpr double alike = 1.12, apart = 1.3;
+    if (contrast(background, inputBase) >= alike)
+        return background;
+    const QColor away = luminance(inputBase) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    for (int step = 1; step <= 40; ++step) {
+        const QColor candidate = mix(background, away, step / 40.0);
+        if (contrast(candidate, inputBase) >= apart)
+            return candidate;
+    }
+    return away;
+}
+
+QColor lineOn(const QColor& line, const QColor& background)
+{
+    constexpr double visible = 1.5;
+    if (luminance(line) < luminance(background) && contrast(line, background) >= visible)
+        return line;
+    for (int step = 1; step <= 40; ++step) {
+        const QColor candidate = mix(background, Qt::black, step / 40.0);
+        if (contrast(candidate, background) >= visible)
+            return candidate;
+    }
+    return Qt::black;
+}
+
 QColor textOnWindow(std::uint32_t code, const QPalette& palette)
 {
     return readableOn(resolve(code, palette), palette.color(QPalette::Window), normalText);

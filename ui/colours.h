@@ -27,8 +27,21 @@ QColor readableOn(const QColor& preferred, const QColor& background, double minR
 // captions, coloured labels), made readable there as body text.
 QColor textOnWindow(std::uint32_t code, const QPalette& palette);
 
-// Body text needs 4.5:1; large bold text (14 pt bold and up) 3:1.
+// A read-only box's background, kept apart from the input boxes' `inputBase`
+// so that the two kinds tell apart at a glance: a theme that paints both
+// nearly alike gets the read-only one moved away from it.
+QColor apartFrom(const QColor& background, const QColor& inputBase);
+
+// A ruling line as a dark groove on `background`: the design colour where it
+// is darker than the background and visible on it, else a dark grey that is.
+// Some dark themes make the shadow colour near-white.
+QColor lineOn(const QColor& line, const QColor& background);
+
+// Body text needs 4.5:1; large bold text (14 pt bold and up) 3:1. The green
+// of a matched value is fixed whatever the theme, so its text is held to
+// the enhanced 7:1.
 inline constexpr double normalText = 4.5;
 inline constexpr double largeText = 3.0;
+inline constexpr double enhancedText = 7.0;
 
 }  // namespace colours

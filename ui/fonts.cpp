@@ -77,3 +77,10 @@ QFont designFont(const char* family, double pointSize, FontStyle style)
     font.setItalic(italic);
     return font;
 }
+
+QFont gridFont()
+{
+    QFont font = designFont("Comic Sans MS", 9.75);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    return font;
+}

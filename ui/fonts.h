@@ -10,6 +10,10 @@ enum class FontStyle { Regular, Bold, BoldItalic };
 
 QFont designFont(const char* family, double pointSize, FontStyle style = FontStyle::Regular);
 
+// The grid's rounded font, a pixel apart between letters: at 96 dpi its
+// decimal point otherwise touches the foot of a "1", and 1.2 reads as 12.
+QFont gridFont();
+
 // A family as the font database lists it, without the foundry that it adds
 // when several make one: "Z003 [urw]" is "Z003".
 QString familyName(const QString& listed);

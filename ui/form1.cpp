@@ -1,6 +1,9 @@
 #include "ui/form1.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -40,10 +43,10 @@ constexpr LabelSpec labels[] = {
 constexpr QRect calcolaRect = twipsRect(4320, 4320, 1575, 495);
 constexpr QPoint picture2Pos(px(2640), px(720));
 constexpr QPoint picture1Pos(px(6480), px(3840));
-// Over the decoration, beside CALCOLA: the one place a notice hides nothing
-// the user needs while reading it.
-constexpr QRect noticeRect = twipsRect(5970, 3840, 2025, 1065);
-constexpr int noticeMilliseconds = 10000;
+// Below the frame, as wide as it, in the window's own margin: a notice of two
+// sentences covers no input, result or CALCOLA. The window grows by the
+// strip while there is something to say.
+constexpr int noticeMargin = px(120);
 
 const char* const designProperty = "designBackground";
 
@@ -110,7 +113,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     cmdTabelle->setObjectName("cmdTabelle");
     cmdHelp = menuBar()->addAction(QStringLiteral("&Help"));
     cmdHelp->setObjectName("cmdHelp");
-    connect(cmdTabelle, &QAction::triggered, this, [this] { open(form2); });
+    connect(cmdTabelle, &QAction::triggered, this, &Form1::openTable);
     connect(cmdHelp, &QAction::triggered, this, [this] { open(form3); });
     centreWhenFirstShown(this);
 
@@ -139,7 +142,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
         box->setAccessibleName(QString::fromUtf8(row.spokenName));
         box->setAccessibleDescription(QString::fromUtf8(row.description));
         if (input) {
-            connect(box, &QLineEdit::textEdited, this, [this] { showNotice({}); });
+            connect(box, &QLineEdit::textChanged, this, &Form1::inputsChanged);
             connect(box, &QLineEdit::returnPressed, this, &Form1::cmdCalcola_Click);
         } else {
             box->setProperty(designProperty, QVariant::fromValue(colours::inactiveCaptionText));  // painted by applyColours
@@ -160,7 +163,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     QWidget* const chain[] = {txt_VALIM, txt_VLED, txt_ALED, txt_NLED, cmdCalcola, txt_RES_reale, txt_RES, txt_Watt};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-    txt_VALIM->setFocus();
+    txt_VALIM->setFocus();  // load() selects its text, so typing replaces it
+    txt_RES->installEventFilter(this);
 
     // Both pictures size themselves to their drawing; the schematic sits in a
     // sunken 2-pixel border, the decoration has none.
@@ -179,22 +183,30 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     Picture1->setPicture(Picture(QStringLiteral(":/assets/decoration.png")));
     Picture1->setAccessibleName(QStringLiteral("La stella cometa sulla capanna"));
 
-    lblAvviso = new QLabel(frmCalcolo_R);
+    lblAvviso = new QLabel(client);
     lblAvviso->setObjectName("lblAvviso");
-    lblAvviso->setGeometry(noticeRect);
     lblAvviso->setTextFormat(Qt::PlainText);  // it echoes what the user typed
     lblAvviso->setWordWrap(true);
-    lblAvviso->setAlignment(Qt::AlignCenter);
+    lblAvviso->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblAvviso->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblAvviso->setMargin(2);
-    lblAvviso->setFont(designFont("Arial", 8.25));
+    lblAvviso->setMargin(3);
+    lblAvviso->setFont(designFont("Arial", 9.75));
     lblAvviso->setAutoFillBackground(true);
+    lblAvviso->setAccessibleName(QStringLiteral("Avviso"));
     lblAvviso->hide();
-    noticeTimer.setSingleShot(true);
-    connect(&noticeTimer, &QTimer::timeout, lblAvviso, &QWidget::hide);
 
     applyColours();
     load();
+}
+
+Form2* Form1::openTable()
+{
+    if (!form2) {
+        form2 = new Form2;
+        placeAsideWhenFirstShown(form2, this);
+    }
+    open(form2);
+    return form2;
 }
 
 // The other windows have no parent, so nothing else would delete one that is
@@ -210,6 +222,7 @@ void Form1::load()
     Module1::startupFill();
     for (const auto& row : boxes)
         (this->*row.member)->setText(row.text ? QString::fromUtf8(row.text) : QString());
+    txt_VALIM->selectAll();
 }
 
 void Form1::cmdCalcola_Click()
@@ -220,36 +233,84 @@ void Form1::cmdCalcola_Click()
 
     const auto result = computeSeries(input, separator);
     showNotice(QString::fromStdString(seriesNotice(input, result.has_value(), separator)));
-    if (!result)
+    if (!result) {
+        clearResults();
         return;
+    }
 
     setFittedText(txt_RES_reale, QString::fromStdString(result->exactText));
     setFittedText(txt_RES, QString::fromStdString(result->standardText));
     setDesignBackground(txt_RES, result->matched ? colours::lightGreen : colours::inactiveCaptionText);
+    matchedValue = result->matched ? result->standardValue : 0;
     setFittedText(txt_Watt, QString::fromStdString(result->ratingText));
     txt_Watt->setToolTip(QString::fromStdString(result->dissipationText));
 }
 
+// A result beside inputs that no longer give it would be read as theirs.
+void Form1::inputsChanged()
+{
+    showNotice({});
+    clearResults();
+}
+
+void Form1::clearResults()
+{
+    for (QLineEdit* box : {txt_RES_reale, txt_RES, txt_Watt}) {
+        box->clear();
+        box->setToolTip({});
+    }
+    setDesignBackground(txt_RES, colours::inactiveCaptionText);
+    matchedValue = 0;
+}
+
+// A notice stays while it is true: until an input changes or CALCOLA runs
+// again. Screen readers are told at once, not only when they reach it.
 void Form1::showNotice(const QString& text)
 {
     if (text.isEmpty()) {
-        noticeTimer.stop();
         lblAvviso->hide();
+        centralWidget()->setFixedSize(clientSize);
+        layout()->activate();
         return;
     }
     lblAvviso->setText(text);
+    const int height = lblAvviso->heightForWidth(frameArea.width());
+    lblAvviso->setGeometry(frameArea.left(), clientSize.height(), frameArea.width(), height);
+    centralWidget()->setFixedSize(clientSize.width(), clientSize.height() + height + noticeMargin);
+    layout()->activate();
     lblAvviso->show();
-    lblAvviso->raise();
-    noticeTimer.start(noticeMilliseconds);
+    QAccessibleEvent alert(lblAvviso, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+// Clicking the standard value, or Enter on it, shows its bands in the table.
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txt_RES && matchedValue != 0) {
+        const bool click = event->type() == QEvent::MouseButtonRelease &&
+                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                           txt_RES->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (click || enter) {
+            openTable()->showStandardValue(matchedValue);
+            return enter;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::setDesignBackground(QLineEdit* box, std::uint32_t colour)
 {
     box->setProperty(designProperty, QVariant::fromValue(colour));
     QPalette pal = box->palette();
-    const QColor base = colours::resolve(colour, palette());
+    QColor base = colours::resolve(colour, palette());
+    if (colour == colours::inactiveCaptionText)
+        base = colours::apartFrom(base, palette().color(QPalette::Base));
     pal.setColor(QPalette::Base, base);
-    pal.setColor(QPalette::Text, colours::readableOn(palette().color(QPalette::Text), base, colours::normalText));
+    const double minRatio = colour == colours::lightGreen ? colours::enhancedText : colours::normalText;
+    pal.setColor(QPalette::Text, colours::readableOn(palette().color(QPalette::Text), base, minRatio));
     box->setPalette(pal);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QTimer>
 #include <cstdint>
 
 #include "ui/geometry.h"
@@ -31,11 +30,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void load();
     void cmdCalcola_Click();
+    void inputsChanged();
+    void clearResults();
     void showNotice(const QString& text);
+    Form2* openTable();
     void setDesignBackground(QLineEdit* box, std::uint32_t colour);
     void applyColours();
 
@@ -50,10 +53,10 @@ private:
     QPushButton* cmdCalcola = nullptr;
     PictureBox* Picture1 = nullptr;
     PictureBox* Picture2 = nullptr;
-    QLabel* lblAvviso = nullptr;  // why a calculation gave nothing; never modal
+    QLabel* lblAvviso = nullptr;  // how the inputs were read; never modal
+    double matchedValue = 0;           // the table value txt_RES shows, 0 when none
     QAction* cmdTabelle = nullptr;
     QAction* cmdHelp = nullptr;
-    QTimer noticeTimer;
     QPointer<Form2> form2;  // null once the user has closed it
     QPointer<Form3> form3;
 

@@ -123,7 +123,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* ruling = new RulingLines(gridRuling(), colours::darkShadow, Frame1);
     ruling->setObjectName("ruling");
 
-    const QFont cellFont = designFont("Comic Sans MS", 9.75);
+    const QFont cellFont = gridFont();
     for (int n = 0; n < cellCount; ++n) {
         auto* cell = new CellBox(Frame1);
         cell->setObjectName(QStringLiteral("txt1(%1)").arg(n));
@@ -192,9 +192,26 @@ void Form2::load()
                 txt1[static_cast<std::size_t>(n)]->setText(QString::fromStdString(cellLabel(*value)));
 }
 
-void Form2::txt1_Click(int index)
+void Form2::txt1_Click(int index) { drawLabel(txt1[static_cast<std::size_t>(index)]->text()); }
+
+void Form2::showStandardValue(double value)
 {
-    const QString label = txt1[static_cast<std::size_t>(index)]->text();
+    for (int r = 0; r < Module1::decadeCount; ++r)
+        for (int c = 0; c < Module1::baseCount; ++c)
+            if (Module1::tabella(c, r) == value) {
+                // From the label, not the cell: cell 0 may hold what the user typed.
+                drawLabel(QString::fromStdString(cellLabel(value)));
+                if (r < gridRows) {
+                    CellBox* cell = txt1[static_cast<std::size_t>(r * gridColumns + c)];
+                    cell->setFocus(Qt::OtherFocusReason);
+                    cell->selectAll();
+                }
+                return;
+            }
+}
+
+void Form2::drawLabel(const QString& label)
+{
     setFittedText(Text4, label + QStringLiteral(" Ohm"));
 
     const BandDrawing drawing = drawBands(decomposeLabel(label.toStdString()), QLocale().decimalPoint().toStdString());

@@ -24,9 +24,15 @@ public:
 
     explicit Form2(QWidget* parent = nullptr);
 
+    // Draws a value of `tabella` as a click on its cell would, and selects
+    // that cell; a value of the decade the grid does not show is drawn all
+    // the same, with no cell selected.
+    void showStandardValue(double value);
+
 private:
     void load();
     void txt1_Click(int index);
+    void drawLabel(const QString& label);
     void describeBands(const BandDrawing& drawing);
 
     CaptionFrame* Frame1 = nullptr;

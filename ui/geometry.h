@@ -22,3 +22,9 @@ void centreOnScreen(QWidget* window);
 // Centres a window the first time it is shown, when its frame and menu bar
 // have their final sizes; afterwards the user may move it anywhere.
 void centreWhenFirstShown(QWidget* window);
+
+// Centres a window the first time it is shown, unless it would then cover
+// `keepVisible`: it then goes beside it, on the side with more room, as far
+// as the screen allows. A window without a task-bar entry is otherwise lost
+// behind a larger one until that one closes.
+void placeAsideWhenFirstShown(QWidget* window, const QWidget* keepVisible);

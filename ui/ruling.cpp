@@ -14,7 +14,10 @@ RulingLines::RulingLines(std::vector<QLine> lines, std::uint32_t colour, QWidget
     lower();
 }
 
-QColor RulingLines::colour() const { return colours::resolve(colour_, palette()); }
+QColor RulingLines::colour() const
+{
+    return colours::lineOn(colours::resolve(colour_, palette()), palette().color(QPalette::Window));
+}
 
 void RulingLines::paintEvent(QPaintEvent*)
 {

@@ -98,7 +98,9 @@ TEST_F(SeriesTest, MatchWindowBoundaries)
         ASSERT_TRUE(r);
         EXPECT_EQ(r->standardText, c.standardText);
         EXPECT_EQ(r->matched, c.matched);
+        EXPECT_EQ(r->standardValue, c.matched ? readNumber(c.standardText) : 0) << "the value the window draws";
     }
+    EXPECT_EQ(computeSeries({"220", "0", "1", "0"}, ".")->standardValue, 220.00000000000003) << "as the table holds it";
 }
 
 // The match rule as stated: every window holding R matches, the last one wins.
@@ -124,6 +126,7 @@ TEST_F(SeriesTest, EveryWindowEdgeAndTheNeighbouringDoubles)
                 ASSERT_EQ(r->resistance, R);
                 const auto expected = lastWindowHolding(R);
                 EXPECT_EQ(r->matched, expected.has_value());
+                EXPECT_EQ(r->standardValue, expected.value_or(0));
                 EXPECT_EQ(r->standardText, displayText(expected.value_or(R), ".") + " Ohm");
             }
         }
@@ -179,38 +182,6 @@ TEST_F(SeriesTest, NoResultWhenAnyStepIsNotFinite)
         EXPECT_FALSE(computeSeries(c.input, "."));
     }
     EXPECT_TRUE(computeSeries({"12", "3.2", "1e-200", "1"}, ".")) << "a tiny current still has a finite answer";
-}
-
-TEST(SeriesNotice, SaysWhyAndWarnsAboutCommas)
-{
-    struct Case {
-        const char* name;
-        SeriesInput input;
-        bool hasResult;
-        std::vector<std::string> mentions;  // empty: no notice at all
-    };
-    const Case cases[] = {
-        {"comma in the current", {"12", "3.2", "0,02", "1"}, false, {"zero", "punto", "0.02"}},
-        {"zero current", {"12", "3.2", "0", "1"}, false, {"zero", "0.020"}},
-        {"overflow", {"1e999", "3.2", "0.02", "1"}, false, {"fuori scala"}},
-        {"comma in the LED voltage", {"12", "3,2", "0.02", "1"}, true, {"Tensione LED", "letto come 3.", "3.2"}},
-        {"clean inputs", {"12", "3.2", "0.320", "1"}, true, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string notice = seriesNotice(c.input, c.hasResult, ",");
-        EXPECT_EQ(notice.empty(), c.mentions.empty()) << notice;
-        for (const auto& m : c.mentions)
-            EXPECT_NE(notice.find(m), std::string::npos) << notice << " lacks " << m;
-    }
-}
-
-TEST(SeriesNotice, DoesNotEchoALongPaste)
-{
-    const std::string paste = "1," + std::string(100000, '5');
-    const std::string notice = seriesNotice({paste, "3.2", "0.02", "1"}, true, ".");
-    EXPECT_FALSE(notice.empty());
-    EXPECT_LT(notice.size(), 300u);
 }
 
 }  // namespace

@@ -86,28 +86,28 @@ TEST_F(Form1Test, NoMatchTurnsTheGreenBackgroundBack)
     EXPECT_EQ(box(f, "txt_Watt")->text(), "-0.004");
 }
 
-TEST_F(Form1Test, ZeroCurrentKeepsTheResultsAndSaysWhy)
+TEST_F(Form1Test, NoResultEmptiesTheResultsAndSaysWhy)
 {
     Form1 f;
     calcola(f)->click();
-    const QString before[] = {box(f, "txt_RES_reale")->text(), box(f, "txt_RES")->text(), box(f, "txt_Watt")->text()};
+    ASSERT_EQ(backgroundPixel(box(f, "txt_RES")), lightGreen);
+    const QColor plain = colours::resolve(colours::inactiveCaptionText, f.palette());
 
     auto* current = box(f, "txt_ALED");
     current->clear();
     QTest::keyClicks(current, "0,02");
     QTest::mouseClick(calcola(f), Qt::LeftButton);
 
-    EXPECT_EQ(box(f, "txt_RES_reale")->text(), before[0]);
-    EXPECT_EQ(box(f, "txt_RES")->text(), before[1]);
-    EXPECT_EQ(box(f, "txt_Watt")->text(), before[2]);
-    EXPECT_EQ(backgroundPixel(box(f, "txt_RES")), lightGreen);
+    for (const char* result : {"txt_RES_reale", "txt_RES", "txt_Watt"})
+        EXPECT_TRUE(box(f, result)->text().isEmpty()) << result;
+    EXPECT_EQ(backgroundPixel(box(f, "txt_RES")), plain) << "no green without a value";
+    EXPECT_TRUE(box(f, "txt_Watt")->toolTip().isEmpty());
 
     auto* notice = f.findChild<QLabel*>("lblAvviso");
     EXPECT_TRUE(notice->isVisibleTo(&f));
     EXPECT_TRUE(notice->text().contains("zero"));
     EXPECT_TRUE(notice->text().contains("0.02"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-
     EXPECT_EQ(notice->textFormat(), Qt::PlainText) << "typed text is echoed, never rendered as markup";
 
     QTest::keyClick(current, Qt::Key_Backspace);

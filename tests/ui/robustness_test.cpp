@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -118,9 +119,6 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
 
     for (int step = 0; step < actions; ++step) {
         SCOPED_TRACE(testing::Message() << "action " << step);
-        std::array<QString, 3> before;
-        for (std::size_t i = 0; i < results.size(); ++i)
-            before[i] = box(results[i])->text();
         bool calculated = false;
         std::optional<int> clickedCell;
         QWidget* table = visibleWindow("Form2");
@@ -185,14 +183,21 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
 
         const SeriesInput now{box(inputs[0])->text().toStdString(), box(inputs[1])->text().toStdString(),
                               box(inputs[2])->text().toStdString(), box(inputs[3])->text().toStdString()};
-        const auto expected = calculated ? computeSeries(now, separator) : std::nullopt;
-        if (expected) {
+        // The results are those of the inputs as they stand, or empty; never
+        // a number that the inputs do not give.
+        const auto expected = computeSeries(now, separator);
+        const bool empty = std::all_of(results.begin(), results.end(),
+                                       [&](const char* name) { return box(name)->text().isEmpty(); });
+        if (calculated) {
+            ASSERT_EQ(empty, !expected) << "CALCOLA shows a result exactly when there is one";
+        }
+        if (!empty) {
+            ASSERT_TRUE(expected);
             ASSERT_EQ(box("txt_RES_reale")->text().toStdString(), expected->exactText);
             ASSERT_EQ(box("txt_RES")->text().toStdString(), expected->standardText);
             ASSERT_EQ(box("txt_Watt")->text().toStdString(), expected->ratingText);
         } else {
-            for (std::size_t i = 0; i < results.size(); ++i)
-                ASSERT_EQ(box(results[i])->text(), before[i]) << results[i] << " changed with nothing to show";
+            ASSERT_NE(box("txt_RES")->palette().color(QPalette::Base), QColor(128, 255, 128)) << "no green without a value";
         }
 
         QWidget* tableNow = visibleWindow("Form2");
