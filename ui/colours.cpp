@@ -7,8 +7,9 @@ namespace colours {
 
 namespace {
 
-// Index 19 was the inactive caption text, but the windows use it as the grey
-// of read-only boxes; on the classic desktop it had the 3-D face colour.
+// System colour 19 is named the inactive caption text, but the windows paint
+// their read-only boxes with it and mean the grey of a button's face, so it
+// takes the palette's button role.
 QPalette::ColorRole roleOf(std::uint32_t index)
 {
     switch (index) {

@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <cstdint>
 
-// The windows name their colours the old desktop way: 0x800000nn is system
+// The windows name their colours as their design does: 0x800000nn is system
 // colour nn, anything else is 0xBBGGRR. A system colour becomes a role of the
 // application's palette, so the windows follow the user's light or dark theme.
 namespace colours {

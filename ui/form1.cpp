@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "assets.h"
 #include "core/core.h"
 #include "ui/captionframe.h"
 #include "ui/colours.h"
@@ -24,29 +26,101 @@
 
 namespace {
 
-// The frame that holds every control, inside the client area.
-constexpr QRect frameArea = twipsRect(120, 120, 8055, 5055);
-
-// Positions are inside frmCalcolo_R.
-constexpr LabelSpec labels[] = {
-    {"Label4", twipsRect(120, 840, 2895, 495), "Tensione Alimentazione:"},
-    {"lblUnitVLED", twipsRect(5520, 960, 495, 255), "Volt"},
-    {"Label1", twipsRect(5520, 2040, 735, 255), "Ohm"},
-    {"Label2", twipsRect(7320, 2040, 615, 255), "Watt"},
-    {"lblVLED", twipsRect(120, 2760, 1815, 495), "Tensione LED:"},
-    {"Label3", twipsRect(5520, 2760, 495, 255), "Volt"},
-    {"Label5", twipsRect(120, 3360, 2895, 495), "Corrente LED"},
-    {"Label6", twipsRect(5520, 3360, 855, 255), "Amp\xC3\xA9re"},
-    {"lblNLED", twipsRect(120, 3960, 1815, 495), "Numero di LED:"},
+constexpr Control frame = {
+    .kind = Kind::Frame,
+    .name = "frmCalcolo_R",
+    .place = twipsRect(120, 120, 8055, 5055),
+    .text = "Calcolo della resistenza in serie al led",
 };
 
-constexpr QRect calcolaRect = twipsRect(4320, 4320, 1575, 495);
-constexpr QPoint picture2Pos(px(2640), px(720));
-constexpr QPoint picture1Pos(px(6480), px(3840));
+constexpr Control label(const char* name, QRect rect, const char* text)
+{
+    return {.kind = Kind::Label,
+            .name = name,
+            .place = rect,
+            .text = text,
+            .font = {"Arial", 9.75, FontStyle::Bold},
+            .alignment = Qt::AlignLeft | Qt::AlignTop,
+            .fit = Fit::Wrap};
+}
+
+constexpr const char* enterCalculates = "Invio calcola la resistenza";
+
+constexpr Control input(const char* name, QRect rect, const char* text, const char* spokenName)
+{
+    return {.kind = Kind::LineEdit,
+            .name = name,
+            .place = rect,
+            .text = text,
+            .font = {"Arial", 14.25},
+            .alignment = Qt::AlignRight | Qt::AlignVCenter,
+            .spokenName = spokenName,
+            .description = enterCalculates};
+}
+
+// Inside frmCalcolo_R, in the order they are made: each lies over the ones
+// before it.
+constexpr Control controls[] = {
+    label("Label4", twipsRect(120, 840, 2895, 495), "Tensione Alimentazione:"),
+    label("lblUnitVLED", twipsRect(5520, 960, 495, 255), "Volt"),
+    label("Label1", twipsRect(5520, 2040, 735, 255), "Ohm"),
+    label("Label2", twipsRect(7320, 2040, 615, 255), "Watt"),
+    label("lblVLED", twipsRect(120, 2760, 1815, 495), "Tensione LED:"),
+    label("Label3", twipsRect(5520, 2760, 495, 255), "Volt"),
+    label("Label5", twipsRect(120, 3360, 2895, 495), "Corrente LED"),
+    label("Label6", twipsRect(5520, 3360, 855, 255), "Ampére"),
+    label("lblNLED", twipsRect(120, 3960, 1815, 495), "Numero di LED:"),
+
+    input("txt_VALIM", twipsRect(4320, 720, 1095, 495), "12", "Tensione di alimentazione, in volt"),
+    resultBox("txt_RES_reale", twipsRect(4320, 1320, 1095, 405), {"Arial", 9.75}, "Resistenza calcolata, in ohm",
+              "Il valore esatto, con due decimali al più"),
+    resultBox("txt_RES", twipsRect(4320, 1800, 1095, 495), {"Arial", 12, FontStyle::Bold}, "Valore standard E12",
+              "Su fondo verde quando un valore E12 è entro il 10 per cento"),
+    resultBox("txt_Watt", twipsRect(6120, 1800, 1095, 495), {"Arial", 12, FontStyle::Bold},
+              "Potenza della resistenza, in watt", "La potenza da chiedere al negozio"),
+    input("txt_VLED", twipsRect(4320, 2520, 1095, 495), "3.2", "Tensione del LED, in volt"),
+    input("txt_ALED", twipsRect(4320, 3120, 1095, 495), "0.320", "Corrente del LED, in ampère"),
+    input("txt_NLED", twipsRect(4320, 3720, 1095, 495), "1", "Numero di LED in serie"),
+
+    {.kind = Kind::Button,
+     .name = "cmdCalcola",
+     .place = twipsRect(4320, 4320, 1575, 495),
+     .text = "CALCOLA",
+     .font = {"Times New Roman", 14.25, FontStyle::BoldItalic},
+     .spokenName = "Calcola",
+     .description = "Calcola la resistenza in serie ai LED e la sua potenza"},
+
+    // Both pictures size themselves to their drawing; the schematic sits in
+    // a sunken 2-pixel border, the decoration has none.
+    {.kind = Kind::Picture,
+     .name = "Picture2",
+     .place = twipsRect(2640, 720, 0, 0),
+     .text = assets::schematic.resource,
+     .spokenName = "Schema del circuito",
+     .description = "Dall'alimentazione positiva, la resistenza R e poi il LED, fino a massa",
+     .frameStyle = QFrame::WinPanel | QFrame::Sunken},
+    {.kind = Kind::Picture,
+     .name = "Picture1",
+     .place = twipsRect(6480, 3840, 0, 0),
+     .text = assets::decoration.resource,
+     .spokenName = "La stella cometa sulla capanna"},
+};
+
 // Below the frame, as wide as it, in the window's own margin: a notice of two
 // sentences covers no input, result or CALCOLA. The window grows by the
-// strip while there is something to say.
+// strip, and the margin under it, while there is something to say.
+constexpr Control notice = {
+    .kind = Kind::Label,
+    .name = "lblAvviso",
+    .place = QRect(px(120), Form1::clientSize.height(), px(8055), 0),
+    .font = {"Arial", 9.75},
+    .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+    .spokenName = "Avviso",
+    .fit = Fit::Wrap,
+    .frameStyle = QFrame::Box | QFrame::Plain,
+};
 constexpr int noticeMargin = px(120);
+
 
 const char* const designProperty = "designBackground";
 
@@ -66,38 +140,6 @@ void open(QPointer<Window>& window)
 
 }  // namespace
 
-struct Form1::BoxSpec {
-    QLineEdit* Form1::*member;
-    const char* name;
-    QRect rect;
-    const char* text;  // default for inputs; nullptr marks a read-only result box
-    double pointSize;
-    FontStyle style;
-    const char* spokenName;  // what a screen reader calls the box, UTF-8
-    const char* description;
-};
-
-namespace {
-const char* const enterCalculates = "Invio calcola la resistenza";
-}
-
-const Form1::BoxSpec Form1::boxes[7] = {
-    {&Form1::txt_VALIM, "txt_VALIM", twipsRect(4320, 720, 1095, 495), "12", 14.25, FontStyle::Regular,
-     "Tensione di alimentazione, in volt", enterCalculates},
-    {&Form1::txt_RES_reale, "txt_RES_reale", twipsRect(4320, 1320, 1095, 405), nullptr, 9.75, FontStyle::Regular,
-     "Resistenza calcolata, in ohm", "Il valore esatto, con due decimali al pi\xC3\xB9"},
-    {&Form1::txt_RES, "txt_RES", twipsRect(4320, 1800, 1095, 495), nullptr, 12, FontStyle::Bold,
-     "Valore standard E12", "Su fondo verde quando un valore E12 \xC3\xA8 entro il 10 per cento"},
-    {&Form1::txt_Watt, "txt_Watt", twipsRect(6120, 1800, 1095, 495), nullptr, 12, FontStyle::Bold,
-     "Potenza della resistenza, in watt", "La potenza da chiedere al negozio"},
-    {&Form1::txt_VLED, "txt_VLED", twipsRect(4320, 2520, 1095, 495), "3.2", 14.25, FontStyle::Regular,
-     "Tensione del LED, in volt", enterCalculates},
-    {&Form1::txt_ALED, "txt_ALED", twipsRect(4320, 3120, 1095, 495), "0.320", 14.25, FontStyle::Regular,
-     "Corrente del LED, in amp\xC3\xA8re", enterCalculates},
-    {&Form1::txt_NLED, "txt_NLED", twipsRect(4320, 3720, 1095, 495), "1", 14.25, FontStyle::Regular,
-     "Numero di LED in serie", enterCalculates},
-};
-
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("Form1");
@@ -108,6 +150,19 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     setWindowFlags(Qt::Tool);
     setAttribute(Qt::WA_QuitOnClose, true);
 
+    createMenu();
+    centreWhenFirstShown(this);
+    createControls();
+    connectInputs();
+    chainTabOrder();
+    createNotice();
+
+    applyColours();
+    load();
+}
+
+void Form1::createMenu()
+{
     menuBar()->setNativeMenuBar(false);  // the client area is measured below an in-window menu bar
     cmdTabelle = menuBar()->addAction(QStringLiteral("&Tabelle"));
     cmdTabelle->setObjectName("cmdTabelle");
@@ -115,88 +170,67 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     cmdHelp->setObjectName("cmdHelp");
     connect(cmdTabelle, &QAction::triggered, this, &Form1::openTable);
     connect(cmdHelp, &QAction::triggered, this, [this] { open(form3); });
-    centreWhenFirstShown(this);
+}
 
+void Form1::createControls()
+{
     auto* client = new QWidget(this);
     client->setObjectName("client");
     client->setFixedSize(clientSize);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    frmCalcolo_R = new CaptionFrame(QStringLiteral("Calcolo della resistenza in serie al led"), colours::highlight, client);
-    frmCalcolo_R->setObjectName("frmCalcolo_R");
-    frmCalcolo_R->setGeometry(frameArea);
+    build(frame, client);
+    frmCalcolo_R = built<CaptionFrame>(client, "frmCalcolo_R");
+    build(controls, frmCalcolo_R);
+    txt_VALIM = built<QLineEdit>(frmCalcolo_R, "txt_VALIM");
+    txt_VLED = built<QLineEdit>(frmCalcolo_R, "txt_VLED");
+    txt_ALED = built<QLineEdit>(frmCalcolo_R, "txt_ALED");
+    txt_NLED = built<QLineEdit>(frmCalcolo_R, "txt_NLED");
+    txt_RES_reale = built<QLineEdit>(frmCalcolo_R, "txt_RES_reale");
+    txt_RES = built<QLineEdit>(frmCalcolo_R, "txt_RES");
+    txt_Watt = built<QLineEdit>(frmCalcolo_R, "txt_Watt");
+    cmdCalcola = built<QPushButton>(frmCalcolo_R, "cmdCalcola");
+    Picture1 = built<PictureBox>(frmCalcolo_R, "Picture1");
+    Picture2 = built<PictureBox>(frmCalcolo_R, "Picture2");
+    lblAvviso = static_cast<QLabel*>(build(notice, client));
+}
 
-    for (const auto& row : labels)
-        addLabel(row, frmCalcolo_R, designFont("Arial", 9.75, FontStyle::Bold), Qt::AlignLeft | Qt::AlignTop)
-            ->setWordWrap(true);
-
-    for (const auto& row : boxes) {
-        auto* box = new QLineEdit(frmCalcolo_R);
-        box->setObjectName(row.name);
-        box->setGeometry(row.rect);
-        box->setFont(designFont("Arial", row.pointSize, row.style));
-        const bool input = row.text != nullptr;
-        box->setAlignment(input ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
-        box->setReadOnly(!input);
-        box->setAccessibleName(QString::fromUtf8(row.spokenName));
-        box->setAccessibleDescription(QString::fromUtf8(row.description));
-        if (input) {
-            connect(box, &QLineEdit::textChanged, this, &Form1::inputsChanged);
-            connect(box, &QLineEdit::returnPressed, this, &Form1::cmdCalcola_Click);
-        } else {
-            box->setProperty(designProperty, QVariant::fromValue(colours::inactiveCaptionText));  // painted by applyColours
+// Changing an input takes its notice and the results away, Enter
+// calculates; the result boxes keep their design background, which
+// applyColours paints.
+void Form1::connectInputs()
+{
+    for (const Control& row : controls) {
+        if (row.kind != Kind::LineEdit)
+            continue;
+        auto* box = built<QLineEdit>(frmCalcolo_R, row.name);
+        if (row.readOnly) {
+            box->setProperty(designProperty, QVariant::fromValue(colours::inactiveCaptionText));
+            continue;
         }
-        this->*row.member = box;
+        connect(box, &QLineEdit::textChanged, this, &Form1::inputsChanged);
+        connect(box, &QLineEdit::returnPressed, this, &Form1::cmdCalcola_Click);
     }
-
-    cmdCalcola = new QPushButton(QStringLiteral("CALCOLA"), frmCalcolo_R);
-    cmdCalcola->setObjectName("cmdCalcola");
-    cmdCalcola->setGeometry(calcolaRect);
-    cmdCalcola->setFont(designFont("Times New Roman", 14.25, FontStyle::BoldItalic));
-    cmdCalcola->setAccessibleName(QStringLiteral("Calcola"));
-    cmdCalcola->setAccessibleDescription(QStringLiteral("Calcola la resistenza in serie ai LED e la sua potenza"));
     connect(cmdCalcola, &QPushButton::clicked, this, &Form1::cmdCalcola_Click);
+    txt_RES->installEventFilter(this);  // a click or Enter shows the value's bands
+}
 
-    // In the order the eye reads the inputs, then the button; the results
-    // come after it, so that a keyboard or screen-reader user reaches them.
+// In the order the eye reads the inputs, then the button; the results come
+// after it, so that a keyboard or screen-reader user reaches them.
+void Form1::chainTabOrder()
+{
     QWidget* const chain[] = {txt_VALIM, txt_VLED, txt_ALED, txt_NLED, cmdCalcola, txt_RES_reale, txt_RES, txt_Watt};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     txt_VALIM->setFocus();  // load() selects its text, so typing replaces it
-    txt_RES->installEventFilter(this);
+}
 
-    // Both pictures size themselves to their drawing; the schematic sits in a
-    // sunken 2-pixel border, the decoration has none.
-    Picture2 = new PictureBox(frmCalcolo_R);
-    Picture2->setObjectName("Picture2");
-    Picture2->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    Picture2->move(picture2Pos);
-    Picture2->setPicture(Picture(QStringLiteral(":/assets/schematic.png")));
-    Picture2->setAccessibleName(QStringLiteral("Schema del circuito"));
-    Picture2->setAccessibleDescription(
-        QStringLiteral("Dall'alimentazione positiva, la resistenza R e poi il LED, fino a massa"));
-
-    Picture1 = new PictureBox(frmCalcolo_R);
-    Picture1->setObjectName("Picture1");
-    Picture1->move(picture1Pos);
-    Picture1->setPicture(Picture(QStringLiteral(":/assets/decoration.png")));
-    Picture1->setAccessibleName(QStringLiteral("La stella cometa sulla capanna"));
-
-    lblAvviso = new QLabel(client);
-    lblAvviso->setObjectName("lblAvviso");
-    lblAvviso->setTextFormat(Qt::PlainText);  // it echoes what the user typed
-    lblAvviso->setWordWrap(true);
-    lblAvviso->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lblAvviso->setFrameStyle(QFrame::Box | QFrame::Plain);
+void Form1::createNotice()
+{
     lblAvviso->setMargin(3);
-    lblAvviso->setFont(designFont("Arial", 9.75));
     lblAvviso->setAutoFillBackground(true);
-    lblAvviso->setAccessibleName(QStringLiteral("Avviso"));
     lblAvviso->hide();
-
-    applyColours();
-    load();
 }
 
 Form2* Form1::openTable()
@@ -220,8 +254,9 @@ Form1::~Form1()
 void Form1::load()
 {
     Module1::startupFill();
-    for (const auto& row : boxes)
-        (this->*row.member)->setText(row.text ? QString::fromUtf8(row.text) : QString());
+    for (const Control& row : controls)
+        if (row.kind == Kind::LineEdit)
+            built<QLineEdit>(frmCalcolo_R, row.name)->setText(QString::fromUtf8(row.text ? row.text : ""));
     txt_VALIM->selectAll();
 }
 
@@ -274,8 +309,8 @@ void Form1::showNotice(const QString& text)
         return;
     }
     lblAvviso->setText(text);
-    const int height = lblAvviso->heightForWidth(frameArea.width());
-    lblAvviso->setGeometry(frameArea.left(), clientSize.height(), frameArea.width(), height);
+    const int height = lblAvviso->heightForWidth(lblAvviso->width());
+    lblAvviso->setFixedHeight(height);
     centralWidget()->setFixedSize(clientSize.width(), clientSize.height() + height + noticeMargin);
     layout()->activate();
     lblAvviso->show();

@@ -33,6 +33,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createMenu();
+    void createControls();
+    void connectInputs();
+    void chainTabOrder();
+    void createNotice();
     void load();
     void cmdCalcola_Click();
     void inputsChanged();
@@ -59,7 +64,4 @@ private:
     QAction* cmdHelp = nullptr;
     QPointer<Form2> form2;  // null once the user has closed it
     QPointer<Form3> form3;
-
-    struct BoxSpec;
-    static const BoxSpec boxes[7];
 };

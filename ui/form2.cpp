@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <vector>
 
+#include "assets.h"
 #include "core/core.h"
 #include "ui/captionframe.h"
 #include "ui/cellbox.h"
@@ -17,8 +18,18 @@
 
 namespace {
 
-constexpr QRect frame1Area = twipsRect(120, 120, 12255, 5775);
-constexpr QRect frame2Area = twipsRect(120, 6120, 12255, 3735);
+constexpr Control frame1 = {
+    .kind = Kind::Frame,
+    .name = "Frame1",
+    .place = twipsRect(120, 120, 12255, 5775),
+    .text = "Tabella riassuntiva dei valori delle resistenze della serie E12",
+};
+constexpr Control frame2 = {
+    .kind = Kind::Frame,
+    .name = "Frame2",
+    .place = twipsRect(120, 6120, 12255, 3735),
+    .text = "Resistenza disegnata",
+};
 
 constexpr int gridColumns = Module1::baseCount;
 constexpr int gridRows = 7;  // decades 1 to 8.2M; the ruling's eighth row stays empty
@@ -48,78 +59,79 @@ std::vector<QLine> gridRuling()
     return lines;
 }
 
-enum class Segment { LeftEnd, Body, FourthBand, RightEnd };
-
-struct ImageSpec {
-    const char* name;
-    const char* spokenName;  // UTF-8; a band slot is named by what it shows instead
-    int left;  // twips inside Frame2; every picture's top is at 480
-    Segment initial;
-    int slot;          // index into imgRes, or -1
-    bool carriesBand;  // 21 px wide at times, so it must lie over its right-hand neighbour
-};
-
-// Left to right. Each picture is shown at its own size from its left edge,
-// so a 21-pixel band in a 17-pixel slot reaches over the next segment.
-constexpr const char* bodyName = "Corpo della resistenza";
-constexpr ImageSpec images[] = {
-    {"Image1", "Reoforo e capo sinistro", 1200, Segment::LeftEnd, -1, false},
-    {"Image3", bodyName, 3000, Segment::Body, -1, false},
-    {"imgRes(1)", nullptr, 3240, Segment::Body, 1, true},
-    {"Image8", bodyName, 3480, Segment::Body, -1, false},
-    {"imgRes(2)", nullptr, 3720, Segment::Body, 2, true},
-    {"Image9", bodyName, 3960, Segment::Body, -1, false},
-    {"imgRes(3)", nullptr, 4200, Segment::Body, 3, true},
-    {"imgRes(0)", bodyName, 4440, Segment::Body, 0, false},
-    {"Image11", bodyName, 4680, Segment::Body, -1, false},
-    {"Image4", "Quarta banda: oro", 4920, Segment::FourthBand, -1, true},
-    {"Image2", "Capo e reoforo destro", 5160, Segment::RightEnd, -1, false},
-};
-constexpr int pictureTop = px(480);
-
-const char* picturePath(Segment p)
+// A segment of the resistor drawing inside Frame2; every picture's top is at
+// 480 twips. A band slot is named by what it shows, so it has no fixed name.
+constexpr Control segment(const char* name, int left, const assets::Asset& picture, const char* spokenName,
+                          bool carriesBand = false)
 {
-    switch (p) {
-    case Segment::LeftEnd: return ":/assets/left-end.png";
-    case Segment::Body: return ":/assets/body.png";
-    case Segment::FourthBand: return ":/assets/fourth-band.png";
-    case Segment::RightEnd: return ":/assets/right-end.png";
-    }
-    return "";
+    return {.kind = Kind::Picture,
+            .name = name,
+            .place = twipsRect(left, 480, 0, 0),
+            .text = picture.resource,
+            .spokenName = spokenName,
+            .onTop = carriesBand};
 }
 
-constexpr LabelSpec frame2Labels[] = {
-    {"Label1", twipsRect(7440, 840, 735, 255), "1\xC2\xB0 cifra"},
-    {"Label2", twipsRect(8280, 840, 735, 255), "2\xC2\xB0 cifra"},
-    {"Label3", twipsRect(9120, 840, 735, 255), "n\xC2\xB0 zeri"},
-    {"Label4", twipsRect(8040, 2760, 1215, 255), "valore resistenza"},
+// Left to right. Each picture is shown at its own size from its left edge,
+// so a 21-pixel band in a 17-pixel slot reaches over the next segment: the
+// pictures that carry a band lie over their right-hand neighbours.
+constexpr const char* bodyName = "Corpo della resistenza";
+constexpr Control drawing[] = {
+    segment("Image1", 1200, assets::left_end, "Reoforo e capo sinistro"),
+    segment("Image3", 3000, assets::body, bodyName),
+    segment("imgRes(1)", 3240, assets::body, nullptr, true),
+    segment("Image8", 3480, assets::body, bodyName),
+    segment("imgRes(2)", 3720, assets::body, nullptr, true),
+    segment("Image9", 3960, assets::body, bodyName),
+    segment("imgRes(3)", 4200, assets::body, nullptr, true),
+    segment("imgRes(0)", 4440, assets::body, bodyName),
+    segment("Image11", 4680, assets::body, bodyName),
+    segment("Image4", 4920, assets::fourth_band, "Quarta banda: oro", true),
+    segment("Image2", 5160, assets::right_end, "Capo e reoforo destro"),
+};
+
+constexpr Control caption(const char* name, QRect rect, const char* text)
+{
+    return {.kind = Kind::Label,
+            .name = name,
+            .place = rect,
+            .text = text,
+            .font = {"MS Sans Serif", 8.25},
+            .alignment = Qt::AlignCenter,
+            .fit = Fit::Widen};
+}
+
+constexpr Control readout(const char* name, QRect rect, double pointSize, const char* spokenName)
+{
+    return resultBox(name, rect, {"Comic Sans MS", pointSize}, spokenName);
+}
+
+// What the drawing reads as, beside it.
+constexpr Control readouts[] = {
+    caption("Label1", twipsRect(7440, 840, 735, 255), "1° cifra"),
+    caption("Label2", twipsRect(8280, 840, 735, 255), "2° cifra"),
+    caption("Label3", twipsRect(9120, 840, 735, 255), "n° zeri"),
+    caption("Label4", twipsRect(8040, 2760, 1215, 255), "valore resistenza"),
+    readout("Text1", twipsRect(7440, 1200, 735, 375), 9.75, "Prima cifra"),
+    readout("Text2", twipsRect(8280, 1200, 735, 375), 9.75, "Seconda cifra"),
+    readout("Text3", twipsRect(9120, 1200, 735, 375), 9.75, "Numero di zeri"),
+    readout("Text4", twipsRect(7440, 2040, 2415, 600), 18, "Valore della resistenza"),
 };
 
 }  // namespace
 
-struct Form2::BoxSpec {
-    QLineEdit* Form2::*member;
-    const char* name;
-    QRect rect;
-    double pointSize;
-    const char* spokenName;
-};
-
-const Form2::BoxSpec Form2::boxes[4] = {
-    {&Form2::Text1, "Text1", twipsRect(7440, 1200, 735, 375), 9.75, "Prima cifra"},
-    {&Form2::Text2, "Text2", twipsRect(8280, 1200, 735, 375), 9.75, "Seconda cifra"},
-    {&Form2::Text3, "Text3", twipsRect(9120, 1200, 735, 375), 9.75, "Numero di zeri"},
-    {&Form2::Text4, "Text4", twipsRect(7440, 2040, 2415, 600), 18, "Valore della resistenza"},
-};
-
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setUpWindow(this, "Form2", QStringLiteral("Visualizzazione grafica del valore di resistenza "), clientSize);
+    createGrid();
+    createDrawing();
+    load();
+}
 
-    Frame1 = new CaptionFrame(QStringLiteral("Tabella riassuntiva dei valori delle resistenze della serie E12"),
-                              colours::highlight, this);
-    Frame1->setObjectName("Frame1");
-    Frame1->setGeometry(frame1Area);
+void Form2::createGrid()
+{
+    build(frame1, this);
+    Frame1 = built<CaptionFrame>(this, "Frame1");
     auto* ruling = new RulingLines(gridRuling(), colours::darkShadow, Frame1);
     ruling->setObjectName("ruling");
 
@@ -132,7 +144,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
         cell->setAlignment(Qt::AlignCenter);
         cell->setReadOnly(n != 0);
         cell->setAccessibleName(QStringLiteral("Valore E12, in ohm"));
-        cell->setAccessibleDescription(n == 0 ? QStringLiteral("Si pu\u00F2 modificare; Invio disegna la resistenza")
+        cell->setAccessibleDescription(n == 0 ? QStringLiteral("Si può modificare; Invio disegna la resistenza")
                                               : QStringLiteral("Invio o Spazio disegna la resistenza"));
         connect(cell, &CellBox::clicked, this, [this, n] { txt1_Click(n); });
         connect(cell, &CellBox::stepRequested, this, [this, n](int columns, int rows) {
@@ -140,47 +152,28 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
         });
         txt1[static_cast<std::size_t>(n)] = cell;
     }
+}
 
-    Frame2 = new CaptionFrame(QStringLiteral("Resistenza disegnata"), colours::highlight, this);
-    Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(frame2Area);
+void Form2::createDrawing()
+{
+    build(frame2, this);
+    Frame2 = built<CaptionFrame>(this, "Frame2");
 
-    bodySegment = Picture(QString::fromLatin1(picturePath(Segment::Body)));
-    for (int number = 1; number <= bandPictureCount; ++number)
-        ImageList1.add(Picture(QStringLiteral(":/assets/band%1.png").arg(number, 2, 10, QChar('0'))));
+    static_assert(std::size(assets::bands) == bandPictureCount);
+    bodySegment = Picture(QString::fromUtf8(assets::body.resource));
+    for (const auto& band : assets::bands)
+        ImageList1.add(Picture(QString::fromUtf8(band.resource)));
 
-    std::vector<PictureBox*> onTop;
-    for (const auto& row : images) {
-        auto* image = new PictureBox(Frame2);
-        image->setObjectName(row.name);
-        image->move(px(row.left), pictureTop);
-        image->setPicture(Picture(QString::fromLatin1(picturePath(row.initial))));
-        if (row.spokenName)
-            image->setAccessibleName(QString::fromUtf8(row.spokenName));
-        if (row.slot >= 0)
-            imgRes[static_cast<std::size_t>(row.slot)] = image;
-        if (row.carriesBand)
-            onTop.push_back(image);
-    }
-    for (PictureBox* image : onTop)
-        image->raise();
+    build(drawing, Frame2);
+    for (std::size_t slot = 0; slot < imgRes.size(); ++slot)
+        imgRes[slot] = built<PictureBox>(Frame2, QStringLiteral("imgRes(%1)").arg(slot));
     describeBands(BandDrawing{});
 
-    for (const auto& row : frame2Labels)
-        widenToFit(addLabel(row, Frame2, designFont("MS Sans Serif", 8.25), Qt::AlignCenter));
-
-    for (const auto& row : boxes) {
-        auto* box = new QLineEdit(Frame2);
-        box->setObjectName(row.name);
-        box->setGeometry(row.rect);
-        box->setFont(designFont("Comic Sans MS", row.pointSize));
-        box->setAlignment(Qt::AlignCenter);
-        box->setReadOnly(true);
-        box->setAccessibleName(QString::fromUtf8(row.spokenName));
-        this->*row.member = box;
-    }
-
-    load();
+    build(readouts, Frame2);
+    Text1 = built<QLineEdit>(Frame2, "Text1");
+    Text2 = built<QLineEdit>(Frame2, "Text2");
+    Text3 = built<QLineEdit>(Frame2, "Text3");
+    Text4 = built<QLineEdit>(Frame2, "Text4");
 }
 
 void Form2::load()

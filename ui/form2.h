@@ -30,6 +30,8 @@ public:
     void showStandardValue(double value);
 
 private:
+    void createGrid();
+    void createDrawing();
     void load();
     void txt1_Click(int index);
     void drawLabel(const QString& label);
@@ -45,7 +47,4 @@ private:
     QLineEdit* Text4 = nullptr;
     ImageList ImageList1;
     Picture bodySegment;
-
-    struct BoxSpec;
-    static const BoxSpec boxes[4];
 };

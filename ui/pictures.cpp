@@ -7,6 +7,8 @@
 #include <map>
 #include <utility>
 
+#include "assets.h"
+
 Picture::Picture(const QString& path) : path_(path)
 {
     const QString suffix = QStringLiteral(".png");
@@ -125,7 +127,7 @@ QIcon applicationIcon()
     // a name filter would compile a regular expression, which costs more
     // start-up time and memory than everything else this function does.
     std::map<int, QString> files;
-    for (const int side : {LUCI_ICON_SIZES})
+    for (const int side : assets::iconSizes)
         files[side] = QStringLiteral(":/assets/icon-%1.png").arg(side);
     return QIcon(new IconFiles(std::move(files)));
 }

@@ -49,7 +49,7 @@ TEST_F(Accessibility, TheCalculatorsControlsHaveItalianNames)
     } cases[] = {
         {"txt_VALIM", "Tensione di alimentazione, in volt", true},
         {"txt_VLED", "Tensione del LED, in volt", true},
-        {"txt_ALED", "Corrente del LED, in amp\xC3\xA8re", true},
+        {"txt_ALED", "Corrente del LED, in ampère", true},
         {"txt_NLED", "Numero di LED in serie", true},
         {"txt_RES_reale", "Resistenza calcolata, in ohm", true},
         {"txt_RES", "Valore standard E12", true},

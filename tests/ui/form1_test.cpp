@@ -197,7 +197,7 @@ TEST_F(Form1Test, CaptionsFontsAndProperties)
     EXPECT_EQ(f.windowTitle(), "Calcolo della resistenza da utilizzare in serie al led per illuminare il presepio");
     EXPECT_EQ(f.findChild<CaptionFrame*>("frmCalcolo_R")->caption(), "Calcolo della resistenza in serie al led");
     EXPECT_EQ(calcola(f)->text(), "CALCOLA");
-    EXPECT_EQ(f.findChild<QLabel*>("Label6")->text(), QString::fromUtf8("Amp\xC3\xA9re"));
+    EXPECT_EQ(f.findChild<QLabel*>("Label6")->text(), QString::fromUtf8("Ampére"));
 
     struct FontCase {
         const char* name;

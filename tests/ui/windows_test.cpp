@@ -103,7 +103,7 @@ TEST(Windows, TheHelpWindowsTexts)
     auto* label1 = help->findChild<QLabel*>("Label1");
     auto* label5 = help->findChild<QLabel*>("Label5");
     EXPECT_EQ(label1->text(), QString::fromUtf8("Inserire i valori di TENSIONE di ALIMENTAZIONE, CORRENTE LED, "
-                                                "TENSIONE LED, n\xC2\xB0 LED"));
+                                                "TENSIONE LED, n° LED"));
     EXPECT_EQ(label5->text(), "per calcolare la resistenza da mettere in serie.");
     EXPECT_EQ(label1->pos(), QPoint(24, 88));
     EXPECT_EQ(label5->pos(), QPoint(24, 128));

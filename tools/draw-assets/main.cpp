@@ -17,7 +17,11 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
+
+#include "assets.h"
 
 namespace {
 
@@ -379,9 +383,6 @@ QImage appIcon(int size)
     return img;
 }
 
-// The sizes of the hicolor icon theme that desktops look up most.
-constexpr int iconSizes[] = {16, 32, 48, 64, 128, 256};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -394,24 +395,30 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
     using Drawing = std::function<QImage(int scale)>;
-    std::vector<std::pair<QString, Drawing>> pictures = {
-        {"schematic", schematic},
-        {"decoration", decoration},
-        {"body", bodySegment},
-        {"fourth-band", [](int scale) { return bandPicture(bandColours[0], scale); }},
-        {"left-end", [](int scale) { return resistorEnd(127, scale); }},
-        {"right-end", [](int scale) { return resistorEnd(138, scale).mirrored(true, false); }},
+    std::map<std::string, Drawing> drawings = {
+        {assets::schematic.name, schematic},
+        {assets::decoration.name, decoration},
+        {assets::body.name, bodySegment},
+        {assets::fourth_band.name, [](int scale) { return bandPicture(bandColours[0], scale); }},
+        {assets::left_end.name, [](int scale) { return resistorEnd(127, scale); }},
+        {assets::right_end.name, [](int scale) { return resistorEnd(138, scale).mirrored(true, false); }},
     };
-    for (int number = 1; number <= int(std::size(bandColours)); ++number)
-        pictures.emplace_back(QStringLiteral("band%1").arg(number, 2, 10, QChar('0')),
-                              [number](int scale) { return bandPicture(bandColours[number - 1], scale); });
+    static_assert(std::size(assets::bands) == std::size(bandColours));
+    for (std::size_t i = 0; i < std::size(assets::bands); ++i)
+        drawings[assets::bands[i].name] = [i](int scale) { return bandPicture(bandColours[i], scale); };
 
     std::vector<std::pair<QString, QImage>> drawn;
-    for (const auto& [name, draw] : pictures) {
-        drawn.emplace_back(name + ".png", draw(1));
-        drawn.emplace_back(name + "@2x.png", draw(2));
+    for (const auto& picture : assets::pictures) {
+        const auto drawing = drawings.find(picture.name);
+        if (drawing == drawings.end()) {
+            std::fprintf(stderr, "draw-assets: nothing draws %s\n", picture.name);
+            return 1;
+        }
+        const QString name = QString::fromUtf8(picture.name);
+        drawn.emplace_back(name + ".png", drawing->second(1));
+        drawn.emplace_back(name + "@2x.png", drawing->second(2));
     }
-    for (const int size : iconSizes)
+    for (const int size : assets::iconSizes)
         drawn.emplace_back(QStringLiteral("icon-%1.png").arg(size), appIcon(size));
 
     for (const auto& [name, image] : drawn) {
