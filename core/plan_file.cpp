@@ -146,8 +146,7 @@ void readSupply(const json& doc, Reader& r, Plan& plan)
     else if (kind == batteryName)
         plan.supply.kind = SupplyKind::Battery;
     else
-        return r.fail(where, "il tipo " + plantext::quoted(kind) + " non è né «" + std::string(adapterName) + "» né «" +
-                                 std::string(batteryName) + "».");
+        return r.fail(where, "il tipo " + plantext::quoted(kind) + " non è né un alimentatore né una batteria.");
     r.text(*supply, "voltage", where, plan.supply.voltage);
     r.text(*supply, "ratingMa", where, plan.supply.ratingMa);
     r.text(*supply, "capacityMah", where, plan.supply.capacityMah);
@@ -230,7 +229,8 @@ PlanParse parsePlan(std::string_view text)
     try {
         doc = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
-        out.error = e.byte >= text.size() ? refusal("è incompleto, finisce a metà.")
+        const bool cutShort = std::string_view(e.what()).find("unexpected end of input") != std::string_view::npos;
+        out.error = cutShort ? refusal("è incompleto, finisce a metà.")
                                           : refusal("è danneggiato (un errore al byte " + std::to_string(e.byte) +
                                                     ").");
         return out;
