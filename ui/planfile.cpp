@@ -73,22 +73,20 @@ PlanFileRead readPlanFile(const QString& path)
     return out;
 }
 
-QString writePlanFile(const QString& path, const Plan& plan)
+QString saveWhole(const QString& path, QByteArrayView bytes, const QString& what)
 {
-    const std::string text = serializePlan(plan);
-    QSaveFile file(path);
     const auto failed = [&](QFileDevice::FileError error) {
-        return QStringLiteral("Il progetto non si può salvare in %1: %2.").arg(shownName(path), cause(error));
+        return QStringLiteral("%1 non si può salvare in %2: %3.").arg(what, shownName(path), cause(error));
     };
     if (QFileInfo(path).isDir())
-        return QStringLiteral("Il progetto non si può salvare: %1 è una cartella.").arg(shownName(path));
+        return QStringLiteral("%1 non si può salvare: %2 è una cartella.").arg(what, shownName(path));
+    QSaveFile file(path);
     // Unbuffered, so that a short write is seen here: the buffered device
     // takes a partial flush on a full disk for success, and commit() would
-    // then rename a cut plan over the old one.
+    // then rename a cut file over the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(file.error());
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         const auto error = file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
         file.cancelWriting();
         return failed(error);
@@ -96,6 +94,13 @@ QString writePlanFile(const QString& path, const Plan& plan)
     if (!file.commit())
         return failed(file.error());
     return {};
+}
+
+QString writePlanFile(const QString& path, const Plan& plan)
+{
+    const std::string text = serializePlan(plan);
+    return saveWhole(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
+                     QStringLiteral("Il progetto"));
 }
 
 QString withPlanExtension(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,6 +25,10 @@ PlanFileRead readPlanFile(const QString& path);
 // new file beside the old one, which is then renamed over it: a failure
 // (a folder that cannot be written, a full disk) leaves the old file as it was.
 QString writePlanFile(const QString& path, const Plan& plan);
+
+// Writes bytes to path the same way, whole or not at all: empty on success,
+// else "<what> non si può salvare in «file»: <why>." (what: "Il progetto").
+QString saveWhole(const QString& path, QByteArrayView bytes, const QString& what);
 
 // The path with ".presepio" added when its file name does not already end so
 // (in any case), the way a name typed in a save dialog is meant.
