@@ -199,7 +199,9 @@ struct SupplyVerdict {
     bool ok = true;  // false: the adapter is too small, or the supply cannot be used
     // Adapter
     std::optional<double> ratingAmps;        // the typed rating, when it reads as a positive number
-    std::optional<double> neededRatingMa;    // smallest common rating that is enough, when the typed one is not (or none was typed)
+    // The smallest common rating that is enough, when the typed one is not
+    // or none was typed.
+    std::optional<double> neededRatingMa;
     // Battery
     std::optional<double> hours;             // estimated hours of light
     std::optional<double> evenings;          // whole evenings of eveningHours
