@@ -19,6 +19,7 @@
 #include <QTableWidget>
 
 #include "ui/controls.h"
+#include "ui/planfile.h"
 #include "ui/planpage.h"
 
 namespace {
@@ -53,13 +54,6 @@ QString defaultChooser(QWidget* parent, const QString& suggested)
 {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Salva PDF"), suggested,
                                         QStringLiteral("Documenti PDF (*.pdf)"));
-}
-
-QString withPdfExtension(const QString& path)
-{
-    return path.isEmpty() || QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0
-               ? path
-               : path + QStringLiteral(".pdf");
 }
 
 }  // namespace
@@ -171,7 +165,7 @@ void ShoppingListWindow::print()
 void ShoppingListWindow::savePdf()
 {
     const QString suggested = QDir::home().filePath(QStringLiteral("lista-della-spesa.pdf"));
-    const QString path = withPdfExtension(choosePdfPath_(this, suggested));
+    const QString path = withExtension(choosePdfPath_(this, suggested), QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
     const QString error = savePlanPdf(path, plan_, result_, list_, separator());
