@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "tests/core/plan_scene.h"
-#include "tests/ui/toplevel.h"
+#include "testsupport/toplevel.h"
 #include "ui/shoppinglistwindow.h"
 
 namespace {
