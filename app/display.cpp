@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/application.h"
+
 namespace {
 
 const char* const program = "luci-presepio";
@@ -68,5 +70,16 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv)
         const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(), m.category.constData());
         qt_message_output(m.type, context, m.text);
     }
+    return app;
+}
+
+std::unique_ptr<QApplication> startProgram(int& argc, char** argv)
+{
+    if (const auto why = missingDisplay(argc, argv)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*why));
+        return nullptr;
+    }
+    auto app = startApplication(argc, argv);
+    identifyApplication();
     return app;
 }
