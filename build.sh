@@ -23,7 +23,9 @@ packages=(
     fonts-liberation2 fonts-comic-neue   # the windows' fonts
 )
 package_packages=(
-    dpkg-dev file devscripts             # the .deb, its library dependencies and its checks
+    dpkg-dev file                        # the .deb and its library dependencies
+    devscripts                           # hardening-check, run on the built program
+    man-db                               # man, to check the manual page
 )
 bench_packages=(
     libbenchmark-dev libxcb1-dev         # Google Benchmark, and X for the harness
@@ -71,6 +73,8 @@ elif [ "$mode" = package ]; then
     cmake --preset default
     cmake --build --preset default
     cpack --preset default
+    # The package's own binary, FORTIFY included: the tests build for debugging.
+    bash tests/install/hardening.sh deb "$(ls -t build/package/luci-presepio_*.deb | head -n1)"
 elif [ "$mode" = bench ]; then
     cmake --preset bench
     cmake --build --preset bench

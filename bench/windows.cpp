@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -98,8 +99,10 @@ std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& 
             f.failure = std::string("a child failed in ") + what;
         return figures;
     };
+    const bool terminal = isatty(STDERR_FILENO);
     for (int s = 0; s < sampling.samples; ++s) {
-        std::fprintf(stderr, "\r%s: sample %d of %d", platform.name.c_str(), s + 1, sampling.samples);
+        if (terminal)
+            std::fprintf(stderr, "\r%s: sample %d of %d", platform.name.c_str(), s + 1, sampling.samples);
         const bool calculatorFirst = s % 2 == 0;
 
         const auto started = runBoth(platform, sizes, {"start", "0"}, calculatorFirst);
@@ -131,7 +134,8 @@ std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& 
             return fail("the clicks");
         figures[Click].pairs.push_back({median(clicked->numbers("click_ms")), median(clicked->numbers("repaint_ms"))});
     }
-    std::fprintf(stderr, "\n");
+    if (terminal)
+        std::fprintf(stderr, "\n");
     return figures;
 }
 
