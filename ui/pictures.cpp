@@ -98,11 +98,17 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
 
+    // On X, Qt decodes, converts and sends the window manager the icon at
+    // every size listed here, for each window it opens. Title bars and task
+    // switchers draw 16 to 48 pixels, so only those are listed; the larger
+    // drawings still serve them on denser screens, and the menu's own icons
+    // are installed at every size beside the program.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
         for (const auto& file : files)
-            sizes << QSize(file.first, file.first);
+            if (file.first <= largestListed)
+                sizes << QSize(file.first, file.first);
         return sizes;
     }
 
@@ -116,6 +122,7 @@ public:
     QString key() const override { return QStringLiteral("IconFiles"); }
 
 private:
+    static constexpr int largestListed = 48;
     std::map<int, QString> files;  // by side length
 };
 
