@@ -18,6 +18,7 @@
 
 #include "bench/child/frames.h"
 #include "bench/child/heap.h"
+#include "testsupport/tablecells.h"
 #include "testsupport/toplevel.h"
 
 namespace {
@@ -213,13 +214,15 @@ int clickCells(QWidget& mainWindow, int times)
     QWidget* drawing = table ? table->findChild<QWidget*>("Frame2") : nullptr;
     if (!drawing)
         return 1;
-    const int cells = table->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^txt1\\(\\d+\\)$"))).size();
+    const int cells = static_cast<int>(tableCells(table).size());
+    if (cells < 2)
+        return 1;
     for (int i = 0; i < times; ++i) {
         // Cell 0 is the typed one; every click draws other bands than the one before.
-        QWidget* box = table->findChild<QWidget*>(QStringLiteral("txt1(%1)").arg(1 + i % (cells - 1)));
-        if (!box)
+        bool clicked = false;
+        const double click = untilRepainted(drawing, [&] { clicked = clickCell(table, 1 + i % (cells - 1)); });
+        if (!clicked)
             return 1;
-        const double click = untilRepainted(drawing, [box] { QTest::mouseClick(box, Qt::LeftButton); });
         const double repaint = untilRepainted(drawing, [drawing] { drawing->update(); });
         if (click < 0 || repaint < 0)
             return 1;
