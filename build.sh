@@ -18,7 +18,7 @@ packages=(
     g++ cmake ninja-build pkg-config     # compiler and build tools
     qt6-base-dev                         # Qt 6 Widgets
     libxkbcommon-dev                     # keyboard maps for Qt's X and Wayland input, found at configure time
-    nlohmann-json3-dev                   # nlohmann's JSON, a header library the core builds with
+    nlohmann-json3-dev                   # JSON, for reading and writing plan files
     qt6-wayland                          # Qt's Wayland platform, for a Wayland desktop
     fonts-liberation2 fonts-comic-neue   # the windows' fonts
 )

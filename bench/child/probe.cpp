@@ -140,6 +140,13 @@ bool pressAlt(QWidget& window, char letter)
     return true;
 }
 
+// The harness shows this when the child fails.
+int failed(const char* what)
+{
+    std::fprintf(stderr, "probe: %s\n", what);
+    return 1;
+}
+
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -161,10 +168,10 @@ double proportionalSetBytes()
 int start(QWidget& mainWindow)
 {
     if (!showPainted(mainWindow))
-        return 1;
+        return failed("the main window was not painted");
     say("painted_ns", static_cast<double>(Clock::now().time_since_epoch() / std::chrono::nanoseconds(1)));
     if (!triggerPainted(mainWindow, "cmdTabelle", "Form2") || !triggerPainted(mainWindow, "cmdHelp", "Form3"))
-        return 1;
+        return failed("the menu's windows were not painted");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     say("rss_bytes", static_cast<double>(usage.ru_maxrss) * 1024);  // Linux counts in KiB
@@ -176,19 +183,21 @@ int start(QWidget& mainWindow)
 int openTable(QWidget& mainWindow, int times)
 {
     if (!showPainted(mainWindow))
-        return 1;
+        return failed("the main window was not painted");
     for (int i = 0; i < times; ++i) {
         if (!waitActive(mainWindow))
-            return 1;
+            return failed("the main window did not become active");
         PaintWatch watch(QStringLiteral("Form2"));
         const auto pressed = Clock::now();
-        if (!pressAlt(mainWindow, 't') || !watch.wait())
-            return 1;
+        if (!pressAlt(mainWindow, 't'))
+            return failed("no key code for T");
+        if (!watch.wait())
+            return failed("the table was not painted after its key");
         syncWithDisplay();
         say("open_ms", millisecondsSince(pressed));
         QWidget* table = visibleWindow("Form2");
         if (!table)
-            return 1;
+            return failed("no table window");
         closeAndDiscard(table);
     }
     return 0;
@@ -209,23 +218,23 @@ double untilRepainted(QWidget* drawing, const std::function<void()>& action)
 int clickCells(QWidget& mainWindow, int times)
 {
     if (!showPainted(mainWindow) || !triggerPainted(mainWindow, "cmdTabelle", "Form2"))
-        return 1;
+        return failed("the windows were not painted");
     QWidget* table = visibleWindow("Form2");
     QWidget* drawing = table ? table->findChild<QWidget*>("Frame2") : nullptr;
     if (!drawing)
-        return 1;
+        return failed("no drawing in the table");
     const int cells = static_cast<int>(tableCells(table).size());
     if (cells < 2)
-        return 1;
+        return failed("no cells in the table");
     for (int i = 0; i < times; ++i) {
         // Cell 0 is the typed one; every click draws other bands than the one before.
         bool clicked = false;
         const double click = untilRepainted(drawing, [&] { clicked = clickCell(table, 1 + i % (cells - 1)); });
         if (!clicked)
-            return 1;
+            return failed("no such cell");
         const double repaint = untilRepainted(drawing, [drawing] { drawing->update(); });
         if (click < 0 || repaint < 0)
-            return 1;
+            return failed("the drawing was not repainted");
         say("click_ms", click);
         say("repaint_ms", repaint);
     }
@@ -236,10 +245,10 @@ int sizes(QWidget& mainWindow)
 {
     if (!showPainted(mainWindow) || !triggerPainted(mainWindow, "cmdTabelle", "Form2") ||
         !triggerPainted(mainWindow, "cmdHelp", "Form3"))
-        return 1;
+        return failed("the windows were not painted");
     auto* main = qobject_cast<QMainWindow*>(&mainWindow);
     if (!main || !main->centralWidget())
-        return 1;
+        return failed("the main window has no client area");
     saySize("main_size", main->centralWidget()->size());
     saySize("table_size", visibleWindow("Form2")->size());
     saySize("help_size", visibleWindow("Form3")->size());
