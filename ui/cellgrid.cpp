@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -320,6 +321,24 @@ void CellGrid::paintEvent(QPaintEvent* event)
     panel.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
     panel.features = QStyleOptionFrame::None;
 
+    // Every cell without the focus has the same panel, which the style draws
+    // with antialiased rounded rectangles, the dearest part of the grid's
+    // painting: it is drawn once, on the background the cells lie on, and
+    // copied. A copy lands on the same pixels only on whole device pixels and
+    // on a plain background; otherwise each panel is drawn in place.
+    const qreal ratio = devicePixelRatioF();
+    const QBrush ground = pal.window();
+    QPixmap plain;
+    if (ratio == std::floor(ratio) && ground.style() == Qt::SolidPattern && ground.isOpaque() && !cells_.empty()) {
+        plain = QPixmap(cells_.front().size() * ratio);
+        plain.setDevicePixelRatio(ratio);
+        plain.fill(ground.color());
+        QPainter onPlain(&plain);
+        QStyleOptionFrame option = panel;
+        option.rect = QRect(QPoint(), cells_.front().size());
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &onPlain, this);
+    }
+
     for (int cell = first(); cell <= last(); ++cell) {
         const QRect& box = cells_[slot(cell)];
         if (!event->rect().intersects(box))
@@ -329,7 +348,10 @@ void CellGrid::paintEvent(QPaintEvent* event)
         const bool current = cell == current_;
         if (current && hasFocus())
             option.state |= QStyle::State_HasFocus;
-        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+        if (!plain.isNull() && !(option.state & QStyle::State_HasFocus) && box.size() == cells_.front().size())
+            painter.drawPixmap(box.topLeft(), plain);
+        else
+            style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
 
         const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
         const QRect lineRect(r.x() + horizontalMargin, r.y() + (r.height() - fm.height() + 1) / 2,
