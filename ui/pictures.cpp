@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -19,11 +21,16 @@ Picture::Picture(const QString& path) : path_(path)
 
 namespace {
 
-// QPixmap::load keeps what it decodes in QPixmapCache under the file's name.
+// Decoded once, then kept in QPixmapCache under the file's name alone:
+// QPixmap::load would build its key anew for each box of each window from
+// the file's name, date and size, looking the file up every time.
 QPixmap loaded(const QString& path)
 {
     QPixmap pixmap;
-    pixmap.load(path);
+    if (!QPixmapCache::find(path, &pixmap)) {
+        pixmap = QPixmap::fromImage(QImageReader(path).read());
+        QPixmapCache::insert(path, pixmap);
+    }
     return pixmap;
 }
 
