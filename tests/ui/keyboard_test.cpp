@@ -142,6 +142,38 @@ TEST_F(GridKeys, ArrowsMoveThroughTheGrid)
     EXPECT_EQ(text4(), "") << "moving draws nothing";
 }
 
+// Tab goes through the cells in reading order, each with its label
+// selected, and on out of the grid; Shift+Tab comes back to the last cell.
+TEST_F(GridKeys, TabWalksTheCellsInOrder)
+{
+    struct Step {
+        const char* name;
+        int from;
+        Qt::KeyboardModifiers modifiers;
+        int to;  // -1: out of the grid
+    };
+    const Step steps[] = {
+        {"into the drawn cells", 0, Qt::NoModifier, 1},
+        {"on along the row", 1, Qt::NoModifier, 2},
+        {"on into the next row", 11, Qt::NoModifier, 12},
+        {"back to the typing cell", 1, Qt::ShiftModifier, 0},
+        {"out past the last", 83, Qt::NoModifier, -1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        focus(s.from);
+        press(Qt::Key_Tab, s.modifiers);
+        EXPECT_EQ(focused(), s.to);
+        if (s.to > 0) {
+            ASSERT_TRUE(tableCell(&form, s.to)->textInterface());
+            EXPECT_EQ(tableCell(&form, s.to)->textInterface()->selectionCount(), 1) << "its label selected";
+        }
+    }
+    EXPECT_EQ(focusName(), "Text1") << "the drawing's boxes come after the grid";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), 83);
+}
+
 TEST_F(GridKeys, InTheTypingCellLeftAndRightFirstMoveTheCursor)
 {
     typed()->setFocus();
