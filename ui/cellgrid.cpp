@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
@@ -198,8 +199,15 @@ CellGrid::CellGrid(std::vector<QRect> cells, int first, QWidget* parent)
 
     const QRect area = bounds(cells_);
     setGeometry(area);
-    for (QRect& cell : cells_)
+    QRegion own;
+    for (QRect& cell : cells_) {
         cell.translate(-area.topLeft());
+        own += cell;
+    }
+    // Only the cells are the grid's: a click between them, or on a widget
+    // lying in the grid's rectangle beneath it, goes where it would without
+    // the grid.
+    setMask(own);
     // The focus comes by Tab or by a click on a cell, never by a click
     // between cells, where a line edit would not have been.
     setFocusPolicy(Qt::TabFocus);

@@ -137,6 +137,9 @@ void Form2::createGrid()
     ruling->setObjectName("ruling");
 
     const QFont cellFont = gridFont();
+    // Cell 0 is made first, so that Tab and a screen reader come to it before
+    // the grid's cells; the grid lies over its corner but takes only its
+    // own cells' places.
     const QString spokenName = QStringLiteral("Valore E12, in ohm");
     txt1_0 = new CellBox(Frame1);
     txt1_0->setObjectName("txt1(0)");
@@ -159,7 +162,6 @@ void Form2::createGrid()
     connect(txt1, &CellGrid::clicked, this, &Form2::txt1_Click);
     connect(txt1, &CellGrid::stepRequested, this,
             [this](int cell, int columns, int rows) { stepTo(gridStep(cell, columns, rows)); });
-    txt1_0->raise();  // over the grid's corner; made first, it comes first in the focus chain
 }
 
 // An arrow moves the focus as Tab would, selecting the cell's label.

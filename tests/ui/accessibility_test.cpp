@@ -158,8 +158,12 @@ TEST_F(Accessibility, NothingIsLeftNameless)
         for (QWidget* w : controls)
             EXPECT_FALSE(spoken(w).isEmpty()) << w->objectName().toStdString();
     }
+    table.show();  // the cells' places on the screen order them
     const auto cells = tableCells(&table);
     ASSERT_EQ(cells.size(), std::size_t(Form2::cellCount)) << "every cell is a text box of its own";
+    std::vector<QAccessibleInterface*> inTreeOrder;
+    collectCells(QAccessible::queryAccessibleInterface(child<QWidget>(table, "Frame1")), inTreeOrder);
+    EXPECT_EQ(inTreeOrder, cells) << "a screen reader meets the cells in reading order, the typing cell first";
     for (std::size_t n = 0; n < cells.size(); ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(cells[n]->text(QAccessible::Name), "Valore E12, in ohm");
