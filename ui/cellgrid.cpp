@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <QTextLayout>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -221,7 +224,7 @@ void CellGrid::setText(int cell, const QString& text)
     if (!contains(cell))
         return;
     texts_[slot(cell)] = text;
-    layouts_[slot(cell)].reset();
+    layouts_[slot(cell)] = nullptr;
     updateCell(cell);
 }
 
@@ -293,12 +296,28 @@ void CellGrid::announceFocus()
 }
 
 // Laid out as a line edit lays out its one line, so that the text sits on
-// the same pixels.
-QTextLayout& CellGrid::layout(int cell) const
+// the same pixels. Shaping the labels is a good part of painting the grid,
+// and the table is made anew at each opening with the same labels, so the
+// layouts are kept for the whole run, and let go before Qt's fonts are.
+const QTextLayout& CellGrid::layout(int cell) const
 {
-    auto& made = layouts_[slot(cell)];
+    using Layouts = QHash<QString, std::shared_ptr<QTextLayout>>;
+    static Layouts* kept = nullptr;
+    if (!kept) {
+        kept = new Layouts;
+        qAddPostRoutine([] {
+            delete kept;
+            kept = nullptr;
+        });
+    }
+    const QTextLayout*& found = layouts_[slot(cell)];
+    if (found)
+        return *found;
+    const QString& text = texts_[slot(cell)];
+    const QString key = font().key() + QLatin1Char(layoutDirection() == Qt::RightToLeft ? '<' : '>') + text;
+    auto& made = (*kept)[key];
     if (!made) {
-        made = std::make_unique<QTextLayout>(texts_[slot(cell)], font());
+        made = std::make_shared<QTextLayout>(text, font());
         QTextOption option = made->textOption();
         option.setTextDirection(layoutDirection());
         option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -308,7 +327,8 @@ QTextLayout& CellGrid::layout(int cell) const
         made->createLine();
         made->endLayout();
     }
-    return *made;
+    found = made.get();
+    return *found;
 }
 
 // Each cell is drawn as QLineEdit draws a read-only box: the style's panel,
@@ -364,7 +384,7 @@ void CellGrid::paintEvent(QPaintEvent* event)
         const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
         const QRect lineRect(r.x() + horizontalMargin, r.y() + (r.height() - fm.height() + 1) / 2,
                              r.width() - 2 * horizontalMargin, fm.height());
-        QTextLayout& text = layout(cell);
+        const QTextLayout& text = layout(cell);
         const QTextLine line = text.lineAt(0);
         const int widthUsed = qRound(line.naturalTextWidth()) + 1;
         const int hscroll = widthUsed <= lineRect.width() ? (widthUsed - lineRect.width()) / 2 : 0;
@@ -483,8 +503,8 @@ bool CellGrid::focusNextPrevChild(bool next)
 void CellGrid::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
-        for (auto& made : layouts_)
-            made.reset();
+        for (auto& found : layouts_)
+            found = nullptr;
     if (event->type() == QEvent::ActivationChange && !palette().isEqual(QPalette::Active, QPalette::Inactive))
         update();
     QWidget::changeEvent(event);

@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
 class QTextLayout;
@@ -67,11 +66,11 @@ private:
     void setCurrent(int cell, bool selected);
     void updateCell(int cell);
     void announceFocus();
-    QTextLayout& layout(int cell) const;
+    const QTextLayout& layout(int cell) const;
 
     std::vector<QRect> cells_;  // in the grid's coordinates
     std::vector<QString> texts_;
-    mutable std::vector<std::unique_ptr<QTextLayout>> layouts_;  // laid out when first painted
+    mutable std::vector<const QTextLayout*> layouts_;  // found when first painted
     int first_;
     int current_;
     int pressed_ = -1;
