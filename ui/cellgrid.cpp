@@ -217,8 +217,6 @@ CellGrid::CellGrid(std::vector<QRect> cells, int first, QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-CellGrid::~CellGrid() = default;
-
 void CellGrid::setText(int cell, const QString& text)
 {
     if (!contains(cell))

@@ -17,11 +17,11 @@ class QTextLayout;
 class CellGrid : public QWidget {
     Q_OBJECT
 public:
-    // The cells' rectangles in the parent's coordinates; the grid covers
-    // them all. Cells are numbered from `first`, the number of the first
-    // rectangle, as the window numbers them.
+    // The cells' rectangles in the parent's coordinates; the grid spans
+    // them, and of its rectangle only they are its own. Cells are numbered
+    // from `first`, the number of the first rectangle, as the window numbers
+    // them.
     CellGrid(std::vector<QRect> cells, int first, QWidget* parent);
-    ~CellGrid() override;
 
     int first() const { return first_; }
     int last() const { return first_ + static_cast<int>(cells_.size()) - 1; }
