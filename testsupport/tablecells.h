@@ -61,15 +61,22 @@ inline QRect cellGeometry(const QWidget* table, int n)
     return {table->mapFromGlobal(onScreen.topLeft()), onScreen.size()};
 }
 
+// A click at a point of the window, on whatever widget lies there; false
+// when nothing does.
+inline bool clickAt(QWidget* table, QPoint point, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget* target = table->childAt(point);
+    if (!target)
+        return false;
+    QTest::mouseClick(target, button, {}, target->mapFrom(table, point));
+    return true;
+}
+
 // False when there is no such cell or nothing to click on it.
 inline bool clickCell(QWidget* table, int n, Qt::MouseButton button = Qt::LeftButton)
 {
     const QRect r = cellGeometry(table, n);
-    QWidget* target = r.isEmpty() ? nullptr : table->childAt(r.center());
-    if (!target)
-        return false;
-    QTest::mouseClick(target, button, {}, target->mapFrom(table, r.center()));
-    return true;
+    return !r.isEmpty() && clickAt(table, r.center(), button);
 }
 
 // As a screen reader moves the focus to it.
