@@ -17,6 +17,7 @@ packages=(
     qt6-base-dev                         # Qt 6 Widgets
     fonts-liberation2 fonts-comic-neue   # the windows' fonts
     libgtest-dev libbenchmark-dev        # tests and benchmarks
+    nlohmann-json3-dev                   # reading and writing plan files
     locales                              # Italian locale data for a test
     dpkg-dev file                        # the .deb's library dependencies
     desktop-file-utils appstream         # checking the menu entry and AppStream data

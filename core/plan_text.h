@@ -1,0 +1,40 @@
+#pragma once
+
+// Number and text helpers shared by the planner's sources; not part of the
+// core's interface.
+
+#include <string>
+#include <string_view>
+
+namespace plantext {
+
+// Only blanks, tabs and line ends: such a cell asks for the default.
+bool isBlank(std::string_view text);
+
+// True when every byte sequence is a whole UTF-8 character.
+bool validUtf8(std::string_view text);
+
+// The longest start of text, at most limit bytes, that ends on a character
+// boundary.
+std::string_view utf8Prefix(std::string_view text, std::size_t limit);
+
+// «text» when it is short and whole UTF-8, otherwise "il valore": a long
+// paste is not echoed back.
+std::string quoted(std::string_view text);
+
+// x rounded to the given significant digits, written with the separator.
+std::string rounded(double x, int digits, std::string_view decimalSeparator);
+
+// A current in amperes: "20,7 mA" below 1 A, "1,25 A" from 1 A.
+std::string current(double amperes, std::string_view decimalSeparator);
+
+// A power in watts with three significant digits: "0,0516 W".
+std::string watts(double w, std::string_view decimalSeparator);
+
+// A voltage as read: "4,5 V".
+std::string volts(double v, std::string_view decimalSeparator);
+
+// "1 gruppo", "3 gruppi": a count with its singular or plural word.
+std::string counted(long long n, std::string_view one, std::string_view many);
+
+}  // namespace plantext

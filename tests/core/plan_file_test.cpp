@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/plan.h"
+#include "tests/core/plan_scene.h"
+
+namespace {
+
+// A plan in which every field differs from its default.
+Plan everyField()
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Battery, "12,5", "750", "7000 mAh"};
+    plan.eveningHours = "3.5";
+    plan.groups = {
+        {"Stella «cometa» — è", LedColour::Rosso, "1.9", "15", "5", "2"},
+        {"Fuoco 🔥", LedColour::Arancione, "", "10", "4", ""},
+        {"virgolette \" e \\ barra", LedColour::Giallo, "2,1", "20 mA", "3", "1"},
+        {"a capo\nseconda riga", LedColour::Verde, " ", "5", "1e1", "3"},
+        {"", LedColour::Blu, "3", "1", "-4", "0"},
+        {"Capanna", LedColour::Bianco, "", "20", "3", ""},
+        {"Pastori", LedColour::BiancoCaldo, "", "20", "6", ""},
+        {"Grotta", LedColour::UV, "", "20", "2", ""},
+        {"Pozzo", LedColour::Altro, "2.5", "12.5", "1", ""},
+    };
+    return plan;
+}
+
+TEST(PlanFile, RoundTripKeepsEveryField)
+{
+    const Plan cases[] = {everyField(), exampleScene("12"), Plan{}};
+    for (const Plan& plan : cases) {
+        SCOPED_TRACE(plan.groups.size());
+        const std::string text = serializePlan(plan);
+        const PlanParse back = parsePlan(text);
+        ASSERT_TRUE(back.plan) << back.error;
+        EXPECT_EQ(*back.plan, plan);
+        EXPECT_TRUE(back.notices.empty());
+        EXPECT_EQ(serializePlan(*back.plan), text);
+    }
+}
+
+TEST(PlanFile, NamesTheFormatAndItsVersion)
+{
+    const std::string text = serializePlan(exampleScene("12"));
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 1,\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\"name\": \"Stella cometa\""), std::string::npos) << "UTF-8 as it is, not escaped";
+    EXPECT_EQ(text.back(), '\n');
+}
+
+std::string edited(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+const std::string supplyObject = R"({"kind":"adapter","voltage":"12","ratingMa":"","capacityMah":""})";
+
+// A file of n identical groups, written compactly.
+std::string groupsOf(std::size_t n)
+{
+    std::string groups;
+    for (std::size_t i = 0; i < n; ++i)
+        groups += std::string(i ? "," : "") +
+                  R"({"name":"","colour":"rosso","forwardVoltage":"","currentMa":"20","count":"1","perString":""})";
+    return R"({"format":"luci-presepio","version":1,"supply":)" + supplyObject + R"(,"eveningHours":"4","groups":[)" +
+           groups + "]}";
+}
+
+TEST(PlanFile, BadFilesAreRefusedWithAReason)
+{
+    const std::string good = serializePlan(exampleScene("12"));
+    const std::string refused = "Il file non si può aprire: ";
+    const std::string inside = "Il file non si può aprire. ";
+    std::string million = "{}";
+    for (int i = 1; i < 1000000; ++i)
+        million += ",{}";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"empty", "", refused + "è incompleto, finisce a metà."},
+        {"truncated", good.substr(0, good.size() / 2), refused + "è incompleto, finisce a metà."},
+        {"damaged", "{]", refused + "è danneggiato (un errore al byte 2)."},
+        {"text after the document", good + "x", refused + "è danneggiato (un errore al byte " +
+                                                    std::to_string(good.size() + 1) + ")."},
+        {"a name that is not UTF-8", edited(good, "Capanna", "Cap\xE0nna"),
+         refused + "è danneggiato (un errore al byte " + std::to_string(good.find("Capanna") + 5) + ")."},
+        {"not an object", "[1, 2]", refused + "non è un progetto di luci-presepio."},
+        {"another format", edited(good, "\"luci-presepio\"", "\"altro\""), refused + "non è un progetto di luci-presepio."},
+        {"no format", edited(good, "\"format\"", "\"formato\""), refused + "non è un progetto di luci-presepio."},
+        {"newer version", edited(good, "\"version\": 1", "\"version\": 2"),
+         refused + "è stato scritto da una versione più recente del programma (formato 2); questa legge fino al "
+                   "formato 1."},
+        {"version as text", edited(good, "\"version\": 1", "\"version\": \"1\""),
+         refused + "la versione del formato non è valida."},
+        {"version zero", edited(good, "\"version\": 1", "\"version\": 0"), refused + "la versione del formato non è valida."},
+        {"version with a fraction", edited(good, "\"version\": 1", "\"version\": 1.5"),
+         refused + "la versione del formato non è valida."},
+        {"no version", edited(good, "\"version\"", "\"versione\""), inside + "Manca il campo «versione»."},
+        {"no supply", edited(good, "\"supply\"", "\"supplies\""), inside + "Manca il campo «alimentazione»."},
+        {"supply not an object", edited(groupsOf(0), supplyObject, "12"),
+         inside + "L'alimentazione non è descritta come un oggetto."},
+        {"unknown supply", edited(good, "\"adapter\"", "\"solare\""),
+         inside + "Alimentazione: il tipo «solare» non è né un alimentatore né una batteria."},
+        {"voltage as a number", edited(good, "\"voltage\": \"12\"", "\"voltage\": 12"),
+         inside + "Alimentazione: il campo «tensione di alimentazione» non è un testo."},
+        {"no evening hours", edited(good, "\"eveningHours\"", "\"hours\""), inside + "Manca il campo «ore per sera»."},
+        {"groups not a list", edited(groupsOf(0), "[]", "{}"), inside + "L'elenco dei gruppi non è un elenco."},
+        {"group not an object", edited(groupsOf(0), "[]", "[7]"), inside + "Gruppo 1: non è descritto come un oggetto."},
+        {"unknown colour", edited(good, "\"giallo\"", "\"viola\""),
+         inside + "Gruppo 5: il colore «viola» non è tra quelli conosciuti."},
+        {"negative count as a number", edited(good, "\"count\": \"5\"", "\"count\": -3"),
+         inside + "Gruppo 1: il campo «numero di LED» non è un testo."},
+        {"no count", edited(good, "\"count\": \"5\",", ""), inside + "Gruppo 1: manca il campo «numero di LED»."},
+        {"name not a text", edited(good, "\"Capanna\"", "[\"Capanna\"]"), inside + "Gruppo 2: il nome non è un testo."},
+        {"a number text too long", edited(good, "\"currentMa\": \"20\"", "\"currentMa\": \"" + std::string(65, '2') + "\""),
+         inside + "Gruppo 1: il campo «corrente» è troppo lungo (65 byte, al massimo 64)."},
+        {"too many groups", groupsOf(maxGroups + 1), inside + "Contiene 501 gruppi: al massimo 500."},
+        {"a million groups", edited(groupsOf(0), "[]", "[" + million + "]"),
+         refused + "è troppo grande (2,9 MB); un progetto occupa al massimo 1 MB."},
+        {"many megabytes", good + std::string(3 << 20, ' '), refused + "è troppo grande (3 MB); un progetto occupa al massimo 1 MB."},
+        {"deeply nested", std::string(300000, '[') + std::string(300000, ']'), refused + "non è un progetto di luci-presepio."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_FALSE(r.plan);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(PlanFile, LongNamesAreCutOnACharacterBoundary)
+{
+    struct Case {
+        const char* name;
+        std::string character;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"one byte each", "a", 200},
+        {"two bytes each", "è", 200},
+        {"three bytes each", "€", 198},
+        {"four bytes each", "🔥", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name;
+        while (name.size() < 300000)
+            name += c.character;
+        Plan plan = exampleScene("12");
+        plan.groups[1].name = name;
+        const PlanParse r = parsePlan(serializePlan(plan));
+        ASSERT_TRUE(r.plan) << r.error;
+        const std::string& kept = r.plan->groups[1].name;
+        EXPECT_EQ(kept.size(), c.kept);
+        EXPECT_EQ(kept, name.substr(0, c.kept));
+        ASSERT_EQ(r.notices.size(), 1u);
+        EXPECT_EQ(r.notices[0], "Gruppo 2: il nome è lungo " + std::to_string(name.size()) +
+                                    " byte: è stato accorciato a " + std::to_string(c.kept) + ".");
+        EXPECT_EQ(r.plan->groups[0], plan.groups[0]);
+    }
+}
+
+TEST(PlanFile, AcceptedOddities)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string good = serializePlan(exampleScene("12"));
+    const Case cases[] = {
+        {"a byte order mark", "\xEF\xBB\xBF" + good},
+        {"a field this version does not know", edited(good, "\"groups\"", "\"note\": \"x\", \"groups\"")},
+        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 1,",
+                                           "\"version\": 1, \"format\": \"luci-presepio\",")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        ASSERT_TRUE(r.plan) << r.error;
+        EXPECT_EQ(*r.plan, exampleScene("12"));
+    }
+}
+
+TEST(PlanFile, AbsurdNumbersOpenAndTheRowSaysWhy)
+{
+    // What a cell can hold, a file can hold: the row then gives its reason.
+    Plan plan = exampleScene("12");
+    plan.groups[0].count = "-4";
+    plan.groups[1].currentMa = "1e300";
+    const PlanParse r = parsePlan(serializePlan(plan));
+    ASSERT_TRUE(r.plan) << r.error;
+    const PlanResult result = computePlan(*r.plan, ",");
+    EXPECT_EQ(result.groups[0].reason, "Il numero di LED deve essere almeno 1.");
+    EXPECT_EQ(result.groups[1].reason, "La corrente è fuori scala: al massimo 10000 mA.");
+    EXPECT_EQ(result.totals.impossible, 2);
+}
+
+}  // namespace

@@ -1,0 +1,549 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/colourcode.h"
+#include "core/module1.h"
+#include "core/numtext.h"
+#include "core/plan.h"
+#include "core/series.h"
+#include "tests/core/plan_scene.h"
+
+namespace {
+
+// One kind of string as worked out by hand: (S - n * Vf) / I for the exact
+// value, the E12 value within 10 %, and the current the drop drives through it.
+struct StringRow {
+    const char* name;
+    std::size_t group;
+    std::size_t kind;
+    int leds;
+    int count;
+    double exact;
+    double chosen;
+    double current;  // amperes
+};
+
+void expectStrings(const PlanResult& result, std::span<const StringRow> rows)
+{
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_LT(row.group, result.groups.size());
+        const GroupResult& g = result.groups[row.group];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        ASSERT_LT(row.kind, g.kinds.size());
+        const StringResult& s = g.kinds[row.kind];
+        EXPECT_EQ(s.leds, row.leds);
+        EXPECT_EQ(s.count, row.count);
+        EXPECT_NEAR(s.series.resistance, row.exact, 1e-9);
+        EXPECT_NEAR(s.chosen, row.chosen, 1e-9);
+        EXPECT_NEAR(s.current, row.current, 1e-12);
+        EXPECT_NEAR(s.power, row.current * row.current * row.chosen, 1e-12);
+    }
+}
+
+TEST(Plan, SceneOn12Volts)
+{
+    const PlanResult r = computePlan(exampleScene("12"), ",");
+    // White 3.2 V: three take exactly 80 % of 12 V, so the star is 3 + 2.
+    // Yellow 2.1 V: four take 8.4 V, five would take 10.5 V; 10 = 4 + 4 + 2.
+    const StringRow rows[] = {
+        {"star, three in series", 0, 0, 3, 1, 120, 120, 2.4 / 120},
+        {"star, the shorter last string", 0, 1, 2, 1, 280, 270, 5.6 / 270},
+        {"hut", 1, 0, 3, 1, 120, 120, 2.4 / 120},
+        {"fire, red", 2, 0, 2, 1, 400, 390, 8.0 / 390},
+        {"fire, orange", 3, 0, 2, 1, 400, 390, 8.0 / 390},
+        {"windows, four in series", 4, 0, 4, 2, 180, 180, 3.6 / 180},
+        {"windows, the last two", 4, 1, 2, 1, 390, 390, 7.8 / 390},
+    };
+    expectStrings(r, rows);
+    for (const auto& g : r.groups)
+        EXPECT_TRUE(g.proposed);
+    EXPECT_EQ(r.groups[4].strings, 3);
+
+    const double current = (2.4 / 120 + 5.6 / 270) + 2.4 / 120 + 2 * (8.0 / 390) + (2 * 3.6 / 180 + 7.8 / 390);
+    const double ledPower = (9.6 * 2.4 / 120 + 6.4 * 5.6 / 270) + 9.6 * 2.4 / 120 + 2 * (4.0 * 8.0 / 390) +
+                            (2 * 8.4 * 3.6 / 180 + 4.2 * 7.8 / 390);
+    const Totals& t = r.totals;
+    EXPECT_EQ(t.groups, 5);
+    EXPECT_EQ(t.impossible, 0);
+    EXPECT_EQ(t.leds, 22);
+    EXPECT_EQ(t.resistors, 8);
+    EXPECT_NEAR(t.current, current, 1e-12);  // 161.77 mA
+    EXPECT_NEAR(t.power, 12 * current, 1e-12);
+    EXPECT_NEAR(t.ledPower, ledPower, 1e-12);
+    ASSERT_TRUE(t.efficiency);
+    EXPECT_NEAR(*t.efficiency, ledPower / (12 * current), 1e-12);
+    EXPECT_EQ(t.currentText, "162 mA");
+    EXPECT_EQ(t.powerText, "1,94 W");
+    EXPECT_EQ(t.ledPowerText, "1,1 W");
+    EXPECT_EQ(t.efficiencyText, "57 %");
+    // 162 mA with a 20 % margin needs 202 mA: the smallest common rating is 500 mA.
+    EXPECT_TRUE(r.verdict.ok);
+    EXPECT_EQ(r.verdict.neededRatingMa, 500);
+    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).");
+}
+
+TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
+{
+    const PlanResult r = computePlan(exampleScene("4.5"), ".");
+    // 80 % of 4.5 V is 3.6 V: one white LED, and no two red or yellow ones.
+    const StringRow rows[] = {
+        {"star", 0, 0, 1, 5, 65, 68, 1.3 / 68},
+        {"hut", 1, 0, 1, 3, 65, 68, 1.3 / 68},
+        {"fire, red", 2, 0, 1, 2, 125, 120, 2.5 / 120},
+        {"fire, orange", 3, 0, 1, 2, 125, 120, 2.5 / 120},
+        {"windows", 4, 0, 1, 10, 120, 120, 2.4 / 120},
+    };
+    expectStrings(r, rows);
+    for (const auto& g : r.groups)
+        EXPECT_EQ(g.kinds.size(), 1u);
+    const double current = 8 * 1.3 / 68 + 4 * 2.5 / 120 + 10 * 2.4 / 120;
+    EXPECT_NEAR(r.totals.current, current, 1e-12);  // 436 mA
+    EXPECT_EQ(r.totals.resistors, 22);
+    EXPECT_EQ(r.verdict.neededRatingMa, 1000);
+}
+
+TEST(Plan, BatteryHours)
+{
+    Plan plan;
+    plan.supply = presetSupply(supplyPresets()[2]);  // 9 V, 500 mAh
+    plan.groups = {{"Stella cometa", LedColour::Bianco, "", "20", "5", ""}};
+    // Two white LEDs take 6.4 of 9 V: strings of 2, 2 and 1. 130 Ohm matches
+    // 120 and 290 Ohm matches 270, so both run a little above 20 mA.
+    const StringRow rows[] = {
+        {"two in series", 0, 0, 2, 2, 130, 120, 2.6 / 120},
+        {"the last one", 0, 1, 1, 1, 290, 270, 5.8 / 270},
+    };
+    struct Case {
+        const char* name;
+        const char* eveningHours;
+        double evenings;
+        const char* text;
+    };
+    const double current = 2 * 2.6 / 120 + 5.8 / 270;  // 64.8 mA
+    const double hours = 500 * 0.7 / (current * 1000);  // 5.4
+    const Case cases[] = {
+        {"four hours an evening", "4", 1, "Circa 5,4 ore di luce: 1 sera da 4 ore."},
+        {"two hours an evening", "2", 2, "Circa 5,4 ore di luce: 2 sere da 2 ore."},
+        {"longer than the battery", "6", 0, "Circa 5,4 ore di luce: non basta per una sera da 6 ore."},
+        {"no evening length", "", -1, "Circa 5,4 ore di luce."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan.eveningHours = c.eveningHours;
+        const PlanResult r = computePlan(plan, ",");
+        expectStrings(r, rows);
+        ASSERT_TRUE(r.verdict.hours);
+        EXPECT_NEAR(*r.verdict.hours, hours, 1e-9);
+        EXPECT_EQ(r.verdict.evenings.value_or(-1), c.evenings);
+        EXPECT_EQ(r.verdict.text, c.text);
+        EXPECT_NE(r.verdict.note.find("Stima"), std::string::npos);
+    }
+}
+
+TEST(Plan, BatteryHoursShortAndUnknown)
+{
+    struct Case {
+        const char* name;
+        const char* capacity;
+        const char* text;
+    };
+    // The 12 V scene draws 161.77 mA.
+    const Case cases[] = {
+        {"under an hour", "100", "Circa 26 minuti di luce: non basta per una sera da 4 ore."},
+        {"a lead battery", "7000", "Circa 30 ore di luce: 7 sere da 4 ore."},
+        {"no capacity", "", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
+        {"capacity of zero", "0", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = exampleScene("12");
+        plan.supply.kind = SupplyKind::Battery;
+        plan.supply.capacityMah = c.capacity;
+        EXPECT_EQ(computePlan(plan, ",").verdict.text, c.text);
+    }
+}
+
+TEST(Plan, AdapterRating)
+{
+    struct Case {
+        const char* name;
+        const char* rating;
+        bool ok;
+        double needed;  // 0: none suggested
+        const char* text;
+    };
+    // The 12 V scene draws 161.77 mA; 80 % of 200 mA is 160 mA.
+    const Case cases[] = {
+        {"ample", "1000", true, 0, "L'alimentatore basta: il carico è 162 mA, il 16 % della corrente nominale (1 A)."},
+        {"with the margin", "250", true, 0,
+         "L'alimentatore basta: il carico è 162 mA, il 65 % della corrente nominale (250 mA)."},
+        {"within the rating but not the margin", "200", false, 500,
+         "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (200 mA). Serve un "
+         "alimentatore da almeno 500 mA."},
+        {"not typed", "", true, 500,
+         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
+        {"not a number", "tanto", true, 500,
+         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = exampleScene("12");
+        plan.supply.ratingMa = c.rating;
+        const SupplyVerdict v = computePlan(plan, ",").verdict;
+        EXPECT_EQ(v.ok, c.ok);
+        EXPECT_EQ(v.neededRatingMa.value_or(0), c.needed);
+        EXPECT_EQ(v.text, c.text);
+    }
+}
+
+TEST(Plan, LoadBeyondAnyCommonAdapter)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    plan.groups = {{"Strada", LedColour::Bianco, "", "20", "10000", "1"}};  // 200 A
+    const SupplyVerdict v = computePlan(plan, ",").verdict;
+    EXPECT_FALSE(v.ok);
+    EXPECT_FALSE(v.neededRatingMa);
+    EXPECT_NE(v.text.find("più alimentatori"), std::string::npos) << v.text;
+}
+
+TEST(Plan, ProposedWiring)
+{
+    struct Case {
+        const char* name;
+        const char* supply;
+        LedColour colour;
+        const char* vf;
+        const char* count;
+        std::optional<int> perString;
+    };
+    const Case cases[] = {
+        {"exactly 80 % passes", "12", LedColour::Bianco, "", "5", 3},
+        {"as many as the group has", "12", LedColour::Rosso, "", "2", 2},
+        {"four of 2.1 V on 12 V", "12", LedColour::Giallo, "", "10", 4},
+        {"six white on 24 V, 19.2 V", "24", LedColour::Bianco, "", "20", 6},
+        {"two red on 5 V, 4 V", "5", LedColour::Rosso, "", "9", 2},
+        {"one LED above 80 % still lights", "3.3", LedColour::Bianco, "", "4", 1},
+        {"typed voltage", "12", LedColour::Altro, "1.8", "50", 5},
+        {"supply below one LED", "3", LedColour::Bianco, "", "4", std::nullopt},
+        {"colour without a typical voltage", "12", LedColour::Altro, "", "4", std::nullopt},
+        {"no LEDs", "12", LedColour::Bianco, "", "0", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Group g{"", c.colour, c.vf, "20", c.count, "7"};
+        EXPECT_EQ(proposedPerString({SupplyKind::Adapter, c.supply, "", ""}, g), c.perString);
+    }
+}
+
+TEST(Plan, TypedWiringAboveTheRuleTakesTheSafeValue)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    plan.groups = {{"Stella", LedColour::Bianco, "", "20", "4", "4"}};  // 12.8 V: too many
+    plan.groups.push_back({"Capanna", LedColour::Altro, "3.45", "20", "3", "3"});  // 10.35 V of 12 V
+    const PlanResult r = computePlan(plan, ",");
+    EXPECT_FALSE(r.groups[0].possible());
+    EXPECT_EQ(r.groups[0].reason,
+              "Con 12 V non si accendono 4 LED in serie da 3,2 V: servono più di 12,8 V. Con questa "
+              "alimentazione al massimo 3 LED per stringa.");
+
+    const GroupResult& g = r.groups[1];
+    ASSERT_TRUE(g.possible()) << g.reason;
+    EXPECT_FALSE(g.proposed);
+    const StringResult& s = g.kinds[0];
+    // 1.65 V / 20 mA = 82.5 Ohm matches 82 within 10 %, but with scarce
+    // headroom the next value up, 100 Ohm, keeps the current below 20 mA.
+    EXPECT_TRUE(s.lowHeadroom);
+    EXPECT_TRUE(s.series.matched);
+    EXPECT_EQ(s.safeValue, 100);
+    EXPECT_EQ(s.chosen, 100);
+    EXPECT_NEAR(s.current, 1.65 / 100, 1e-12);
+    ASSERT_FALSE(g.notices.empty());
+    EXPECT_NE(g.notices.back().find("Margine scarso"), std::string::npos);
+}
+
+TEST(Plan, ChosenResistorAndItsBands)
+{
+    struct Case {
+        const char* name;
+        const char* supply;
+        const char* vf;
+        const char* ma;
+        bool matched;
+        const char* chosen;
+        const char* rating;
+        const char* bands;
+    };
+    const Case cases[] = {
+        {"one ohm, headroom scarce", "2.02", "2", "20", true, "1 Ohm", "1/4 W", "Bande: marrone, nero, oro, oro"},
+        {"below the table: 1 Ohm is the safe value", "2.01", "2", "20", false, "1 Ohm", "1/4 W",
+         "Bande: marrone, nero, oro, oro"},
+        {"a gap between two windows", "12", "2", "0.75188", false, "15 kOhm", "1/4 W",
+         "Bande: marrone, verde, arancione, oro"},
+        {"kilohms", "12", "2", "2.1", true, "4,7 kOhm", "1/4 W", "Bande: giallo, viola, rosso, oro"},
+        {"the last value the grid shows", "12", "2", "0.00122", true, "8,2 MOhm", "1/4 W",
+         "Bande: grigio, rosso, verde, oro"},
+        {"the top of the table", "12", "2", "0.000122", true, "82 MOhm", "1/4 W", "Bande: grigio, rosso, blu, oro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, c.supply, "", ""};
+        plan.groups = {{"", LedColour::Altro, c.vf, c.ma, "1", ""}};
+        const GroupResult g = computePlan(plan, ",").groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        const StringResult& s = g.kinds[0];
+        EXPECT_EQ(s.series.matched, c.matched);
+        EXPECT_EQ(s.chosenText, c.chosen);
+        EXPECT_EQ(s.chosenRating, c.rating);
+        EXPECT_EQ(s.bandsText, c.bands);
+        for (const auto& picture : s.bands.pictures)
+            EXPECT_TRUE(picture);
+    }
+}
+
+TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
+{
+    struct Case {
+        const char* name;
+        Group group;
+        const char* supply;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"supply below one LED", {"", LedColour::Bianco, "", "20", "3", ""}, "3",
+         "Con 3 V non si accende un LED da 3,2 V: serve più tensione."},
+        {"supply equal to one LED", {"", LedColour::Altro, "3", "20", "3", ""}, "3",
+         "Con 3 V non si accende un LED da 3 V: serve più tensione."},
+        {"zero current", {"", LedColour::Rosso, "", "0", "3", ""}, "12", "La corrente deve essere maggiore di zero."},
+        {"current with a comma", {"", LedColour::Rosso, "", ",5", "3", ""}, "12",
+         "La corrente deve essere maggiore di zero."},
+        {"current beyond reason", {"", LedColour::Rosso, "", "1e9", "3", ""}, "12",
+         "La corrente è fuori scala: al massimo 10000 mA."},
+        {"no LEDs", {"", LedColour::Rosso, "", "20", "0", ""}, "12", "Il numero di LED deve essere almeno 1."},
+        {"negative count", {"", LedColour::Rosso, "", "20", "-4", ""}, "12", "Il numero di LED deve essere almeno 1."},
+        {"count below one", {"", LedColour::Rosso, "", "20", "0.9", ""}, "12",
+         "Il numero di LED deve essere almeno 1."},
+        {"count beyond reason", {"", LedColour::Rosso, "", "20", "1e300", ""}, "12",
+         "Troppi LED in un gruppo: al massimo 10000."},
+        {"no LEDs per string", {"", LedColour::Rosso, "", "20", "4", "0"}, "12",
+         "I LED per stringa devono essere almeno 1."},
+        {"typed voltage zero", {"", LedColour::Altro, "0", "20", "4", ""}, "12",
+         "La tensione del LED deve essere maggiore di zero."},
+        {"typed voltage negative", {"", LedColour::Verde, "-2", "20", "4", ""}, "12",
+         "La tensione del LED deve essere maggiore di zero."},
+        {"other colour, no voltage", {"", LedColour::Altro, " ", "20", "4", ""}, "12",
+         "Indicare la tensione del LED: per il colore «altro» non c'è un valore tipico."},
+        {"supply zero", {"", LedColour::Rosso, "", "20", "4", ""}, "0", "Manca una tensione di alimentazione valida."},
+        {"supply infinite", {"", LedColour::Rosso, "", "20", "4", ""}, "1e999",
+         "Manca una tensione di alimentazione valida."},
+        {"too little current for the table", {"", LedColour::Rosso, "", "1e-7", "1", ""}, "12",
+         "La resistenza richiesta, 100000000000 Ohm, supera il valore più alto della tabella (82 MOhm): la "
+         "corrente è troppo bassa."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, c.supply, "", ""};
+        plan.groups = {c.group, {"Capanna", LedColour::BiancoCaldo, "", "20", "1", ""}};
+        const PlanResult r = computePlan(plan, ",");
+        EXPECT_EQ(r.groups[0].reason, c.reason);
+        EXPECT_TRUE(r.groups[0].kinds.empty());
+        EXPECT_EQ(r.groups[0].current, 0);
+
+        // The good group alone makes the totals, when the supply allows it.
+        Plan alone = plan;
+        alone.groups.erase(alone.groups.begin());
+        const PlanResult a = computePlan(alone, ",");
+        EXPECT_EQ(r.totals.current, a.totals.current);
+        EXPECT_EQ(r.totals.leds, a.totals.leds);
+        EXPECT_EQ(r.totals.resistors, a.totals.resistors);
+        EXPECT_EQ(r.totals.groups, a.totals.groups);
+        EXPECT_EQ(r.totals.impossible, a.totals.impossible + 1);
+        for (double x : {r.totals.current, r.totals.power, r.totals.ledPower})
+            EXPECT_TRUE(std::isfinite(x));
+        EXPECT_EQ(r.totals.powerText.find("Inf"), std::string::npos);
+        EXPECT_EQ(r.totals.powerText.find("NaN"), std::string::npos);
+    }
+}
+
+TEST(Plan, UnusableSupplyIsTheVerdict)
+{
+    struct Case {
+        const char* name;
+        const char* voltage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"blank", "", "La tensione di alimentazione deve essere maggiore di zero."},
+        {"negative", "-12", "La tensione di alimentazione deve essere maggiore di zero."},
+        {"beyond mains", "5000", "La tensione di alimentazione è fuori scala: al massimo 1000 V."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanResult r = computePlan(exampleScene(c.voltage), ",");
+        EXPECT_EQ(r.supplyReason, c.reason);
+        EXPECT_FALSE(r.verdict.ok);
+        EXPECT_EQ(r.verdict.text, c.reason);
+        EXPECT_EQ(r.totals.impossible, 5);
+        EXPECT_EQ(r.totals.current, 0);
+        EXPECT_EQ(r.totals.efficiencyText, "");
+    }
+}
+
+TEST(Plan, ReadingNotices)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* unit;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"plain", "3.2", "V", ""},
+        {"blank", "  ", "V", ""},
+        {"own unit", "12 V", "V", ""},
+        {"own unit as a word", "12 volt", "V", ""},
+        {"milliampere, joined", "20mA", "mA", ""},
+        {"capacity", "2500 mAh", "mAh", ""},
+        {"decimal comma", "3,2", "V", "Campo: «3,2» è stato letto come 3. I decimali si scrivono con il punto, per esempio 3.2."},
+        {"another unit", "0.02 A", "mA", "Campo: «0.02 A» è stato letto come 0,02 mA; il testo «A» dopo il numero non conta."},
+        {"not a number", "venti", "mA", "Campo: «venti» non è un numero e vale 0."},
+        {"count with a fraction", "2.9", "LED", "Campo: «2.9» conta come 2 LED: i LED si contano interi."},
+        {"count with a comma", "2,5", "LED", "Campo: «2,5» conta come 2 LED: i LED si contano interi."},
+        {"count with its word", "10 LED", "LED", ""},
+        {"count with other text", "10 pezzi", "LED",
+         "Campo: «10 pezzi» è stato letto come 10; il testo «pezzi» dopo il numero non conta."},
+        {"long paste is not echoed", "1,5555555555555555555555555555555", "V",
+         "Campo: il valore è stato letto come 1. I decimali si scrivono con il punto."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readingNotice("Campo", c.text, c.unit, ","), c.notice);
+    }
+}
+
+TEST(Plan, RowNoticesNameTheirField)
+{
+    Plan plan = exampleScene("12");
+    plan.groups[0].forwardVoltage = "3,2";
+    plan.groups[0].currentMa = "20 mA";
+    plan.groups[1].count = "3.5";
+    plan.groups[2].currentMa = "2000";
+    const PlanResult r = computePlan(plan, ",");
+    ASSERT_EQ(r.groups[0].notices.size(), 1u);
+    EXPECT_EQ(r.groups[0].notices[0].rfind(std::string(fieldForwardVoltage) + ": «3,2»", 0), 0u);
+    ASSERT_EQ(r.groups[1].notices.size(), 1u);
+    EXPECT_EQ(r.groups[1].notices[0].rfind(std::string(fieldCount) + ": «3.5»", 0), 0u);
+    ASSERT_FALSE(r.groups[2].notices.empty());
+    EXPECT_NE(r.groups[2].notices[0].find("milliampere"), std::string::npos);
+}
+
+TEST(Plan, Presets)
+{
+    struct Case {
+        std::size_t index;
+        const char* label;
+        SupplyKind kind;
+    };
+    const Case cases[] = {
+        {0, "4,5 V — 3 pile stilo AA", SupplyKind::Battery}, {1, "5 V — USB", SupplyKind::Adapter},
+        {2, "9 V — pila transistor", SupplyKind::Battery},   {3, "12 V — alimentatore", SupplyKind::Adapter},
+        {4, "12 V — batteria al piombo", SupplyKind::Battery}, {5, "24 V — alimentatore", SupplyKind::Adapter},
+    };
+    ASSERT_EQ(supplyPresets().size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SupplyPreset& p = supplyPresets()[c.index];
+        EXPECT_EQ(supplyPresetLabel(p, ","), c.label);
+        EXPECT_EQ(p.kind, c.kind);
+        EXPECT_EQ(matchingSupplyPreset(presetSupply(p)), c.index);
+        EXPECT_EQ(p.kind == SupplyKind::Battery, !p.capacityMah.empty());
+    }
+    EXPECT_EQ(matchingSupplyPreset({SupplyKind::Adapter, "12.0", "", ""}), 3u) << "the same number, typed otherwise";
+    EXPECT_EQ(matchingSupplyPreset({SupplyKind::Adapter, "13", "", ""}), std::nullopt);
+
+    for (const auto& info : ledColours()) {
+        SCOPED_TRACE(info.name);
+        EXPECT_EQ(ledColourNamed(info.name), info.colour);
+        EXPECT_EQ(&ledColourInfo(info.colour), &info);
+        EXPECT_EQ(info.typicalVf.empty(), info.colour == LedColour::Altro);
+    }
+}
+
+// The calculator's boxes for one string, written as a person would type
+// them: the current in amperes by moving the point of the milliampere text.
+SeriesInput calculatorTexts(const Plan& plan, std::size_t group, int leds, const std::string& tenthsOfMa)
+{
+    const Group& g = plan.groups[group];
+    const std::string vf = g.forwardVoltage.empty() ? std::string(ledColourInfo(g.colour).typicalVf) : g.forwardVoltage;
+    std::string ampere = std::string(4 - std::min<std::size_t>(4, tenthsOfMa.size()), '0') + tenthsOfMa;
+    ampere.insert(ampere.size() - 4, ".");
+    if (ampere[0] == '.')
+        ampere.insert(0, "0");
+    return {plan.supply.voltage, vf, ampere, std::to_string(leds)};
+}
+
+TEST(Plan, EveryStringAsTheCalculatorComputesIt)
+{
+    std::mt19937 random(20261223);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    Module1::startupFill();
+    int strings = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Plan plan;
+        plan.supply.voltage = std::to_string(pick(3, 36)) + "." + std::to_string(pick(0, 9));
+        std::vector<std::string> tenths;
+        for (int k = pick(1, 6); k > 0; --k) {
+            Group g;
+            g.colour = ledColours()[static_cast<std::size_t>(pick(0, 8))].colour;
+            if (g.colour == LedColour::Altro || pick(0, 3) == 0)
+                g.forwardVoltage = std::to_string(pick(1, 4)) + "." + std::to_string(pick(0, 99));
+            tenths.push_back(std::to_string(pick(1, 400)));  // 0.1 to 40 mA
+            g.currentMa = tenths.back();
+            g.currentMa.insert(g.currentMa.size() - 1, g.currentMa.size() == 1 ? "0." : ".");
+            g.count = std::to_string(pick(1, 40));
+            if (pick(0, 1))
+                g.perString = std::to_string(pick(1, 12));
+            plan.groups.push_back(g);
+        }
+        const std::string sep = pick(0, 1) ? "," : ".";
+        const PlanResult r = computePlan(plan, sep);
+        for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+            const GroupResult& g = r.groups[i];
+            if (!g.possible())
+                continue;
+            int leds = 0;
+            for (const auto& s : g.kinds) {
+                leds += s.count * s.leds;
+                const auto calc = computeSeries(calculatorTexts(plan, i, s.leds, tenths[i]), sep);
+                ASSERT_TRUE(calc);
+                EXPECT_EQ(s.series.resistance, calc->resistance);
+                EXPECT_EQ(s.series.exactText, calc->exactText);
+                EXPECT_EQ(s.series.standardText, calc->standardText);
+                EXPECT_EQ(s.series.matched, calc->matched);
+                EXPECT_EQ(s.series.power, calc->power);
+                EXPECT_EQ(s.series.ratingText, calc->ratingText);
+                // The matched value lies within 10 %; the safe one is not below.
+                if (calc->matched && !s.lowHeadroom)
+                    EXPECT_LE(std::fabs(s.chosen - calc->resistance), 0.1 * s.chosen * (1 + 1e-9));
+                else
+                    EXPECT_GE(s.chosen, calc->resistance * (1 - 1e-12));
+                EXPECT_TRUE(std::isfinite(s.current) && s.current > 0);
+                ++strings;
+            }
+            EXPECT_EQ(leds, g.leds);
+            EXPECT_EQ(g.strings, (g.leds + g.perString - 1) / g.perString);
+        }
+    }
+    EXPECT_GT(strings, 500) << "the random plans should mostly be possible";
+}
+
+}  // namespace
