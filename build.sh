@@ -23,6 +23,7 @@ packages=(
     desktop-file-utils appstream         # checking the menu entry and AppStream data
     clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes
 )
+case $mode in test | package) packages+=(devscripts man-db) ;; esac  # hardening-check; man, for the manual page
 
 missing=()
 for p in "${packages[@]}"; do
@@ -52,6 +53,8 @@ elif [ "$mode" = package ]; then
     cmake --preset default
     cmake --build --preset default
     cpack --preset default
+    # The package's own binary, FORTIFY included: the tests build for debugging.
+    bash tests/install/hardening.sh deb "$(ls -t build/package/luci-presepio_*.deb | head -n1)"
 elif [ "$mode" = bench ]; then
     cmake --preset bench
     cmake --build --preset bench

@@ -9,7 +9,9 @@
 // before Qt is started; empty when a display seems to be there.
 std::optional<QString> missingDisplay(int argc, char** argv);
 
-// Creates the QApplication so that a display that does not answer ends the
-// program with one line on stderr instead of Qt's abort. Qt's own messages
-// during start-up are held back, and passed on when it succeeds.
+// Creates the QApplication so that a failed start ends the program with one
+// line on stderr and exit status 1 instead of Qt's abort: either no display
+// answers, or the platform plugin cannot start, named with what Qt said.
+// Qt's own messages during start-up are held back, and passed on unchanged
+// when it succeeds.
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv);

@@ -22,7 +22,15 @@ std::string charAt(const std::string& s, std::size_t position)
     return position >= 1 && position <= s.size() ? s.substr(position - 1, 1) : std::string();
 }
 
-constexpr std::array<double, 10> powersOfTen = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// The power of ten of the leading digit of a finite number of at least 1 as
+// signedText writes it: " 8200000" gives 6, " 1.5E+15" gives 15.
+int leadingPower(const std::string& s)
+{
+    if (const auto e = s.find('E'); e != std::string::npos)
+        return static_cast<int>(readNumber(std::string_view(s).substr(e + 1)));
+    const auto point = s.find('.');
+    return static_cast<int>((point == std::string::npos ? s.size() : point) - 2);
+}
 
 }  // namespace
 
@@ -39,17 +47,21 @@ ColourCode decomposeLabel(std::string_view text)
     else if (upper.find('M') != std::string::npos)
         value *= 1000000;
 
-    ColourCode code;
-    for (int i = 0; i < static_cast<int>(powersOfTen.size()); ++i)
-        if (value / powersOfTen[i] >= 1)
-            code.zeri = i - 1;
-
+    // The digits are picked out of the fifteen-digit text, so the zeros and
+    // the digits' positions are decided from the value that text spells, not
+    // from the raw double: 99.99999999999999 is written " 100" and has two
+    // zeros, and " 8.2M" (8199999.999999999) is written " 8200000".
     const std::string s = signedText(value);
+    const double shown = std::isfinite(value) ? readNumber(s) : value;  // " Inf" is no number to read back
+
+    ColourCode code;
+    if (std::isfinite(shown) && shown >= 1)
+        code.zeri = leadingPower(s) - 1;
     code.cifra1 = charAt(s, 2);
     if (s.size() <= 2)
         code.cifra2 = 0.0;
     else
-        code.cifra2 = charAt(s, value < 10 ? 4 : 3);
+        code.cifra2 = charAt(s, shown < 10 ? 4 : 3);
     return code;
 }
 
@@ -122,7 +134,7 @@ BandSpeech describeBand(const BandDrawing& drawing, int slot)
     const std::string& digit = slotDigit(drawing, slot);
     if (digit.empty())
         return {name + ": " + colour, colour};
-    return {name + ": " + colour + ", " + digit, colour + " \u2014 " + digit};
+    return {name + ": " + colour + ", " + digit, colour + " — " + digit};
 }
 
 std::string describeDrawing(const BandDrawing& drawing)

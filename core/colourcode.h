@@ -10,7 +10,7 @@
 struct ColourCode {
     std::string cifra1;                       // first digit, one character (empty if the text is too short)
     std::variant<std::string, double> cifra2;  // second digit as a character, or the number 0 for one-digit values
-    std::optional<int> zeri;                   // -1 (x0.1) to 8; unset below 1
+    std::optional<int> zeri;                   // from -1 (x0.1); unset below 1 and for an infinity
 };
 
 // The grid label of a standard value: " 4.7k", " 220", " 1M". The leading
@@ -19,7 +19,9 @@ std::string cellLabel(double value);
 
 // Reads a grid label back (" 4.7k" is 4700) and splits it into colour-code
 // digits. The digits are picked by position out of signedText(value), so for
-// " 8.2M" (8199999.999999999) they come from the 15-digit text " 8200000".
+// " 8.2M" (8199999.999999999) they come from the 15-digit text " 8200000";
+// the zeros count is that text's too, whatever its size: a count past 9 is
+// one the band pictures cannot show, and drawBands leaves that slot plain.
 // Never reads outside its text: a position past the end gives an empty digit.
 ColourCode decomposeLabel(std::string_view text);
 

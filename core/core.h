@@ -18,6 +18,9 @@
 //               drawBands turns those into band picture numbers and box texts;
 //               describeBand and describeDrawing say the bands in Italian
 //               words, for screen readers and tooltips.
+//   plan        the planner: a supply and groups of LEDs, each string's
+//               resistor from computeSeries, the totals, the shopping list
+//               and the .presepio file format.
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.
@@ -27,4 +30,5 @@
 #include "core/module1.h"
 #include "core/notice.h"
 #include "core/numtext.h"
+#include "core/plan.h"
 #include "core/series.h"

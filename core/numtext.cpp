@@ -1,6 +1,7 @@
 #include "core/numtext.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,31 +10,6 @@ namespace {
 
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Decimal exponent of the leading digit of a digit string such as "0012.5",
-// used only to tell an overflow from an underflow.
-long leadingMagnitude(std::string_view mantissa)
-{
-    long intDigits = 0;
-    long leadingZerosAfterPoint = 0;
-    bool afterPoint = false, seenNonZero = false;
-    for (char c : mantissa) {
-        if (c == '.') {
-            afterPoint = true;
-        } else if (!afterPoint) {
-            if (c != '0' || seenNonZero) {
-                seenNonZero = true;
-                ++intDigits;
-            }
-        } else if (!seenNonZero) {
-            if (c == '0')
-                ++leadingZerosAfterPoint;
-            else
-                seenNonZero = true;
-        }
-    }
-    return intDigits > 0 ? intDigits - 1 : -(leadingZerosAfterPoint + 1);
-}
 
 // printf's %.15g, but independent of the locale and with a capital E.
 std::string general15(double x)
@@ -55,6 +31,55 @@ std::string general15(double x)
 
 }  // namespace
 
+namespace {
+
+// The significant digits of a number, laid out as from_chars is given them:
+// "0.", the digits, "e" and the decimal exponent. A double is decided by its
+// first 768 significant digits and by whether any nonzero digit follows
+// them, so a longer text keeps 800 and one nonzero digit for all the rest.
+// The buffer lives on the stack: reading a box allocates nothing.
+class DigitBuffer {
+public:
+    DigitBuffer()
+    {
+        buf_[0] = '0';
+        buf_[1] = '.';
+    }
+    void digit(char c)
+    {
+        if (count_ < keptDigits)
+            buf_[prefix + count_++] = c;
+        else if (c != '0')
+            sticky_ = true;
+    }
+    long long count() const { return count_; }
+
+    // The value 0.digits × 10^exponent; the exponent is already known to lie
+    // where a double can tell its digits apart.
+    double value(long long exponent)
+    {
+        std::size_t end = prefix + count_;
+        if (sticky_)
+            buf_[end++] = '1';
+        buf_[end++] = 'e';
+        const auto res = std::to_chars(buf_.data() + end, buf_.data() + buf_.size(), exponent);
+        double v = 0;
+        const auto read = std::from_chars(buf_.data(), res.ptr, v);
+        if (read.ec == std::errc::result_out_of_range)
+            return exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return v;
+    }
+
+private:
+    static constexpr std::size_t prefix = 2;  // "0."
+    static constexpr long long keptDigits = 800;
+    std::array<char, prefix + keptDigits + 1 + 1 + 24> buf_;  // + sticky digit, 'e', exponent
+    long long count_ = 0;
+    bool sticky_ = false;
+};
+
+}  // namespace
+
 double readNumber(std::string_view text)
 {
     std::size_t i = 0;
@@ -71,15 +96,24 @@ double readNumber(std::string_view text)
         ++i;
     }
 
-    std::string mantissa;
+    // Leading zeros are not kept; only where the point falls among the
+    // digits matters, as the power of ten of the first kept digit.
+    DigitBuffer digits;
+    long long pointShift = 0;  // value = 0.digits × 10^pointShift, before the exponent
     bool seenPoint = false, seenDigit = false;
     for (skip(); i < n; ++i, skip()) {
         const char c = text[i];
         if (isDigit(c)) {
-            mantissa += c;
             seenDigit = true;
+            if (c == '0' && digits.count() == 0) {
+                if (seenPoint)
+                    --pointShift;
+                continue;
+            }
+            digits.digit(c);
+            if (!seenPoint)
+                ++pointShift;
         } else if (c == '.' && !seenPoint) {
-            mantissa += c;
             seenPoint = true;
         } else {
             break;
@@ -88,8 +122,10 @@ double readNumber(std::string_view text)
     if (!seenDigit)
         return 0;
 
-    // The exponent counts only with at least one digit; "1e" is just 1.
-    long exponent = 0;
+    // The exponent counts only with at least one digit; "1e" is just 1. Past
+    // 10^15 its size no longer matters: the point's shift is bounded by the
+    // text's length, so the sum stays far beyond any double without overflowing.
+    long long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         ++i;
         skip();
@@ -98,21 +134,23 @@ double readNumber(std::string_view text)
             expNegative = text[i] == '-';
             ++i;
         }
-        constexpr long cap = 1'000'000;  // far beyond any double, small enough not to overflow
+        constexpr long long cap = 1'000'000'000'000'000;
         for (skip(); i < n && isDigit(text[i]); ++i, skip())
             exponent = std::min(cap, exponent * 10 + (text[i] - '0'));
         if (expNegative)
             exponent = -exponent;
     }
 
-    std::string number = mantissa;
-    if (exponent != 0)
-        number += 'e' + std::to_string(exponent);
-
     double value = 0;
-    const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (res.ec == std::errc::result_out_of_range)
-        value = leadingMagnitude(mantissa) + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (digits.count() > 0) {
+        // Beyond these bounds 0.digits × 10^e is past the largest double or
+        // below half the smallest, whatever the digits.
+        const long long e = pointShift + exponent;
+        if (e > 310)
+            value = std::numeric_limits<double>::infinity();
+        else if (e >= -324)
+            value = digits.value(e);
+    }
     return negative ? -value : value;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/module1.h"
+#include "core/notice.h"
 #include "core/numtext.h"
 #include "core/plan_text.h"
 
@@ -88,52 +89,14 @@ std::optional<LedColour> ledColourNamed(std::string_view name)
 
 namespace {
 
-bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && (isSkipped(text.front()) || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (isSkipped(text.back()) || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// What readNumber leaves unread at the end of text, trimmed; all of it when
-// the text does not start with a number.
-std::string_view textAfterNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    auto skip = [&] {
-        while (i < n && isSkipped(text[i]))
-            ++i;
-    };
-    skip();
-    const std::size_t start = i;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool seenPoint = false, seenDigit = false;
-    for (skip(); i < n && (isDigit(text[i]) || (text[i] == '.' && !seenPoint)); ++i, skip()) {
-        seenDigit = seenDigit || isDigit(text[i]);
-        seenPoint = seenPoint || text[i] == '.';
-    }
-    if (!seenDigit)
-        return trimmed(text.substr(start));
-    const std::size_t afterMantissa = i;
-    if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        ++i;
-        skip();
-        if (i < n && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        skip();
-        if (i >= n || !isDigit(text[i]))
-            return trimmed(text.substr(afterMantissa));
-        for (; i < n && isDigit(text[i]); ++i, skip()) {
-        }
-    }
-    return trimmed(text.substr(i));
+    const auto first = text.find_first_not_of(" \t\n\r");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
 }
 
 std::string lowerAscii(std::string_view text)
@@ -148,8 +111,7 @@ std::string lowerAscii(std::string_view text)
 // The unit a cell names after its number, or a word for it.
 bool isOwnUnit(std::string_view word, std::string_view unit)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> words = {{
-        {"v", "volt"},
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> words = {{
         {"ma", "milliampere"},
         {"mah", "milliampereora"},
         {"h", "ore"},
@@ -167,7 +129,7 @@ std::string pointExample(std::string_view text)
 {
     std::string s;
     for (char c : trimmed(text))
-        if (!isSkipped(c))
+        if (c != ' ' && c != '\t' && c != '\n')
             s += c == ',' ? '.' : c;
     return s.size() <= 24 && validUtf8(s) ? ", per esempio " + s + "." : std::string(".");
 }
@@ -180,10 +142,12 @@ std::string readingNotice(std::string_view field, std::string_view text, std::st
     const std::string_view typed = trimmed(text);
     if (typed.empty())
         return {};
+    if (unit == "V")
+        return misreadingSentence(field, text, Unit::Volt, decimalSeparator);
     const std::string name(field);
-    const std::string_view rest = textAfterNumber(text);
+    const std::string_view rest = trimmed(textAfterNumber(text));
     if (rest.size() == typed.size())
-        return name + ": " + quoted(typed) + " non è un numero e vale 0.";
+        return name + ": " + quoted(typed) + " non comincia con un numero e vale 0.";
 
     const double value = readNumber(text);
     const bool counts = unit == "LED";
@@ -210,8 +174,20 @@ std::string readingNotice(std::string_view field, std::string_view text, std::st
 
 namespace {
 
-// The calculator's headroom rule, in one place.
-bool headroomIsLow(double supply, double ledsTotal) { return ledsTotal > 0.8 * supply * (1 + 1e-9); }
+// "l'80 %", "il 70 %", "del 20 %", "lo 0 %": a whole percentage with its
+// article ("il " or "del "), which elides before a number said with a vowel
+// (1, 8, 11, 80 ...).
+std::string percent(double share, std::string_view article)
+{
+    const std::string digits = std::to_string(std::llround(share * 100));
+    const bool del = article == "del ";
+    std::string a(article);
+    if (digits[0] == '8' || digits == "1" || digits == "11")
+        a = del ? "dell'" : "l'";
+    else if (digits == "0")
+        a = del ? "dello " : "lo ";
+    return a + digits + " %";
+}
 
 // Limits that keep every product and sum finite: no LED takes 10 A and no
 // presepio runs on more than mains voltage.
@@ -225,30 +201,13 @@ constexpr std::array<double, 15> adapterRatings = {500,  1000, 1500, 2000,  2500
 // The LEDs per string the rule allows for one LED of vf volts, at least 1.
 int mostPerString(double supply, double vf, int count)
 {
-    const double guess = std::floor(0.8 * supply / vf);
+    const double guess = std::floor(ledShareLimit * supply / vf);
     int n = static_cast<int>(std::clamp(guess, 1.0, static_cast<double>(count)));
-    while (n < count && !headroomIsLow(supply, (n + 1) * vf))
+    while (n < count && !lowHeadroom(supply, (n + 1) * vf))
         ++n;
-    while (n > 1 && headroomIsLow(supply, n * vf))
+    while (n > 1 && lowHeadroom(supply, n * vf))
         --n;
     return n;
-}
-
-// The `tabella` value computeSeries matched, read back from its text: the
-// text is the value written to 15 digits, which picks exactly one product.
-std::optional<double> matchedValue(const SeriesResult& series, std::string_view sep)
-{
-    if (!series.matched)
-        return std::nullopt;
-    std::string text = series.standardText;
-    if (const auto at = text.find(sep); !sep.empty() && at != std::string::npos)
-        text.replace(at, sep.size(), ".");
-    const double shown = readNumber(text);
-    for (int r = 0; r < Module1::decadeCount; ++r)
-        for (int c = 0; c < Module1::baseCount; ++c)
-            if (const auto v = Module1::tabella(c, r); v && std::fabs(*v - shown) <= *v * 1e-12)
-                return *v;
-    return std::nullopt;
 }
 
 // The smallest `tabella` value at or above r, allowing for the last bits of
@@ -285,15 +244,15 @@ std::string computeString(const Supply& supply, const std::string& vfText, doubl
         return "Con " + volts(in.supply, in.sep) + " non " + leds + " da " + volts(vf, in.sep) +
                ": servono più di " + volts(n * vf, in.sep) + ".";
     }
-    out.lowHeadroom = headroomIsLow(in.supply, n * vf);
-    const auto matched = matchedValue(*series, in.sep);
-    if (!matched || out.lowHeadroom) {
+    out.lowHeadroom = lowHeadroom(in.supply, n * vf);
+    if (!series->matched || out.lowHeadroom) {
         out.safeValue = nextValueUp(series->resistance);
         if (!out.safeValue)
             return "La resistenza richiesta, " + series->exactText +
                    " Ohm, supera il valore più alto della tabella (82 MOhm): la corrente è troppo bassa.";
+        out.safeText = resistorText(*out.safeValue, in.sep);
     }
-    out.chosen = matched && !out.lowHeadroom ? *matched : *out.safeValue;
+    out.chosen = series->matched && !out.lowHeadroom ? series->standardValue : *out.safeValue;
     out.chosenText = resistorText(out.chosen, in.sep);
     out.current = drop / out.chosen;
     out.power = out.current * out.current * out.chosen;
@@ -332,8 +291,10 @@ std::string computeGroup(const Plan& plan, const Group& group, const Reading& in
         return "Indicare la tensione del LED: per il colore «altro» non c'è un valore tipico.";
     const double vf = readNumber(vfText);
     res.forwardVolts = vf;
-    if (!(vf > 0) || vf > maxSupplyVolts)
+    if (!(vf > 0))
         return "La tensione del LED deve essere maggiore di zero.";
+    if (vf > maxSupplyVolts)
+        return "La tensione del LED è fuori scala: al massimo " + volts(maxSupplyVolts, in.sep) + ".";
     const double ma = readNumber(group.currentMa);
     if (!(ma > 0))
         return "La corrente deve essere maggiore di zero.";
@@ -379,10 +340,17 @@ std::string computeGroup(const Plan& plan, const Group& group, const Reading& in
         res.kinds[1].count = 1;
     }
     if (std::any_of(res.kinds.begin(), res.kinds.end(), [](const StringResult& s) { return s.lowHeadroom; }))
-        res.notices.push_back("Margine scarso: i LED di una stringa prendono più dell'80 % dell'alimentazione; "
+        res.notices.push_back("Margine scarso: i LED di una stringa prendono più " + percent(ledShareLimit, "del ") +
+                              " dell'alimentazione; "
                               "la luce cambierà con la tensione. La resistenza indicata è il valore E12 "
                               "superiore, che tiene la corrente sotto quella scelta.");
 
+    res.wiringText = counted(res.strings, "stringa", "stringhe");
+    if (res.kinds.size() == 1)
+        res.wiringText += " da " + std::to_string(perString) + " LED";
+    else
+        res.wiringText += ": " + std::to_string(full) + " da " + std::to_string(perString) + " LED e 1 da " +
+                          std::to_string(rest) + " LED";
     for (const auto& s : res.kinds) {
         res.current += s.count * s.current;
         res.ledPower += s.count * s.leds * vf * s.current;
@@ -441,14 +409,14 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
             v.ratingAmps = rating / 1000;
     const std::string load = "il carico è " + plantext::current(amps, sep);
     if (v.ratingAmps && amps <= adapterMaxLoad * *v.ratingAmps) {
-        v.text = "L'alimentatore basta: " + load + ", il " + rounded(amps / *v.ratingAmps * 100, 2, sep) +
-                 " % della corrente nominale (" + plantext::current(*v.ratingAmps, sep) + ").";
+        v.text = "L'alimentatore basta: " + load + ", " + percent(amps / *v.ratingAmps, "il ") +
+                 " della corrente nominale (" + plantext::current(*v.ratingAmps, sep) + ").";
         return v;
     }
     const double needed = loadMa / adapterMaxLoad;
     const auto* next = std::find_if(adapterRatings.begin(), adapterRatings.end(),
                                     [&](double r) { return r >= needed * (1 - 1e-12); });
-    const std::string margin = " (" + load + ", con un margine del 20 %).";
+    const std::string margin = " (" + load + ", con un margine " + percent(1 - adapterMaxLoad, "del ") + ").";
     if (next == adapterRatings.end()) {
         v.ok = false;
         v.text = "Il carico, " + plantext::current(amps, sep) +
@@ -459,7 +427,8 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
     const std::string buy = "un alimentatore da almeno " + plantext::current(*next / 1000, sep);
     if (v.ratingAmps) {
         v.ok = false;
-        v.text = "L'alimentatore non basta: " + load + ", oltre l'80 % della corrente nominale (" +
+        v.text = "L'alimentatore non basta: " + load + ", oltre " + percent(adapterMaxLoad, "il ") +
+                 " della corrente nominale (" +
                  plantext::current(*v.ratingAmps, sep) + "). Serve " + buy + ".";
     } else {
         v.text = "Serve " + buy + margin;
@@ -470,7 +439,8 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
 SupplyVerdict batteryVerdict(const Plan& plan, double amps, std::string_view sep)
 {
     SupplyVerdict v;
-    v.note = "Stima: si conta il 70 % della capacità dichiarata, perché sotto carico una pila ne rende meno "
+    v.note = "Stima: si conta " + percent(batteryUsableShare, "il ") +
+             " della capacità dichiarata, perché sotto carico una pila ne rende meno "
              "e, mentre si scarica, la tensione cala e con lei la corrente: la luce si affievolisce prima "
              "della fine.";
     const double capacity = readNumber(plan.supply.capacityMah);

@@ -100,15 +100,14 @@ inline constexpr std::string_view fieldPerString = "LED per stringa";
 // ---------------------------------------------------------------------------
 // Rules
 
-// The LEDs of one string may take at most 80 % of the supply: with less left
-// for the resistor, a small change of the supply moves the current a lot (at
-// the limit a 10 % drop of the supply halves the current). 12 V with three
-// 3.2 V LEDs, exactly 80 %, passes.
+// The LEDs of one string may take at most ledShareLimit (80 %) of the supply,
+// as lowHeadroom in core/notice.h decides: with less left for the resistor,
+// a small change of the supply moves the current a lot.
 
 // An adapter is enough when the load is at most this share of its rating.
 inline constexpr double adapterMaxLoad = 0.8;
 
-// A battery is counted for this share of its label capacity (see batteryNote).
+// A battery is counted for this share of its label capacity (see SupplyVerdict::note).
 inline constexpr double batteryUsableShare = 0.7;
 
 // More LEDs than this in one group make the row impossible; the limit keeps
@@ -121,9 +120,11 @@ inline constexpr int maxLedsPerGroup = 10000;
 std::optional<int> proposedPerString(const Supply& supply, const Group& group);
 
 // What a typed number may have been misread as, in the calculator's words:
-// a decimal comma ("3,2" is read as 3), or text after the number other than
-// the field's own unit (unit "mA" for a current in mA: "20 mA" is fine,
-// "0.02 A" is not). "" when the text reads as it looks.
+// for volts (unit "V") the calculator's own misreadingSentence; for the
+// other units a decimal comma, a count cut to whole LEDs (unit "LED"), or
+// text after the number other than the field's own unit ("20 mA" is fine in
+// a milliampere cell, "0.02 A" is not). "" for a blank text or one that
+// reads as it looks.
 std::string readingNotice(std::string_view field, std::string_view text, std::string_view unit,
                           std::string_view decimalSeparator);
 
@@ -142,6 +143,7 @@ struct StringResult {
     // nothing matches within 10 % or the headroom is low: the current then
     // stays at or below the one asked for.
     std::optional<double> safeValue;
+    std::string safeText;        // resistorText of safeValue; "" without one
 
     double chosen = 0;           // ohms: the matched E12 value, else safeValue
     std::string chosenText;      // "120 Ohm", "4,7 kOhm"
@@ -167,6 +169,7 @@ struct GroupResult {
     bool proposed = false;              // perString came from the proposal (the cell was blank)
     int strings = 0;                    // strings in parallel
     std::vector<StringResult> kinds;    // one entry, or two when the last string is shorter
+    std::string wiringText;             // "3 stringhe: 2 da 4 LED e 1 da 2 LED", "5 stringhe da 1 LED"
 
     double current = 0;     // amperes drawn by the group
     double ledPower = 0;    // watts reaching its LEDs
@@ -196,7 +199,9 @@ struct SupplyVerdict {
     bool ok = true;  // false: the adapter is too small, or the supply cannot be used
     // Adapter
     std::optional<double> ratingAmps;        // the typed rating, when it reads as a positive number
-    std::optional<double> neededRatingMa;    // smallest common rating that is enough, when the typed one is not (or none was typed)
+    // The smallest common rating that is enough, when the typed one is not
+    // or none was typed.
+    std::optional<double> neededRatingMa;
     // Battery
     std::optional<double> hours;             // estimated hours of light
     std::optional<double> evenings;          // whole evenings of eveningHours
@@ -225,13 +230,15 @@ enum class ShoppingKind { Resistor, Led, Supply, Total };
 
 struct ShoppingRow {
     ShoppingKind kind;
-    int quantity = 0;       // 0 for the supply and total rows
-    std::string item;       // "Resistenza 120 Ohm", "LED bianco", "Alimentatore 12 V"
-    std::string detail;     // "1/4 W", "3,2 V, 20 mA", "almeno 250 mA"
+    int quantity = 0;       // pieces; 1 for the supply, 0 for the total
+    std::string item;       // "Resistenza 120 Ohm", "LED bianco", "Alimentatore 12 V", "Totale"
+    std::string detail;     // "1/4 W", "3,2 V", "da almeno 500 mA", "8 resistenze e 22 LED; ..."
 };
 
 struct ShoppingList {
-    std::vector<ShoppingRow> rows;  // resistors by value then power class, LEDs by colour, supply, total
+    // Resistors by value then power class, LEDs by colour (and forward
+    // voltage), the supply, the total. Impossible groups are left out.
+    std::vector<ShoppingRow> rows;
     std::string text;               // the same as plain text, one line per row, for the clipboard
 };
 

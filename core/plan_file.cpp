@@ -221,7 +221,8 @@ PlanParse parsePlan(std::string_view text)
 {
     PlanParse out;
     if (text.size() > maxFileBytes) {
-        out.error = refusal("è troppo grande (" + rounded(static_cast<double>(text.size()) / (1 << 20), 2, ",") +
+        // Whole megabytes: the message has no decimal separator to choose.
+        out.error = refusal("è troppo grande (più di " + std::to_string(text.size() >> 20) +
                             " MB); un progetto occupa al massimo 1 MB.");
         return out;
     }

@@ -93,7 +93,8 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
     std::string total = counted(t.resistors, "resistenza", "resistenze") + " e " + std::to_string(t.leds) +
                         " LED; assorbimento " + t.currentText + ", " + t.powerText;
     if (t.impossible > 0)
-        total += "; " + counted(t.impossible, "gruppo escluso perché impossibile", "gruppi esclusi perché impossibili");
+        total += "; " +
+                 counted(t.impossible, "gruppo escluso perché impossibile", "gruppi esclusi perché impossibili");
     list.rows.push_back({ShoppingKind::Total, 0, "Totale", total});
 
     list.text = "Lista della spesa\n";

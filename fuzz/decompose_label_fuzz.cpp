@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/colourcode.h"
+#include "fuzz/colour_check.h"
 #include "fuzz/invariants.h"
+#include "fuzz/reference.h"
 
 namespace {
 
@@ -25,7 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         FUZZ_CHECK(std::get<double>(code.cifra2) == 0);
     if (code.zeri)
-        FUZZ_CHECK(*code.zeri >= -1 && *code.zeri <= 8);
+        FUZZ_CHECK(*code.zeri >= -1 && *code.zeri <= 308);
+
+    // The value as the cell's text spells it, read another way: K before M,
+    // in either case, anywhere in the text.
+    std::string upper(text);
+    for (char& c : upper)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const double factor = upper.find('K') != std::string::npos   ? 1e3
+                          : upper.find('M') != std::string::npos ? 1e6
+                                                                 : 1;
+    checkColourCode(code, reference::readNumber(upper) * factor);
 
     for (const char* separator : {".", ","}) {
         const BandDrawing drawing = drawBands(code, separator);
@@ -40,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(validUtf8(describeDrawing(drawing)));
         // The digit boxes show single characters or a small whole number.
         FUZZ_CHECK(drawing.cifra1Text.size() <= 1 && drawing.cifra2Text.size() <= 1);
-        FUZZ_CHECK(drawing.zeriText.size() <= 2);
+        FUZZ_CHECK(drawing.zeriText.size() <= 3);
     }
     return 0;
 }

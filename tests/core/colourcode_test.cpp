@@ -62,13 +62,24 @@ TEST(DecomposeLabel, Table)
         // Texts only an edited first cell can hold.
         {"abc", "0", "number 0", std::nullopt},
         {"", "0", "number 0", std::nullopt},
-        {" 1E10", "1", "0", 8},
+        {" 1E10", "1", "0", 9},
         {" 2kM", "2", "0", 2},
         {" 0.47", "0", "4", std::nullopt},
         {"-10", "1", "", std::nullopt},
         {" 5", "5", "number 0", -1},
         {" 2000000k", "2", "0", 8},
-        {" 1e999", "I", "n", 8},
+        {" 1e999", "I", "n", std::nullopt},
+        // Zeros and digit positions come from the fifteen digits shown, even
+        // where they round across a power of ten.
+        {"99.99999999999999", "1", "0", 1},
+        {"9.999999999999999", "1", "0", 0},
+        {"0.99999999999999999", "1", "number 0", -1},
+        {"999999.9999999999", "1", "0", 5},
+        // Nine zeros is the last count a band picture shows; larger counts
+        // are still counted.
+        {"99000000000", "9", "9", 9},
+        {"1E11", "1", "0", 10},
+        {" 1.5E15", "1", ".", 14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -119,8 +130,14 @@ TEST(DrawBands, PicturesAndBoxTexts)
         {"abc", {2, 2, 2}, "0", "0", ""},
         {" 0.47", {2, 6, 2}, "0", "4", ""},
         {"-10", {3, none, 2}, "1", "", ""},
-        {" 1.5E15", {3, none, 10}, "1", ".", "8"},
-        {" 1e999", {none, none, 10}, "I", "n", "8"},
+        {" 1.5E15", {3, none, none}, "1", ".", "14"},
+        {" 1e999", {none, none, 2}, "I", "n", ""},
+        // Values that round across a power of ten are drawn as they are shown.
+        {"99.99999999999999", {3, 2, 3}, "1", "0", "1"},
+        {"9.999999999999999", {3, 2, 2}, "1", "0", "0"},
+        // White is nine zeros; one more has no band picture.
+        {"99000000000", {11, 11, 11}, "9", "9", "9"},
+        {"100000000000", {3, 2, none}, "1", "0", "10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -145,7 +162,6 @@ TEST(DrawBands, OnlyDigitsBecomeBands)
         const BandDrawing d = drawBands(ColourCode{"1", number, 0}, ".");
         EXPECT_FALSE(d.pictures[1]) << number;
     }
-    // The zeros loop cannot go past 8, but a code made by hand can.
     EXPECT_FALSE(drawBands(ColourCode{"1", 0.0, 10}, ".").pictures[2]);
     EXPECT_FALSE(drawBands(ColourCode{"1", 0.0, -2}, ".").pictures[2]);
 }
@@ -162,21 +178,21 @@ TEST(DescribeBand, NamesColourAndDigitOfEachSlot)
     const Case cases[] = {
         {" 4.7k",
          {"Prima banda: giallo, 4", "Seconda banda: viola, 7", "Terza banda: rosso, 2"},
-         {"giallo \u2014 4", "viola \u2014 7", "rosso \u2014 2"},
+         {"giallo — 4", "viola — 7", "rosso — 2"},
          "Bande: giallo, viola, rosso, oro"},
         {" 1",
          {"Prima banda: marrone, 1", "Seconda banda: nero, 0", "Terza banda: oro, -1"},
-         {"marrone \u2014 1", "nero \u2014 0", "oro \u2014 -1"},
+         {"marrone — 1", "nero — 0", "oro — -1"},
          "Bande: marrone, nero, oro, oro"},
         {" 8.2M",
          {"Prima banda: grigio, 8", "Seconda banda: rosso, 2", "Terza banda: verde, 5"},
-         {"grigio \u2014 8", "rosso \u2014 2", "verde \u2014 5"},
+         {"grigio — 8", "rosso — 2", "verde — 5"},
          "Bande: grigio, rosso, verde, oro"},
         // An edited first cell: an empty slot is said to be empty, and a band
         // with no zeros count behind it is named without a digit.
         {"-10",
          {"Prima banda: marrone, 1", "Seconda banda: nessuna", "Terza banda: nero"},
-         {"marrone \u2014 1", "", "nero"},
+         {"marrone — 1", "", "nero"},
          "Bande: marrone, nessuna, nero, oro"},
     };
     for (const auto& c : cases) {

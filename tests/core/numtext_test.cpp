@@ -72,6 +72,27 @@ TEST(ReadNumber, OutOfRangeSaturatesInsteadOfGivingGarbage)
     EXPECT_TRUE(std::signbit(readNumber("-0")));
 }
 
+// A long run of digits moves the point as far as any exponent does; the two
+// together must still give the value, whatever the sizes.
+TEST(ReadNumber, LongMantissaAndLargeExponentTogether)
+{
+    const ReadCase cases[] = {
+        {"million zeros after the point, large exponent", "0." + std::string(1000000, '0') + "1e1000010", 1e9},
+        {"million zeros before, large negative exponent", "1" + std::string(1000005, '0') + "e-1000005", 1},
+        {"leading zeros do not count", std::string(500000, '0') + "25", 25},
+        {"digits past those a double needs", "1." + std::string(2000, '0') + "1", 1},
+        {"halfway decided by a far digit", "9007199254740993." + std::string(1000, '0') + "1", 9007199254740994.0},
+        {"exponent digits past the cap", "1e-" + std::string(30, '9') + " 9", 0},
+        {"smallest subnormal", "4.9406564584124654e-324", 4.9406564584124654e-324},
+        {"largest double", "1.7976931348623157e308", 1.7976931348623157e308},
+        {"just past the largest", "1.7976931348623159e308", inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readNumber(c.text), c.expected);
+    }
+}
+
 TEST(ReadNumber, LongTextIsReadWhole)
 {
     EXPECT_DOUBLE_EQ(readNumber(std::string(100000, '1')), inf);

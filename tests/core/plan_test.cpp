@@ -63,6 +63,9 @@ TEST(Plan, SceneOn12Volts)
     for (const auto& g : r.groups)
         EXPECT_TRUE(g.proposed);
     EXPECT_EQ(r.groups[4].strings, 3);
+    EXPECT_EQ(r.groups[0].wiringText, "2 stringhe: 1 da 3 LED e 1 da 2 LED");
+    EXPECT_EQ(r.groups[1].wiringText, "1 stringa da 3 LED");
+    EXPECT_EQ(r.groups[4].wiringText, "3 stringhe: 2 da 4 LED e 1 da 2 LED");
 
     const double current = (2.4 / 120 + 5.6 / 270) + 2.4 / 120 + 2 * (8.0 / 390) + (2 * 3.6 / 180 + 7.8 / 390);
     const double ledPower = (9.6 * 2.4 / 120 + 6.4 * 5.6 / 270) + 9.6 * 2.4 / 120 + 2 * (4.0 * 8.0 / 390) +
@@ -101,6 +104,7 @@ TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
     expectStrings(r, rows);
     for (const auto& g : r.groups)
         EXPECT_EQ(g.kinds.size(), 1u);
+    EXPECT_EQ(r.groups[0].wiringText, "5 stringhe da 1 LED");
     const double current = 8 * 1.3 / 68 + 4 * 2.5 / 120 + 10 * 2.4 / 120;
     EXPECT_NEAR(r.totals.current, current, 1e-12);  // 436 mA
     EXPECT_EQ(r.totals.resistors, 22);
@@ -185,6 +189,7 @@ TEST(Plan, AdapterRating)
         {"within the rating but not the margin", "200", false, 500,
          "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (200 mA). Serve un "
          "alimentatore da almeno 500 mA."},
+        {"large", "2000", true, 0, "L'alimentatore basta: il carico è 162 mA, l'8 % della corrente nominale (2 A)."},
         {"not typed", "", true, 500,
          "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
         {"not a number", "tanto", true, 500,
@@ -262,6 +267,7 @@ TEST(Plan, TypedWiringAboveTheRuleTakesTheSafeValue)
     EXPECT_TRUE(s.lowHeadroom);
     EXPECT_TRUE(s.series.matched);
     EXPECT_EQ(s.safeValue, 100);
+    EXPECT_EQ(s.safeText, "100 Ohm");
     EXPECT_EQ(s.chosen, 100);
     EXPECT_NEAR(s.current, 1.65 / 100, 1e-12);
     ASSERT_FALSE(g.notices.empty());
@@ -338,6 +344,8 @@ TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
          "La tensione del LED deve essere maggiore di zero."},
         {"typed voltage negative", {"", LedColour::Verde, "-2", "20", "4", ""}, "12",
          "La tensione del LED deve essere maggiore di zero."},
+        {"typed voltage beyond reason", {"", LedColour::Altro, "1e999", "20", "4", ""}, "12",
+         "La tensione del LED è fuori scala: al massimo 1000 V."},
         {"other colour, no voltage", {"", LedColour::Altro, " ", "20", "4", ""}, "12",
          "Indicare la tensione del LED: per il colore «altro» non c'è un valore tipico."},
         {"supply zero", {"", LedColour::Rosso, "", "20", "4", ""}, "0", "Manca una tensione di alimentazione valida."},
@@ -412,9 +420,11 @@ TEST(Plan, ReadingNotices)
         {"own unit as a word", "12 volt", "V", ""},
         {"milliampere, joined", "20mA", "mA", ""},
         {"capacity", "2500 mAh", "mAh", ""},
-        {"decimal comma", "3,2", "V", "Campo: «3,2» è stato letto come 3. I decimali si scrivono con il punto, per esempio 3.2."},
-        {"another unit", "0.02 A", "mA", "Campo: «0.02 A» è stato letto come 0,02 mA; il testo «A» dopo il numero non conta."},
-        {"not a number", "venti", "mA", "Campo: «venti» non è un numero e vale 0."},
+        {"decimal comma", "3,2", "V",
+         "Campo: «3,2» è stato letto come 3. I decimali si scrivono con il punto, per esempio 3.2."},
+        {"another unit", "0.02 A", "mA",
+         "Campo: «0.02 A» è stato letto come 0,02 mA; il testo «A» dopo il numero non conta."},
+        {"not a number", "venti", "mA", "Campo: «venti» non comincia con un numero e vale 0."},
         {"count with a fraction", "2.9", "LED", "Campo: «2.9» conta come 2 LED: i LED si contano interi."},
         {"count with a comma", "2,5", "LED", "Campo: «2,5» conta come 2 LED: i LED si contano interi."},
         {"count with its word", "10 LED", "LED", ""},

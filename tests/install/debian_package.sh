@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the .deb and checks its control data: the libraries it needs come
-# from the binary, the fonts the windows use are pulled in, and the files
-# land under /usr.
+# from the binary, the fonts the windows use are pulled in, Qt's Wayland
+# plugin is recommended, and the files land under /usr.
 set -u
 build=$1
 out=$(mktemp -d)
@@ -20,10 +20,13 @@ for needed in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 fonts-liber
     grep -qxF "$needed" <<<"$names" || bad "Depends lacks $needed"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = luci-presepio ] || bad "package name"
+# Qt's Wayland plugin is recommended, not required: X11 needs none.
+dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland || bad "Recommends lacks qt6-wayland"
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/luci-presepio ./usr/share/applications/ ./usr/share/metainfo/ \
-    ./usr/share/icons/hicolor/256x256/apps/; do
+    ./usr/share/icons/hicolor/256x256/apps/ ./usr/share/man/man1/luci-presepio.1.gz \
+    ./usr/share/doc/luci-presepio/changelog.gz; do
     grep -q " $path" <<<"$contents" || bad "the package has no $path"
 done
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop finds
 # there: the program, its menu entry, its icon at every theme size it is
-# drawn at (the arguments after the application id), and an AppStream
-# description that validates.
+# drawn at (the arguments after the version), an AppStream description that
+# validates, its manual page and its changelog.
 set -u
-build=$1 app_id=$2
-shift 2
+build=$1 app_id=$2 version=$3
+shift 3
 [ $# -gt 0 ] || { echo "FAIL: no icon sizes given"; exit 1; }
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -38,8 +38,28 @@ appstreamcli validate --no-net --strict "$metainfo" || bad "appstreamcli validat
 # The tree as a whole: the component, its desktop entry and its icon together.
 appstreamcli validate-tree --no-net "$root" || bad "appstreamcli validate-tree"
 
+# The manual page and the changelog, readable by man and zcat; the changelog's
+# newest entry is the version built.
+man=$prefix/share/man/man1/luci-presepio.1.gz
+changelog=$prefix/share/doc/luci-presepio/changelog.gz
+if [ ! -f "$man" ]; then
+    bad "no manual page"
+else
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$man" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || bad "the manual page: $warnings"
+    for section in NOME SINTASSI DESCRIZIONE ENGLISH; do
+        zgrep -qx "\.SH $section" "$man" || bad "the manual page has no $section section"
+    done
+fi
+if [ ! -f "$changelog" ]; then
+    bad "no changelog"
+else
+    zcat "$changelog" | head -n1 | grep -q "^luci-presepio ($version) " || bad "the changelog does not start with $version"
+fi
+
 extra=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/luci-presepio$' -e '^./usr/share/applications/' \
-    -e '^./usr/share/metainfo/' -e '^./usr/share/icons/hicolor/')
+    -e '^./usr/share/metainfo/' -e '^./usr/share/icons/hicolor/' \
+    -e '^./usr/share/man/man1/luci-presepio.1.gz$' -e '^./usr/share/doc/luci-presepio/changelog.gz$')
 [ -z "$extra" ] || bad "installed besides: $extra"
 
 [ $fail -eq 0 ] && echo "ok: installed and valid"

@@ -118,7 +118,8 @@ TEST_F(Form2Test, AClickDrawsTheBandsAndFillsTheBoxes)
         {"4.7k", 44, nullptr, {6, 9, 4}, {"4", "7", "2", " 4.7k Ohm"}},
         {"8.2M", 83, nullptr, {10, 4, 7}, {"8", "2", "5", " 8.2M Ohm"}},
         {"typed 3.3m", 0, " 3.3m", {5, 5, 7}, {"3", "3", "5", " 3.3m Ohm"}},
-        {"typed 1.5E15", 0, " 1.5E15", {3, std::nullopt, 10}, {"1", ".", "8", " 1.5E15 Ohm"}},
+        {"typed 1.5E15", 0, " 1.5E15", {3, std::nullopt, std::nullopt}, {"1", ".", "14", " 1.5E15 Ohm"}},
+        {"typed 99.99999999999999", 0, "99.99999999999999", {3, 2, 3}, {"1", "0", "1", "99.99999999999999 Ohm"}},
         {"typed text", 0, "abc", {2, 2, 2}, {"0", "0", "", "abc Ohm"}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "tests/core/plan_scene.h"
+#include "ui/planpage.h"
+
+namespace {
+
+struct Printed {
+    Plan plan;
+    PlanResult result;
+    ShoppingList list;
+    explicit Printed(Plan p)
+        : plan(std::move(p)), result(computePlan(plan, ",")), list(shoppingList(plan, result, ","))
+    {
+    }
+};
+
+// A street of houses, some of them impossible; with long names, some of the
+// longest a file holds and without a blank to wrap at.
+Plan street(int groups, bool longNames = false)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.clear();
+    for (int i = 0; i < groups; ++i) {
+        Group g;
+        g.name = longNames && i % 7 == 3 ? std::string(maxNameBytes, 'M') : "Casa " + std::to_string(i + 1);
+        g.colour = static_cast<LedColour>(i % 8);
+        g.currentMa = i % 5 == 4 ? "0" : "20";
+        g.count = std::to_string(1 + i % 9);
+        plan.groups.push_back(g);
+    }
+    return plan;
+}
+
+QByteArray pdfOf(const Printed& p, const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("scena.pdf"));
+    EXPECT_EQ(savePlanPdf(path, p.plan, p.result, p.list, u","), QString());
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The page objects of a PDF: "/Type /Page", not the "/Type /Pages" tree.
+qsizetype pageObjects(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return QString::fromLatin1(pdf).count(page);
+}
+
+TEST(PlanPage, TheExampleSceneIsOneA4Page)
+{
+    const QTemporaryDir dir;
+    const QByteArray pdf = pdfOf(Printed(exampleScene("12")), dir);
+    ASSERT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(16).toStdString();
+    EXPECT_EQ(pageObjects(pdf), 1);
+    static const QRegularExpression a4(QStringLiteral("/MediaBox \\[0 0 595(\\.0+)? 842(\\.0+)?\\]"));
+    EXPECT_TRUE(QString::fromLatin1(pdf).contains(a4)) << "A4 in points";
+}
+
+// The example scene four times over: twenty groups of five colours.
+Plan fourScenes()
+{
+    Plan plan = exampleScene("12");
+    const auto one = plan.groups;
+    for (int copy = 2; copy <= 4; ++copy)
+        for (Group g : one) {
+            g.name += " " + std::to_string(copy);
+            g.count = std::to_string(std::stoi(g.count) + copy);
+            plan.groups.push_back(g);
+        }
+    return plan;
+}
+
+TEST(PlanPage, TwentyGroupsFitOnePageAndSixtyGoOnToMore)
+{
+    const QTemporaryDir dir;
+    EXPECT_EQ(pageObjects(pdfOf(Printed(fourScenes()), dir)), 1);
+    EXPECT_GT(pageObjects(pdfOf(Printed(street(60)), dir)), 1);
+}
+
+// Each page drawn on an A4 sheet at 96 dpi, the page inset by 15 mm margins:
+// the margins stay white, and each page has something on it.
+TEST(PlanPage, NothingIsDrawnPastThePage)
+{
+    const Printed cases[] = {Printed(exampleScene("4.5")), Printed(street(60, true))};
+    for (const Printed& p : cases) {
+        SCOPED_TRACE(p.plan.groups.size());
+        QImage sheet(794, 1123, QImage::Format_RGB32);
+        sheet.setDotsPerMeterX(3780);
+        sheet.setDotsPerMeterY(3780);
+        const QRectF page(57, 57, 794 - 2 * 57, 1123 - 2 * 57);
+        int pages = 0;
+        {
+            QPainter painter(&sheet);
+            pages = planPageCount(painter, page, p.plan, p.result, p.list, u",");
+        }
+        ASSERT_GE(pages, 1);
+        for (int index = 0; index < pages; ++index) {
+            SCOPED_TRACE(index);
+            sheet.fill(Qt::white);
+            {
+                QPainter painter(&sheet);
+                paintPlanPage(painter, page, p.plan, p.result, p.list, u",", index);
+            }
+            int outside = 0;
+            int inside = 0;
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    if (sheet.pixel(x, y) != qRgb(255, 255, 255))
+                        ++(page.contains(QPointF(x + 0.5, y + 0.5)) ? inside : outside);
+            EXPECT_EQ(outside, 0);
+            EXPECT_GT(inside, 1000);
+        }
+    }
+}
+
+TEST(PlanPage, APdfThatCannotBeSavedSaysWhy)
+{
+    const QTemporaryDir dir;
+    const Printed p(exampleScene("12"));
+    const QString error = savePlanPdf(dir.path(), p.plan, p.result, p.list, u",");
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Il PDF non si può salvare"))) << error.toStdString();
+}
+
+}  // namespace
