@@ -6,53 +6,24 @@
 #include <vector>
 
 #include "core/numtext.h"
+#include "core/plan_text.h"
 #include "core/series.h"
 
 namespace {
 
+using plantext::lowerAscii;
+using plantext::pointExample;
+using plantext::quoted;
+using plantext::trimmed;
+
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr std::size_t echoLimit = 24;  // long pastes are not echoed back
-
-std::string quoted(std::string_view text)
-{
-    return text.size() <= echoLimit ? "«" + std::string(text) + "»" : std::string("il valore");
-}
-
-// "3,2" -> ", per esempio 3.2.": what the user most likely meant.
-std::string pointExample(std::string_view text)
-{
-    std::string s;
-    for (char c : text)
-        if (!isSkipped(c))
-            s += c == ',' ? '.' : c;
-    return s.size() <= echoLimit ? ", per esempio " + s + "." : std::string(".");
-}
-
-std::string lower(std::string_view text)
-{
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isSkipped(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && (isSkipped(text.back()) || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The unit words a box accepts after its number, in lower case. The current's
 // label on the window reads "Ampére", so both accents are its own too.
 bool isOwnUnit(std::string_view word, Unit unit)
 {
-    const std::string w = lower(word);
+    const std::string w = lowerAscii(word);
     switch (unit) {
     case Unit::Volt: return w == "v" || w == "volt";
     case Unit::Ampere: return w == "a" || w == "amp" || w == "ampere" || w == "ampère" || w == "ampére";

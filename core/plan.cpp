@@ -91,23 +91,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\n\r");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
-}
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // The unit a cell names after its number, or a word for it.
 bool isOwnUnit(std::string_view word, std::string_view unit)
 {
@@ -122,16 +105,6 @@ bool isOwnUnit(std::string_view word, std::string_view unit)
     if (w == u)
         return true;
     return std::any_of(words.begin(), words.end(), [&](const auto& p) { return p.first == u && p.second == w; });
-}
-
-// "3,2" -> ", per esempio 3.2.": what the user most likely meant.
-std::string pointExample(std::string_view text)
-{
-    std::string s;
-    for (char c : trimmed(text))
-        if (c != ' ' && c != '\t' && c != '\n')
-            s += c == ',' ? '.' : c;
-    return s.size() <= 24 && validUtf8(s) ? ", per esempio " + s + "." : std::string(".");
 }
 
 }  // namespace

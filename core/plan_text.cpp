@@ -47,10 +47,38 @@ std::string_view utf8Prefix(std::string_view text, std::size_t limit)
     return text.substr(0, end);
 }
 
+// Long pastes are not echoed back.
+constexpr std::size_t echoLimit = 24;
+
 std::string quoted(std::string_view text)
 {
-    constexpr std::size_t echoLimit = 24;
     return text.size() <= echoLimit && validUtf8(text) ? "«" + std::string(text) + "»" : std::string("il valore");
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\n\r");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string pointExample(std::string_view text)
+{
+    std::string s;
+    for (char c : trimmed(text))
+        if (c != ' ' && c != '\t' && c != '\n')
+            s += c == ',' ? '.' : c;
+    return s.size() <= echoLimit && validUtf8(s) ? ", per esempio " + s + "." : std::string(".");
 }
 
 std::string rounded(double x, int digits, std::string_view decimalSeparator)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Number and text helpers shared by the planner's sources; not part of the
-// core's interface.
+// Number and text helpers shared by the core's sources that write Italian
+// sentences (the notices and the planner); not part of the core's interface.
 
 #include <string>
 #include <string_view>
@@ -21,6 +21,16 @@ std::string_view utf8Prefix(std::string_view text, std::size_t limit);
 // «text» when it is short and whole UTF-8, otherwise "il valore": a long
 // paste is not echoed back.
 std::string quoted(std::string_view text);
+
+// The text without the blanks, tabs and line ends around it.
+std::string_view trimmed(std::string_view text);
+
+// ASCII letters in lower case; other bytes as they are.
+std::string lowerAscii(std::string_view text);
+
+// "3,2" -> ", per esempio 3.2.": what the user most likely meant, or just
+// "." for a text too long or not whole UTF-8 to echo.
+std::string pointExample(std::string_view text);
 
 // x rounded to the given significant digits, written with the separator.
 std::string rounded(double x, int digits, std::string_view decimalSeparator);

@@ -57,17 +57,29 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+
+// The first colour on the way from `from` to `to`, in small steps, that
+// stands `minRatio` apart from `other`; `to` itself if none does.
+QColor towardsContrast(const QColor& from, const QColor& to, const QColor& other, double minRatio)
+{
+    constexpr int steps = 40;
+    for (int step = 1; step <= steps; ++step) {
+        const QColor candidate = mix(from, to, step / static_cast<double>(steps));
+        if (contrast(candidate, other) >= minRatio)
+            return candidate;
+    }
+    return to;
+}
+
+}  // namespace
+
 QColor readableOn(const QColor& preferred, const QColor& background, double minRatio)
 {
     if (contrast(preferred, background) >= minRatio)
         return preferred;
     const QColor target = contrast(Qt::black, background) >= contrast(Qt::white, background) ? Qt::black : Qt::white;
-    for (int step = 1; step <= 20; ++step) {
-        const QColor candidate = mix(preferred, target, step / 20.0);
-        if (contrast(candidate, background) >= minRatio)
-            return candidate;
-    }
-    return target;
+    return towardsContrast(preferred, target, background, minRatio);
 }
 
 QColor apartFrom(const QColor& background, const QColor& inputBase)
@@ -78,12 +90,7 @@ QColor apartFrom(const QColor& background, const QColor& inputBase)
     if (contrast(background, inputBase) >= alike)
         return background;
     const QColor away = luminance(inputBase) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
-    for (int step = 1; step <= 40; ++step) {
-        const QColor candidate = mix(background, away, step / 40.0);
-        if (contrast(candidate, inputBase) >= apart)
-            return candidate;
-    }
-    return away;
+    return towardsContrast(background, away, inputBase, apart);
 }
 
 QColor lineOn(const QColor& line, const QColor& background)
@@ -91,12 +98,7 @@ QColor lineOn(const QColor& line, const QColor& background)
     constexpr double visible = 1.5;
     if (luminance(line) < luminance(background) && contrast(line, background) >= visible)
         return line;
-    for (int step = 1; step <= 40; ++step) {
-        const QColor candidate = mix(background, Qt::black, step / 40.0);
-        if (contrast(candidate, background) >= visible)
-            return candidate;
-    }
-    return Qt::black;
+    return towardsContrast(background, Qt::black, background, visible);
 }
 
 QColor textOnWindow(std::uint32_t code, const QPalette& palette)
