@@ -15,5 +15,8 @@ int main(int argc, char** argv)
 
     Form1 form1;
     form1.show();
+    // A plan file given on the command line, as a desktop passes it.
+    if (const QStringList args = QApplication::arguments(); args.size() > 1)
+        form1.openPlan(args.at(1));
     return QApplication::exec();
 }
