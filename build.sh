@@ -12,18 +12,38 @@ usage() { echo "usage: $0 run|test|package|bench" >&2; exit 2; }
 mode=$1
 case $mode in run|test|package|bench) ;; *) usage ;; esac
 
+# Each command installs only what it uses: building and running the program
+# first, then the tools of the command itself.
 packages=(
     g++ cmake ninja-build pkg-config     # compiler and build tools
     qt6-base-dev                         # Qt 6 Widgets
+    libxkbcommon-dev                     # keyboard maps for Qt's X and Wayland input, found at configure time
+    nlohmann-json3-dev                   # JSON, for reading and writing plan files
+    qt6-wayland                          # Qt's Wayland platform, for a Wayland desktop
     fonts-liberation2 fonts-comic-neue   # the windows' fonts
-    libgtest-dev libbenchmark-dev        # tests and benchmarks
-    nlohmann-json3-dev                   # reading and writing plan files
+)
+package_packages=(
+    dpkg-dev file                        # the .deb and its library dependencies
+    devscripts                           # hardening-check, run on the built program
+    man-db                               # man, to check the manual page
+)
+bench_packages=(
+    libbenchmark-dev libxcb1-dev         # Google Benchmark, and X for the harness
+    xvfb openbox                         # the X server and window manager it measures on
+)
+# The tests also build and run the benchmarks once, and make and check the .deb.
+test_packages=(
+    libgtest-dev                         # GoogleTest
     locales                              # Italian locale data for a test
-    dpkg-dev file                        # the .deb's library dependencies
     desktop-file-utils appstream         # checking the menu entry and AppStream data
     clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes
+    "${bench_packages[@]}" "${package_packages[@]}"
 )
-case $mode in test | package) packages+=(devscripts man-db) ;; esac  # hardening-check; man, for the manual page
+case $mode in
+    test) packages+=("${test_packages[@]}") ;;
+    package) packages+=("${package_packages[@]}") ;;
+    bench) packages+=("${bench_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -60,8 +80,10 @@ elif [ "$mode" = bench ]; then
     cmake --build --preset bench
     exec ./build/bench/bench/luci_bench
 else
-    # The tests as built for use, the same tests under the address and
-    # undefined-behaviour sanitizers, then a bounded run of each fuzz target.
+    # The tests in a Debug build with warnings as errors (which also builds
+    # the benchmarks and runs them once, briefly), the same tests under the
+    # address and undefined-behaviour sanitizers, then a bounded run of each
+    # fuzz target.
     jobs=$(nproc)
     for preset in ci asan fuzz; do
         cmake --preset $preset

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/application.h"
+
 namespace {
 
 const char* const program = "luci-presepio";
@@ -121,5 +123,16 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv)
         const QMessageLogContext context(orNull(m.file), m.line, orNull(m.function), orNull(m.category));
         qt_message_output(m.type, context, m.text);
     }
+    return app;
+}
+
+std::unique_ptr<QApplication> startProgram(int& argc, char** argv)
+{
+    if (const auto why = missingDisplay(argc, argv)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*why));
+        return nullptr;
+    }
+    auto app = startApplication(argc, argv);
+    identifyApplication();
     return app;
 }

@@ -15,3 +15,8 @@ std::optional<QString> missingDisplay(int argc, char** argv);
 // Qt's own messages during start-up are held back, and passed on unchanged
 // when it succeeds.
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv);
+
+// Everything the program does before it makes its first window: checks for a
+// display, creates the QApplication and names the program to Qt and the
+// desktop. Null, after one line on stderr, when there is no display.
+std::unique_ptr<QApplication> startProgram(int& argc, char** argv);

@@ -1,142 +1,129 @@
 #include "bench/children.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMainWindow>
-#include <QString>
-#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <sstream>
 #include <spawn.h>
-#include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "bench/frames.h"
-#include "bench/windows.h"
-#include "ui/application.h"
-#include "ui/form1.h"
 
 extern char** environ;
 
 namespace {
 
-struct ChildName {
-    Child child;
-    std::string_view argument;
-};
-constexpr std::array<ChildName, 3> childNames = {{
-    {Child::Calculator, "--child=calculator"},
-    {Child::EmptyWindow, "--child=empty-window"},
-    {Child::AllWindows, "--child=all-windows"},
-}};
-
-std::string_view argumentFor(Child child)
+std::string besideThisProgram(const char* name)
 {
-    for (const auto& name : childNames)
-        if (name.child == child)
-            return name.argument;
-    return {};
+    std::string self(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", self.data(), self.size());
+    self.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return self.substr(0, self.rfind('/') + 1) + name;
 }
 
-double peakResidentBytes()
+// This process's environment with the platform's settings in place of any
+// the shell had.
+std::vector<std::string> environmentFor(const Platform& platform)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) * 1024;  // Linux counts in KiB
+    std::vector<std::string> out;
+    for (char** e = environ; *e; ++e) {
+        const bool replaced = std::strncmp(*e, "QT_QPA_PLATFORM=", 16) == 0 || std::strncmp(*e, "DISPLAY=", 8) == 0 ||
+                              std::strncmp(*e, "WAYLAND_DISPLAY=", 16) == 0;
+        if (!replaced)
+            out.emplace_back(*e);
+    }
+    out.push_back("QT_QPA_PLATFORM=" + platform.name);
+    if (!platform.display.empty())
+        out.push_back("DISPLAY=" + platform.display);
+    return out;
 }
 
-bool showAndWait(QWidget* window)
+std::vector<char*> pointers(std::vector<std::string>& strings)
 {
-    PaintWatch watch(window);
-    window->show();
-    return watch.wait();
-}
-
-// The table and help windows come from the calculator's menu, as a user
-// opens them.
-bool openAndWait(QWidget* form1, const char* action, const char* windowName)
-{
-    auto* command = form1->findChild<QAction*>(action);
-    if (!command)
-        return false;
-    PaintWatch watch{QString::fromLatin1(windowName)};
-    command->trigger();
-    return watch.wait();
+    std::vector<char*> out;
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
 }
 
 }  // namespace
 
-std::optional<Child> childFromArguments(int argc, char** argv)
+std::vector<double> ChildReport::numbers(const std::string& name) const
 {
-    for (int i = 1; i < argc; ++i)
-        for (const auto& name : childNames)
-            if (argv[i] == name.argument)
-                return name.child;
-    return std::nullopt;
+    std::vector<double> out;
+    if (const auto found = lines.find(name); found != lines.end())
+        for (const auto& text : found->second)
+            out.push_back(std::strtod(text.c_str(), nullptr));
+    return out;
 }
 
-int runChild(Child child, int argc, char** argv)
+std::optional<double> ChildReport::number(const std::string& name) const
 {
-    const auto start = std::chrono::steady_clock::now();
-    QApplication app(argc, argv);
-    std::unique_ptr<QWidget> window;
-    if (child == Child::EmptyWindow) {
-        window = emptyWindow(Form1::clientSize);
-    } else {
-        identifyApplication();
-        window = std::make_unique<Form1>();
-    }
-    if (!showAndWait(window.get()))
-        return 1;
-    const std::chrono::duration<double> started = std::chrono::steady_clock::now() - start;
-
-    if (child == Child::AllWindows &&
-        !(openAndWait(window.get(), "cmdTabelle", "Form2") && openAndWait(window.get(), "cmdHelp", "Form3")))
-        return 1;
-    std::printf("%.9f %.0f\n", started.count(), peakResidentBytes());
-    std::fflush(stdout);
-    // The windows that Form1 opened are deleted with it.
-    return 0;
+    const auto all = numbers(name);
+    return all.empty() ? std::nullopt : std::optional(all.front());
 }
 
-std::optional<ChildReport> launchChild(Child child)
+std::optional<ChildReport> runChild(Program program, const Platform& platform, const std::vector<std::string>& arguments)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    std::vector<std::string> argv{
+        besideThisProgram(program == Program::Calculator ? "luci_bench_calculator" : "luci_bench_reference")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto environment = environmentFor(platform);
+    auto argvPointers = pointers(argv);
+    auto environmentPointers = pointers(environment);
+
+    int ends[2];
+    if (pipe(ends) != 0)
         return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    // Qt's notes (offscreen's "does not support raise()", say) are shown
+    // only when the child fails.
+    FILE* notes = std::tmpfile();
+    if (notes)
+        posix_spawn_file_actions_adddup2(&actions, fileno(notes), STDERR_FILENO);
 
-    const std::string self = "/proc/self/exe";
-    std::string argument(argumentFor(child));
-    char* arguments[] = {const_cast<char*>(self.c_str()), argument.data(), nullptr};
+    ChildReport report;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, arguments, environ);
+    report.spawnedNs = static_cast<double>(std::chrono::steady_clock::now().time_since_epoch() /
+                                           std::chrono::nanoseconds(1));
+    const int failed =
+        posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
+    close(ends[1]);
+    if (failed) {
+        close(ends[0]);
+        if (notes)
+            std::fclose(notes);
         return std::nullopt;
     }
 
     std::string output;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    char buffer[4096];
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
         output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
+    close(ends[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (notes) {
+        if (!succeeded) {
+            std::fprintf(stderr, "\n%s %s failed on %s:\n", argv[0].c_str(), arguments.empty() ? "" : arguments[0].c_str(),
+                         platform.name.c_str());
+            std::rewind(notes);
+            for (int c; (c = std::fgetc(notes)) != EOF;)
+                std::fputc(c, stderr);
+        }
+        std::fclose(notes);
+    }
+    if (!succeeded)
         return std::nullopt;
 
-    ChildReport report;
-    if (std::sscanf(output.c_str(), "%lf %lf", &report.startSeconds, &report.peakBytes) != 2)
-        return std::nullopt;
+    std::istringstream text(output);
+    for (std::string name, value; text >> name >> value;)
+        report.lines[name].push_back(value);
     return report;
 }

@@ -1,24 +1,32 @@
 #pragma once
 
+#include <map>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
-// Start-up and memory are measured in fresh processes: a QApplication can be
-// made only once per process, and a second window in the same process would
-// find fonts, plugins and pictures already loaded. The harness runs itself
-// again with --child=NAME; the child reports on one line how long it took
-// from making its QApplication to its first painted frame, and its peak
-// resident memory.
-enum class Child { Calculator, EmptyWindow, AllWindows };
+// The child programs built beside the harness (bench/child/): the program's
+// calculator, and the reference of empty windows, linked alike.
+enum class Program { Calculator, Reference };
 
-struct ChildReport {
-    double startSeconds = 0;
-    double peakBytes = 0;
+// Where a child shows its windows: Qt's offscreen platform, or xcb on the
+// given X display.
+struct Platform {
+    std::string name;     // "offscreen" or "xcb"
+    std::string display;  // ":N" for xcb
 };
 
-// The child this process was started as, if any.
-std::optional<Child> childFromArguments(int argc, char** argv);
-int runChild(Child child, int argc, char** argv);
+// What a child said, by figure name, one value per line it printed; and when
+// it was started, on CLOCK_MONOTONIC, just before the fork and exec.
+struct ChildReport {
+    double spawnedNs = 0;
+    std::map<std::string, std::vector<std::string>> lines;
 
-// Runs a child to its end; empty if it failed or said nothing usable.
-std::optional<ChildReport> launchChild(Child child);
+    std::vector<double> numbers(const std::string& name) const;
+    std::optional<double> number(const std::string& name) const;  // the first
+};
+
+// Runs a child to its end with the arguments given (the probe's mode first;
+// the reference gets the windows' sizes after them). Empty if it could not be
+// started or failed.
+std::optional<ChildReport> runChild(Program program, const Platform& platform, const std::vector<std::string>& arguments);

@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
+#include <string_view>
 
-#include "bench/benchmarks.h"
+#include "bench/core_bench.h"
 #include "core/core.h"
 
 namespace {
@@ -25,18 +27,17 @@ void computeSeriesCall(benchmark::State& state, const SeriesInput& input)
         benchmark::DoNotOptimize(computeSeries(input, "."));
 }
 
-// The least computeSeries has to do: read the four texts and look at each of
-// the 96 values once. What it costs beyond this is writing its texts.
+// The floor of computeSeries: the four reads and one plain pass over the 96
+// values. What it costs beyond this is writing its texts.
 void readAndScan(benchmark::State& state, const SeriesInput& input)
 {
     for (auto _ : state) {
         const double r = (readNumber(input.valim) - floorWhole(readNumber(input.nled)) * readNumber(input.vled)) /
                          readNumber(input.aled);
         double best = 0;
-        for (int d = 0; d < Module1::decadeCount; ++d)
-            for (int c = 0; c < Module1::baseCount; ++c)
-                if (const auto v = Module1::tabella(c, d); v && *v - *v * 0.1 < r && r <= *v + *v * 0.1)
-                    best = *v;
+        for (const double v : Module1::values)
+            if (v - v * 0.1 < r && r <= v + v * 0.1)
+                best = v;
         benchmark::DoNotOptimize(best);
     }
 }
@@ -45,7 +46,6 @@ void readAndScan(benchmark::State& state, const SeriesInput& input)
 
 void registerCoreBenchmarks()
 {
-    Module1::startupFill();
     for (const auto& c : cases) {
         benchmark::RegisterBenchmark((std::string("computeSeries/") + c.name).c_str(), computeSeriesCall, c.input)
             ->Repetitions(5)
@@ -54,4 +54,22 @@ void registerCoreBenchmarks()
             ->Repetitions(5)
             ->ReportAggregatesOnly();
     }
+}
+
+std::vector<Figure> coreFigures(const std::map<std::string, double>& medians)
+{
+    std::vector<Figure> out;
+    for (const auto& c : cases) {
+        const bool opening = std::string_view(c.name) == "default";
+        Figure f{std::string("computeSeries, ") + (opening ? "opening values" : "no match") + " (floor beside)",
+                 "-", "ns", opening ? Goal::AtMost : Goal::None, 400, {}, {}};
+        const auto measured = medians.find(std::string("computeSeries/") + c.name);
+        const auto floor = medians.find(std::string("readAndScan/") + c.name);
+        if (measured == medians.end() || floor == medians.end())
+            f.failure = "the benchmark did not run";
+        else
+            f.pairs.push_back({measured->second, floor->second});
+        out.push_back(f);
+    }
+    return out;
 }

@@ -1,43 +1,28 @@
 // Benchmarks of the program's start, its windows and its core, each set
 // against a reference measured in the same run: see the summary printed at
-// the end. --quick takes few samples, to check that the harness works.
+// the end. The window figures are taken on X (Xvfb with openbox, started here
+// and stopped after) and, for comparison, on Qt's offscreen platform, each in
+// child programs started for every sample. --quick takes few samples, to
+// check that the harness works.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
-#include "bench/benchmarks.h"
-#include "bench/children.h"
+#include "bench/core_bench.h"
 #include "bench/summary.h"
-#include "ui/application.h"
-
-namespace {
-
-// The offscreen platform says so each time a window asks it for something it
-// leaves out (size hints, raising); that is what the figures are measured on.
-void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
-}
-
-}  // namespace
+#include "bench/windows.h"
+#include "bench/xserver.h"
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietOffscreenNotes);
-    // The goals are stated for Qt's offscreen platform, which also keeps the
-    // figures free of any X server's or compositor's share.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (const auto child = childFromArguments(argc, argv))
-        return runChild(*child, argc, argv);
-
-    int repetitions = 25;
+    WindowSampling sampling;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--quick") == 0) {
-            repetitions = 2;
+            sampling.samples = 2;
+            sampling.openings = 2;
+            sampling.clicks = 2;
             std::copy(argv + i + 1, argv + argc + 1, argv + i);
             --argc;
             break;
@@ -46,15 +31,31 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
-    QApplication app(argc, argv);
-    identifyApplication();
-
     registerCoreBenchmarks();
-    registerChildBenchmarks(repetitions);
-    registerWindowBenchmarks(repetitions);
-    SummaryReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    closeBenchmarkWindows();
     benchmark::Shutdown();
-    return reporter.printSummary(std::cout) ? 0 : 1;
+    std::vector<Figure> figures = coreFigures(reporter.medians());
+
+    const auto sizes = windowSizes();
+    {
+        const VirtualDisplay x;
+        std::vector<Figure> onX;
+        if (!sizes)
+            onX = unmeasuredWindows("xcb", "the calculator did not give its windows' sizes");
+        else if (x.name().empty())
+            onX = unmeasuredWindows("xcb", x.failure());
+        else
+            onX = measureWindows({"xcb", x.name()}, *sizes, sampling);
+        figures.insert(figures.end(), onX.begin(), onX.end());
+    }
+    WindowSampling offscreen = sampling;
+    offscreen.judged = false;  // the goals are about the screen users have
+    const auto withoutX = sizes ? measureWindows({"offscreen", ""}, *sizes, offscreen)
+                                : unmeasuredWindows("offscreen", "the calculator did not give its windows' sizes");
+    figures.insert(figures.end(), withoutX.begin(), withoutX.end());
+
+    std::cout << "Goals apply on xcb; offscreen is shown for comparison. Ratios and differences are medians over\n"
+                 "the pairs (program, reference) of one run, with their minimum and maximum.";
+    return printSummary(std::cout, figures) ? 0 : 1;
 }

@@ -1,53 +1,39 @@
 #include "bench/summary.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <ostream>
-#include <string_view>
 
 namespace {
 
-enum class Goal { RatioAtMost, MillisecondsAtMost, NanosecondsBelow, ExtraMegabytesAtMost };
-
-// A benchmark's median time, or one of its counters.
-struct Quantity {
-    std::string_view benchmark;
-    std::string_view counter;  // empty: the median time, in seconds
+struct Spread {
+    double median = 0, min = 0, max = 0;
 };
 
-struct Figure {
-    std::string_view label;
-    Quantity measured;
-    Quantity reference;
-    Goal goal;
-    double limit;
-};
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
 
-// Times taken in pairs (the program, then its reference, in each sample)
-// are counters in milliseconds.
-constexpr std::array<Figure, 6> figures = {{
-    {"start-up to the first frame", {"startUp", "calculator_ms"}, {"startUp", "emptyWindow_ms"}, Goal::RatioAtMost, 1.3},
-    {"opening the table window", {"openTable", "Form2_ms"}, {"openTable", "emptyWindow_ms"}, Goal::MillisecondsAtMost, 15},
-    {"click on a cell to repainted drawing", {"clickCell", "click_ms"}, {"clickCell", "repaintOnly_ms"},
-     Goal::MillisecondsAtMost, 2},
-    {"computeSeries, opening values", {"computeSeries/default", ""}, {"readAndScan/default", ""}, Goal::NanosecondsBelow,
-     1000},
-    {"computeSeries, no match", {"computeSeries/no_match", ""}, {"readAndScan/no_match", ""}, Goal::NanosecondsBelow,
-     1000},
-    {"peak memory, all three windows", {"startUp", "allWindows_MB"}, {"startUp", "emptyWindow_MB"},
-     Goal::ExtraMegabytesAtMost, 6},
-}};
+// Memory is compared by what the program adds, times by ratio.
+bool byDifference(const Figure& f) { return f.unit == "MB"; }
 
-// Every value in the table is held in its goal's unit.
-std::string amount(double value, const Figure& f)
+std::vector<double> comparisons(const Figure& f)
+{
+    std::vector<double> out;
+    for (const auto& p : f.pairs)
+        out.push_back(byDifference(f) ? p.measured - p.reference : p.measured / p.reference);
+    return out;
+}
+
+std::string amount(double value, const std::string& unit)
 {
     char text[32];
-    switch (f.goal) {
-    case Goal::ExtraMegabytesAtMost: std::snprintf(text, sizeof text, "%.1f MB", value); break;
-    case Goal::NanosecondsBelow: std::snprintf(text, sizeof text, "%.0f ns", value); break;
-    default: std::snprintf(text, sizeof text, "%.2f ms", value); break;
-    }
+    std::snprintf(text, sizeof text, unit == "ms" ? "%.2f %s" : unit == "MB" ? "%.1f %s" : "%.0f %s", value,
+                  unit.c_str());
     return text;
 }
 
@@ -55,72 +41,65 @@ std::string goalText(const Figure& f)
 {
     char text[48];
     switch (f.goal) {
-    case Goal::RatioAtMost: std::snprintf(text, sizeof text, "ratio <= %.1f", f.limit); break;
-    case Goal::MillisecondsAtMost: std::snprintf(text, sizeof text, "median <= %.0f ms", f.limit); break;
-    case Goal::NanosecondsBelow: std::snprintf(text, sizeof text, "< %.0f ns", f.limit); break;
-    case Goal::ExtraMegabytesAtMost: std::snprintf(text, sizeof text, "<= %.0f MB more", f.limit); break;
+    case Goal::Ratio: std::snprintf(text, sizeof text, "ratio <= %.2f", f.limit); break;
+    case Goal::ExtraMegabytes: std::snprintf(text, sizeof text, "<= +%.1f MB", f.limit); break;
+    case Goal::AtMost: std::snprintf(text, sizeof text, "<= %s", amount(f.limit, f.unit).c_str()); break;
+    case Goal::None: std::snprintf(text, sizeof text, "-"); break;
     }
     return text;
 }
 
-bool met(const Figure& f, double measured, double reference)
+bool met(const Figure& f, double measured, double comparison)
 {
     switch (f.goal) {
-    case Goal::RatioAtMost: return measured <= f.limit * reference;
-    case Goal::MillisecondsAtMost: return measured <= f.limit;
-    case Goal::NanosecondsBelow: return measured < f.limit;
-    case Goal::ExtraMegabytesAtMost: return measured - reference <= f.limit;
+    case Goal::Ratio: return comparison <= f.limit;
+    case Goal::ExtraMegabytes: return comparison <= f.limit;
+    case Goal::AtMost: return measured <= f.limit;
+    case Goal::None: break;
     }
-    return false;
-}
-
-std::optional<double> value(const SummaryReporter::Medians& medians, const Quantity& q, Goal goal)
-{
-    const auto median = medians.find(std::string(q.benchmark));
-    if (median == medians.end())
-        return std::nullopt;
-    if (q.counter.empty())
-        return median->second.seconds * (goal == Goal::NanosecondsBelow ? 1e9 : 1e3);
-    const auto counter = median->second.counters.find(std::string(q.counter));
-    if (counter == median->second.counters.end())
-        return std::nullopt;
-    return counter->second;
+    return true;
 }
 
 }  // namespace
 
-void SummaryReporter::ReportRuns(const std::vector<Run>& reports)
-{
-    ConsoleReporter::ReportRuns(reports);
-    for (const auto& run : reports) {
-        if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
-            continue;
-        Median& median = medians[run.run_name.function_name];
-        median.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        for (const auto& [name, counter] : run.counters)
-            median.counters[name] = counter.value;
-    }
-}
-
-bool SummaryReporter::printSummary(std::ostream& out) const
+bool printSummary(std::ostream& out, const std::vector<Figure>& figures)
 {
     bool complete = true;
-    char line[160];
-    std::snprintf(line, sizeof line, "\n%-38s %12s %12s %7s  %-18s %s\n", "figure (medians)", "measured", "reference",
-                  "ratio", "goal", "");
+    char line[256];
+    std::snprintf(line, sizeof line, "\n%-44s %-9s %10s %10s %22s  %-16s %s\n", "figure", "platform", "measured",
+                  "reference", "ratio or +MB [min-max]", "goal", "verdict");
     out << line;
     for (const auto& f : figures) {
-        const auto a = value(medians, f.measured, f.goal), b = value(medians, f.reference, f.goal);
-        if (!a || !b) {
-            std::snprintf(line, sizeof line, "%-38s %12s\n", std::string(f.label).c_str(), "not measured");
+        if (!f.failure.empty() || f.pairs.empty()) {
+            std::snprintf(line, sizeof line, "%-44s %-9s not measured: %s\n", f.label.c_str(), f.platform.c_str(),
+                          f.failure.empty() ? "no samples" : f.failure.c_str());
             out << line;
             complete = false;
             continue;
         }
-        std::snprintf(line, sizeof line, "%-38s %12s %12s %7.2f  %-18s %s\n", std::string(f.label).c_str(),
-                      amount(*a, f).c_str(), amount(*b, f).c_str(), *b > 0 ? *a / *b : 0.0, goalText(f).c_str(),
-                      met(f, *a, *b) ? "met" : "NOT MET");
+        std::vector<double> measured, reference;
+        for (const auto& p : f.pairs) {
+            measured.push_back(p.measured);
+            reference.push_back(p.reference);
+        }
+        const Spread m = spread(measured), r = spread(reference), c = spread(comparisons(f));
+        char comparison[48];
+        std::snprintf(comparison, sizeof comparison, byDifference(f) ? "%+.1f [%+.1f..%+.1f]" : "%.2f [%.2f-%.2f]",
+                      c.median, c.min, c.max);
+        const char* verdict = f.goal == Goal::None ? "" : met(f, m.median, c.median) ? "met" : "NOT MET";
+        std::snprintf(line, sizeof line, "%-44s %-9s %10s %10s %22s  %-16s %s\n", f.label.c_str(), f.platform.c_str(),
+                      amount(m.median, f.unit).c_str(), amount(r.median, f.unit).c_str(), comparison,
+                      goalText(f).c_str(), verdict);
         out << line;
     }
     return complete;
+}
+
+void MedianReporter::ReportRuns(const std::vector<Run>& reports)
+{
+    ConsoleReporter::ReportRuns(reports);
+    for (const auto& run : reports)
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+            nanoseconds[run.run_name.function_name] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }

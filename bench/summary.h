@@ -4,23 +4,45 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
-// Google Benchmark prints each benchmark alone; the goals are about pairs.
-// This reporter prints as usual and keeps every median, and afterwards sets
-// each figure against its reference from the same run.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// One figure of the summary: the program's value and its reference's, taken
+// in pairs in the same run so that a busy machine slows both alike.
+struct Pair {
+    double measured = 0;
+    double reference = 0;
+};
+
+enum class Goal {
+    Ratio,           // the pairs' median ratio at most the limit
+    ExtraMegabytes,  // the pairs' median difference at most the limit
+    AtMost,          // the measured median at most the limit, in the figure's unit
+    None,            // shown for comparison
+};
+
+struct Figure {
+    std::string label;
+    std::string platform;  // "xcb", "offscreen", or "-" for the core
+    std::string unit;      // "ms", "MB" or "ns"
+    Goal goal = Goal::None;
+    double limit = 0;
+    std::vector<Pair> pairs;
+    std::string failure;  // why it was not measured, if it was not
+};
+
+// Prints the table: per figure the medians of the measured values and of the
+// references, the median of the pairs' ratios (or differences) with their
+// minimum and maximum (memory by difference), the goal and whether it is met. False if a figure was
+// not measured.
+bool printSummary(std::ostream& out, const std::vector<Figure>& figures);
+
+// Google Benchmark prints each benchmark alone; this reporter prints as usual
+// and keeps every median time, in nanoseconds, by benchmark name.
+class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override;
-
-    // Prints the table of figures; false if one of them was not measured.
-    bool printSummary(std::ostream& out) const;
-
-    struct Median {
-        double seconds = 0;
-        std::map<std::string, double> counters;
-    };
-    using Medians = std::map<std::string, Median>;  // by benchmark name
+    const std::map<std::string, double>& medians() const { return nanoseconds; }
 
 private:
-    Medians medians;
+    std::map<std::string, double> nanoseconds;
 };

@@ -1,18 +1,148 @@
 #include "bench/windows.h"
 
-#include <QLayout>
-#include <QMainWindow>
-#include <QMenuBar>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
 
-std::unique_ptr<QMainWindow> emptyWindow(QSize clientSize)
+namespace {
+
+enum Index { Start, TableCold, TableWarm, Click, Rss, Pss, Heap, FigureCount };
+
+std::vector<Figure> blankFigures(const std::string& platform, bool judged)
 {
-    auto window = std::make_unique<QMainWindow>();
-    window->menuBar()->setNativeMenuBar(false);
-    window->menuBar()->addAction(QStringLiteral("&Tabelle"));
-    window->menuBar()->addAction(QStringLiteral("&Help"));
-    auto* client = new QWidget(window.get());
-    client->setFixedSize(clientSize);
-    window->setCentralWidget(client);
-    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    return window;
+    std::vector<Figure> f(FigureCount);
+    f[Start] = {"start: exec to the calculator painted", platform, "ms", Goal::Ratio, 1.10, {}, {}};
+    f[TableCold] = {"table: \"Tabelle\" key to painted, cold", platform, "ms", Goal::Ratio, 1.5, {}, {}};
+    f[TableWarm] = {"table: \"Tabelle\" key to painted, warm", platform, "ms", Goal::Ratio, 1.5, {}, {}};
+    f[Click] = {"click on a cell to the drawing repainted", platform, "ms", Goal::AtMost, 2, {}, {}};
+    f[Rss] = {"peak RSS, three windows open", platform, "MB", Goal::ExtraMegabytes, 2.5, {}, {}};
+    f[Pss] = {"PSS, three windows open", platform, "MB", Goal::None, 0, {}, {}};
+    f[Heap] = {"heap peak, three windows open", platform, "MB", Goal::AtMost, 2.5, {}, {}};
+    if (!judged)
+        for (auto& figure : f)
+            figure.goal = Goal::None;
+    return f;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::vector<std::string> referenceArguments(std::vector<std::string> arguments, const WindowSizes& sizes)
+{
+    arguments.insert(arguments.end(), {sizes.main, sizes.table, sizes.help});
+    return arguments;
+}
+
+// The calculator and the reference with the same arguments, in the order
+// given; empty if either failed.
+struct Reports {
+    ChildReport calculator, reference;
+};
+std::optional<Reports> runBoth(const Platform& platform, const WindowSizes& sizes,
+                               const std::vector<std::string>& arguments, bool calculatorFirst)
+{
+    std::optional<ChildReport> calculator, reference;
+    for (int turn = 0; turn < 2; ++turn) {
+        if ((turn == 0) == calculatorFirst)
+            calculator = runChild(Program::Calculator, platform, arguments);
+        else
+            reference = runChild(Program::Reference, platform, referenceArguments(arguments, sizes));
+    }
+    if (!calculator || !reference)
+        return std::nullopt;
+    return Reports{*calculator, *reference};
+}
+
+std::optional<double> startMilliseconds(const ChildReport& report)
+{
+    const auto painted = report.number("painted_ns");
+    if (!painted)
+        return std::nullopt;
+    return (*painted - report.spawnedNs) / 1e6;
+}
+
+bool addPair(Figure& figure, std::optional<double> measured, std::optional<double> reference, double scale = 1)
+{
+    if (!measured || !reference)
+        return false;
+    figure.pairs.push_back({*measured * scale, *reference * scale});
+    return true;
+}
+
+}  // namespace
+
+std::optional<WindowSizes> windowSizes()
+{
+    const auto report = runChild(Program::Calculator, {"offscreen", ""}, {"sizes"});
+    if (!report)
+        return std::nullopt;
+    auto one = [&](const char* name) {
+        const auto found = report->lines.find(name);
+        return found == report->lines.end() || found->second.empty() ? std::string() : found->second.front();
+    };
+    WindowSizes sizes{one("main_size"), one("table_size"), one("help_size")};
+    if (sizes.main.empty() || sizes.table.empty() || sizes.help.empty())
+        return std::nullopt;
+    return sizes;
+}
+
+std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& sizes, const WindowSampling& sampling)
+{
+    auto figures = blankFigures(platform.name, sampling.judged);
+    const std::string openings = std::to_string(sampling.openings), clicks = std::to_string(sampling.clicks);
+    auto fail = [&](const char* what) {
+        for (auto& f : figures)
+            f.failure = std::string("a child failed in ") + what;
+        return figures;
+    };
+    const bool terminal = isatty(STDERR_FILENO);
+    for (int s = 0; s < sampling.samples; ++s) {
+        if (terminal)
+            std::fprintf(stderr, "\r%s: sample %d of %d", platform.name.c_str(), s + 1, sampling.samples);
+        const bool calculatorFirst = s % 2 == 0;
+
+        const auto started = runBoth(platform, sizes, {"start", "0"}, calculatorFirst);
+        if (!started)
+            return fail("start");
+        const auto& c = started->calculator;
+        const auto& r = started->reference;
+        constexpr double megabytes = 1e-6;
+        if (!addPair(figures[Start], startMilliseconds(c), startMilliseconds(r)) ||
+            !addPair(figures[Rss], c.number("rss_bytes"), r.number("rss_bytes"), megabytes) ||
+            !addPair(figures[Pss], c.number("pss_bytes"), r.number("pss_bytes"), megabytes) ||
+            !addPair(figures[Heap], c.number("heap_bytes"), r.number("heap_bytes"), megabytes))
+            return fail("start");
+
+        const auto opened = runBoth(platform, sizes, {"table", openings}, calculatorFirst);
+        if (!opened)
+            return fail("the table's opening");
+        const auto tableTimes = opened->calculator.numbers("open_ms"), emptyTimes = opened->reference.numbers("open_ms");
+        if (tableTimes.size() < 2 || emptyTimes.size() < 2)
+            return fail("the table's opening");
+        figures[TableCold].pairs.push_back({tableTimes.front(), emptyTimes.front()});
+        figures[TableWarm].pairs.push_back({median({tableTimes.begin() + 1, tableTimes.end()}),
+                                            median({emptyTimes.begin() + 1, emptyTimes.end()})});
+
+        // The click's reference is in the same process: the drawing repainted
+        // with nothing changed.
+        const auto clicked = runChild(Program::Calculator, platform, {"click", clicks});
+        if (!clicked || clicked->numbers("click_ms").empty() || clicked->numbers("repaint_ms").empty())
+            return fail("the clicks");
+        figures[Click].pairs.push_back({median(clicked->numbers("click_ms")), median(clicked->numbers("repaint_ms"))});
+    }
+    if (terminal)
+        std::fprintf(stderr, "\n");
+    return figures;
+}
+
+std::vector<Figure> unmeasuredWindows(const std::string& platform, const std::string& why)
+{
+    auto figures = blankFigures(platform, false);
+    for (auto& f : figures)
+        f.failure = why;
+    return figures;
 }

@@ -1,11 +1,32 @@
 #pragma once
 
-#include <QSize>
-#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-class QMainWindow;
+#include "bench/children.h"
+#include "bench/summary.h"
 
-// The reference every window figure is set against: a QMainWindow with
-// nothing in it but a menu bar of two entries, its client area the given
-// size, so that Qt's own cost of showing a window is what it measures.
-std::unique_ptr<QMainWindow> emptyWindow(QSize clientSize);
+// The sizes the reference's windows take, as WxH: the calculator's client
+// area, the table window and the help window.
+struct WindowSizes {
+    std::string main, table, help;
+};
+
+// Asks the calculator child for them, offscreen.
+std::optional<WindowSizes> windowSizes();
+
+struct WindowSampling {
+    int samples = 25;   // pairs per figure
+    int openings = 6;   // table openings per process: one cold, the rest warm
+    int clicks = 8;     // cell clicks per process
+    bool judged = true; // whether the goals apply on this platform
+};
+
+// The window figures on one platform: start, table opening cold and warm,
+// click, peak RSS, PSS and heap peak. Each sample starts the calculator and
+// the reference one after the other, the order alternating between samples.
+std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& sizes, const WindowSampling& sampling);
+
+// The same figures, not measured, saying why.
+std::vector<Figure> unmeasuredWindows(const std::string& platform, const std::string& why);

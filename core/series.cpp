@@ -1,5 +1,6 @@
 #include "core/series.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -70,25 +71,24 @@ std::optional<SeriesResult> computeSeries(const SeriesInput& input, std::string_
     out.resistance = R;
     out.exactText = displayText(floorWhole(hundredths) / 100, decimalSeparator);
 
-    // No early exit: where two windows overlap, the later (larger) value wins.
-    std::optional<double> best;
-    for (int r = 0; r < Module1::decadeCount; ++r) {
-        for (int c = 0; c < Module1::baseCount; ++c) {
-            const auto v = Module1::tabella(c, r);
-            if (!v)
-                continue;
-            // Written as v + v*0.1, not v*1.1: for 55 of the 96 values the
-            // two differ in the last bit, which moves a window's edge (1.32
-            // lies outside the window of 1.2 as written here).
-            const double upper = *v + *v * 0.1;
-            const double lower = *v - *v * 0.1;
-            if (lower < R && R <= upper)
-                best = *v;
-        }
+    // Every window holding R is a match and the last one wins. The edges are
+    // written v - v*0.1 and v + v*0.1, not v*0.9 and v*1.1: for 55 of the 96
+    // values the two differ in the last bit, which moves a window's edge
+    // (1.32 lies outside the window of 1.2 as written here). Both edges rise
+    // with v, so the values whose lower edge lies below R come first in the
+    // ascending table, and the last of them is the last match if any value
+    // matches at all: a search finds what a scan of all 96 would.
+    const auto& values = Module1::values;
+    const auto past = std::partition_point(values.begin(), values.end(), [R](double v) { return v - v * 0.1 < R; });
+    double best = 0;
+    bool matched = false;
+    if (past != values.begin()) {
+        best = *(past - 1);
+        matched = R <= best + best * 0.1;
     }
-    out.matched = best.has_value();
-    out.standardValue = best.value_or(0);
-    out.standardText = withOhm(displayText(best.value_or(R), decimalSeparator));
+    out.matched = matched;
+    out.standardValue = matched ? best : 0;
+    out.standardText = withOhm(displayText(matched ? best : R, decimalSeparator));
 
     out.power = P;
     out.ratingText = powerRating(P, decimalSeparator);

@@ -16,9 +16,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The calculator window, the program's hub. Loading it builds the standard
-// value table; CALCOLA reads the four inputs, asks the core and writes the
-// three results; the menu opens the other windows. Those are top-level
+// The calculator window, the program's hub. CALCOLA reads the four inputs,
+// asks the core and writes the three results, or empties them and says why;
+// the menu opens the other windows. Those are top-level
 // windows of their own, not children: closing this one leaves them open.
 class Form1 : public QMainWindow {
     Q_OBJECT

@@ -103,10 +103,15 @@ QString writePlanFile(const QString& path, const Plan& plan)
                      QStringLiteral("Il progetto"));
 }
 
-QString withPlanExtension(const QString& path)
+QString withExtension(const QString& path, const QString& extension)
 {
-    const QString extension = QString::fromUtf8(planFileExtension.data(), static_cast<qsizetype>(planFileExtension.size()));
     if (path.isEmpty() || QFileInfo(path).fileName().endsWith(extension, Qt::CaseInsensitive))
         return path;
     return path + extension;
+}
+
+QString withPlanExtension(const QString& path)
+{
+    return withExtension(path, QString::fromUtf8(planFileExtension.data(),
+                                                 static_cast<qsizetype>(planFileExtension.size())));
 }

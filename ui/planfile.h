@@ -30,6 +30,9 @@ QString writePlanFile(const QString& path, const Plan& plan);
 // else "<what> non si può salvare in «file»: <why>." (what: "Il progetto").
 QString saveWhole(const QString& path, QByteArrayView bytes, const QString& what);
 
-// The path with ".presepio" added when its file name does not already end so
-// (in any case), the way a name typed in a save dialog is meant.
+// The path with the extension (".pdf") added when its file name does not
+// already end so, in any case: the way a name typed in a save dialog is meant.
+QString withExtension(const QString& path, const QString& extension);
+
+// withExtension for ".presepio".
 QString withPlanExtension(const QString& path);

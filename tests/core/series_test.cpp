@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/module1.h"
@@ -99,6 +101,36 @@ TEST_F(SeriesTest, MatchWindowBoundaries)
         EXPECT_EQ(r->standardValue, c.matched ? readNumber(c.standardText) : 0) << "the value the window draws";
     }
     EXPECT_EQ(computeSeries({"220", "0", "1", "0"}, ".")->standardValue, 220.00000000000003) << "as the table holds it";
+}
+
+// The match rule as stated: every window holding R matches, the last one wins.
+std::optional<double> lastWindowHolding(double R)
+{
+    std::optional<double> best;
+    for (const double v : Module1::values)
+        if (v - v * 0.1 < R && R <= v + v * 0.1)
+            best = v;
+    return best;
+}
+
+TEST_F(SeriesTest, EveryWindowEdgeAndTheNeighbouringDoubles)
+{
+    for (const double v : Module1::values) {
+        for (const double edge : {v - v * 0.1, v + v * 0.1, v}) {
+            for (const double R : {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 1e300)}) {
+                char text[32];
+                *std::to_chars(text, text + sizeof text - 1, R).ptr = '\0';  // reads back as the same double
+                SCOPED_TRACE(text);
+                const auto r = computeSeries({text, "0", "1", "0"}, ".");
+                ASSERT_TRUE(r);
+                ASSERT_EQ(r->resistance, R);
+                const auto expected = lastWindowHolding(R);
+                EXPECT_EQ(r->matched, expected.has_value());
+                EXPECT_EQ(r->standardValue, expected.value_or(0));
+                EXPECT_EQ(r->standardText, displayText(expected.value_or(R), ".") + " Ohm");
+            }
+        }
+    }
 }
 
 TEST(PowerRating, ClassBounds)

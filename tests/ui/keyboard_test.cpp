@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "core/module1.h"
-#include "tests/ui/toplevel.h"
+#include "testsupport/toplevel.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -117,6 +118,29 @@ TEST(PlanPage, NothingIsDrawnPastThePage)
             EXPECT_EQ(outside, 0);
             EXPECT_GT(inside, 1000);
         }
+    }
+}
+
+// The print dialog's "print to file" printer: the same pages as the PDF.
+TEST(PlanPage, PrintingGivesTheSamePages)
+{
+    const struct {
+        const char* name;
+        Plan plan;
+    } cases[] = {{"la scena", exampleScene("12")}, {"sessanta gruppi", street(60)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir dir;
+        const Printed p(c.plan);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("stampa.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        ASSERT_TRUE(printPlan(printer, p.plan, p.result, p.list, u","));
+        QFile printed(printer.outputFileName());
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(pageObjects(printed.readAll()), pageObjects(pdfOf(p, dir)));
     }
 }
 

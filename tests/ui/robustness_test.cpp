@@ -16,7 +16,7 @@
 #include <random>
 
 #include "core/core.h"
-#include "tests/ui/toplevel.h"
+#include "testsupport/toplevel.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/module1.h"
-#include "tests/ui/toplevel.h"
+#include "testsupport/toplevel.h"
 #include "ui/captionframe.h"
 #include "ui/colours.h"
 #include "ui/form1.h"

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include "tests/ui/toplevel.h"
+#include "testsupport/toplevel.h"
 #include "ui/colours.h"
 #include "ui/form1.h"
 #include "ui/form2.h"

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QWidget>
 
+// Finding and closing the program's top-level windows, for the tests and the
+// benchmarks alike.
+
 // The visible top-level window of that object name, or null.
 inline QWidget* visibleWindow(const char* name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
             return w;
     return nullptr;
 }

@@ -1,4 +1,4 @@
-#include "bench/frames.h"
+#include "bench/child/frames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/summary.h"
+
+// computeSeries on the calculator's opening values and on a resistance no
+// window holds, each beside its floor: the four reads and one plain pass over
+// the 96 values.
+void registerCoreBenchmarks();
+
+// Their figures, from the medians Google Benchmark reported (in ns, by name).
+std::vector<Figure> coreFigures(const std::map<std::string, double>& medians);

@@ -1,0 +1,91 @@
+// Recomputing a 50-group plan after an edit, against the least the planner
+// could do: one computeSeries for every string of that plan, measured in
+// the same samples. A recomputation
+// runs after each keystroke in the planner, so it has to stay well under a
+// frame (16 ms).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/module1.h"
+#include "core/numtext.h"
+#include "core/plan.h"
+
+namespace {
+
+Plan fiftyGroups()
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "2000", ""};
+    const auto colours = ledColours();
+    for (int i = 0; i < 50; ++i) {
+        Group g;
+        g.name = "Gruppo " + std::to_string(i + 1);
+        g.colour = colours[static_cast<std::size_t>(i) % (colours.size() - 1)].colour;  // Altro needs a typed Vf
+        g.currentMa = std::to_string(10 + i % 16);
+        g.count = std::to_string(1 + i % 12);
+        if (i % 4 == 0)
+            g.perString = "2";
+        plan.groups.push_back(g);
+    }
+    return plan;
+}
+
+// The calculator's inputs for every string the plan wires, as the planner
+// would hand them over: volts, amperes and a whole count.
+std::vector<SeriesInput> everyString(const Plan& plan)
+{
+    const PlanResult result = computePlan(plan, ",");
+    std::vector<SeriesInput> inputs;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        const GroupResult& g = result.groups[i];
+        const std::string amps = signedText(readNumber(plan.groups[i].currentMa) / 1000);
+        for (const StringResult& s : g.kinds)
+            for (int n = 0; n < s.count; ++n)
+                inputs.push_back({plan.supply.voltage, signedText(g.forwardVolts), amps, std::to_string(s.leds)});
+    }
+    return inputs;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Each sample times the recomputation and then its reference, so that both
+// see the same machine; the benchmark's own time is the recomputation's.
+void plannerRecompute50(benchmark::State& state)
+{
+    Module1::startupFill();
+    Plan plan = fiftyGroups();
+    const std::vector<SeriesInput> strings = everyString(plan);
+    std::string& edited = plan.groups[25].count;
+    double recompute = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        edited = edited == "7" ? "8" : "7";
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(computePlan(plan, ","));
+        const auto planned = Clock::now();
+        for (const SeriesInput& input : strings)
+            benchmark::DoNotOptimize(computeSeries(input, ","));
+        const auto referenced = Clock::now();
+        state.SetIterationTime(seconds(planned - start));
+        recompute += seconds(planned - start);
+        reference += seconds(referenced - planned);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["recompute_ms"] = recompute / n * 1e3;
+    state.counters["computeSeriesPerString_ms"] = reference / n * 1e3;
+    state.counters["ratio"] = reference > 0 ? recompute / reference : 0;
+    state.counters["strings"] = static_cast<double>(strings.size());
+}
+
+}  // namespace
+
+BENCHMARK(plannerRecompute50)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);

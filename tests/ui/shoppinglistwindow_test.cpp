@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/core/plan_scene.h"
+#include "testsupport/toplevel.h"
+#include "ui/shoppinglistwindow.h"
+
+namespace {
+
+// The window writes numbers as the user's language does.
+std::string separator() { return QLocale().decimalPoint().toStdString(); }
+
+// The window is made on the heap: it deletes itself when closed.
+class ShoppingListTest : public testing::Test {
+protected:
+    Plan plan = exampleScene("12");
+    PlanResult result = computePlan(plan, separator());
+    QPointer<ShoppingListWindow> window = new ShoppingListWindow(plan, result);
+
+    void TearDown() override
+    {
+        if (window)
+            closeAndDiscard(window);
+    }
+    void showActive()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    QTableWidget* table() const { return window->findChild<QTableWidget*>("grdLista"); }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
+    QString status() const { return window->findChild<QLabel*>("lblEsito")->text(); }
+};
+
+TEST_F(ShoppingListTest, ShowsEveryRowOfTheList)
+{
+    const ShoppingList list = shoppingList(plan, result, separator());
+    ASSERT_EQ(table()->rowCount(), static_cast<int>(list.rows.size()));
+    for (int r = 0; r < table()->rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const ShoppingRow& row = list.rows[static_cast<std::size_t>(r)];
+        EXPECT_EQ(table()->item(r, 0)->text(), row.quantity > 0 ? QString::number(row.quantity) : QString());
+        EXPECT_EQ(table()->item(r, 1)->text().toStdString(), row.item);
+        EXPECT_EQ(table()->item(r, 2)->text().toStdString(), row.detail);
+    }
+}
+
+TEST_F(ShoppingListTest, ANewPlanReplacesTheRows)
+{
+    Plan one = plan;
+    one.groups.resize(1);
+    const PlanResult oneResult = computePlan(one, separator());
+    window->setPlan(one, oneResult);
+    const ShoppingList list = shoppingList(one, oneResult, separator());
+    EXPECT_EQ(table()->rowCount(), static_cast<int>(list.rows.size()));
+    EXPECT_EQ(table()->item(table()->rowCount() - 1, 1)->text(), QStringLiteral("Totale"));
+}
+
+TEST_F(ShoppingListTest, CopyPutsThePlainTextOnTheClipboard)
+{
+    QGuiApplication::clipboard()->clear();
+    showActive();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    // A mnemonic presses its button visibly: the click comes a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !status().isEmpty(); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), shoppingList(plan, result, separator()).text);
+    EXPECT_FALSE(status().isEmpty());
+}
+
+TEST_F(ShoppingListTest, SavePdfWritesTheChosenFile)
+{
+    const QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QString chosen;
+        QString written;  // empty: nothing is written
+        const char* says;
+    } cases[] = {
+        {"a name with .pdf", dir.filePath("lista.pdf"), dir.filePath("lista.pdf"), "«lista.pdf»"},
+        {"a name without", dir.filePath("spesa"), dir.filePath("spesa.pdf"), "«spesa.pdf»"},
+        {"cancelled", QString(), QString(), ""},
+        {"a folder", dir.path() + "/cartella.pdf", QString(), "è una cartella"},
+    };
+    QDir().mkpath(dir.path() + "/cartella.pdf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString suggested;
+        window->setPdfPathChooser([&](QWidget*, const QString& s) {
+            suggested = s;
+            return c.chosen;
+        });
+        window->setPlan(plan, result);
+        button("cmdSalvaPdf")->click();
+        EXPECT_TRUE(suggested.endsWith(".pdf")) << suggested.toStdString();
+        EXPECT_TRUE(status().contains(QString::fromUtf8(c.says))) << status().toStdString();
+        if (!c.written.isEmpty()) {
+            QFile pdf(c.written);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(pdf.read(5) == "%PDF-");
+        }
+    }
+}
+
+TEST_F(ShoppingListTest, EveryCommandHasAKeyAndASpokenName)
+{
+    QList<QChar> keys;
+    for (const char* name : {"cmdCopia", "cmdStampa", "cmdSalvaPdf"}) {
+        SCOPED_TRACE(name);
+        const QPushButton* b = button(name);
+        ASSERT_TRUE(b);
+        const auto amp = b->text().indexOf('&');
+        ASSERT_GE(amp, 0) << b->text().toStdString();
+        keys << b->text().at(amp + 1).toLower();
+        EXPECT_FALSE(b->accessibleName().isEmpty());
+        EXPECT_FALSE(b->accessibleDescription().isEmpty());
+    }
+    EXPECT_EQ(QSet<QChar>(keys.begin(), keys.end()).size(), keys.size()) << "one key each";
+    EXPECT_EQ(table()->accessibleName(), QStringLiteral("Lista della spesa"));
+}
+
+TEST_F(ShoppingListTest, TabGoesFromTheListThroughTheCommandsAndEscapeCloses)
+{
+    showActive();
+    EXPECT_EQ(QApplication::focusWidget(), table());
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"cmdCopia", "cmdStampa", "cmdSalvaPdf"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+}
+
+}  // namespace
