@@ -133,10 +133,7 @@ void open(QPointer<Window>& window)
 {
     if (!window)
         window = new Window;
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(window);
 }
 
 }  // namespace

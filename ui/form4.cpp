@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,6 +30,7 @@
 #include "ui/planfile.h"
 #include "ui/planmodel.h"
 #include "ui/planpage.h"
+#include "ui/shoppinglistwindow.h"
 
 namespace {
 
@@ -309,7 +312,16 @@ Form4::Form4(QWidget* parent) : QWidget(parent, Qt::Window), dialogs_(standardDi
     updateCaption();
 }
 
-Form4::~Form4() = default;
+// The shopping list has no parent, so that it has a task-bar entry of its own.
+// The children that are deleted after this destructor must not call back
+// into a window that is no longer one.
+Form4::~Form4()
+{
+    delete shoppingListWindow;
+    undo->disconnect(this);
+    model->disconnect(this);
+    grdGruppi->selectionModel()->disconnect(this);
+}
 
 void Form4::createCommands()
 {
@@ -550,6 +562,8 @@ void Form4::apply(const Plan& plan)
     showSupply();
     showTotals();
     updateCommands();
+    if (shoppingListWindow)
+        shoppingListWindow->setPlan(plan_, result_);
 }
 
 namespace {
@@ -710,7 +724,11 @@ void Form4::proposeWiring()
 
 void Form4::openShoppingList()
 {
-    // ShoppingListWindow comes with ui/shoppinglistwindow.h.
+    if (!shoppingListWindow) {
+        shoppingListWindow = new ShoppingListWindow(plan_, result_);
+        placeAsideWhenFirstShown(shoppingListWindow, this);
+    }
+    showInFront(shoppingListWindow);
 }
 
 bool Form4::maybeSave()
@@ -800,6 +818,8 @@ bool Form4::saveAs()
 void Form4::print()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(path_.isEmpty() ? QString::fromUtf8(caption) : QFileInfo(path_).completeBaseName());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -808,15 +828,15 @@ void Form4::print()
         dialogs_.warn(this, QStringLiteral("La stampa non è riuscita."));
 }
 
+// Beside the plan's file and of the same name, or in the home folder.
 void Form4::savePdf()
 {
-    const QString base = path_.isEmpty() ? QStringLiteral("presepio") : QFileInfo(path_).completeBaseName();
-    const QString suggested = QFileInfo(path_.isEmpty() ? QString() : path_).absolutePath();
-    QString path = dialogs_.savePath(this, (path_.isEmpty() ? QString() : suggested + "/") + base + ".pdf", true);
+    const QString suggested = path_.isEmpty()
+                                  ? QDir::home().filePath(QStringLiteral("presepio.pdf"))
+                                  : QFileInfo(path_).dir().filePath(QFileInfo(path_).completeBaseName() + ".pdf");
+    const QString path = withExtension(dialogs_.savePath(this, suggested, true), QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
     const ShoppingList list = ::shoppingList(plan_, result_, separator().toStdString());
     if (const QString error = savePlanPdf(path, plan_, result_, list, separator()); !error.isEmpty())
         dialogs_.warn(this, error);

@@ -100,6 +100,7 @@ private:
     QString path_;
     bool placed = false;
     Dialogs dialogs_;
+    QPointer<ShoppingListWindow> shoppingListWindow;  // null once the user has closed it
     QUndoStack* undo = nullptr;
     PlanModel* model = nullptr;
 
