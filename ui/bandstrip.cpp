@@ -40,10 +40,13 @@ constexpr Segment segments[] = {
     {&assets::fourth_band, {}}, {&assets::body, {}},
 };
 
-// Width of a segment at the given height, in the proportions of its body strip.
+// Width of a segment at the given height. The strip is drawn half as wide
+// again as the body's proportions: at a text line's height the bands would
+// otherwise be a pixel or two wide.
 double segmentWidth(const Picture& picture, const QRect& rows, int height)
 {
-    return picture.size().width() * double(height) / rows.height();
+    constexpr double widen = 1.5;
+    return widen * picture.size().width() * double(height) / rows.height();
 }
 
 Picture segmentPicture(const Segment& s, const BandDrawing& drawing)

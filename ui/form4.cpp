@@ -35,7 +35,7 @@
 namespace {
 
 constexpr const char* caption = "Progetto del presepio";
-constexpr QSize startSize(1400, 640);
+constexpr QSize startSize(1400, 560);
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -127,8 +127,8 @@ constexpr Control totalControls[] = {
     total("txtPotenzaLed", {0, 5}, "Potenza che arriva ai LED"),
     label("lblRendimento", {0, 6}, "Rendimento:"),
     total("txtRendimento", {0, 7}, "Rendimento"),
-    note("lblVerdetto", {1, 0, 1, 8}, "Giudizio sull'alimentazione"),
-    note("lblNota", {2, 0, 1, 8}, "Nota sulla stima"),
+    note("lblVerdetto", {1, 0, 1, 9}, "Giudizio sull'alimentazione"),
+    note("lblNota", {2, 0, 1, 9}, "Nota sulla stima"),
 };
 
 // Labels that lead to the box beside them with their mnemonic.
@@ -214,9 +214,12 @@ public:
         }
     }
 
+    // A reason spread over several columns does not widen the first of them.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.data(PlanModel::SpansRole).toBool())
+            size.setWidth(0);
         const int count = int(index.data(PlanModel::BandsRole).toList().size());
         if (count > 0)
             size.setWidth(std::max(size.width(), count * bandStripSize(stripHeight(option)).width() +

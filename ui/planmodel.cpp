@@ -236,6 +236,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         if (column == Nome || column == Colore || column == Stringhe || column == Avvisi)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case SpansRole: return column == Stringhe && !g.possible();
     case BandsRole:
         if (column == Bande && g.possible()) {
             QVariantList drawings;

@@ -34,6 +34,9 @@ public:
     static constexpr int firstComputed = Stringhe;
     // The bands a cell of Bande draws, as a BandDrawing*, null for none.
     static constexpr int BandsRole = Qt::UserRole + 1;
+    // True for the cell whose text, an impossible row's reason, runs on over
+    // the computed cells after it.
+    static constexpr int SpansRole = Qt::UserRole + 2;
 
     explicit PlanModel(QObject* parent = nullptr);
 
