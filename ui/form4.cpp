@@ -31,13 +31,12 @@
 #include "ui/planmodel.h"
 #include "ui/planpage.h"
 #include "ui/shoppinglistwindow.h"
+#include "ui/utf8.h"
 
 namespace {
 
 constexpr const char* caption = "Progetto del presepio";
 constexpr QSize startSize(1400, 560);
-
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 constexpr Control label(const char* name, Slot slot, const char* text)
 {
@@ -165,7 +164,7 @@ public:
         if (index.column() == PlanModel::Colore) {
             auto* combo = new QComboBox(parent);
             for (const LedColourInfo& c : ledColours())
-                combo->addItem(text(c.name));
+                combo->addItem(qtext(c.name));
             combo->setAccessibleName(QStringLiteral("Colore"));
             return combo;
         }
@@ -233,7 +232,7 @@ private:
     static int stripHeight(const QStyleOptionViewItem& option) { return option.fontMetrics.height() + 4; }
 };
 
-QString planFilter() { return QStringLiteral("Progetti del presepio (*%1)").arg(text(planFileExtension)); }
+QString planFilter() { return QStringLiteral("Progetti del presepio (*%1)").arg(qtext(planFileExtension)); }
 
 Form4::Dialogs standardDialogs()
 {
@@ -361,7 +360,7 @@ void Form4::createSupply()
 
     const std::string sep = separator().toStdString();
     for (const SupplyPreset& preset : supplyPresets())
-        cmbModello->addItem(text(supplyPresetLabel(preset, sep)));
+        cmbModello->addItem(qtext(supplyPresetLabel(preset, sep)));
     cmbModello->addItem(QStringLiteral("Altro"));
     for (const auto& [name, buddy] : buddies)
         built<QLabel>(frmAlimentazione, name)->setBuddy(built<QWidget>(frmAlimentazione, buddy));
@@ -575,7 +574,7 @@ namespace {
 // the cursor where the user is typing.
 void showText(QLineEdit* box, std::string_view value)
 {
-    const QString shown = text(value);
+    const QString shown = qtext(value);
     if (box->text() != shown)
         box->setText(shown);
 }
@@ -584,9 +583,9 @@ QString sentences(std::string_view first, const std::vector<std::string>& more)
 {
     QStringList all;
     if (!first.empty())
-        all << text(first);
+        all << qtext(first);
     for (const std::string& s : more)
-        all << text(s);
+        all << qtext(s);
     return all.join(QLatin1Char(' '));
 }
 
@@ -619,14 +618,14 @@ void Form4::showTotals()
     showText(txtPotenzaTotale, t.powerText);
     showText(txtPotenzaLed, t.ledPowerText);
     showText(txtRendimento, t.efficiencyText);
-    QString verdict = text(result_.verdict.text);
+    QString verdict = qtext(result_.verdict.text);
     if (t.impossible > 0)
         verdict += (verdict.isEmpty() ? QString() : QStringLiteral(" ")) +
                    QStringLiteral("%1 fuori dai totali: non si possono accendere così.")
                        .arg(t.impossible == 1 ? QStringLiteral("1 gruppo resta")
                                               : QStringLiteral("%1 gruppi restano").arg(t.impossible));
     lblVerdetto->setText(verdict);
-    lblNota->setText(text(result_.verdict.note));
+    lblNota->setText(qtext(result_.verdict.note));
     lblNota->setVisible(!result_.verdict.note.empty());
 }
 
@@ -803,7 +802,7 @@ bool Form4::save()
 
 bool Form4::saveAs()
 {
-    const QString suggested = path_.isEmpty() ? QStringLiteral("presepio") + text(planFileExtension) : path_;
+    const QString suggested = path_.isEmpty() ? QStringLiteral("presepio") + qtext(planFileExtension) : path_;
     const QString chosen = dialogs_.savePath(this, suggested, false);
     if (chosen.isEmpty())
         return false;

@@ -7,10 +7,9 @@
 #include <QStyle>
 
 #include "ui/colours.h"
+#include "ui/utf8.h"
 
 namespace {
-
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Joined over the kinds of string of a group: one, or two when the last
 // string is shorter.
@@ -32,12 +31,12 @@ bool allMatched(const GroupResult& g)
 
 QString chosen(const StringResult& s, std::string_view sep)
 {
-    const QString value = text(s.chosenText);
+    const QString value = qtext(s.chosenText);
     if (!s.safeValue)
         return value;
     if (!s.series.matched)
         return QStringLiteral("%1 (sicuro)").arg(value);
-    return QStringLiteral("%1 (sicuro: %2)").arg(value, text(resistorText(*s.safeValue, sep)));
+    return QStringLiteral("%1 (sicuro: %2)").arg(value, qtext(resistorText(*s.safeValue, sep)));
 }
 
 const char* const headers[PlanModel::ColumnCount] = {
@@ -129,29 +128,29 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
 {
     const std::string sep = separator().toStdString();
     switch (column) {
-    case Nome: return text(group.name);
-    case Colore: return text(ledColourInfo(group.colour).name);
+    case Nome: return qtext(group.name);
+    case Colore: return qtext(ledColourInfo(group.colour).name);
     case TensioneLed:
-        return group.forwardVoltage.empty() ? text(ledColourInfo(group.colour).typicalVf) : text(group.forwardVoltage);
-    case Corrente: return text(group.currentMa);
-    case NumeroLed: return text(group.count);
+        return group.forwardVoltage.empty() ? qtext(ledColourInfo(group.colour).typicalVf) : qtext(group.forwardVoltage);
+    case Corrente: return qtext(group.currentMa);
+    case NumeroLed: return qtext(group.count);
     case LedPerStringa:
         if (!group.perString.empty())
-            return text(group.perString);
+            return qtext(group.perString);
         return g.possible() && g.perString > 0 ? QString::number(g.perString) : QString();
     default: break;
     }
     if (!g.possible())
-        return column == Stringhe ? text(g.reason) : column == Avvisi ? QStringLiteral("Escluso dai totali") : QString();
+        return column == Stringhe ? qtext(g.reason) : column == Avvisi ? QStringLiteral("Escluso dai totali") : QString();
     switch (column) {
-    case Stringhe: return text(g.wiringText);
-    case Esatta: return perKind(g, [](const StringResult& s) { return text(s.series.exactText) + " Ohm"; });
+    case Stringhe: return qtext(g.wiringText);
+    case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
     case DaUsare: return perKind(g, [&](const StringResult& s) { return chosen(s, sep); });
     case Bande: return {};
-    case Classe: return perKind(g, [](const StringResult& s) { return text(s.chosenRating); });
-    case CorrenteReale: return perKind(g, [](const StringResult& s) { return text(s.currentText); });
-    case PotenzaReale: return perKind(g, [](const StringResult& s) { return text(s.powerText); });
-    case Avvisi: return g.notices.empty() ? QString() : text(g.notices.front());
+    case Classe: return perKind(g, [](const StringResult& s) { return qtext(s.chosenRating); });
+    case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });
+    case PotenzaReale: return perKind(g, [](const StringResult& s) { return qtext(s.powerText); });
+    case Avvisi: return g.notices.empty() ? QString() : qtext(g.notices.front());
     default: return {};
     }
 }
@@ -161,16 +160,16 @@ QString PlanModel::tooltip(const GroupResult& g, int column) const
     QStringList lines;
     if (column == Bande || column == DaUsare)
         for (const StringResult& s : g.kinds)
-            lines << text(s.bandsText);
+            lines << qtext(s.bandsText);
     if (column == DaUsare)
         for (const StringResult& s : g.kinds)
             if (s.safeValue)
                 lines << QStringLiteral("Il valore sicuro tiene la corrente sotto quella chiesta.");
     if (column == Avvisi || column == Stringhe || column == Nome) {
         if (!g.possible())
-            lines << text(g.reason);
+            lines << qtext(g.reason);
         for (const std::string& n : g.notices)
-            lines << text(n);
+            lines << qtext(n);
     }
     lines.removeDuplicates();
     return lines.join(QLatin1Char('\n'));
@@ -190,8 +189,8 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return display(group, g, column);
     case Qt::EditRole:
         switch (column) {
-        case TensioneLed: return text(group.forwardVoltage);
-        case LedPerStringa: return text(group.perString);
+        case TensioneLed: return qtext(group.forwardVoltage);
+        case LedPerStringa: return qtext(group.perString);
         default: return display(group, g, column);
         }
     case Qt::ToolTipRole: {
@@ -200,7 +199,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     }
     case Qt::AccessibleTextRole: {
         if (column == Bande)
-            return g.possible() ? perKind(g, [](const StringResult& s) { return text(s.bandsText); })
+            return g.possible() ? perKind(g, [](const StringResult& s) { return qtext(s.bandsText); })
                                 : QStringLiteral("Bande: nessuna");
         const QString shown = display(group, g, column).toString();
         return QStringLiteral("%1: %2").arg(QString::fromUtf8(headers[column]),

@@ -519,4 +519,50 @@ TEST_F(Form4Test, ThePlanGivenToTheCalculatorOpensThePlanner)
     }
 }
 
+TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
+{
+    struct Case {
+        SupplyKind kind;
+        std::vector<const char*> supply;
+    };
+    const Case cases[] = {
+        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale"}},
+        {SupplyKind::Battery, {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind == SupplyKind::Battery ? "battery" : "adapter");
+        Plan plan = exampleScene("12");
+        plan.supply.kind = c.kind;
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        std::vector<const char*> order = {"cmdNuovo", "cmdApri", "cmdSalva", "cmdSalvaConNome", "cmdStampa",
+                                          "cmdSalvaPdf"};
+        order.insert(order.end(), c.supply.begin(), c.supply.end());
+        for (const char* name : {"cmdAggiungi", "cmdRimuovi", "cmdGiu", "cmdProponi", "cmdLista", "grdGruppi",
+                                 "txtCorrenteTotale", "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
+            order.push_back(name);  // Su is off with the first row chosen, and skipped
+        p.form->findChild<QWidget*>(order.front())->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), order[i]) << "after " << i << " Tab";
+        }
+    }
+}
+
+TEST_F(Form4Test, SalvaPdfWritesThePlansPage)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    p.savePath = path("scena");
+    p.click("cmdSalvaPdf");
+    EXPECT_TRUE(p.warnings.isEmpty()) << p.warnings.join('\n').toStdString();
+    QFile pdf(path("scena.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "the extension added";
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    EXPECT_FALSE(p.form->isModified()) << "a PDF is not the plan's file";
+}
+
 }  // namespace
