@@ -334,12 +334,19 @@ void Form4::createCommands()
     static_cast<QGridLayout*>(bar->layout())->setColumnStretch(std::size(fileCommands), 1);
     static_cast<QGridLayout*>(layout())->addWidget(bar, 0, 0);
 
-    connect(built<QPushButton>(bar, "cmdNuovo"), &QPushButton::clicked, this, &Form4::newPlan);
-    connect(built<QPushButton>(bar, "cmdApri"), &QPushButton::clicked, this, &Form4::openPlan);
-    connect(built<QPushButton>(bar, "cmdSalva"), &QPushButton::clicked, this, &Form4::save);
-    connect(built<QPushButton>(bar, "cmdSalvaConNome"), &QPushButton::clicked, this, &Form4::saveAs);
-    connect(built<QPushButton>(bar, "cmdStampa"), &QPushButton::clicked, this, &Form4::print);
-    connect(built<QPushButton>(bar, "cmdSalvaPdf"), &QPushButton::clicked, this, &Form4::savePdf);
+    connectButtons(bar, {{"cmdNuovo", [this] { newPlan(); }},
+                         {"cmdApri", [this] { openPlan(); }},
+                         {"cmdSalva", [this] { save(); }},
+                         {"cmdSalvaConNome", [this] { saveAs(); }},
+                         {"cmdStampa", [this] { print(); }},
+                         {"cmdSalvaPdf", [this] { savePdf(); }}});
+}
+
+void Form4::connectButtons(QWidget* container,
+                           std::initializer_list<std::pair<const char*, std::function<void()>>> commands)
+{
+    for (const auto& [name, run] : commands)
+        connect(built<QPushButton>(container, name), &QPushButton::clicked, this, run);
 }
 
 void Form4::createSupply()
@@ -400,12 +407,12 @@ void Form4::createGroups()
 
     connect(grdGruppi->selectionModel(), &QItemSelectionModel::currentChanged, this, &Form4::updateCommands);
     connect(model, &QAbstractItemModel::modelReset, this, &Form4::updateCommands);
-    connect(built<QPushButton>(frmGruppi, "cmdAggiungi"), &QPushButton::clicked, this, &Form4::addGroup);
-    connect(built<QPushButton>(frmGruppi, "cmdRimuovi"), &QPushButton::clicked, this, &Form4::removeGroup);
-    connect(built<QPushButton>(frmGruppi, "cmdSu"), &QPushButton::clicked, this, [this] { moveGroup(-1); });
-    connect(built<QPushButton>(frmGruppi, "cmdGiu"), &QPushButton::clicked, this, [this] { moveGroup(1); });
-    connect(built<QPushButton>(frmGruppi, "cmdProponi"), &QPushButton::clicked, this, &Form4::proposeWiring);
-    connect(built<QPushButton>(frmGruppi, "cmdLista"), &QPushButton::clicked, this, &Form4::openShoppingList);
+    connectButtons(frmGruppi, {{"cmdAggiungi", [this] { addGroup(); }},
+                               {"cmdRimuovi", [this] { removeGroup(); }},
+                               {"cmdSu", [this] { moveGroup(-1); }},
+                               {"cmdGiu", [this] { moveGroup(1); }},
+                               {"cmdProponi", [this] { proposeWiring(); }},
+                               {"cmdLista", [this] { openShoppingList(); }}});
 }
 
 void Form4::createTotals()

@@ -63,6 +63,8 @@ private:
     void createShortcuts();
     void chainTabOrder();
     void connectSupply();
+    void connectButtons(QWidget* container,
+                        std::initializer_list<std::pair<const char*, std::function<void()>>> commands);
 
     // Every change of the plan comes here: it becomes one undo step. Edits
     // with the same merge key in a row (typing in one box) make one step.
