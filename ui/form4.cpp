@@ -400,8 +400,10 @@ void Form4::createGroups()
     // Tab leaves the table for the next control; the arrows move between cells.
     grdGruppi->setTabKeyNavigation(false);
     grdGruppi->setWordWrap(false);
-    grdGruppi->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdGruppi->horizontalHeader()->setSectionResizeMode(PlanModel::Avvisi, QHeaderView::Stretch);
+    // The columns are fitted to their contents after each recomputation (see
+    // apply), once, rather than by the header on every layout; the notices
+    // take the rest of the width.
+    grdGruppi->horizontalHeader()->setStretchLastSection(true);
     grdGruppi->horizontalHeader()->setMinimumSectionSize(40);
     grid->addWidget(grdGruppi, 1, 0, 1, 7);
 
@@ -568,6 +570,8 @@ void Form4::apply(const Plan& plan)
         grdGruppi->setCurrentIndex(model->index(std::clamp(current.row(), 0, model->rowCount() - 1),
                                                 std::max(0, current.column())));
     showSpans();
+    for (int column = 0; column < PlanModel::Avvisi; ++column)
+        grdGruppi->resizeColumnToContents(column);
     showSupply();
     showTotals();
     updateCommands();
