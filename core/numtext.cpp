@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -47,6 +48,8 @@ public:
     }
     void digit(char c)
     {
+        if (count_ < exactDigits)
+            whole_ = whole_ * 10 + static_cast<std::uint64_t>(c - '0');
         if (count_ < keptDigits)
             buf_[prefix + count_++] = c;
         else if (c != '0')
@@ -58,6 +61,16 @@ public:
     // where a double can tell its digits apart.
     double value(long long exponent)
     {
+        // What a user types is short: up to 15 digits are a whole number a
+        // double holds exactly, and so is a power of ten up to 1E22, so one
+        // multiplication or division rounds the value once, correctly.
+        if (count_ <= exactDigits) {
+            const long long shift = exponent - count_;
+            if (shift >= 0 && shift < static_cast<long long>(exactPowers.size()))
+                return static_cast<double>(whole_) * exactPowers[static_cast<std::size_t>(shift)];
+            if (shift < 0 && -shift < static_cast<long long>(exactPowers.size()))
+                return static_cast<double>(whole_) / exactPowers[static_cast<std::size_t>(-shift)];
+        }
         std::size_t end = prefix + count_;
         if (sticky_)
             buf_[end++] = '1';
@@ -73,6 +86,11 @@ public:
 private:
     static constexpr std::size_t prefix = 2;  // "0."
     static constexpr long long keptDigits = 800;
+    static constexpr long long exactDigits = 15;
+    static constexpr std::array<double, 23> exactPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t whole_ = 0;  // the first exactDigits digits as a number
     std::array<char, prefix + keptDigits + 1 + 1 + 24> buf_;  // + sticky digit, 'e', exponent
     long long count_ = 0;
     bool sticky_ = false;

@@ -2,6 +2,7 @@
 // tried here, since a label is also what decomposeLabel reads back.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -37,6 +38,13 @@ void checkLabel(double value)
         // is the rounded number scaled back, not the raw value.
         checkColourCode(code, back);
     }
+
+    // The same value typed into cell 0 with all seventeen digits: the code
+    // is still that of its fifteen-digit rounding, which may lie in the
+    // next decade (9.999999999999999 is drawn as 10).
+    char typed[40];
+    std::snprintf(typed, sizeof typed, "%.17g", value);
+    checkColourCode(decomposeLabel(typed), reference::readNumber(typed));
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ void checkResult(const SeriesInput& input, std::string_view separator)
             matched = true;
         }
     FUZZ_CHECK(result->matched == matched);
+    FUZZ_CHECK(result->standardValue == (matched ? shown : 0));
     FUZZ_CHECK(result->standardText == reference::displayText(matched ? shown : R, separator) + " Ohm");
     FUZZ_CHECK(result->ratingText == expectedRating(P, separator));
     FUZZ_CHECK(result->dissipationText == "Potenza dissipata: " + reference::displayText(P, separator) + " W");

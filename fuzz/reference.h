@@ -90,10 +90,10 @@ inline std::string displayText(double x, std::string_view separator)
     return s;
 }
 
-// The colour code of a value of at least 1 and below 1E15, from printf's
-// own rounding to fifteen digits: the two leading digits and the power of
-// ten less one. The second digit is the number 0 (here -1) when the value
-// is shown as a single digit.
+// The colour code of a value whose fifteen-digit rounding is at least 1 and
+// below 1E15, from printf's own rounding: the two leading digits and the
+// power of ten less one. The second digit is the number 0 (here -1) when the
+// value is shown as a single digit.
 struct Code {
     int first;
     int second;  // -1: the number 0 of a one-digit value
@@ -102,11 +102,13 @@ struct Code {
 
 inline std::optional<Code> colourCode(double value)
 {
-    if (!(value >= 1 && value < 1e15))
+    if (!(value > 0 && value < 1e300))
         return std::nullopt;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde+XX
     const int power = std::atoi(buf + 17);
+    if (power < 0 || power >= 15)
+        return std::nullopt;
     const bool oneDigit = general15(value).size() == 1;
     return Code{buf[0] - '0', oneDigit ? -1 : buf[2] - '0', power - 1};
 }

@@ -84,8 +84,16 @@ QString saveWhole(const QString& path, QByteArrayView bytes, const QString& what
     // Unbuffered, so that a short write is seen here: the buffered device
     // takes a partial flush on a full disk for success, and commit() would
     // then rename a cut file over the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // The new file is made beside the old one, so its folder decides.
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (!folder.isDir())
+            return QStringLiteral("%1 non si può salvare in %2: la cartella non esiste.").arg(what, shownName(path));
+        if (!folder.isWritable())
+            return QStringLiteral("%1 non si può salvare in %2: mancano i permessi per scrivere nella cartella.")
+                .arg(what, shownName(path));
         return failed(file.error());
+    }
     if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         const auto error = file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
         file.cancelWriting();

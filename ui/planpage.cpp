@@ -245,7 +245,7 @@ void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     flow.items.push_back(paragraph(sheet, {supplyLine(plan, list, sep), sheet.body(true)}));
     if (!result.supplyReason.empty())
         flow.items.push_back(paragraph(sheet, {qs(result.supplyReason), sheet.body(), warning}));
-    if (!result.verdict.text.empty())
+    if (!result.verdict.text.empty() && result.verdict.text != result.supplyReason)
         flow.items.push_back(
             paragraph(sheet, {qs(result.verdict.text), sheet.body(), result.verdict.ok ? ink : warning}));
     if (!result.verdict.note.empty())

@@ -232,9 +232,19 @@ TEST_F(PlanFileTest, SavingWhereNoFileCanBeIsRefused)
     put(plainFile, "x");
     const QString folder = path("cartella.presepio");
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const QString& target : {plainFile + QStringLiteral("/scena.presepio"), folder}) {
-        SCOPED_TRACE(target.toStdString());
-        EXPECT_FALSE(writePlanFile(target, adapterScene()).isEmpty());
+    const struct {
+        const char* name;
+        QString target;
+        const char* says;
+    } cases[] = {
+        {"in un file", plainFile + QStringLiteral("/scena.presepio"), "la cartella non esiste"},
+        {"in una cartella mancante", path("manca/scena.presepio"), "la cartella non esiste"},
+        {"al posto di una cartella", folder, "è una cartella"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString error = writePlanFile(c.target, adapterScene());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
     }
     EXPECT_EQ(contents(plainFile), QByteArray("x"));
 }
