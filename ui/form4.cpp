@@ -748,8 +748,9 @@ bool Form4::maybeSave()
 {
     if (!isModified())
         return true;
-    const QString name = path_.isEmpty() ? QStringLiteral("il progetto") : QStringLiteral("«%1»").arg(QFileInfo(path_).fileName());
-    switch (dialogs_.askToSave(this, QStringLiteral("Salvare le modifiche a %1 prima di chiudere?").arg(name))) {
+    const QString which = path_.isEmpty() ? QStringLiteral("al progetto")
+                                          : QStringLiteral("a «%1»").arg(QFileInfo(path_).fileName());
+    switch (dialogs_.askToSave(this, QStringLiteral("Le modifiche %1 non sono salvate. Salvarle?").arg(which))) {
     case QMessageBox::Save: return save();
     case QMessageBox::Discard: return true;
     default: return false;
