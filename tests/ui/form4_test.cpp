@@ -565,4 +565,20 @@ TEST_F(Form4Test, SalvaPdfWritesThePlansPage)
     EXPECT_FALSE(p.form->isModified()) << "a PDF is not the plan's file";
 }
 
+TEST_F(Form4Test, NoGroupIsAddedPastTheFilesLimit)
+{
+    Plan full = exampleScene("12");
+    full.groups.resize(maxGroups, full.groups.front());
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(full)));
+    auto* add = p.form->findChild<QPushButton*>("cmdAggiungi");
+    EXPECT_FALSE(add->isEnabled());
+    p.choose(0);
+    p.click("cmdRimuovi");
+    EXPECT_TRUE(add->isEnabled());
+    add->click();
+    EXPECT_EQ(p.form->plan().groups.size(), maxGroups);
+    EXPECT_FALSE(add->isEnabled());
+}
+
 }  // namespace

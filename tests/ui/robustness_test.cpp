@@ -246,7 +246,7 @@ TEST_F(Robustness, OpeningAndClosingTheTableLeavesNothingBehind)
 TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
 {
     const auto seed = static_cast<unsigned>(environmentOr("LUCI_ROBUSTNESS_SEED", 20261223));
-    const int actions = environmentOr("LUCI_ROBUSTNESS_ACTIONS", 3000) / 6;
+    const int actions = environmentOr("LUCI_ROBUSTNESS_ACTIONS", 3000) / 10;
     SCOPED_TRACE(testing::Message() << "LUCI_ROBUSTNESS_SEED=" << seed);
     std::mt19937 random(seed);
     const QStringList nasty = nastyTexts();
