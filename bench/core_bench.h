@@ -13,3 +13,7 @@ void registerCoreBenchmarks();
 
 // Their figures, from the medians Google Benchmark reported (in ns, by name).
 std::vector<Figure> coreFigures(const std::map<std::string, double>& medians);
+
+// Recomputing a 50-group plan after an edit, beside one computeSeries per
+// string of that plan (bench/planner_bench.cpp), in ms.
+Figure plannerFigure(const std::map<std::string, double>& medians);

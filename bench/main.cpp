@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::vector<Figure> figures = coreFigures(reporter.medians());
+    figures.push_back(plannerFigure(reporter.medians()));
 
     const auto sizes = windowSizes();
     {

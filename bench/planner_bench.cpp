@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/core_bench.h"
 #include "core/module1.h"
 #include "core/numtext.h"
 #include "core/plan.h"
@@ -89,3 +90,15 @@ BENCHMARK(plannerRecompute50)
     ->Repetitions(5)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMillisecond);
+
+Figure plannerFigure(const std::map<std::string, double>& medians)
+{
+    Figure f{"planner, 50 groups after an edit", "-", "ms", Goal::AtMost, 16, {}, {}};
+    const auto measured = medians.find("plannerRecompute50/recompute_ms");
+    const auto reference = medians.find("plannerRecompute50/computeSeriesPerString_ms");
+    if (measured == medians.end() || reference == medians.end())
+        f.failure = "the benchmark did not run";
+    else
+        f.pairs.push_back({measured->second, reference->second});
+    return f;
+}

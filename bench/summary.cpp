@@ -99,7 +99,10 @@ void MedianReporter::ReportRuns(const std::vector<Run>& reports)
 {
     ConsoleReporter::ReportRuns(reports);
     for (const auto& run : reports)
-        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
             nanoseconds[run.run_name.function_name] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            for (const auto& [counter, value] : run.counters)
+                nanoseconds[run.run_name.function_name + "/" + counter] = value;
+        }
 }

@@ -37,7 +37,8 @@ struct Figure {
 bool printSummary(std::ostream& out, const std::vector<Figure>& figures);
 
 // Google Benchmark prints each benchmark alone; this reporter prints as usual
-// and keeps every median time, in nanoseconds, by benchmark name.
+// and keeps every median time, in nanoseconds, by benchmark name, and every
+// median counter as it was set, by "name/counter".
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -24,7 +25,11 @@ struct ResistorCount {
 std::string supplyItem(const Supply& supply, std::string_view sep)
 {
     const bool adapter = supply.kind == SupplyKind::Adapter;
-    std::string item = std::string(adapter ? "Alimentatore " : "Batteria ") + volts(readNumber(supply.voltage), sep);
+    std::string item = adapter ? "Alimentatore" : "Batteria";
+    // A voltage out of any scale ("1E999" reads as an infinity) is left for
+    // the supply's reason to explain, not written as "Inf V".
+    if (const double v = readNumber(supply.voltage); std::isfinite(v))
+        item += " " + volts(v, sep);
     if (const auto preset = matchingSupplyPreset(supply)) {
         const std::string_view name = supplyPresets()[*preset].name;
         if (!name.starts_with("alimentatore") && !name.starts_with("batteria"))

@@ -85,8 +85,13 @@ QWidget* build(const Control& row, QWidget* container)
     QWidget* w = make(row, container);
     w->setObjectName(QString::fromLatin1(row.name));
     place(w, row.place, row.kind, container);
-    if (row.font.family)
-        w->setFont(designFont(row.font.family, row.font.pointSize, row.font.style));
+    if (row.font.family) {
+        const QFont font = designFont(row.font.family, row.font.pointSize, row.font.style);
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && row.readOnly && !row.text)
+            setResultFont(box, font);
+        else
+            w->setFont(font);
+    }
     if (row.alignment)
         setAlignment(w, row.alignment);
     if (row.spokenName)

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const designSizeProperty = "designPointSize";
+const char* const designFontProperty = "designFont";
 constexpr double floorPointSize = 7;
 constexpr double step = 0.25;
 
@@ -21,16 +21,19 @@ int room(const QLineEdit* box)
 
 }  // namespace
 
+void setResultFont(QLineEdit* box, const QFont& font) { box->setProperty(designFontProperty, font); }
+
+QFont resultFont(const QLineEdit* box)
+{
+    const QVariant design = box->property(designFontProperty);
+    return design.isValid() ? design.value<QFont>() : box->font();
+}
+
 void setFittedText(QLineEdit* box, const QString& text)
 {
-    QVariant design = box->property(designSizeProperty);
-    if (!design.isValid()) {
-        design = box->font().pointSizeF();
-        box->setProperty(designSizeProperty, design);
-    }
-
-    QFont font = box->font();
-    double size = design.toDouble();
+    QFont font = resultFont(box);
+    setResultFont(box, font);
+    double size = font.pointSizeF();
     for (font.setPointSizeF(size); size > floorPointSize; font.setPointSizeF(size)) {
         if (QFontMetrics(font).horizontalAdvance(text) <= room(box))
             break;

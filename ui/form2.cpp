@@ -8,6 +8,7 @@
 #include "core/core.h"
 #include "ui/captionframe.h"
 #include "ui/cellbox.h"
+#include "ui/cellgrid.h"
 #include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/fittext.h"
@@ -136,22 +137,40 @@ void Form2::createGrid()
     ruling->setObjectName("ruling");
 
     const QFont cellFont = gridFont();
-    for (int n = 0; n < cellCount; ++n) {
-        auto* cell = new CellBox(Frame1);
-        cell->setObjectName(QStringLiteral("txt1(%1)").arg(n));
-        cell->setGeometry(cellRect(n));
-        cell->setFont(cellFont);
-        cell->setAlignment(Qt::AlignCenter);
-        cell->setReadOnly(n != 0);
-        cell->setAccessibleName(QStringLiteral("Valore E12, in ohm"));
-        cell->setAccessibleDescription(n == 0 ? QStringLiteral("Si può modificare; Invio disegna la resistenza")
-                                              : QStringLiteral("Invio o Spazio disegna la resistenza"));
-        connect(cell, &CellBox::clicked, this, [this, n] { txt1_Click(n); });
-        connect(cell, &CellBox::stepRequested, this, [this, n](int columns, int rows) {
-            txt1[static_cast<std::size_t>(gridStep(n, columns, rows))]->setFocus(Qt::TabFocusReason);
-        });
-        txt1[static_cast<std::size_t>(n)] = cell;
-    }
+    // Cell 0 is made first, so that Tab and a screen reader come to it before
+    // the grid's cells; the grid lies over its corner but takes only its
+    // own cells' places.
+    const QString spokenName = QStringLiteral("Valore E12, in ohm");
+    txt1_0 = new CellBox(Frame1);
+    txt1_0->setObjectName("txt1(0)");
+    txt1_0->setGeometry(cellRect(0));
+    txt1_0->setFont(cellFont);
+    txt1_0->setAlignment(Qt::AlignCenter);
+    txt1_0->setAccessibleName(spokenName);
+    txt1_0->setAccessibleDescription(QStringLiteral("Si può modificare; Invio disegna la resistenza"));
+    connect(txt1_0, &CellBox::clicked, this, [this] { txt1_Click(0); });
+    connect(txt1_0, &CellBox::stepRequested, this,
+            [this](int columns, int rows) { stepTo(gridStep(0, columns, rows)); });
+
+    std::vector<QRect> cells;
+    for (int n = 1; n < cellCount; ++n)
+        cells.push_back(cellRect(n));
+    txt1 = new CellGrid(std::move(cells), 1, Frame1);
+    txt1->setObjectName("txt1");
+    txt1->setFont(cellFont);
+    txt1->setCellTexts(spokenName, QStringLiteral("Invio o Spazio disegna la resistenza"));
+    connect(txt1, &CellGrid::clicked, this, &Form2::txt1_Click);
+    connect(txt1, &CellGrid::stepRequested, this,
+            [this](int cell, int columns, int rows) { stepTo(gridStep(cell, columns, rows)); });
+}
+
+// An arrow moves the focus as Tab would, selecting the cell's label.
+void Form2::stepTo(int cell)
+{
+    if (cell == 0)
+        txt1_0->setFocus(Qt::TabFocusReason);
+    else
+        txt1->focusCell(cell, Qt::TabFocusReason);
 }
 
 void Form2::createDrawing()
@@ -181,11 +200,16 @@ void Form2::load()
     int n = 0;
     for (int r = 0; r < gridRows; ++r)
         for (int c = 0; c < gridColumns; ++c, ++n)
-            if (const auto value = Module1::tabella(c, r))
-                txt1[static_cast<std::size_t>(n)]->setText(QString::fromStdString(cellLabel(*value)));
+            if (const auto value = Module1::tabella(c, r)) {
+                const QString label = QString::fromStdString(cellLabel(*value));
+                if (n == 0)
+                    txt1_0->setText(label);
+                else
+                    txt1->setText(n, label);
+            }
 }
 
-void Form2::txt1_Click(int index) { drawLabel(txt1[static_cast<std::size_t>(index)]->text()); }
+void Form2::txt1_Click(int index) { drawLabel(index == 0 ? txt1_0->text() : txt1->text(index)); }
 
 void Form2::showStandardValue(double value)
 {
@@ -194,10 +218,14 @@ void Form2::showStandardValue(double value)
             if (Module1::tabella(c, r) == value) {
                 // From the label, not the cell: cell 0 may hold what the user typed.
                 drawLabel(QString::fromStdString(cellLabel(value)));
-                if (r < gridRows) {
-                    CellBox* cell = txt1[static_cast<std::size_t>(r * gridColumns + c)];
-                    cell->setFocus(Qt::OtherFocusReason);
-                    cell->selectAll();
+                if (r >= gridRows)
+                    return;
+                if (const int cell = r * gridColumns + c; cell == 0) {
+                    txt1_0->setFocus(Qt::OtherFocusReason);
+                    txt1_0->selectAll();
+                } else {
+                    txt1->focusCell(cell, Qt::OtherFocusReason);
+                    txt1->selectAll();
                 }
                 return;
             }

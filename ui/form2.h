@@ -9,6 +9,7 @@
 struct BandDrawing;
 class CaptionFrame;
 class CellBox;
+class CellGrid;
 class PictureBox;
 class QLineEdit;
 
@@ -34,12 +35,16 @@ private:
     void createDrawing();
     void load();
     void txt1_Click(int index);
+    void stepTo(int cell);
     void drawLabel(const QString& label);
     void describeBands(const BandDrawing& drawing);
 
     CaptionFrame* Frame1 = nullptr;
     CaptionFrame* Frame2 = nullptr;
-    std::array<CellBox*, cellCount> txt1{};
+    // Cell 0 takes typing and is a line edit of its own; the grid draws the
+    // others.
+    CellBox* txt1_0 = nullptr;
+    CellGrid* txt1 = nullptr;
     std::array<PictureBox*, 4> imgRes{};  // slot 0 is plain body and is never written
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -19,11 +21,16 @@ Picture::Picture(const QString& path) : path_(path)
 
 namespace {
 
-// QPixmap::load keeps what it decodes in QPixmapCache under the file's name.
+// Decoded once, then kept in QPixmapCache under the file's name alone:
+// QPixmap::load would build its key anew for each box of each window from
+// the file's name, date and size, looking the file up every time.
 QPixmap loaded(const QString& path)
 {
     QPixmap pixmap;
-    pixmap.load(path);
+    if (!QPixmapCache::find(path, &pixmap)) {
+        pixmap = QPixmap::fromImage(QImageReader(path).read());
+        QPixmapCache::insert(path, pixmap);
+    }
     return pixmap;
 }
 
@@ -98,11 +105,17 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
 
+    // On X, Qt decodes, converts and sends the window manager the icon at
+    // every size listed here, for each window it opens. Title bars and task
+    // switchers draw 16 to 48 pixels, so only those are listed; the larger
+    // drawings still serve them on denser screens, and the menu's own icons
+    // are installed at every size beside the program.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
         for (const auto& file : files)
-            sizes << QSize(file.first, file.first);
+            if (file.first <= largestListed)
+                sizes << QSize(file.first, file.first);
         return sizes;
     }
 
@@ -116,6 +129,7 @@ public:
     QString key() const override { return QStringLiteral("IconFiles"); }
 
 private:
+    static constexpr int largestListed = 48;
     std::map<int, QString> files;  // by side length
 };
 

@@ -13,11 +13,13 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <xcb/xcb.h>
 
 #include "bench/child/frames.h"
 #include "bench/child/heap.h"
+#include "testsupport/tablecells.h"
 #include "testsupport/toplevel.h"
 
 namespace {
@@ -224,13 +226,21 @@ int clickCells(QWidget& mainWindow, int times)
     QWidget* drawing = table ? table->findChild<QWidget*>("Frame2") : nullptr;
     if (!drawing)
         return failed("no drawing in the table");
-    const int cells = table->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^txt1\\(\\d+\\)$"))).size();
+    // The cells' places are found before the clock runs: the figure is the
+    // click's.
+    std::vector<QPoint> places;
+    for (int n = 0; n < static_cast<int>(tableCells(table).size()); ++n)
+        places.push_back(cellGeometry(table, n).center());
+    const int cells = static_cast<int>(places.size());
+    if (cells < 2)
+        return failed("no cells in the table");
     for (int i = 0; i < times; ++i) {
         // Cell 0 is the typed one; every click draws other bands than the one before.
-        QWidget* box = table->findChild<QWidget*>(QStringLiteral("txt1(%1)").arg(1 + i % (cells - 1)));
-        if (!box)
+        bool clicked = false;
+        const QPoint place = places[static_cast<std::size_t>(1 + i % (cells - 1))];
+        const double click = untilRepainted(drawing, [&] { clicked = clickAt(table, place); });
+        if (!clicked)
             return failed("no such cell");
-        const double click = untilRepainted(drawing, [box] { QTest::mouseClick(box, Qt::LeftButton); });
         const double repaint = untilRepainted(drawing, [drawing] { drawing->update(); });
         if (click < 0 || repaint < 0)
             return failed("the drawing was not repainted");

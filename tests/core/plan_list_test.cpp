@@ -97,6 +97,7 @@ TEST(ShoppingList, SupplyRow)
         {"three cells", presetSupply(supplyPresets()[0]), "1 × Batteria 4,5 V (3 pile stilo AA), 2500 mAh"},
         {"USB with its rating", {SupplyKind::Adapter, "5", "2000", ""}, "1 × Alimentatore 5 V (USB), da 2 A"},
         {"typed battery without capacity", {SupplyKind::Battery, "6", "", ""}, "1 × Batteria 6 V"},
+        {"a voltage beyond any double", {SupplyKind::Battery, "9E2909", "", "500"}, "1 × Batteria, 500 mAh"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

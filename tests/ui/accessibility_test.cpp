@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/module1.h"
+#include "testsupport/tablecells.h"
 #include "ui/captionframe.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -93,6 +94,7 @@ TEST_F(Accessibility, ResultsAreReadWithTheirTextAndThePowerBoxExplainsItself)
 TEST_F(Accessibility, TheDrawingIsReadAfterAClick)
 {
     Form2 form;
+    form.show();  // a screen reader finds the cells of a window on the screen
     auto* frame = child<CaptionFrame>(form, "Frame2");
     EXPECT_EQ(spoken(child<QWidget>(form, "imgRes(1)")), "Prima banda: nessuna") << "plain body before a click";
     EXPECT_EQ(spoken(child<QWidget>(form, "Image4")), "Quarta banda: oro");
@@ -118,7 +120,7 @@ TEST_F(Accessibility, TheDrawingIsReadAfterAClick)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
-        QTest::mouseClick(child<QWidget>(form, QStringLiteral("txt1(%1)").arg(c.cell).toUtf8()), Qt::LeftButton);
+        ASSERT_TRUE(clickCell(&form, c.cell));
         for (int slot = 1; slot <= 3; ++slot) {
             auto* box = child<QWidget>(form, QStringLiteral("imgRes(%1)").arg(slot).toUtf8());
             EXPECT_EQ(spoken(box), QString::fromUtf8(c.names[slot - 1]));
@@ -152,14 +154,25 @@ TEST_F(Accessibility, NothingIsLeftNameless)
             controls.push_back(w);
         for (auto* w : window->findChildren<PictureBox*>())
             controls.push_back(w);
-        EXPECT_GE(controls.size(), window == &f ? 10u : 99u);
+        EXPECT_GE(controls.size(), window == &f ? 10u : 16u) << "the grid's cells are counted below";
         for (QWidget* w : controls)
             EXPECT_FALSE(spoken(w).isEmpty()) << w->objectName().toStdString();
     }
-    auto* cell = child<QWidget>(table, "txt1(44)");
-    EXPECT_EQ(spoken(cell), "Valore E12, in ohm");
-    EXPECT_EQ(spoken(cell, QAccessible::Value), " 4.7k");
-    EXPECT_FALSE(spoken(cell, QAccessible::Description).isEmpty()) << "says how to draw it";
+    table.show();  // the cells' places on the screen order them
+    const auto cells = tableCells(&table);
+    ASSERT_EQ(cells.size(), std::size_t(Form2::cellCount)) << "every cell is a text box of its own";
+    std::vector<QAccessibleInterface*> inTreeOrder;
+    collectCells(QAccessible::queryAccessibleInterface(child<QWidget>(table, "Frame1")), inTreeOrder);
+    EXPECT_EQ(inTreeOrder, cells) << "a screen reader meets the cells in reading order, the typing cell first";
+    for (std::size_t n = 0; n < cells.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(cells[n]->text(QAccessible::Name), "Valore E12, in ohm");
+        EXPECT_FALSE(cells[n]->text(QAccessible::Description).isEmpty()) << "says how to draw it";
+        EXPECT_EQ(cells[n]->textInterface()->text(0, cells[n]->textInterface()->characterCount()),
+                  cells[n]->text(QAccessible::Value));
+    }
+    EXPECT_EQ(cells[44]->text(QAccessible::Value), " 4.7k");
+    EXPECT_TRUE(cells[44]->state().readOnly);
 }
 
 }  // namespace

@@ -214,6 +214,10 @@ TEST_F(Form1Test, CaptionsFontsAndProperties)
         {"lblNLED", "Arial", sans, 9.75, true, false},
         {"cmdCalcola", "Times New Roman", "Liberation Serif", 14.25, true, true},
     };
+    // The result boxes take their font with their first text: the fonts are
+    // those the texts are shown in.
+    QTest::mouseClick(calcola(f), Qt::LeftButton);
+    ASSERT_FALSE(box(f, "txt_RES")->text().isEmpty());
     for (const auto& c : fonts) {
         SCOPED_TRACE(c.name);
         const QFont font = f.findChild<QWidget*>(c.name)->font();

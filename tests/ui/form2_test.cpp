@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include "core/module1.h"
 #include "ui/captionframe.h"
 #include "ui/colours.h"
+#include "testsupport/tablecells.h"
 #include "ui/form2.h"
 
 namespace {
@@ -45,7 +47,10 @@ protected:
     }
     void TearDown() override { delete form; }
 
-    QLineEdit* cell(int n) { return form->findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(n)); }
+    // Cell 0 takes typing and is a line edit; every cell is reached as a
+    // screen reader and a mouse reach it.
+    QLineEdit* typed() { return form->findChild<QLineEdit*>("txt1(0)"); }
+    void click(int n) { ASSERT_TRUE(clickCell(form, n)) << "cell " << n; }
     QString text(const char* name) { return form->findChild<QLineEdit*>(name)->text(); }
     QImage drawing() { return form->findChild<CaptionFrame*>("Frame2")->grab().toImage(); }
     QColor slotColour(const QImage& img, int slot) { return img.pixelColor(slotLeft[slot] + 10, probeRow); }
@@ -61,18 +66,22 @@ TEST_F(Form2Test, TheGridShowsTheLabels)
     };
     for (const Case c : {Case{0, " 1"}, Case{11, " 8.2"}, Case{12, " 10"}, Case{28, " 220"}, Case{35, " 820"},
                          Case{36, " 1k"}, Case{40, " 2.2k"}, Case{44, " 4.7k"}, Case{72, " 1M"}, Case{83, " 8.2M"}})
-        EXPECT_EQ(cell(c.cell)->text(), c.label) << "cell " << c.cell;
-    EXPECT_EQ(cell(84), nullptr);
+        EXPECT_EQ(cellText(form, c.cell), c.label) << "cell " << c.cell;
+    EXPECT_EQ(tableCell(form, 84), nullptr);
 }
 
 TEST_F(Form2Test, OnlyTheFirstCellTakesTyping)
 {
     for (int n = 0; n < Form2::cellCount; ++n)
-        EXPECT_EQ(cell(n)->isReadOnly(), n != 0) << "cell " << n;
-    QTest::keyClicks(cell(0), "5");
-    QTest::keyClicks(cell(1), "5");
-    EXPECT_EQ(cell(0)->text(), " 15");
-    EXPECT_EQ(cell(1)->text(), " 1.2");
+        EXPECT_EQ(bool(tableCell(form, n)->state().readOnly), n != 0) << "cell " << n;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClicks(typed(), "5");
+    focusCell(form, 1);
+    ASSERT_EQ(focusedCell(form), 1);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_EQ(cellText(form, 0), " 15");
+    EXPECT_EQ(cellText(form, 1), " 1.2");
 }
 
 TEST_F(Form2Test, TheRulingIsDrawnInTheShadowColour)
@@ -125,10 +134,10 @@ TEST_F(Form2Test, AClickDrawsTheBandsAndFillsTheBoxes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.typed)
-            cell(0)->setText(c.typed);
-        QTest::mouseClick(cell(c.cell), Qt::LeftButton);
+            typed()->setText(c.typed);
+        click(c.cell);
         const QImage first = drawing();
-        QTest::mouseClick(cell(c.cell), Qt::LeftButton);
+        click(c.cell);
         const QImage second = drawing();
 
         for (int slot = 1; slot <= 3; ++slot) {
@@ -152,11 +161,11 @@ TEST_F(Form2Test, AClickDrawsTheBandsAndFillsTheBoxes)
 // echoes all of it with its unit rather than cutting the unit off.
 TEST_F(Form2Test, TheLongestTypedValueIsEchoedWhole)
 {
-    cell(0)->setText(" 1" + QString(40000, QChar('0')));
-    const QString typed = cell(0)->text();
-    ASSERT_EQ(typed.size(), cell(0)->maxLength());
-    QTest::mouseClick(cell(0), Qt::LeftButton);
-    EXPECT_EQ(text("Text4"), typed + " Ohm");
+    typed()->setText(" 1" + QString(40000, QChar('0')));
+    const QString longest = typed()->text();
+    ASSERT_EQ(longest.size(), typed()->maxLength());
+    click(0);
+    EXPECT_EQ(text("Text4"), longest + " Ohm");
 }
 
 // A band reaches 4 px past its 17-px slot; the body must still read as one
@@ -164,7 +173,7 @@ TEST_F(Form2Test, TheLongestTypedValueIsEchoedWhole)
 // and the bent ends of the band lie over the next segment, not under it.
 TEST_F(Form2Test, TheBodyIsContinuousAcrossSegments)
 {
-    QTest::mouseClick(cell(44), Qt::LeftButton);
+    click(44);
     const QImage img = drawing();
     for (int slot = 1; slot <= 3; ++slot) {
         const QColor arcEnd = img.pixelColor(slotLeft[slot] + 17, 32 + 53);
@@ -189,7 +198,8 @@ TEST_F(Form2Test, ItsWindowAndFrames)
     EXPECT_EQ(frame2->geometry(), QRect(8, 408, 817, 249));
     EXPECT_EQ(frame1->caption(), "Tabella riassuntiva dei valori delle resistenze della serie E12");
     EXPECT_EQ(frame2->caption(), "Resistenza disegnata");
-    EXPECT_EQ(cell(83)->geometry(), QRect(736, 288, 49, 25));
+    EXPECT_EQ(cellGeometry(form, 0), QRect(40, 56, 49, 25));
+    EXPECT_EQ(cellGeometry(form, 83), QRect(744, 296, 49, 25)) << "at 736, 288 in Frame1";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/module1.h"
+#include "testsupport/tablecells.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
@@ -55,12 +56,11 @@ QImage twin(const char* path, int hiddenLeft = 0)
 TEST_F(HiDpi, TheBandSlotsHoldTheSharpPicture)
 {
     Form2& form = table;
-    QLineEdit* cell = nullptr;
-    for (auto* c : form.findChildren<QLineEdit*>())
-        if (c->text() == " 4.7k")
-            cell = c;
-    ASSERT_TRUE(cell);
-    QTest::mouseClick(cell, Qt::LeftButton);
+    int cell = -1;
+    for (int n = 0; n < Form2::cellCount; ++n)
+        if (cellText(&form, n) == " 4.7k")
+            cell = n;
+    ASSERT_TRUE(clickCell(&form, cell));
 
     const struct {
         const char* slot;
@@ -119,7 +119,7 @@ TEST_F(HiDpi, EveryControlKeepsItsLogicalPlace)
     } cases[] = {
         {&f, "frmCalcolo_R", {8, 8, 537, 337}},  {&f, "txt_VALIM", {288, 48, 73, 33}},
         {&f, "cmdCalcola", {288, 288, 105, 33}}, {&f, "Picture2", {176, 48, 107, 273}},
-        {&table, "Frame1", {8, 8, 817, 385}},    {&table, "txt1(83)", {736, 288, 49, 25}},
+        {&table, "Frame1", {8, 8, 817, 385}},    {&table, "txt1(0)", {32, 48, 49, 25}},
         {&table, "Frame2", {8, 408, 817, 249}},  {&table, "imgRes(2)", {248, 32, 17, 182}},
         {&table, "Text4", {496, 136, 161, 40}},  {&help, "Label1", {24, 88, 0, 0}},
     };
@@ -132,6 +132,7 @@ TEST_F(HiDpi, EveryControlKeepsItsLogicalPlace)
         else
             EXPECT_EQ(w->geometry(), c.rect);
     }
+    EXPECT_EQ(cellGeometry(&table, 83), QRect(744, 296, 49, 25)) << "at 736, 288 in Frame1";
     EXPECT_EQ(f.centralWidget()->size(), QSize(554, 353));
     EXPECT_EQ(table.size(), QSize(834, 666));
     EXPECT_EQ(help.size(), QSize(664, 291));
@@ -142,7 +143,7 @@ TEST_F(HiDpi, EveryControlKeepsItsLogicalPlace)
 TEST_F(HiDpi, NothingIsClipped)
 {
     QTest::mouseClick(f.findChild<QPushButton*>("cmdCalcola"), Qt::LeftButton);
-    QTest::mouseClick(table.findChild<QLineEdit*>("txt1(83)"), Qt::LeftButton);
+    ASSERT_TRUE(clickCell(&table, 83));
 
     for (QWidget* window : std::vector<QWidget*>{&f, &table, &help}) {
         for (auto* w : window->findChildren<QWidget*>()) {

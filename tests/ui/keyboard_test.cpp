@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/module1.h"
+#include "testsupport/tablecells.h"
 #include "testsupport/toplevel.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -87,7 +88,9 @@ protected:
     static void SetUpTestSuite() { Module1::startupFill(); }
     void SetUp() override { showActive(form); }
 
-    QLineEdit* cell(int n) { return form.findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(n)); }
+    QLineEdit* typed() { return form.findChild<QLineEdit*>("txt1(0)"); }
+    void focus(int n) { focusCell(&form, n); }
+    int focused() { return focusedCell(&form); }
     QString text4() { return form.findChild<QLineEdit*>("Text4")->text(); }
 
     Form2 form;
@@ -103,18 +106,18 @@ TEST_F(GridKeys, EnterAndSpaceAnswerAsAClick)
     for (const Case c : {Case{44, Qt::Key_Return, " 4.7k Ohm"}, Case{40, Qt::Key_Space, " 2.2k Ohm"},
                          Case{83, Qt::Key_Enter, " 8.2M Ohm"}, Case{0, Qt::Key_Return, " 1 Ohm"}}) {
         SCOPED_TRACE(c.cell);
-        cell(c.cell)->setFocus();
+        focus(c.cell);
         press(c.key);
         EXPECT_EQ(text4(), c.drawn);
-        EXPECT_EQ(focusName(), QStringLiteral("txt1(%1)").arg(c.cell));
+        EXPECT_EQ(focused(), c.cell);
     }
 
     // The one cell that takes typing keeps Space for typing.
-    cell(0)->setFocus();
-    cell(0)->setText("47");
-    cell(0)->setCursorPosition(1);
+    typed()->setFocus();
+    typed()->setText("47");
+    typed()->setCursorPosition(1);
     press(Qt::Key_Space);
-    EXPECT_EQ(cell(0)->text(), "4 7");
+    EXPECT_EQ(typed()->text(), "4 7");
     EXPECT_EQ(text4(), " 1 Ohm") << "no drawing for a typed Space";
 }
 
@@ -133,29 +136,61 @@ TEST_F(GridKeys, ArrowsMoveThroughTheGrid)
     };
     for (const Step s : steps) {
         SCOPED_TRACE(std::to_string(s.from) + " -> " + std::to_string(s.to));
-        cell(s.from)->setFocus();
+        focus(s.from);
         press(s.key);
-        EXPECT_EQ(focusName(), QStringLiteral("txt1(%1)").arg(s.to));
+        EXPECT_EQ(focused(), s.to);
     }
     EXPECT_EQ(text4(), "") << "moving draws nothing";
 }
 
+// Tab goes through the cells in reading order, each with its label
+// selected, and on out of the grid; Shift+Tab comes back to the last cell.
+TEST_F(GridKeys, TabWalksTheCellsInOrder)
+{
+    struct Step {
+        const char* name;
+        int from;
+        Qt::KeyboardModifiers modifiers;
+        int to;  // -1: out of the grid
+    };
+    const Step steps[] = {
+        {"into the drawn cells", 0, Qt::NoModifier, 1},
+        {"on along the row", 1, Qt::NoModifier, 2},
+        {"on into the next row", 11, Qt::NoModifier, 12},
+        {"back to the typing cell", 1, Qt::ShiftModifier, 0},
+        {"out past the last", 83, Qt::NoModifier, -1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        focus(s.from);
+        press(Qt::Key_Tab, s.modifiers);
+        EXPECT_EQ(focused(), s.to);
+        if (s.to > 0) {
+            ASSERT_TRUE(tableCell(&form, s.to)->textInterface());
+            EXPECT_EQ(tableCell(&form, s.to)->textInterface()->selectionCount(), 1) << "its label selected";
+        }
+    }
+    EXPECT_EQ(focusName(), "Text1") << "the drawing's boxes come after the grid";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), 83);
+}
+
 TEST_F(GridKeys, InTheTypingCellLeftAndRightFirstMoveTheCursor)
 {
-    cell(0)->setFocus();
-    cell(0)->setCursorPosition(0);
+    typed()->setFocus();
+    typed()->setCursorPosition(0);
     press(Qt::Key_Right);
-    EXPECT_EQ(focusName(), "txt1(0)");
-    EXPECT_EQ(cell(0)->cursorPosition(), 1);
+    EXPECT_EQ(focused(), 0);
+    EXPECT_EQ(typed()->cursorPosition(), 1);
     press(Qt::Key_Right);
     press(Qt::Key_Right);
-    EXPECT_EQ(focusName(), "txt1(1)") << "past the end of \" 1\"";
+    EXPECT_EQ(focused(), 1) << "past the end of \" 1\"";
 
-    cell(0)->setFocus();
-    cell(0)->setCursorPosition(1);
+    typed()->setFocus();
+    typed()->setCursorPosition(1);
     press(Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(cell(0)->selectedText(), " ") << "Shift keeps selecting";
-    EXPECT_EQ(focusName(), "txt1(0)");
+    EXPECT_EQ(typed()->selectedText(), " ") << "Shift keeps selecting";
+    EXPECT_EQ(focused(), 0);
 }
 
 }  // namespace

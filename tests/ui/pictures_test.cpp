@@ -218,7 +218,10 @@ TEST(Pictures, TheIconAtEverySize)
         EXPECT_TRUE(near(at(44, 28), QColor(230, 40, 36), 60)) << "the LED's dome";
         EXPECT_TRUE(near(at(8, 48), QColor(168, 119, 82), 40)) << "the resistor's body";
     }
-    EXPECT_EQ(applicationIcon().availableSizes().size(), 6) << "the windows' icon carries every size";
+    const QIcon windows = applicationIcon();
+    EXPECT_EQ(windows.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}))
+        << "the windows hand X only the sizes a title bar or task switcher draws";
+    EXPECT_EQ(windows.pixmap(QSize(48, 48), 2).size(), QSize(96, 96)) << "drawn for a dense screen too";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "core/core.h"
 #include "testsupport/toplevel.h"
+#include "testsupport/tablecells.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form4.h"
@@ -161,10 +162,9 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
         case 7:
             if (table) {
                 const int cell = pick(Form2::cellCount);
-                auto* target = table->findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(cell));
                 if (cell == 0 && pick(2) == 0)
-                    target->setText(someText());
-                QTest::mouseClick(target, Qt::LeftButton);
+                    table->findChild<QLineEdit*>("txt1(0)")->setText(someText());
+                ASSERT_TRUE(clickCell(table, cell));
                 clickedCell = cell;
             } else {
                 trigger("cmdTabelle");
@@ -214,7 +214,7 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
             ASSERT_EQ(drawingNow, drawingBefore);
             continue;
         }
-        const QString label = tableNow->findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(*clickedCell))->text();
+        const QString label = cellText(tableNow, *clickedCell);
         const BandDrawing drawing = drawBands(decomposeLabel(label.toStdString()), separator);
         ASSERT_EQ(drawingNow, (QStringList{QString::fromStdString(drawing.cifra1Text),
                                            QString::fromStdString(drawing.cifra2Text),
@@ -231,8 +231,7 @@ TEST_F(Robustness, OpeningAndClosingTheTableLeavesNothingBehind)
         trigger("cmdTabelle");
         QWidget* table = visibleWindow("Form2");
         ASSERT_NE(table, nullptr) << "cycle " << cycle;
-        QTest::mouseClick(table->findChild<QLineEdit*>(QStringLiteral("txt1(%1)").arg(cycle % Form2::cellCount)),
-                          Qt::LeftButton);
+        ASSERT_TRUE(clickCell(table, cycle % Form2::cellCount));
         closeAndDiscard(table);
     }
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);

@@ -11,6 +11,7 @@
 
 #include "core/module1.h"
 #include "testsupport/toplevel.h"
+#include "testsupport/tablecells.h"
 #include "ui/captionframe.h"
 #include "ui/colours.h"
 #include "ui/form1.h"
@@ -141,13 +142,13 @@ TEST_F(TrustTest, TheStandardValueOpensTheTableOnItsCell)
         const char* name;
         const char* inputs[4];
         bool byKey;
-        const char* cell;  // nullptr: a value the grid does not show
+        int cell;  // -1: a value the grid does not show
         const char* text4;
     };
     const Case cases[] = {
-        {"click on 27", {"12", "3.2", "0.320", "1"}, false, "txt1(17)", " 27 Ohm"},
-        {"Enter on 4.7k", {"4712", "12", "1", "1"}, true, "txt1(44)", " 4.7k Ohm"},
-        {"top decade, 47M", {"47000000", "0", "1", "0"}, false, nullptr, " 47M Ohm"},
+        {"click on 27", {"12", "3.2", "0.320", "1"}, false, 17, " 27 Ohm"},
+        {"Enter on 4.7k", {"4712", "12", "1", "1"}, true, 44, " 4.7k Ohm"},
+        {"top decade, 47M", {"47000000", "0", "1", "0"}, false, -1, " 47M Ohm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,12 +165,16 @@ TEST_F(TrustTest, TheStandardValueOpensTheTableOnItsCell)
         QWidget* table = visibleWindow("Form2");
         ASSERT_TRUE(table);
         EXPECT_EQ(box(*table, "Text4")->text(), c.text4);
-        if (c.cell) {
-            EXPECT_EQ(table->focusWidget(), table->findChild<QWidget*>(c.cell));
+        if (c.cell >= 0) {
+            table->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(table));
+            EXPECT_EQ(focusedCell(table), c.cell);
+            ASSERT_TRUE(tableCell(table, c.cell)->textInterface());
+            EXPECT_EQ(tableCell(table, c.cell)->textInterface()->selectionCount(), 1) << "its label selected";
             // A click on that cell in a table of its own draws the same.
             Form2 reference;
             reference.show();
-            QTest::mouseClick(reference.findChild<QLineEdit*>(c.cell), Qt::LeftButton);
+            ASSERT_TRUE(clickCell(&reference, c.cell));
             EXPECT_EQ(table->findChild<CaptionFrame*>("Frame2")->grab().toImage(),
                       reference.findChild<CaptionFrame*>("Frame2")->grab().toImage());
         } else {
