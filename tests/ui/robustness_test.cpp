@@ -106,6 +106,23 @@ int environmentOr(const char* name, int fallback)
     return value && *value ? std::atoi(value) : fallback;
 }
 
+// The random choices of a run, from LUCI_ROBUSTNESS_SEED: which action, and
+// what text, random or one of the nasty ones.
+class Chance {
+public:
+    Chance() : seed_(static_cast<unsigned>(environmentOr("LUCI_ROBUSTNESS_SEED", 20261223))), random_(seed_) {}
+
+    testing::Message trace() const { return testing::Message() << "LUCI_ROBUSTNESS_SEED=" << seed_; }
+    int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+    QString shortText() { return randomText(random_); }
+    QString someText() { return pick(3) == 0 ? shortText() : nasty_[pick(int(nasty_.size()))]; }
+
+private:
+    unsigned seed_;
+    std::mt19937 random_;
+    QStringList nasty_ = nastyTexts();
+};
+
 // Thousands of random actions, as a restless user would make them. After
 // each one the result boxes hold what they held or what the core computes
 // for the inputs as they now stand, and so do the table window's four boxes
@@ -113,14 +130,12 @@ int environmentOr(const char* name, int fallback)
 // run another sequence or a longer one.
 TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
 {
-    const auto seed = static_cast<unsigned>(environmentOr("LUCI_ROBUSTNESS_SEED", 20261223));
     const int actions = environmentOr("LUCI_ROBUSTNESS_ACTIONS", 3000);
-    SCOPED_TRACE(testing::Message() << "LUCI_ROBUSTNESS_SEED=" << seed);
-    std::mt19937 random(seed);
-    const QStringList nasty = nastyTexts();
+    Chance chance;
+    SCOPED_TRACE(chance.trace());
     const std::string separator = QLocale().decimalPoint().toStdString();
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const auto someText = [&] { return pick(3) == 0 ? randomText(random) : nasty[pick(nasty.size())]; };
+    const auto pick = [&](int n) { return chance.pick(n); };
+    const auto someText = [&] { return chance.someText(); };
 
     for (int step = 0; step < actions; ++step) {
         SCOPED_TRACE(testing::Message() << "action " << step);
@@ -137,7 +152,7 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
         case 1: {  // typing, short texts only: a key event per character
             QLineEdit* input = box(inputs[pick(4)]);
             input->clear();
-            typeText(input, randomText(random));
+            typeText(input, chance.shortText());
             break;
         }
         case 2: {  // pasting over the whole box
@@ -244,14 +259,12 @@ TEST_F(Robustness, OpeningAndClosingTheTableLeavesNothingBehind)
 // as it stands, and undoing everything gives back the plan it started from.
 TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
 {
-    const auto seed = static_cast<unsigned>(environmentOr("LUCI_ROBUSTNESS_SEED", 20261223));
     const int actions = environmentOr("LUCI_ROBUSTNESS_ACTIONS", 3000) / 10;
-    SCOPED_TRACE(testing::Message() << "LUCI_ROBUSTNESS_SEED=" << seed);
-    std::mt19937 random(seed);
-    const QStringList nasty = nastyTexts();
+    Chance chance;
+    SCOPED_TRACE(chance.trace());
     const std::string separator = QLocale().decimalPoint().toStdString();
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const auto someText = [&] { return pick(3) == 0 ? randomText(random) : nasty[pick(nasty.size())]; };
+    const auto pick = [&](int n) { return chance.pick(n); };
+    const auto someText = [&] { return chance.someText(); };
 
     trigger("cmdProgetto");
     QPointer<Form4> planner = qobject_cast<Form4*>(visibleWindow("Form4"));
