@@ -391,6 +391,14 @@ void Form4::createGroups()
     grdGruppi->setAccessibleName(QStringLiteral("Gruppi di luci"));
     grdGruppi->setAccessibleDescription(
         QStringLiteral("Una riga per gruppo; F2 o un tasto per scrivere in una cella, Invio per confermare"));
+    // The columns are fitted to their contents after each recomputation (see
+    // apply), once, rather than by the header on every layout; the notices
+    // take the rest of the width.
+    grdGruppi->horizontalHeader()->setStretchLastSection(true);
+    grdGruppi->horizontalHeader()->setMinimumSectionSize(40);
+    // Sizes are given before the model makes the sections: the notices'
+    // column starts at its least and only stretches.
+    grdGruppi->horizontalHeader()->setDefaultSectionSize(40);
     grdGruppi->setModel(model);
     grdGruppi->setItemDelegate(new GroupDelegate(grdGruppi));
     grdGruppi->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -400,11 +408,6 @@ void Form4::createGroups()
     // Tab leaves the table for the next control; the arrows move between cells.
     grdGruppi->setTabKeyNavigation(false);
     grdGruppi->setWordWrap(false);
-    // The columns are fitted to their contents after each recomputation (see
-    // apply), once, rather than by the header on every layout; the notices
-    // take the rest of the width.
-    grdGruppi->horizontalHeader()->setStretchLastSection(true);
-    grdGruppi->horizontalHeader()->setMinimumSectionSize(40);
     grid->addWidget(grdGruppi, 1, 0, 1, 7);
 
     connect(grdGruppi->selectionModel(), &QItemSelectionModel::currentChanged, this, &Form4::updateCommands);
