@@ -36,6 +36,7 @@ test_packages=(
     libgtest-dev                         # GoogleTest
     locales                              # Italian locale data for a test
     desktop-file-utils appstream         # checking the menu entry and AppStream data
+    shared-mime-info libxml2-utils       # checking the plan files' MIME type
     clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes
     "${bench_packages[@]}" "${package_packages[@]}"
 )

@@ -8,5 +8,8 @@ int main(int argc, char** argv)
         return 1;
     Form1 form1;
     form1.show();
+    // A plan file given on the command line, as a desktop passes it.
+    if (const QStringList args = QApplication::arguments(); args.size() > 1)
+        form1.openPlan(args.at(1));
     return QApplication::exec();
 }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
 
-enum Index { Start, TableCold, TableWarm, Click, Rss, Pss, Heap, FigureCount };
+enum Index { Start, TableCold, TableWarm, PlannerCold, PlannerWarm, Click, Rss, Pss, Heap, FigureCount };
 
 std::vector<Figure> blankFigures(const std::string& platform, bool judged)
 {
@@ -14,6 +15,8 @@ std::vector<Figure> blankFigures(const std::string& platform, bool judged)
     f[Start] = {"start: exec to the calculator painted", platform, "ms", Goal::Ratio, 1.10, {}, {}};
     f[TableCold] = {"table: \"Tabelle\" key to painted, cold", platform, "ms", Goal::Ratio, 1.5, {}, {}};
     f[TableWarm] = {"table: \"Tabelle\" key to painted, warm", platform, "ms", Goal::Ratio, 1.5, {}, {}};
+    f[PlannerCold] = {"planner: \"Progetto\" key to painted, cold", platform, "ms", Goal::Ratio, 3, {}, {}};
+    f[PlannerWarm] = {"planner: \"Progetto\" key to painted, warm", platform, "ms", Goal::Ratio, 3, {}, {}};
     f[Click] = {"click on a cell to the drawing repainted", platform, "ms", Goal::AtMost, 2, {}, {}};
     f[Rss] = {"peak RSS, three windows open", platform, "MB", Goal::ExtraMegabytes, 2.5, {}, {}};
     f[Pss] = {"PSS, three windows open", platform, "MB", Goal::None, 0, {}, {}};
@@ -33,7 +36,7 @@ double median(std::vector<double> values)
 
 std::vector<std::string> referenceArguments(std::vector<std::string> arguments, const WindowSizes& sizes)
 {
-    arguments.insert(arguments.end(), {sizes.main, sizes.table, sizes.help});
+    arguments.insert(arguments.end(), {sizes.main, sizes.table, sizes.help, sizes.planner});
     return arguments;
 }
 
@@ -84,8 +87,8 @@ std::optional<WindowSizes> windowSizes()
         const auto found = report->lines.find(name);
         return found == report->lines.end() || found->second.empty() ? std::string() : found->second.front();
     };
-    WindowSizes sizes{one("main_size"), one("table_size"), one("help_size")};
-    if (sizes.main.empty() || sizes.table.empty() || sizes.help.empty())
+    WindowSizes sizes{one("main_size"), one("table_size"), one("help_size"), one("planner_size")};
+    if (sizes.main.empty() || sizes.table.empty() || sizes.help.empty() || sizes.planner.empty())
         return std::nullopt;
     return sizes;
 }
@@ -117,15 +120,17 @@ std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& 
             !addPair(figures[Heap], c.number("heap_bytes"), r.number("heap_bytes"), megabytes))
             return fail("start");
 
-        const auto opened = runBoth(platform, sizes, {"table", openings}, calculatorFirst);
-        if (!opened)
-            return fail("the table's opening");
-        const auto tableTimes = opened->calculator.numbers("open_ms"), emptyTimes = opened->reference.numbers("open_ms");
-        if (tableTimes.size() < 2 || emptyTimes.size() < 2)
-            return fail("the table's opening");
-        figures[TableCold].pairs.push_back({tableTimes.front(), emptyTimes.front()});
-        figures[TableWarm].pairs.push_back({median({tableTimes.begin() + 1, tableTimes.end()}),
-                                            median({emptyTimes.begin() + 1, emptyTimes.end()})});
+        for (const auto& [mode, cold, warm] : {std::tuple{"table", TableCold, TableWarm},
+                                               std::tuple{"planner", PlannerCold, PlannerWarm}}) {
+            const auto opened = runBoth(platform, sizes, {mode, openings}, calculatorFirst);
+            const auto windowTimes = opened ? opened->calculator.numbers("open_ms") : std::vector<double>{};
+            const auto emptyTimes = opened ? opened->reference.numbers("open_ms") : std::vector<double>{};
+            if (windowTimes.size() < 2 || emptyTimes.size() < 2)
+                return fail(mode == std::string("table") ? "the table's opening" : "the planner's opening");
+            figures[cold].pairs.push_back({windowTimes.front(), emptyTimes.front()});
+            figures[warm].pairs.push_back({median({windowTimes.begin() + 1, windowTimes.end()}),
+                                           median({emptyTimes.begin() + 1, emptyTimes.end()})});
+        }
 
         // The click's reference is in the same process: the drawing repainted
         // with nothing changed.

@@ -8,9 +8,9 @@
 #include "bench/summary.h"
 
 // The sizes the reference's windows take, as WxH: the calculator's client
-// area, the table window and the help window.
+// area, the table window, the help window and the planner.
 struct WindowSizes {
-    std::string main, table, help;
+    std::string main, table, help, planner;
 };
 
 // Asks the calculator child for them, offscreen.
@@ -18,13 +18,13 @@ std::optional<WindowSizes> windowSizes();
 
 struct WindowSampling {
     int samples = 25;   // pairs per figure
-    int openings = 6;   // table openings per process: one cold, the rest warm
+    int openings = 6;   // table and planner openings per process: one cold, the rest warm
     int clicks = 8;     // cell clicks per process
     bool judged = true; // whether the goals apply on this platform
 };
 
-// The window figures on one platform: start, table opening cold and warm,
-// click, peak RSS, PSS and heap peak. Each sample starts the calculator and
+// The window figures on one platform: start, table and planner opening cold
+// and warm, click, peak RSS, PSS and heap peak. Each sample starts the calculator and
 // the reference one after the other, the order alternating between samples.
 std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& sizes, const WindowSampling& sampling);
 

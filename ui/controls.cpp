@@ -122,3 +122,11 @@ void setUpWindow(QWidget* window, const char* name, const QString& caption, QSiz
     window->setFixedSize(clientSize);
     centreWhenFirstShown(window);
 }
+
+void showInFront(QWidget* window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

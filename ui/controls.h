@@ -95,3 +95,7 @@ W* built(const QWidget* container, const QString& name)
 // when it first shows, deleted when the user closes it and made anew the
 // next time it is opened.
 void setUpWindow(QWidget* window, const char* name, const QString& caption, QSize clientSize);
+
+// Shows a window in front of the others, out of the task bar if the user
+// had minimised it, keeping what the user did in it.
+void showInFront(QWidget* window);

@@ -21,6 +21,7 @@
 #include "ui/fonts.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
+#include "ui/form4.h"
 #include "ui/geometry.h"
 #include "ui/pictures.h"
 
@@ -132,10 +133,7 @@ void open(QPointer<Window>& window)
 {
     if (!window)
         window = new Window;
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(window);
 }
 
 }  // namespace
@@ -166,9 +164,12 @@ void Form1::createMenu()
     menuBar()->setNativeMenuBar(false);  // the client area is measured below an in-window menu bar
     cmdTabelle = menuBar()->addAction(QStringLiteral("&Tabelle"));
     cmdTabelle->setObjectName("cmdTabelle");
+    cmdProgetto = menuBar()->addAction(QStringLiteral("&Progetto"));
+    cmdProgetto->setObjectName("cmdProgetto");
     cmdHelp = menuBar()->addAction(QStringLiteral("&Help"));
     cmdHelp->setObjectName("cmdHelp");
     connect(cmdTabelle, &QAction::triggered, this, &Form1::openTable);
+    connect(cmdProgetto, &QAction::triggered, this, &Form1::openPlanner);
     connect(cmdHelp, &QAction::triggered, this, [this] { open(form3); });
 }
 
@@ -243,12 +244,21 @@ Form2* Form1::openTable()
     return form2;
 }
 
+Form4* Form1::openPlanner()
+{
+    open(form4);
+    return form4;
+}
+
+void Form1::openPlan(const QString& path) { openPlanner()->openFile(path); }
+
 // The other windows have no parent, so nothing else would delete one that is
 // still open when the program ends.
 Form1::~Form1()
 {
     delete form2;
     delete form3;
+    delete form4;
 }
 
 void Form1::load()

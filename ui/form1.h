@@ -9,6 +9,7 @@
 class CaptionFrame;
 class Form2;
 class Form3;
+class Form4;
 class PictureBox;
 class QAction;
 class QLabel;
@@ -27,6 +28,12 @@ public:
 
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
+
+    // Opens the planner, or brings the open one forward.
+    Form4* openPlanner();
+    // Opens the planner with a plan file; a refused file leaves it empty
+    // (or as it was) after its message.
+    void openPlan(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -61,7 +68,9 @@ private:
     QLabel* lblAvviso = nullptr;  // how the inputs were read; never modal
     double matchedValue = 0;           // the table value txt_RES shows, 0 when none
     QAction* cmdTabelle = nullptr;
+    QAction* cmdProgetto = nullptr;
     QAction* cmdHelp = nullptr;
     QPointer<Form2> form2;  // null once the user has closed it
     QPointer<Form3> form3;
+    QPointer<Form4> form4;
 };

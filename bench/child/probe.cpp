@@ -181,25 +181,27 @@ int start(QWidget& mainWindow)
     return 0;
 }
 
-int openTable(QWidget& mainWindow, int times)
+// Opens a window with its menu key `times` times, each time until it is
+// painted, and closes it again.
+int openByKey(QWidget& mainWindow, int times, char key, const char* windowName)
 {
     if (!showPainted(mainWindow))
         return failed("the main window was not painted");
     for (int i = 0; i < times; ++i) {
         if (!waitActive(mainWindow))
             return failed("the main window did not become active");
-        PaintWatch watch(QStringLiteral("Form2"));
+        PaintWatch watch(QString::fromLatin1(windowName));
         const auto pressed = Clock::now();
-        if (!pressAlt(mainWindow, 't'))
-            return failed("no key code for T");
+        if (!pressAlt(mainWindow, key))
+            return failed("no key code for the menu's letter");
         if (!watch.wait())
-            return failed("the table was not painted after its key");
+            return failed("the window was not painted after its key");
         syncWithDisplay();
         say("open_ms", millisecondsSince(pressed));
-        QWidget* table = visibleWindow("Form2");
-        if (!table)
-            return failed("no table window");
-        closeAndDiscard(table);
+        QWidget* window = visibleWindow(windowName);
+        if (!window)
+            return failed("the key opened no window");
+        closeAndDiscard(window);
     }
     return 0;
 }
@@ -251,7 +253,7 @@ int clickCells(QWidget& mainWindow, int times)
 int sizes(QWidget& mainWindow)
 {
     if (!showPainted(mainWindow) || !triggerPainted(mainWindow, "cmdTabelle", "Form2") ||
-        !triggerPainted(mainWindow, "cmdHelp", "Form3"))
+        !triggerPainted(mainWindow, "cmdHelp", "Form3") || !triggerPainted(mainWindow, "cmdProgetto", "Form4"))
         return failed("the windows were not painted");
     auto* main = qobject_cast<QMainWindow*>(&mainWindow);
     if (!main || !main->centralWidget())
@@ -259,6 +261,7 @@ int sizes(QWidget& mainWindow)
     saySize("main_size", main->centralWidget()->size());
     saySize("table_size", visibleWindow("Form2")->size());
     saySize("help_size", visibleWindow("Form3")->size());
+    saySize("planner_size", visibleWindow("Form4")->size());
     return 0;
 }
 
@@ -272,7 +275,9 @@ int runProbe(QWidget& mainWindow, int argc, char** argv)
     if (mode == "start")
         status = start(mainWindow);
     else if (mode == "table" && times > 0)
-        status = openTable(mainWindow, times);
+        status = openByKey(mainWindow, times, 't', "Form2");
+    else if (mode == "planner" && times > 0)
+        status = openByKey(mainWindow, times, 'p', "Form4");
     else if (mode == "click" && times > 0)
         status = clickCells(mainWindow, times);
     else if (mode == "sizes")

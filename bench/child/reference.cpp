@@ -1,8 +1,8 @@
 // The reference for every window figure: Qt's own cost of what the program
 // does. Its main window is an empty QMainWindow with the calculator's client
-// size, window type and two-item menu bar; the menu's commands open empty
-// windows of the table's and the help window's sizes. The three sizes come
-// after the probe's arguments, as WxH.
+// size, window type and three-item menu bar; the menu's commands open empty
+// windows of the table's, the planner's and the help window's sizes. The
+// four sizes come after the probe's arguments, as WxH.
 #include <QAction>
 #include <QApplication>
 #include <QLayout>
@@ -35,9 +35,10 @@ void openEmpty(const char* name, QSize size)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 6)
+    if (argc < 7)
         return 2;
-    const QSize client = sizeArgument(argv[3]), table = sizeArgument(argv[4]), help = sizeArgument(argv[5]);
+    const QSize client = sizeArgument(argv[3]), table = sizeArgument(argv[4]), help = sizeArgument(argv[5]),
+                planner = sizeArgument(argv[6]);
 
     QMainWindow window;
     window.setWindowFlags(Qt::Tool);
@@ -45,9 +46,12 @@ int main(int argc, char** argv)
     window.menuBar()->setNativeMenuBar(false);
     QAction* tabelle = window.menuBar()->addAction(QStringLiteral("&Tabelle"));
     tabelle->setObjectName("cmdTabelle");
+    QAction* progetto = window.menuBar()->addAction(QStringLiteral("&Progetto"));
+    progetto->setObjectName("cmdProgetto");
     QAction* helpCommand = window.menuBar()->addAction(QStringLiteral("&Help"));
     helpCommand->setObjectName("cmdHelp");
     QObject::connect(tabelle, &QAction::triggered, [table] { openEmpty("Form2", table); });
+    QObject::connect(progetto, &QAction::triggered, [planner] { openEmpty("Form4", planner); });
     QObject::connect(helpCommand, &QAction::triggered, [help] { openEmpty("Form3", help); });
     auto* area = new QWidget(&window);
     area->setFixedSize(client);

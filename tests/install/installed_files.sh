@@ -2,7 +2,8 @@
 # Installs the build into a fresh prefix and checks what a desktop finds
 # there: the program, its menu entry, its icon at every theme size it is
 # drawn at (the arguments after the version), an AppStream description that
-# validates, its manual page and its changelog.
+# validates, the MIME type of plan files that the entry opens, its manual
+# page and its changelog.
 set -u
 build=$1 app_id=$2 version=$3
 shift 3
@@ -18,7 +19,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --
 [ -x "$prefix/bin/luci-presepio" ] || bad "no program in bin/"
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
-for f in "$desktop" "$metainfo"; do [ -f "$f" ] || bad "missing ${f#"$root"}"; done
+mime=$prefix/share/mime/packages/$app_id.xml
+for f in "$desktop" "$metainfo" "$mime"; do [ -f "$f" ] || bad "missing ${f#"$root"}"; done
 
 for size in "$@"; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
@@ -32,11 +34,30 @@ done
 grep -qx "Name\[it\]=.*" "$desktop" || bad "no Name[it]"
 grep -qx "Comment\[it\]=.*" "$desktop" || bad "no Comment[it]"
 grep -qx "Icon=$app_id" "$desktop" || bad "the entry does not name the installed icon"
-grep -qx "Exec=luci-presepio" "$desktop" || bad "the entry does not start the program"
+grep -qx "Exec=luci-presepio %f" "$desktop" || bad "the entry does not start the program with the file opened"
+grep -qx "MimeType=application/x-luci-presepio;" "$desktop" || bad "the entry does not open plan files"
 desktop-file-validate "$desktop" || bad "desktop-file-validate"
 appstreamcli validate --no-net --strict "$metainfo" || bad "appstreamcli validate"
 # The tree as a whole: the component, its desktop entry and its icon together.
 appstreamcli validate-tree --no-net "$root" || bad "appstreamcli validate-tree"
+
+# The MIME type: well-formed, described in English and Italian, and what the
+# desktop's database makes of a .presepio file once it is built from it.
+if [ -f "$mime" ]; then
+    xmllint --noout "$mime" || bad "the MIME file is not well-formed XML"
+    for lang in '' ' xml:lang="it"'; do
+        grep -q "<comment$lang>" "$mime" || bad "the MIME type has no comment${lang:+ in Italian}"
+    done
+    database=$(mktemp -d)
+    mkdir -p "$database/packages"
+    cp "$mime" "$database/packages/"
+    if ! update-mime-database "$database" >/dev/null 2>&1; then
+        bad "update-mime-database refuses the MIME file"
+    elif ! grep -q '^application/x-luci-presepio:\*\.presepio$' "$database/globs"; then
+        bad "*.presepio is not application/x-luci-presepio: $(cat "$database/globs")"
+    fi
+    rm -rf "$database"
+fi
 
 # The manual page and the changelog, readable by man and zcat; the changelog's
 # newest entry is the version built.
@@ -58,7 +79,7 @@ else
 fi
 
 extra=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/luci-presepio$' -e '^./usr/share/applications/' \
-    -e '^./usr/share/metainfo/' -e '^./usr/share/icons/hicolor/' \
+    -e '^./usr/share/metainfo/' -e '^./usr/share/icons/hicolor/' -e "^./usr/share/mime/packages/$app_id.xml\$" \
     -e '^./usr/share/man/man1/luci-presepio.1.gz$' -e '^./usr/share/doc/luci-presepio/changelog.gz$')
 [ -z "$extra" ] || bad "installed besides: $extra"
 

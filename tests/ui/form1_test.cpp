@@ -256,20 +256,29 @@ TEST(Fonts, EveryListedFamilyIsFoundByItsName)
     EXPECT_FALSE(fontInstalled("No Such Family"));
 }
 
-TEST_F(Form1Test, MenuHasTabelleThenHelp)
+TEST_F(Form1Test, MenuHasTabelleProgettoThenHelp)
 {
+    struct Entry {
+        const char* text;
+        const char* shown;
+        const char* name;
+    };
+    // Alt+T, Alt+P and Alt+H; the caption shows only the usual underline.
+    const Entry expected[] = {
+        {"&Tabelle", "Tabelle", "cmdTabelle"},
+        {"&Progetto", "Progetto", "cmdProgetto"},
+        {"&Help", "Help", "cmdHelp"},
+    };
     Form1 f;
     const auto actions = f.menuBar()->actions();
-    ASSERT_EQ(actions.size(), 2);
-    // Alt+T and Alt+H; the caption shows only the usual underline.
-    EXPECT_EQ(actions[0]->text(), "&Tabelle");
-    EXPECT_EQ(actions[0]->iconText(), "Tabelle");
-    EXPECT_EQ(actions[0]->objectName(), "cmdTabelle");
-    EXPECT_EQ(actions[1]->text(), "&Help");
-    EXPECT_EQ(actions[1]->iconText(), "Help");
-    EXPECT_EQ(actions[1]->objectName(), "cmdHelp");
-    for (auto* a : actions)
-        EXPECT_EQ(a->menu(), nullptr) << "plain commands, no submenus";
+    ASSERT_EQ(actions.size(), std::ssize(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(actions[qsizetype(i)]->text(), expected[i].text);
+        EXPECT_EQ(actions[qsizetype(i)]->iconText(), expected[i].shown);
+        EXPECT_EQ(actions[qsizetype(i)]->objectName(), expected[i].name);
+        EXPECT_EQ(actions[qsizetype(i)]->menu(), nullptr) << "plain commands, no submenus";
+    }
 }
 
 TEST_F(Form1Test, StaysOutOfTheTaskBarYetCountsAsAWindow)

@@ -71,7 +71,8 @@ TEST(Keyboard, TabFollowsTheEyeThenReachesTheResults)
 TEST(Keyboard, AltMnemonicsOpenTheWindows)
 {
     Module1::startupFill();
-    for (const auto& [key, window] : {std::pair{Qt::Key_T, "Form2"}, std::pair{Qt::Key_H, "Form3"}}) {
+    for (const auto& [key, window] :
+         {std::pair{Qt::Key_T, "Form2"}, std::pair{Qt::Key_P, "Form4"}, std::pair{Qt::Key_H, "Form3"}}) {
         SCOPED_TRACE(window);
         Form1 f;
         showActive(f);

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -20,6 +22,8 @@
 #include "testsupport/tablecells.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/form4.h"
+#include "ui/planmodel.h"
 
 namespace {
 
@@ -102,6 +106,23 @@ int environmentOr(const char* name, int fallback)
     return value && *value ? std::atoi(value) : fallback;
 }
 
+// The random choices of a run, from LUCI_ROBUSTNESS_SEED: which action, and
+// what text, random or one of the nasty ones.
+class Chance {
+public:
+    Chance() : seed_(static_cast<unsigned>(environmentOr("LUCI_ROBUSTNESS_SEED", 20261223))), random_(seed_) {}
+
+    testing::Message trace() const { return testing::Message() << "LUCI_ROBUSTNESS_SEED=" << seed_; }
+    int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+    QString shortText() { return randomText(random_); }
+    QString someText() { return pick(3) == 0 ? shortText() : nasty_[pick(int(nasty_.size()))]; }
+
+private:
+    unsigned seed_;
+    std::mt19937 random_;
+    QStringList nasty_ = nastyTexts();
+};
+
 // Thousands of random actions, as a restless user would make them. After
 // each one the result boxes hold what they held or what the core computes
 // for the inputs as they now stand, and so do the table window's four boxes
@@ -109,14 +130,12 @@ int environmentOr(const char* name, int fallback)
 // run another sequence or a longer one.
 TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
 {
-    const auto seed = static_cast<unsigned>(environmentOr("LUCI_ROBUSTNESS_SEED", 20261223));
     const int actions = environmentOr("LUCI_ROBUSTNESS_ACTIONS", 3000);
-    SCOPED_TRACE(testing::Message() << "LUCI_ROBUSTNESS_SEED=" << seed);
-    std::mt19937 random(seed);
-    const QStringList nasty = nastyTexts();
+    Chance chance;
+    SCOPED_TRACE(chance.trace());
     const std::string separator = QLocale().decimalPoint().toStdString();
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const auto someText = [&] { return pick(3) == 0 ? randomText(random) : nasty[pick(nasty.size())]; };
+    const auto pick = [&](int n) { return chance.pick(n); };
+    const auto someText = [&] { return chance.someText(); };
 
     for (int step = 0; step < actions; ++step) {
         SCOPED_TRACE(testing::Message() << "action " << step);
@@ -133,7 +152,7 @@ TEST_F(Robustness, RandomActionsKeepEveryBoxTrue)
         case 1: {  // typing, short texts only: a key event per character
             QLineEdit* input = box(inputs[pick(4)]);
             input->clear();
-            typeText(input, randomText(random));
+            typeText(input, chance.shortText());
             break;
         }
         case 2: {  // pasting over the whole box
@@ -232,6 +251,118 @@ TEST_F(Robustness, OpeningAndClosingTheTableLeavesNothingBehind)
     }
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
     EXPECT_EQ(visibleWindow("Form2"), nullptr);
+}
+
+// Random edits of the planner, cells and supply alike, with random texts,
+// adds, removes, moves, proposals, undo and redo. After each one the plan
+// is held to the file's limits, the totals are computePlan's for the plan
+// as it stands, and undoing everything gives back the plan it started from.
+TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
+{
+    const int actions = environmentOr("LUCI_ROBUSTNESS_ACTIONS", 3000) / 10;
+    Chance chance;
+    SCOPED_TRACE(chance.trace());
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    const auto pick = [&](int n) { return chance.pick(n); };
+    const auto someText = [&] { return chance.someText(); };
+
+    trigger("cmdProgetto");
+    QPointer<Form4> planner = qobject_cast<Form4*>(visibleWindow("Form4"));
+    ASSERT_TRUE(planner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(planner)) << "its shortcuts work in the active window";
+    auto* table = planner->findChild<QTableView*>("grdGruppi");
+    QAbstractItemModel* model = table->model();
+    const auto click = [&](const char* name) { planner->findChild<QPushButton*>(name)->click(); };
+    const Plan start = planner->plan();
+    const char* const supplyBoxes[] = {"txtTensione", "txtCorrenteNominale", "txtCapacita", "txtOre"};
+    const char* const commands[] = {"cmdAggiungi", "cmdRimuovi", "cmdSu", "cmdGiu", "cmdProponi"};
+
+    int steps = 0;
+    for (int step = 0; step < actions; ++step) {
+        SCOPED_TRACE(testing::Message() << "action " << step);
+        const int rows = model->rowCount();
+        switch (pick(8)) {
+        case 0:
+        case 1:
+            if (rows > 0) {
+                const QModelIndex cell = model->index(pick(rows), pick(PlanModel::firstComputed));
+                model->setData(cell, cell.column() == PlanModel::Colore ? QString::fromUtf8("blu") : someText());
+                break;
+            }
+            [[fallthrough]];
+        case 2:
+            click(commands[0]);
+            break;
+        case 3:
+            if (rows > 0)
+                table->setCurrentIndex(model->index(pick(rows), 0));
+            click(commands[pick(std::size(commands))]);
+            break;
+        case 4: {
+            auto* box = planner->findChild<QLineEdit*>(supplyBoxes[pick(std::size(supplyBoxes))]);
+            if (box->isVisible()) {
+                box->selectAll();
+                typeText(box, someText().left(200));
+            }
+            break;
+        }
+        case 5: {
+            auto* kind = planner->findChild<QComboBox*>(pick(2) ? "cmbTipo" : "cmbModello");
+            const int index = pick(kind->count());
+            kind->setCurrentIndex(index);
+            emit kind->activated(index);
+            break;
+        }
+        case 6: QTest::keyClick(planner, Qt::Key_Z, Qt::ControlModifier); break;
+        case 7: QTest::keyClick(planner, Qt::Key_Y, Qt::ControlModifier); break;
+        }
+        ++steps;
+
+        const Plan& plan = planner->plan();
+        ASSERT_LE(plan.groups.size(), maxGroups);
+        for (const Group& g : plan.groups) {
+            ASSERT_LE(g.name.size(), maxNameBytes);
+            for (const std::string* text : {&g.forwardVoltage, &g.currentMa, &g.count, &g.perString})
+                ASSERT_LE(text->size(), maxTextBytes);
+        }
+        ASSERT_LE(plan.supply.voltage.size(), maxTextBytes);
+        ASSERT_EQ(model->rowCount(), int(plan.groups.size()));
+        const PlanResult expected = computePlan(plan, separator);
+        ASSERT_EQ(planner->findChild<QLineEdit*>("txtCorrenteTotale")->text().toStdString(),
+                  expected.totals.currentText);
+        ASSERT_EQ(planner->findChild<QLineEdit*>("txtPotenzaTotale")->text().toStdString(), expected.totals.powerText);
+    }
+    // Every step at most one undo entry: as many Ctrl+Z as steps reach the
+    // start. A line edit with the focus would take them as its own.
+    table->setFocus();
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(planner, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(planner->plan(), start);
+    EXPECT_FALSE(planner->isModified());
+    closeAndDiscard(planner);
+    EXPECT_TRUE(planner.isNull()) << "nothing to save, so no question";
+}
+
+// Opening and closing the planner, with a group and its shopping list opened
+// in between, leaves no widget behind.
+TEST_F(Robustness, OpeningAndClosingThePlannerLeavesNothingBehind)
+{
+    const auto widgetsBefore = QApplication::allWidgets().size();
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        trigger("cmdProgetto");
+        auto* planner = qobject_cast<Form4*>(visibleWindow("Form4"));
+        ASSERT_NE(planner, nullptr) << "cycle " << cycle;
+        planner->findChild<QPushButton*>("cmdAggiungi")->click();
+        planner->findChild<QPushButton*>("cmdLista")->click();
+        planner->setDialogs({.openPath = [](QWidget*) { return QString(); },
+                             .savePath = [](QWidget*, const QString&, bool) { return QString(); },
+                             .askToSave = [](QWidget*, const QString&) { return QMessageBox::Discard; },
+                             .warn = [](QWidget*, const QString&) {}});
+        closeAndDiscard(planner);
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+    EXPECT_EQ(visibleWindow("Form4"), nullptr);
+    EXPECT_EQ(visibleWindow("ShoppingListWindow"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,584 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "testsupport/toplevel.h"
+#include "tests/core/plan_scene.h"
+#include "ui/form1.h"
+#include "ui/form4.h"
+#include "ui/planfile.h"
+#include "ui/planmodel.h"
+
+// Readable failures: a plan as its file, a text as its characters.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const Plan& plan, std::ostream* os) { *os << serializePlan(plan); }
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The planner with its dialogs answered by the test: the question about
+// unsaved changes gets `answer`, a save dialog `savePath`, and every
+// warning is kept.
+class Planner {
+public:
+    Planner() : form(new Form4)
+    {
+        form->setDialogs({
+            .openPath = [this](QWidget*) { return openPath; },
+            .savePath = [this](QWidget*, const QString&, bool) { return savePath; },
+            .askToSave =
+                [this](QWidget*, const QString&) {
+                    ++questions;
+                    return answer;
+                },
+            .warn = [this](QWidget*, const QString& message) { warnings << message; },
+        });
+    }
+    ~Planner()
+    {
+        if (form) {
+            answer = QMessageBox::Discard;
+            closeAndDiscard(form);
+        }
+    }
+
+    QTableView* table() const { return form->findChild<QTableView*>("grdGruppi"); }
+    QAbstractItemModel* model() const { return table()->model(); }
+    QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
+    QString box(const char* name) const { return form->findChild<QLineEdit*>(name)->text(); }
+    void click(const char* name) const { form->findChild<QPushButton*>(name)->click(); }
+    void choose(int row) const { table()->setCurrentIndex(model()->index(row, 0)); }
+    void set(int row, int column, const QString& value) const
+    {
+        model()->setData(model()->index(row, column), value, Qt::EditRole);
+    }
+    void press(QKeySequence keys) const
+    {
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : form.data(), keys);
+    }
+
+    QPointer<Form4> form;
+    QString openPath;
+    QString savePath;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    int questions = 0;
+    QStringList warnings;
+};
+
+class Form4Test : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QString sceneFile(const Plan& plan = exampleScene("12"), const char* name = "scena.presepio") const
+    {
+        const QString file = path(name);
+        EXPECT_EQ(writePlanFile(file, plan), QString());
+        return file;
+    }
+    static void put(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+// The boxes show computePlan's own totals, not figures worked out again here.
+void expectTotalsOf(const Planner& p, const Plan& plan)
+{
+    const PlanResult expected = computePlan(plan, ".");
+    EXPECT_EQ(p.form->plan(), plan);
+    EXPECT_EQ(p.box("txtCorrenteTotale"), qs(expected.totals.currentText));
+    EXPECT_EQ(p.box("txtPotenzaTotale"), qs(expected.totals.powerText));
+    EXPECT_EQ(p.box("txtPotenzaLed"), qs(expected.totals.ledPowerText));
+    EXPECT_EQ(p.box("txtRendimento"), qs(expected.totals.efficiencyText));
+    EXPECT_EQ(p.form->findChild<QLabel*>("lblVerdetto")->text().left(int(qs(expected.verdict.text).size())),
+              qs(expected.verdict.text));
+}
+
+TEST_F(Form4Test, OpensFromTheMenuAndAltPAndComesForwardWhenOpen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Form1&)> open;
+    };
+    const Case cases[] = {
+        {"menu command", [](Form1& f) { f.findChild<QAction*>("cmdProgetto")->trigger(); }},
+        {"Alt+P",
+         [](Form1& f) {
+             f.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1 f;
+        f.show();
+        c.open(f);
+        QPointer<QWidget> planner = visibleWindow("Form4");
+        ASSERT_TRUE(planner);
+        EXPECT_EQ(planner->parentWidget(), nullptr) << "a top-level window of its own";
+        EXPECT_EQ(planner->windowType(), Qt::Window) << "with a task-bar entry";
+        EXPECT_EQ(planner->windowTitle(), "Progetto del presepio[*]");
+        EXPECT_EQ(f.findChild<QLineEdit*>("txt_VALIM")->text(), "12") << "the key typed nothing";
+
+        planner->setWindowState(Qt::WindowMinimized);
+        f.findChild<QAction*>("cmdProgetto")->trigger();
+        EXPECT_EQ(visibleWindow("Form4"), planner.data()) << "opening again only brings it forward";
+        EXPECT_FALSE(planner->windowState() & Qt::WindowMinimized);
+        closeAndDiscard(planner);
+    }
+}
+
+TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Planner&)> act;
+        std::function<void(Plan&)> expected;
+    };
+    const Case cases[] = {
+        {"as opened", [](Planner&) {}, [](Plan&) {}},
+        {"more house windows", [](Planner& p) { p.set(4, PlanModel::NumeroLed, "14"); },
+         [](Plan& plan) { plan.groups[4].count = "14"; }},
+        {"a typed forward voltage", [](Planner& p) { p.set(0, PlanModel::TensioneLed, "3.0"); },
+         [](Plan& plan) { plan.groups[0].forwardVoltage = "3.0"; }},
+        {"another colour", [](Planner& p) { p.set(2, PlanModel::Colore, "verde"); },
+         [](Plan& plan) { plan.groups[2].colour = LedColour::Verde; }},
+        {"wired one per string", [](Planner& p) { p.set(1, PlanModel::LedPerStringa, "1"); },
+         [](Plan& plan) { plan.groups[1].perString = "1"; }},
+        {"a battery",
+         [](Planner& p) {
+             auto* kind = p.form->findChild<QComboBox*>("cmbTipo");
+             kind->setCurrentIndex(1);
+             emit kind->activated(1);
+         },
+         [](Plan& plan) { plan.supply.kind = SupplyKind::Battery; }},
+        {"a preset", [](Planner& p) {
+             auto* model = p.form->findChild<QComboBox*>("cmbModello");
+             model->setCurrentIndex(0);
+             emit model->activated(0);
+         },
+         [](Plan& plan) { plan.supply = presetSupply(supplyPresets()[0]); }},
+        {"a typed supply", [](Planner& p) {
+             auto* supply = p.form->findChild<QLineEdit*>("txtTensione");
+             supply->setFocus();
+             supply->selectAll();
+             QTest::keyClicks(supply, "9");
+         },
+         [](Plan& plan) { plan.supply.voltage = "9"; }},
+        {"a rating typed in the adapter's box", [](Planner& p) {
+             QTest::keyClicks(p.form->findChild<QLineEdit*>("txtCorrenteNominale"), "150");
+         },
+         [](Plan& plan) { plan.supply.ratingMa = "150"; }},
+        {"typed in a cell with F2", [](Planner& p) {
+             p.table()->setFocus();
+             p.table()->setCurrentIndex(p.model()->index(0, PlanModel::Corrente));
+             QTest::keyClick(p.table(), Qt::Key_F2);
+             QWidget* editor = QApplication::focusWidget();
+             ASSERT_NE(editor, p.table());
+             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(editor, "15");
+             QTest::keyClick(editor, Qt::Key_Return);
+             QApplication::processEvents();  // the view commits on its next turn
+         },
+         [](Plan& plan) { plan.groups[0].currentMa = "15"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        ASSERT_TRUE(p.form->openFile(sceneFile()));
+        c.act(p);
+        Plan expected = exampleScene("12");
+        c.expected(expected);
+        expectTotalsOf(p, expected);
+        const PlanResult result = computePlan(expected, ".");
+        for (int row = 0; row < int(expected.groups.size()); ++row) {
+            const GroupResult& g = result.groups[std::size_t(row)];
+            EXPECT_EQ(p.cell(row, PlanModel::Stringhe), qs(g.wiringText)) << "row " << row;
+            EXPECT_EQ(p.cell(row, PlanModel::Classe).split(" / ").front(), qs(g.kinds.front().chosenRating));
+            EXPECT_EQ(p.model()->index(row, PlanModel::Bande).data(Qt::AccessibleTextRole).toString().split(" / ").front(),
+                      qs(g.kinds.front().bandsText));
+        }
+        EXPECT_EQ(p.form->isModified(), std::string_view(c.name) != "as opened");
+    }
+}
+
+// Each step is undone back to the exact plan before it, then redone.
+TEST_F(Form4Test, AddRemoveMoveAndEditsUndoAndRedoToTheExactPlan)
+{
+    Planner p;
+    p.form->show();
+    p.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"add below the first", [&] { p.choose(0); p.click("cmdAggiungi"); }},
+        {"name it", [&] { p.set(1, PlanModel::Nome, "Pastori"); }},
+        {"move it down", [&] { p.choose(1); p.click("cmdGiu"); }},
+        {"move it up", [&] { p.choose(2); p.click("cmdSu"); }},
+        {"and up again, where it stays chosen", [&] { p.click("cmdSu"); }},
+        {"propose the wiring of the windows", [&] { p.choose(5); p.click("cmdProponi"); }},
+        {"remove the star", [&] { p.choose(1); p.click("cmdRimuovi"); }},
+        {"a typed supply", [&] { QTest::keyClicks(p.form->findChild<QLineEdit*>("txtTensione"), "4"); }},
+    };
+    std::vector<Plan> history{p.form->plan()};
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        EXPECT_NE(p.form->plan(), history.back());
+        history.push_back(p.form->plan());
+    }
+    EXPECT_EQ(history[1].groups.size(), 6u);
+    EXPECT_EQ(history[3].groups[2].name, "Pastori");
+    EXPECT_EQ(history[5].groups[0].name, "Pastori");
+    EXPECT_EQ(history[6].groups[5].perString,
+              std::to_string(*proposedPerString(history[5].supply, history[5].groups[5])));
+    EXPECT_EQ(history[8].supply.voltage, "124") << "typing in the box is one step";
+
+    p.table()->setFocus();
+    for (std::size_t i = history.size() - 1; i > 0; --i) {
+        p.press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        EXPECT_EQ(p.form->plan(), history[i - 1]) << "undo to step " << i - 1;
+        expectTotalsOf(p, history[i - 1]);
+    }
+    EXPECT_FALSE(p.form->isModified()) << "back to the file as opened";
+    const QKeySequence redo[] = {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (std::size_t i = 1; i < history.size(); ++i) {
+        p.press(redo[i % 2]);
+        EXPECT_EQ(p.form->plan(), history[i]) << "redo to step " << i;
+    }
+}
+
+TEST_F(Form4Test, AnImpossibleRowSaysWhyAndCountsInNoTotal)
+{
+    struct Case {
+        const char* name;
+        int column;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"no LED", PlanModel::NumeroLed, "0"},
+        {"no current", PlanModel::Corrente, "0"},
+        {"a forward voltage above the supply", PlanModel::TensioneLed, "15"},
+        {"a count that is not a number", PlanModel::NumeroLed, "tanti"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(sceneFile()));
+        p.set(2, c.column, c.value);
+        const PlanResult& result = p.form->result();
+        ASSERT_FALSE(result.groups[2].possible());
+        EXPECT_EQ(result.totals.impossible, 1);
+        EXPECT_EQ(p.cell(2, PlanModel::Stringhe), qs(result.groups[2].reason)) << "the reason in the row";
+        EXPECT_EQ(p.table()->columnSpan(2, PlanModel::Stringhe), PlanModel::Avvisi - PlanModel::Stringhe);
+        EXPECT_FALSE(p.model()->index(2, PlanModel::Avvisi).data(Qt::DecorationRole).isNull()) << "marked";
+        for (int column : {PlanModel::Esatta, PlanModel::DaUsare, PlanModel::CorrenteReale})
+            EXPECT_TRUE(p.cell(2, column).isEmpty());
+        Plan rest = p.form->plan();
+        rest.groups.erase(rest.groups.begin() + 2);
+        EXPECT_EQ(p.box("txtCorrenteTotale"), qs(computePlan(rest, ".").totals.currentText))
+            << "the totals of the other groups";
+        EXPECT_TRUE(p.form->findChild<QLabel*>("lblVerdetto")->text().contains("1 gruppo resta fuori"));
+    }
+}
+
+// A number the window wrote that is not one; what the user typed is echoed
+// in «» and left out.
+bool showsNonNumber(QString shown)
+{
+    shown.remove(QRegularExpression(QStringLiteral("«[^»]*»")));
+    return shown.contains(QRegularExpression(QStringLiteral("\\b(inf|infinity|nan)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption));
+}
+
+// Absurd values in every editable cell: nothing anywhere reads Inf or NaN.
+TEST_F(Form4Test, NoCellOrTotalShowsInfinityOrNaN)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    const char* const absurd[] = {"1e308", "-1e308", "1e-320", "nan", "inf", "-0", "0x10", "9999999999"};
+    for (const char* value : absurd)
+        for (int column = PlanModel::TensioneLed; column < PlanModel::firstComputed; ++column) {
+            SCOPED_TRACE(std::string(value) + " in column " + std::to_string(column));
+            p.set(0, column, value);
+            for (int row = 0; row < p.model()->rowCount(); ++row)
+                for (int c = PlanModel::firstComputed; c < PlanModel::ColumnCount; ++c)
+                    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)}) {
+                        const QString shown = p.model()->index(row, c).data(role).toString();
+                        EXPECT_FALSE(showsNonNumber(shown)) << shown.toStdString();
+                    }
+            for (const char* total : {"txtCorrenteTotale", "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
+                EXPECT_FALSE(showsNonNumber(p.box(total))) << p.box(total).toStdString();
+            EXPECT_FALSE(showsNonNumber(p.form->findChild<QLabel*>("lblVerdetto")->text()));
+        }
+}
+
+TEST_F(Form4Test, ARefusedFileIsToldAndThePlanOnScreenKept)
+{
+    struct Case {
+        const char* name;
+        QByteArray contents;
+    };
+    const Case cases[] = {
+        {"not JSON", "non è un progetto"},
+        {"cut short", serializePlan(exampleScene("12")).substr(0, 60).c_str()},
+        {"another format", R"({"format":"altro","version":1})"},
+        {"a newer version", R"({"format":"luci-presepio","version":99})"},
+        {"a negative count",
+         R"({"format":"luci-presepio","version":1,"supply":{"kind":"adapter","voltage":"12","ratingMa":"",)"
+         R"("capacityMah":""},"eveningHours":"4","groups":[{"name":"x","colour":"rosso","forwardVoltage":"",)"
+         R"("currentMa":"20","count":-3,"perString":""}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        const QString good = sceneFile();
+        ASSERT_TRUE(p.form->openFile(good));
+        p.set(0, PlanModel::Nome, "Stella cambiata");
+        const Plan onScreen = p.form->plan();
+        const QString bad = path("rotto.presepio");
+        put(bad, c.contents);
+
+        EXPECT_FALSE(p.form->openFile(bad));
+        ASSERT_EQ(p.warnings.size(), 1);
+        EXPECT_EQ(p.warnings.front(), readPlanFile(bad).error);
+        EXPECT_FALSE(p.warnings.front().isEmpty());
+        EXPECT_EQ(p.form->plan(), onScreen);
+        EXPECT_EQ(p.form->filePath(), QFileInfo(good).absoluteFilePath());
+        EXPECT_TRUE(p.form->isModified()) << "the unsaved edit is still there to save";
+        expectTotalsOf(p, onScreen);
+    }
+}
+
+TEST_F(Form4Test, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
+{
+    struct Case {
+        const char* name;
+        const char* command;  // what would lose the changes; nullptr: closing the window
+        QMessageBox::StandardButton answer;
+        bool goesOn;  // the window closes, or the plan is replaced
+        bool saved;
+    };
+    const Case cases[] = {
+        {"close, Annulla", nullptr, QMessageBox::Cancel, false, false},
+        {"close, Non salvare", nullptr, QMessageBox::Discard, true, false},
+        {"close, Salva", nullptr, QMessageBox::Save, true, true},
+        {"Nuovo, Annulla", "cmdNuovo", QMessageBox::Cancel, false, false},
+        {"Nuovo, Non salvare", "cmdNuovo", QMessageBox::Discard, true, false},
+        {"Apri, Salva", "cmdApri", QMessageBox::Save, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        const QString file = sceneFile();
+        ASSERT_TRUE(p.form->openFile(file));
+        p.form->show();
+        p.set(0, PlanModel::Nome, "Stella nuova");
+        EXPECT_EQ(p.form->windowTitle(), "scena.presepio[*] — Progetto del presepio");
+        EXPECT_TRUE(p.form->isWindowModified()) << "the caption shows the star";
+        const Plan edited = p.form->plan();
+        p.answer = c.answer;
+        p.openPath = sceneFile(exampleScene("24"), "altra.presepio");
+
+        if (c.command)
+            p.click(c.command);
+        else
+            closeAndDiscard(p.form);
+        EXPECT_EQ(p.questions, 1);
+        if (!c.command) {
+            EXPECT_EQ(p.form.isNull(), c.goesOn);
+        } else {
+            EXPECT_EQ(p.form->plan() == edited, !c.goesOn);
+        }
+        if (c.saved) {
+            const PlanFileRead read = readPlanFile(file);
+            ASSERT_TRUE(read.plan);
+            EXPECT_EQ(*read.plan, edited) << "the edit was saved";
+        }
+        if (!c.goesOn) {
+            EXPECT_TRUE(p.form->isModified());
+        }
+    }
+}
+
+TEST_F(Form4Test, SavedPlansOpenAgainWithCellsHeldToTheFileLimits)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    p.set(0, PlanModel::Nome, QString(300, QChar(0x00E8)));  // è, two bytes each
+    p.set(1, PlanModel::Corrente, QString(100, QLatin1Char('2')));
+    QTest::keyClicks(p.form->findChild<QLineEdit*>("txtTensione"), QString(100, QLatin1Char('1')));
+    EXPECT_LE(p.form->plan().groups[0].name.size(), maxNameBytes);
+    EXPECT_LE(p.form->plan().groups[1].currentMa.size(), maxTextBytes);
+    EXPECT_LE(p.form->plan().supply.voltage.size(), maxTextBytes);
+
+    p.savePath = path("lunga");
+    p.click("cmdSalvaConNome");
+    ASSERT_TRUE(p.warnings.isEmpty()) << p.warnings.join('\n').toStdString();
+    EXPECT_EQ(p.form->filePath(), path("lunga.presepio")) << "the extension added";
+    EXPECT_FALSE(p.form->isModified());
+    EXPECT_EQ(p.form->windowTitle(), "lunga.presepio[*] — Progetto del presepio");
+    const PlanFileRead read = readPlanFile(path("lunga.presepio"));
+    ASSERT_TRUE(read.plan) << read.error.toStdString();
+    EXPECT_EQ(*read.plan, p.form->plan());
+    EXPECT_TRUE(read.notices.isEmpty());
+}
+
+TEST_F(Form4Test, EveryCellTotalAndCommandHasAnItalianName)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    for (int row = 0; row < p.model()->rowCount(); ++row)
+        for (int column = 0; column < PlanModel::ColumnCount; ++column) {
+            const QString name = p.model()->index(row, column).data(Qt::AccessibleTextRole).toString();
+            EXPECT_FALSE(name.isEmpty()) << row << "," << column;
+            EXPECT_FALSE(name.endsWith(": ")) << name.toStdString();
+        }
+    EXPECT_EQ(p.model()->index(0, PlanModel::Nome).data(Qt::AccessibleTextRole), "Nome: Stella cometa");
+    for (QWidget* w : p.form->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QComboBox*>(w) &&
+            !qobject_cast<QTableView*>(w))
+            continue;
+        if (w->parentWidget() && qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;  // the editable part of a combo box
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+}
+
+// A picture probe: the bands cell of a matched row is drawn with the
+// resistor's body, not left as the table's background.
+TEST_F(Form4Test, TheBandsAreDrawnInTheirCell)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    p.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.form));
+    const QModelIndex bands = p.model()->index(1, PlanModel::Bande);
+    p.table()->scrollTo(bands);
+    const QRect cell = p.table()->visualRect(bands);
+    ASSERT_TRUE(p.table()->viewport()->rect().contains(cell));
+    const QImage shot = p.table()->viewport()->grab(cell).toImage();
+    const QColor base = p.table()->palette().color(QPalette::Base);
+    int drawn = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, shot.height() / 2) != base)
+            ++drawn;
+    EXPECT_GT(drawn, shot.width() / 4) << "of " << shot.width() << " pixels across the cell";
+}
+
+TEST_F(Form4Test, ThePlanGivenToTheCalculatorOpensThePlanner)
+{
+    struct Case {
+        const char* name;
+        bool good;
+    };
+    for (const Case c : {Case{"a plan file", true}, Case{"a damaged file", false}}) {
+        SCOPED_TRACE(c.name);
+        Form1 f;
+        f.show();
+        const QString file = c.good ? sceneFile() : path("rotto.presepio");
+        if (!c.good)
+            put(file, "{");
+        QString told;
+        // The refusal is a message box of its own, answered here.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        f.openPlan(file);
+        auto* planner = qobject_cast<Form4*>(visibleWindow("Form4"));
+        ASSERT_TRUE(planner);
+        EXPECT_EQ(planner->plan(), c.good ? exampleScene("12") : Plan{});
+        EXPECT_EQ(told, c.good ? QString() : readPlanFile(file).error);
+        closeAndDiscard(planner);
+    }
+}
+
+TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
+{
+    struct Case {
+        SupplyKind kind;
+        std::vector<const char*> supply;
+    };
+    const Case cases[] = {
+        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale"}},
+        {SupplyKind::Battery, {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind == SupplyKind::Battery ? "battery" : "adapter");
+        Plan plan = exampleScene("12");
+        plan.supply.kind = c.kind;
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        std::vector<const char*> order = {"cmdNuovo", "cmdApri", "cmdSalva", "cmdSalvaConNome", "cmdStampa",
+                                          "cmdSalvaPdf"};
+        order.insert(order.end(), c.supply.begin(), c.supply.end());
+        for (const char* name : {"cmdAggiungi", "cmdRimuovi", "cmdGiu", "cmdProponi", "cmdLista", "grdGruppi",
+                                 "txtCorrenteTotale", "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
+            order.push_back(name);  // Su is off with the first row chosen, and skipped
+        p.form->findChild<QWidget*>(order.front())->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), order[i]) << "after " << i << " Tab";
+        }
+    }
+}
+
+TEST_F(Form4Test, SalvaPdfWritesThePlansPage)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    p.savePath = path("scena");
+    p.click("cmdSalvaPdf");
+    EXPECT_TRUE(p.warnings.isEmpty()) << p.warnings.join('\n').toStdString();
+    QFile pdf(path("scena.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "the extension added";
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    EXPECT_FALSE(p.form->isModified()) << "a PDF is not the plan's file";
+}
+
+TEST_F(Form4Test, NoGroupIsAddedPastTheFilesLimit)
+{
+    Plan full = exampleScene("12");
+    full.groups.resize(maxGroups, full.groups.front());
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(full)));
+    auto* add = p.form->findChild<QPushButton*>("cmdAggiungi");
+    EXPECT_FALSE(add->isEnabled());
+    p.choose(0);
+    p.click("cmdRimuovi");
+    EXPECT_TRUE(add->isEnabled());
+    add->click();
+    EXPECT_EQ(p.form->plan().groups.size(), maxGroups);
+    EXPECT_FALSE(add->isEnabled());
+}
+
+}  // namespace
