@@ -101,6 +101,12 @@ QColor lineOn(const QColor& line, const QColor& background)
     return towardsContrast(background, Qt::black, background, visible);
 }
 
+QColor textOnLightGreen(const QColor& themeText)
+{
+    const QColor green = resolve(lightGreen, QPalette());
+    return contrast(themeText, green) >= enhancedText ? themeText : QColor(Qt::black);
+}
+
 QColor textOnWindow(std::uint32_t code, const QPalette& palette)
 {
     return readableOn(resolve(code, palette), palette.color(QPalette::Window), normalText);

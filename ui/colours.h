@@ -37,6 +37,11 @@ QColor apartFrom(const QColor& background, const QColor& inputBase);
 // Some dark themes make the shadow colour near-white.
 QColor lineOn(const QColor& line, const QColor& background);
 
+// The text on the fixed light green of a matched value: the theme's own
+// text where it reaches 7:1 there, else black. A dark theme's light text
+// merely darkened to the bound would be a grey that looks disabled.
+QColor textOnLightGreen(const QColor& themeText);
+
 // Body text needs 4.5:1; large bold text (14 pt bold and up) 3:1. The green
 // of a matched value is fixed whatever the theme, so its text is held to
 // the enhanced 7:1.

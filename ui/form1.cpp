@@ -354,8 +354,10 @@ void Form1::setDesignBackground(QLineEdit* box, std::uint32_t colour)
     if (colour == colours::inactiveCaptionText)
         base = colours::apartFrom(base, palette().color(QPalette::Base));
     pal.setColor(QPalette::Base, base);
-    const double minRatio = colour == colours::lightGreen ? colours::enhancedText : colours::normalText;
-    pal.setColor(QPalette::Text, colours::readableOn(palette().color(QPalette::Text), base, minRatio));
+    const QColor text = palette().color(QPalette::Text);
+    pal.setColor(QPalette::Text, colour == colours::lightGreen
+                                     ? colours::textOnLightGreen(text)
+                                     : colours::readableOn(text, base, colours::normalText));
     box->setPalette(pal);
 }
 

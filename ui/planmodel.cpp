@@ -218,9 +218,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             (column == LedPerStringa && group.perString.empty()))
             return QApplication::palette().color(QPalette::PlaceholderText);
         if (column == DaUsare && allMatched(g))
-            return colours::readableOn(QApplication::palette().color(QPalette::Text),
-                                       colours::resolve(colours::lightGreen, QApplication::palette()),
-                                       colours::enhancedText);
+            return colours::textOnLightGreen(QApplication::palette().color(QPalette::Text));
         return {};
     case Qt::BackgroundRole:
         if (column == DaUsare && g.possible() && allMatched(g))

@@ -224,7 +224,7 @@ TEST_F(TrustTest, LightAndDarkThemesKeepTheBoxesApartAndTheGreenTextDark)
                 if (colours::contrast(green.pixelColor(x, y), paper) > colours::contrast(darkest, paper))
                     darkest = green.pixelColor(x, y);
         EXPECT_GE(colours::contrast(darkest, paper), colours::enhancedText) << darkest.name().toStdString();
-        EXPECT_LT(darkest.lightness(), 100) << "dark text";
+        EXPECT_LT(darkest.lightness(), 40) << "dark text, not a grey that looks disabled";
 
         const auto middle = [](QWidget* w) {
             const QImage img = w->grab().toImage();
