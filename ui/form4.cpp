@@ -13,10 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -834,14 +831,9 @@ bool Form4::saveAs()
 
 void Form4::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(path_.isEmpty() ? QString::fromUtf8(caption) : QFileInfo(path_).completeBaseName());
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    const QString docName = path_.isEmpty() ? QString::fromUtf8(caption) : QFileInfo(path_).completeBaseName();
     const ShoppingList list = ::shoppingList(plan_, result_, separator().toStdString());
-    if (!printPlan(printer, plan_, result_, list, separator()))
+    if (const auto printed = printPlanAsked(this, docName, plan_, result_, list, separator()); printed && !*printed)
         dialogs_.warn(this, QStringLiteral("La stampa non è riuscita."));
 }
 

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <algorithm>
@@ -15,10 +16,10 @@
 
 #include "core/numtext.h"
 #include "ui/planfile.h"
+#include "ui/utf8.h"
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Ink for paper: black text, grey rules, a pale fill behind the headers.
 const QColor ink(0, 0, 0);
@@ -227,12 +228,12 @@ QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string
     QString line;
     for (const ShoppingRow& row : list.rows)
         if (row.kind == ShoppingKind::Supply)
-            line = qs(row.item);
+            line = qtext(row.item);
     const Supply& s = plan.supply;
     const double amount = readNumber(s.kind == SupplyKind::Adapter ? s.ratingMa : s.capacityMah);
     if (amount > 0 && std::isfinite(amount)) {
         line += s.kind == SupplyKind::Adapter ? QStringLiteral(", corrente nominale ") : QStringLiteral(", capacità ");
-        line += qs(displayText(amount, sep)) + (s.kind == SupplyKind::Adapter ? QStringLiteral(" mA")
+        line += qtext(displayText(amount, sep)) + (s.kind == SupplyKind::Adapter ? QStringLiteral(" mA")
                                                                                : QStringLiteral(" mAh"));
     }
     return line;
@@ -244,14 +245,14 @@ void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     flow.items.push_back(heading(sheet, QStringLiteral("Alimentazione")));
     flow.items.push_back(paragraph(sheet, {supplyLine(plan, list, sep), sheet.body(true)}));
     if (!result.supplyReason.empty())
-        flow.items.push_back(paragraph(sheet, {qs(result.supplyReason), sheet.body(), warning}));
+        flow.items.push_back(paragraph(sheet, {qtext(result.supplyReason), sheet.body(), warning}));
     if (!result.verdict.text.empty() && result.verdict.text != result.supplyReason)
         flow.items.push_back(
-            paragraph(sheet, {qs(result.verdict.text), sheet.body(), result.verdict.ok ? ink : warning}));
+            paragraph(sheet, {qtext(result.verdict.text), sheet.body(), result.verdict.ok ? ink : warning}));
     if (!result.verdict.note.empty())
-        flow.items.push_back(paragraph(sheet, {qs(result.verdict.note), sheet.small(), quiet}));
+        flow.items.push_back(paragraph(sheet, {qtext(result.verdict.note), sheet.small(), quiet}));
     for (const std::string& notice : result.supplyNotices)
-        flow.items.push_back(paragraph(sheet, {qs(notice), sheet.small(), quiet}));
+        flow.items.push_back(paragraph(sheet, {qtext(notice), sheet.small(), quiet}));
 }
 
 QString joined(const std::vector<StringResult>& kinds, const std::function<QString(const StringResult&)>& part)
@@ -265,9 +266,9 @@ QString joined(const std::vector<StringResult>& kinds, const std::function<QStri
 // The current is the groups' table's last row; the power follows the table.
 void addPower(const Sheet& sheet, Flow& flow, const Totals& t)
 {
-    QString text = QStringLiteral("Potenza assorbita: %1; ai LED: %2").arg(qs(t.powerText), qs(t.ledPowerText));
+    QString text = QStringLiteral("Potenza assorbita: %1; ai LED: %2").arg(qtext(t.powerText), qtext(t.ledPowerText));
     if (!t.efficiencyText.empty())
-        text += QStringLiteral(" (rendimento %1)").arg(qs(t.efficiencyText));
+        text += QStringLiteral(" (rendimento %1)").arg(qtext(t.efficiencyText));
     text += QLatin1Char('.');
     flow.items.push_back({sheet.mm(1.5), [](QPainter&, const QRectF&) {}});
     flow.items.push_back(paragraph(sheet, {text, sheet.body()}));
@@ -295,30 +296,30 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         const Group& group = plan.groups[i];
         const GroupResult& g = result.groups[i];
         const QFont font = sheet.cell();
-        QString name = qs(group.name);
+        QString name = qtext(group.name);
         if (name.trimmed().isEmpty())
             name = QStringLiteral("Gruppo %1").arg(i + 1);
-        QString colour = qs(ledColourInfo(group.colour).name);
+        QString colour = qtext(ledColourInfo(group.colour).name);
         if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
-            colour += QStringLiteral(", ") + qs(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
+            colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
         std::vector<Cell> row = {{{name, font}}, {{colour, font}}};
         if (!g.possible()) {
-            row.push_back({{qs(group.count), font}});
-            row.push_back({{qs(g.reason), sheet.cell(false, true), warning}, 4});
+            row.push_back({{qtext(group.count), font}});
+            row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 4});
         } else {
             const bool twoKinds = g.kinds.size() > 1;
             row.push_back({{QString::number(g.leds), font}});
-            row.push_back({{qs(g.wiringText), font}});
+            row.push_back({{qtext(g.wiringText), font}});
             row.push_back({{joined(g.kinds,
                                    [&](const StringResult& k) {
-                                       QString text = qs(k.chosenText);
+                                       QString text = qtext(k.chosenText);
                                        if (twoKinds)
                                            text += QStringLiteral(" (%1 LED)").arg(k.leds);
                                        return text;
                                    }),
                             font}});
-            row.push_back({{joined(g.kinds, [](const StringResult& k) { return qs(k.chosenRating); }), font}});
-            row.push_back({{qs(g.currentText), font}});
+            row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }), font}});
+            row.push_back({{qtext(g.currentText), font}});
         }
         rows.push_back(std::move(row));
     }
@@ -327,7 +328,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     rows.push_back({{{QStringLiteral("Totale"), bold}, 2},
                     {{QString::number(t.leds), bold}},
                     {{QString(), bold}, 3},
-                    {{qs(t.currentText), bold}}});
+                    {{qtext(t.currentText), bold}}});
     addTable(sheet, flow, columns, rows);
     addPower(sheet, flow, t);
 }
@@ -345,8 +346,8 @@ void addShoppingList(const Sheet& sheet, Flow& flow, const ShoppingList& list)
         const bool total = row.kind == ShoppingKind::Total;
         const QFont font = sheet.cell(total);
         rows.push_back({{{row.quantity > 0 ? QString::number(row.quantity) : QString(), font}},
-                        {{qs(row.item), font}},
-                        {{qs(row.detail), sheet.cell()}}});
+                        {{qtext(row.item), font}},
+                        {{qtext(row.detail), sheet.cell()}}});
     }
     addTable(sheet, flow, columns, rows);
 }
@@ -492,4 +493,16 @@ bool printPlan(QPrinter& printer, const Plan& plan, const PlanResult& result, co
     const bool painted = paintAll(painter, QRectF(0, 0, printer.width(), printer.height()), plan, result, list,
                                   decimalSeparator, [&] { return printer.newPage(); });
     return painter.end() && painted;
+}
+
+std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, const Plan& plan,
+                                   const PlanResult& result, const ShoppingList& list, QStringView decimalSeparator)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(docName);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printPlan(printer, plan, result, list, decimalSeparator);
 }

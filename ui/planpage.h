@@ -3,8 +3,11 @@
 #include <QRectF>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 #include "core/plan.h"
+
+class QWidget;
 
 class QPainter;
 class QPrinter;
@@ -32,3 +35,8 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
 // the printer could not be started or failed.
 bool printPlan(QPrinter& printer, const Plan& plan, const PlanResult& result, const ShoppingList& list,
                QStringView decimalSeparator);
+
+// Shows the print dialog for a document of that name, A4 to start with, and
+// prints there: empty when the user cancelled, else whether it printed.
+std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, const Plan& plan,
+                                   const PlanResult& result, const ShoppingList& list, QStringView decimalSeparator);

@@ -11,9 +11,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
-#include <QPageSize>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -152,14 +149,8 @@ void ShoppingListWindow::copyToClipboard()
 
 void ShoppingListWindow::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(QStringLiteral("Lista della spesa"));
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    report(printPlan(printer, plan_, result_, list_, separator()) ? QStringLiteral("Progetto mandato in stampa.")
-                                                                  : QStringLiteral("La stampa non è riuscita."));
+    if (const auto printed = printPlanAsked(this, QStringLiteral("Lista della spesa"), plan_, result_, list_, separator()))
+        report(*printed ? QStringLiteral("Progetto mandato in stampa.") : QStringLiteral("La stampa non è riuscita."));
 }
 
 void ShoppingListWindow::savePdf()
