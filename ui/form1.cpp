@@ -113,14 +113,15 @@ constexpr Control controls[] = {
 constexpr Control notice = {
     .kind = Kind::Label,
     .name = "lblAvviso",
-    .place = QRect(px(120), Form1::clientSize.height(), px(8055), 0),
+    .place = QRect(std::get<QRect>(frame.place).left(), Form1::clientSize.height(),
+                   std::get<QRect>(frame.place).width(), 0),
     .font = {"Arial", 9.75},
     .alignment = Qt::AlignLeft | Qt::AlignVCenter,
     .spokenName = "Avviso",
     .fit = Fit::Wrap,
     .frameStyle = QFrame::Box | QFrame::Plain,
 };
-constexpr int noticeMargin = px(120);
+constexpr int noticeMargin = std::get<QRect>(frame.place).top();  // the same margin as above the frame
 
 
 const char* const designProperty = "designBackground";
