@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "ui/application.h"
+#include "ui/shared/application.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "app/display.h"
-#include "ui/form1.h"
+#include "ui/calculator/form1.h"
 
 int main(int argc, char** argv)
 {

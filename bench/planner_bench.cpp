@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/core_bench.h"
-#include "core/module1.h"
-#include "core/numtext.h"
-#include "core/plan.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/planner/plan.h"
 
 namespace {
 

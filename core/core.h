@@ -26,9 +26,9 @@
 // user's decimal separator, and get texts back.
 #pragma once
 
-#include "core/colourcode.h"
-#include "core/module1.h"
-#include "core/notice.h"
-#include "core/numtext.h"
-#include "core/plan.h"
-#include "core/series.h"
+#include "core/table/colourcode.h"
+#include "core/shared/module1.h"
+#include "core/calculator/notice.h"
+#include "core/shared/numtext.h"
+#include "core/planner/plan.h"
+#include "core/calculator/series.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/colourcode.h"
-#include "core/numtext.h"
+#include "core/table/colourcode.h"
+#include "core/shared/numtext.h"
 #include "fuzz/colour_check.h"
 #include "fuzz/invariants.h"
 #include "fuzz/reference.h"

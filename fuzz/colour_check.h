@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "core/colourcode.h"
+#include "core/table/colourcode.h"
 #include "fuzz/invariants.h"
 #include "fuzz/reference.h"
 

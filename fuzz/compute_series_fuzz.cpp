@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/module1.h"
-#include "core/numtext.h"
-#include "core/series.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/calculator/series.h"
 #include "fuzz/invariants.h"
 #include "fuzz/reference.h"
 

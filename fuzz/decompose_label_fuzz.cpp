@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/colourcode.h"
+#include "core/table/colourcode.h"
 #include "fuzz/colour_check.h"
 #include "fuzz/invariants.h"
 #include "fuzz/reference.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/plan.h"
+#include "core/planner/plan.h"
 #include "fuzz/invariants.h"
 
 namespace {

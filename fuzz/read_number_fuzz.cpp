@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/numtext.h"
+#include "core/shared/numtext.h"
 #include "fuzz/invariants.h"
 #include "fuzz/reference.h"
 

@@ -2,7 +2,7 @@
 // event loop.
 #include "app/display.h"
 #include "bench/child/probe.h"
-#include "ui/form1.h"
+#include "ui/calculator/form1.h"
 
 int main(int argc, char** argv)
 {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/colourcode.h"
-#include "core/module1.h"
+#include "core/table/colourcode.h"
+#include "core/shared/module1.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/module1.h"
+#include "core/shared/module1.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/module1.h"
-#include "core/notice.h"
-#include "core/series.h"
+#include "core/shared/module1.h"
+#include "core/calculator/notice.h"
+#include "core/calculator/series.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "core/numtext.h"
+#include "core/shared/numtext.h"
 
 namespace {
 

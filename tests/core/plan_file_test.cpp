@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/plan.h"
+#include "core/planner/plan.h"
 #include "tests/core/plan_scene.h"
 
 namespace {

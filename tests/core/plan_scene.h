@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/plan.h"
+#include "core/planner/plan.h"
 
 // The example scene: a comet star, the hut, a fire of red and orange (one
 // group per colour, since a group has one colour) and the houses' windows.

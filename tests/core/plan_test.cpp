@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/colourcode.h"
-#include "core/module1.h"
-#include "core/numtext.h"
-#include "core/plan.h"
-#include "core/series.h"
+#include "core/table/colourcode.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/planner/plan.h"
+#include "core/calculator/series.h"
 #include "tests/core/plan_scene.h"
 
 namespace {

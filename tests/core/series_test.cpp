@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "core/module1.h"
-#include "core/numtext.h"
-#include "core/series.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/calculator/series.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <QTest>
 #include <vector>
 
-#include "core/module1.h"
+#include "core/shared/module1.h"
 #include "testsupport/tablecells.h"
-#include "ui/captionframe.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/pictures.h"
+#include "ui/shared/captionframe.h"
+#include "ui/calculator/form1.h"
+#include "ui/table/form2.h"
+#include "ui/shared/pictures.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QPalette>
 
-#include "ui/colours.h"
+#include "ui/shared/colours.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QWidget>
 
 #include "assets.h"
-#include "ui/captionframe.h"
-#include "ui/controls.h"
-#include "ui/pictures.h"
+#include "ui/shared/captionframe.h"
+#include "ui/shared/controls.h"
+#include "ui/shared/pictures.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QTest>
 
-#include "ui/captionframe.h"
-#include "ui/colours.h"
-#include "ui/fonts.h"
-#include "ui/form1.h"
+#include "ui/shared/captionframe.h"
+#include "ui/shared/colours.h"
+#include "ui/shared/fonts.h"
+#include "ui/calculator/form1.h"
 
 namespace {
 

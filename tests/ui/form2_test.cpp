@@ -8,11 +8,11 @@
 #include <array>
 #include <optional>
 
-#include "core/module1.h"
-#include "ui/captionframe.h"
-#include "ui/colours.h"
+#include "core/shared/module1.h"
+#include "ui/shared/captionframe.h"
+#include "ui/shared/colours.h"
 #include "testsupport/tablecells.h"
-#include "ui/form2.h"
+#include "ui/table/form2.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 
 #include "testsupport/toplevel.h"
 #include "tests/core/plan_scene.h"
-#include "ui/form1.h"
-#include "ui/form4.h"
-#include "ui/planfile.h"
-#include "ui/planmodel.h"
+#include "ui/calculator/form1.h"
+#include "ui/planner/form4.h"
+#include "ui/planner/planfile.h"
+#include "ui/planner/planmodel.h"
 
 // Readable failures: a plan as its file, a text as its characters.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

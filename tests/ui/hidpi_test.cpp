@@ -11,12 +11,12 @@
 #include <QTest>
 #include <vector>
 
-#include "core/module1.h"
+#include "core/shared/module1.h"
 #include "testsupport/tablecells.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
-#include "ui/pictures.h"
+#include "ui/calculator/form1.h"
+#include "ui/table/form2.h"
+#include "ui/help/form3.h"
+#include "ui/shared/pictures.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/module1.h"
+#include "core/shared/module1.h"
 #include "testsupport/tablecells.h"
 #include "testsupport/toplevel.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/calculator/form1.h"
+#include "ui/table/form2.h"
 
 namespace {
 

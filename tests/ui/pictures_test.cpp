@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <vector>
 
-#include "ui/form1.h"
-#include "ui/pictures.h"
+#include "ui/calculator/form1.h"
+#include "ui/shared/pictures.h"
 
 namespace {
 

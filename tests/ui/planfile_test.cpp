@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ui/planfile.h"
+#include "ui/planner/planfile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "tests/core/plan_scene.h"
-#include "ui/planpage.h"
+#include "ui/planner/planpage.h"
 
 namespace {
 

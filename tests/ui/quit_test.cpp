@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/form1.h"
+#include "ui/calculator/form1.h"
 
 namespace {
 

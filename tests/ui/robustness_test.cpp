@@ -20,10 +20,10 @@
 #include "core/core.h"
 #include "testsupport/toplevel.h"
 #include "testsupport/tablecells.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form4.h"
-#include "ui/planmodel.h"
+#include "ui/calculator/form1.h"
+#include "ui/table/form2.h"
+#include "ui/planner/form4.h"
+#include "ui/planner/planmodel.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "tests/core/plan_scene.h"
 #include "testsupport/toplevel.h"
-#include "ui/shoppinglistwindow.h"
+#include "ui/planner/shoppinglistwindow.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <QTest>
 #include <vector>
 
-#include "core/module1.h"
+#include "core/shared/module1.h"
 #include "testsupport/toplevel.h"
 #include "testsupport/tablecells.h"
-#include "ui/captionframe.h"
-#include "ui/colours.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/shared/captionframe.h"
+#include "ui/shared/colours.h"
+#include "ui/calculator/form1.h"
+#include "ui/table/form2.h"
 
 namespace {
 

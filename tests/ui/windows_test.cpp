@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "testsupport/toplevel.h"
-#include "ui/colours.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/shared/colours.h"
+#include "ui/calculator/form1.h"
+#include "ui/table/form2.h"
+#include "ui/help/form3.h"
 
 namespace {
 

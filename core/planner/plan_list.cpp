@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "core/shared/numtext.h"
+#include "core/planner/plan.h"
+#include "core/planner/plan_text.h"
+
+using namespace plantext;
+
+namespace {
+
+struct ResistorKey {
+    double ohms;
+    std::string rating;
+    bool operator<(const ResistorKey& o) const { return std::tie(ohms, rating) < std::tie(o.ohms, o.rating); }
+};
+
+struct ResistorCount {
+    int quantity = 0;
+    double leastPower = 0;  // orders the classes of one value from the smallest
+};
+
+std::string supplyItem(const Supply& supply, std::string_view sep)
+{
+    const bool adapter = supply.kind == SupplyKind::Adapter;
+    std::string item = adapter ? "Alimentatore" : "Batteria";
+    // A voltage out of any scale ("1E999" reads as an infinity) is left for
+    // the supply's reason to explain, not written as "Inf V".
+    if (const double v = readNumber(supply.voltage); std::isfinite(v))
+        item += " " + volts(v, sep);
+    if (const auto preset = matchingSupplyPreset(supply)) {
+        const std::string_view name = supplyPresets()[*preset].name;
+        if (!name.starts_with("alimentatore") && !name.starts_with("batteria"))
+            item += " (" + std::string(name) + ")";
+    }
+    return item;
+}
+
+std::string supplyDetail(const Supply& supply, const SupplyVerdict& verdict, std::string_view sep)
+{
+    if (supply.kind == SupplyKind::Battery) {
+        const double capacity = readNumber(supply.capacityMah);
+        return capacity > 0 && capacity <= 1e9 ? displayText(capacity, sep) + " mAh" : std::string();
+    }
+    if (verdict.neededRatingMa)
+        return "da almeno " + current(*verdict.neededRatingMa / 1000, sep);
+    if (verdict.ratingAmps)
+        return "da " + current(*verdict.ratingAmps, sep);
+    return {};
+}
+
+std::string line(const ShoppingRow& row)
+{
+    std::string text = row.quantity > 0 ? std::to_string(row.quantity) + " × " + row.item : row.item;
+    if (!row.detail.empty())
+        text += (row.kind == ShoppingKind::Total ? ": " : ", ") + row.detail;
+    return text;
+}
+
+}  // namespace
+
+ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::string_view decimalSeparator)
+{
+    const std::string_view sep = decimalSeparator;
+    std::map<ResistorKey, ResistorCount> resistors;
+    std::map<std::pair<LedColour, double>, int> leds;
+    const std::size_t n = std::min(plan.groups.size(), result.groups.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const GroupResult& g = result.groups[i];
+        if (!g.possible())
+            continue;
+        for (const auto& s : g.kinds) {
+            auto& bucket = resistors[{s.chosen, s.chosenRating}];
+            bucket.leastPower = bucket.quantity ? std::min(bucket.leastPower, s.power) : s.power;
+            bucket.quantity += s.count;
+        }
+        leds[{plan.groups[i].colour, g.forwardVolts}] += g.leds;
+    }
+
+    std::vector<std::pair<ResistorKey, ResistorCount>> ordered(resistors.begin(), resistors.end());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.ohms, a.second.leastPower) < std::tie(b.first.ohms, b.second.leastPower);
+    });
+
+    ShoppingList list;
+    for (const auto& [key, count] : ordered)
+        list.rows.push_back({ShoppingKind::Resistor, count.quantity, "Resistenza " + resistorText(key.ohms, sep),
+                             key.rating});
+    for (const auto& [key, quantity] : leds)
+        list.rows.push_back({ShoppingKind::Led, quantity, "LED " + std::string(ledColourInfo(key.first).name),
+                             volts(key.second, sep)});
+    list.rows.push_back({ShoppingKind::Supply, 1, supplyItem(plan.supply, sep),
+                         supplyDetail(plan.supply, result.verdict, sep)});
+
+    const Totals& t = result.totals;
+    std::string total = counted(t.resistors, "resistenza", "resistenze") + " e " + std::to_string(t.leds) +
+                        " LED; assorbimento " + t.currentText + ", " + t.powerText;
+    if (t.impossible > 0)
+        total += "; " +
+                 counted(t.impossible, "gruppo escluso perché impossibile", "gruppi esclusi perché impossibili");
+    list.rows.push_back({ShoppingKind::Total, 0, "Totale", total});
+
+    list.text = "Lista della spesa\n";
+    for (const auto& row : list.rows)
+        list.text += line(row) + "\n";
+    return list;
+}

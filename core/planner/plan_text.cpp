@@ -1,0 +1,113 @@
+#include "core/planner/plan_text.h"
+
+#include <cmath>
+
+#include "core/shared/numtext.h"
+
+namespace plantext {
+
+bool isBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+}
+
+namespace {
+
+// Bytes in the character a lead byte starts; 0 for a byte that cannot start one.
+std::size_t sequenceLength(unsigned char c)
+{
+    return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+}
+
+bool isContinuation(unsigned char c) { return (c >> 6) == 0x2; }
+
+}  // namespace
+
+bool validUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(s[i]));
+        if (length == 0 || i + length > s.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if (!isContinuation(static_cast<unsigned char>(s[i + k])))
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string_view utf8Prefix(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && isContinuation(static_cast<unsigned char>(text[end])))
+        --end;
+    return text.substr(0, end);
+}
+
+// Long pastes are not echoed back.
+constexpr std::size_t echoLimit = 24;
+
+std::string quoted(std::string_view text)
+{
+    return text.size() <= echoLimit && validUtf8(text) ? "«" + std::string(text) + "»" : std::string("il valore");
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\n\r");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string pointExample(std::string_view text)
+{
+    std::string s;
+    for (char c : trimmed(text))
+        if (c != ' ' && c != '\t' && c != '\n')
+            s += c == ',' ? '.' : c;
+    return s.size() <= echoLimit && validUtf8(s) ? ", per esempio " + s + "." : std::string(".");
+}
+
+std::string rounded(double x, int digits, std::string_view decimalSeparator)
+{
+    if (x == 0 || !std::isfinite(x))
+        return displayText(std::isfinite(x) ? 0.0 : x, decimalSeparator);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(x))));
+    const int decimals = digits - 1 - magnitude;
+    // Dividing by a power of ten, rather than multiplying by its inverse,
+    // keeps 20.7 from coming out as 20.700000000000003.
+    const double r = decimals >= 0 ? std::round(x * std::pow(10.0, decimals)) / std::pow(10.0, decimals)
+                                   : std::round(x / std::pow(10.0, -decimals)) * std::pow(10.0, -decimals);
+    return displayText(r, decimalSeparator);
+}
+
+std::string current(double amperes, std::string_view decimalSeparator)
+{
+    if (std::fabs(amperes) < 1)
+        return rounded(amperes * 1000, 3, decimalSeparator) + " mA";
+    return rounded(amperes, 3, decimalSeparator) + " A";
+}
+
+std::string watts(double w, std::string_view decimalSeparator) { return rounded(w, 3, decimalSeparator) + " W"; }
+
+std::string volts(double v, std::string_view decimalSeparator) { return displayText(v, decimalSeparator) + " V"; }
+
+std::string counted(long long n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace plantext

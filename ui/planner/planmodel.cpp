@@ -1,0 +1,276 @@
+#include "ui/planner/planmodel.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QLocale>
+#include <QPalette>
+#include <QStyle>
+
+#include "ui/shared/colours.h"
+#include "ui/shared/utf8.h"
+
+namespace {
+
+// Joined over the kinds of string of a group: one, or two when the last
+// string is shorter.
+template <class F>
+QString perKind(const GroupResult& g, F part)
+{
+    QStringList parts;
+    for (const StringResult& s : g.kinds)
+        parts << part(s);
+    return parts.join(QStringLiteral(" / "));
+}
+
+bool allMatched(const GroupResult& g)
+{
+    return !g.kinds.empty() && std::all_of(g.kinds.begin(), g.kinds.end(), [](const StringResult& s) {
+        return s.series.matched && !s.safeValue;
+    });
+}
+
+QString chosen(const StringResult& s, std::string_view sep)
+{
+    const QString value = qtext(s.chosenText);
+    if (!s.safeValue)
+        return value;
+    if (!s.series.matched)
+        return QStringLiteral("%1 (sicuro)").arg(value);
+    return QStringLiteral("%1 (sicuro: %2)").arg(value, qtext(resistorText(*s.safeValue, sep)));
+}
+
+const char* const headers[PlanModel::ColumnCount] = {
+    "Nome", "Colore", "Tensione LED (V)", "Corrente (mA)", "N. LED", "LED per stringa", "Stringhe",
+    "R esatta", "R da usare", "Bande", "Classe", "Corrente reale", "Potenza in R", "Avvisi",
+};
+
+const char* const headerTips[PlanModel::ColumnCount] = {
+    "Il nome del gruppo di luci",
+    "Il colore dei LED, che dà la loro tensione tipica",
+    "Vuota: la tensione tipica del colore, in grigio",
+    "La corrente di ogni LED, in milliampere",
+    "Quanti LED ha il gruppo",
+    "Quanti LED in serie per stringa; vuota: la proposta, in grigio",
+    "Le stringhe in parallelo, ognuna con la sua resistenza",
+    "La resistenza calcolata, per stringa",
+    "Il valore E12 da comprare: su verde quando è entro il 10 %, altrimenti il valore sicuro superiore",
+    "Le bande della resistenza da usare",
+    "La potenza della resistenza da chiedere al negozio",
+    "La corrente che scorre con la resistenza da usare",
+    "La potenza che la resistenza dissipa",
+    "Gli avvisi del gruppo",
+};
+
+}  // namespace
+
+QString heldTo(const QString& text, std::size_t bytes)
+{
+    QString kept = text;
+    while (static_cast<std::size_t>(kept.toUtf8().size()) > bytes) {
+        kept.chop(1);
+        if (!kept.isEmpty() && kept.back().isHighSurrogate())
+            kept.chop(1);
+    }
+    return kept;
+}
+
+PlanModel::PlanModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+QString PlanModel::separator() const { return QLocale().decimalPoint(); }
+
+void PlanModel::setPlan(const Plan& plan, const PlanResult& result)
+{
+    const bool sameRows = plan.groups.size() == plan_.groups.size();
+    if (!sameRows)
+        beginResetModel();
+    plan_ = plan;
+    result_ = result;
+    if (!sameRows)
+        endResetModel();
+    else if (!plan_.groups.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+int PlanModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(plan_.groups.size());
+}
+
+int PlanModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < firstComputed)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return section + 1;
+        if (role == Qt::AccessibleTextRole)
+            return QStringLiteral("Gruppo %1").arg(section + 1);
+        return {};
+    }
+    if (section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return QString::fromUtf8(headers[section]);
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
+        return QString::fromUtf8(headerTips[section]);
+    return {};
+}
+
+QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
+{
+    const std::string sep = separator().toStdString();
+    switch (column) {
+    case Nome: return qtext(group.name);
+    case Colore: return qtext(ledColourInfo(group.colour).name);
+    case TensioneLed:
+        return group.forwardVoltage.empty() ? qtext(ledColourInfo(group.colour).typicalVf) : qtext(group.forwardVoltage);
+    case Corrente: return qtext(group.currentMa);
+    case NumeroLed: return qtext(group.count);
+    case LedPerStringa:
+        if (!group.perString.empty())
+            return qtext(group.perString);
+        return g.possible() && g.perString > 0 ? QString::number(g.perString) : QString();
+    default: break;
+    }
+    if (!g.possible())
+        return column == Stringhe ? qtext(g.reason) : column == Avvisi ? QStringLiteral("Escluso dai totali") : QString();
+    switch (column) {
+    case Stringhe: return qtext(g.wiringText);
+    case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
+    case DaUsare: return perKind(g, [&](const StringResult& s) { return chosen(s, sep); });
+    case Bande: return {};
+    case Classe: return perKind(g, [](const StringResult& s) { return qtext(s.chosenRating); });
+    case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });
+    case PotenzaReale: return perKind(g, [](const StringResult& s) { return qtext(s.powerText); });
+    case Avvisi: return g.notices.empty() ? QString() : qtext(g.notices.front());
+    default: return {};
+    }
+}
+
+QString PlanModel::tooltip(const GroupResult& g, int column) const
+{
+    QStringList lines;
+    if (column == Bande || column == DaUsare)
+        for (const StringResult& s : g.kinds)
+            lines << qtext(s.bandsText);
+    if (column == DaUsare)
+        for (const StringResult& s : g.kinds)
+            if (s.safeValue)
+                lines << QStringLiteral("Il valore sicuro tiene la corrente sotto quella chiesta.");
+    if (column == Avvisi || column == Stringhe || column == Nome) {
+        if (!g.possible())
+            lines << qtext(g.reason);
+        for (const std::string& n : g.notices)
+            lines << qtext(n);
+    }
+    lines.removeDuplicates();
+    return lines.join(QLatin1Char('\n'));
+}
+
+QVariant PlanModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+        return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    const Group& group = plan_.groups[row];
+    static const GroupResult none;
+    const GroupResult& g = row < result_.groups.size() ? result_.groups[row] : none;
+    const int column = index.column();
+
+    switch (role) {
+    case Qt::DisplayRole: return display(group, g, column);
+    case Qt::EditRole:
+        switch (column) {
+        case TensioneLed: return qtext(group.forwardVoltage);
+        case LedPerStringa: return qtext(group.perString);
+        default: return display(group, g, column);
+        }
+    case Qt::ToolTipRole: {
+        const QString tip = tooltip(g, column);
+        return tip.isEmpty() ? QVariant() : tip;
+    }
+    case Qt::AccessibleTextRole: {
+        if (column == Bande)
+            return g.possible() ? perKind(g, [](const StringResult& s) { return qtext(s.bandsText); })
+                                : QStringLiteral("Bande: nessuna");
+        const QString shown = display(group, g, column).toString();
+        return QStringLiteral("%1: %2").arg(QString::fromUtf8(headers[column]),
+                                            shown.isEmpty() ? QStringLiteral("vuoto") : shown);
+    }
+    case Qt::AccessibleDescriptionRole: {
+        if (column == TensioneLed && group.forwardVoltage.empty())
+            return QStringLiteral("La tensione tipica del colore");
+        if (column == LedPerStringa && group.perString.empty())
+            return QStringLiteral("La proposta per questa alimentazione");
+        const QString tip = tooltip(g, column);
+        return tip.isEmpty() ? QVariant() : tip;
+    }
+    case Qt::ForegroundRole:
+        if ((column == TensioneLed && group.forwardVoltage.empty()) ||
+            (column == LedPerStringa && group.perString.empty()))
+            return QApplication::palette().color(QPalette::PlaceholderText);
+        if (column == DaUsare && allMatched(g))
+            return colours::textOnLightGreen(QApplication::palette().color(QPalette::Text));
+        return {};
+    case Qt::BackgroundRole:
+        if (column == DaUsare && g.possible() && allMatched(g))
+            return colours::resolve(colours::lightGreen, QApplication::palette());
+        return {};
+    case Qt::DecorationRole:
+        if (column == Avvisi && (!g.possible() || !g.notices.empty()))
+            return QApplication::style()->standardIcon(g.possible() ? QStyle::SP_MessageBoxWarning
+                                                                    : QStyle::SP_MessageBoxCritical);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (column == Nome || column == Colore || column == Stringhe || column == Avvisi)
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case SpansRole: return column == Stringhe && !g.possible();
+    case BandsRole:
+        if (column == Bande && g.possible()) {
+            QVariantList drawings;
+            for (const StringResult& s : g.kinds)
+                drawings << QVariant::fromValue(static_cast<const void*>(&s.bands));
+            return drawings;
+        }
+        return {};
+    default: return {};
+    }
+}
+
+bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() >= firstComputed || index.row() >= rowCount())
+        return false;
+    Plan next = plan_;
+    Group& group = next.groups[static_cast<std::size_t>(index.row())];
+    const QString typed = value.toString();
+    const std::string held = heldTo(typed, index.column() == Nome ? maxNameBytes : maxTextBytes).toStdString();
+    switch (index.column()) {
+    case Nome: group.name = held; break;
+    case Colore:
+        if (const auto colour = ledColourNamed(held))
+            group.colour = *colour;
+        else
+            return false;
+        break;
+    case TensioneLed: group.forwardVoltage = held; break;
+    case Corrente: group.currentMa = held; break;
+    case NumeroLed: group.count = held; break;
+    case LedPerStringa: group.perString = held; break;
+    default: return false;
+    }
+    if (next == plan_)
+        return true;
+    if (onEdit)
+        onEdit(next);
+    return true;
+}

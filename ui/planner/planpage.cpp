@@ -1,0 +1,508 @@
+#include "ui/planner/planpage.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/shared/numtext.h"
+#include "ui/planner/planfile.h"
+#include "ui/shared/utf8.h"
+
+namespace {
+
+
+// Ink for paper: black text, grey rules, a pale fill behind the headers.
+const QColor ink(0, 0, 0);
+const QColor quiet(85, 85, 85);
+const QColor warning(160, 0, 0);
+const QColor rule(150, 150, 150);
+const QColor headerFill(232, 232, 232);
+
+const QString pageTitle = QStringLiteral("Progetto delle luci del presepio");
+
+// Lengths in millimetres of the device, whatever its resolution.
+class Sheet {
+public:
+    Sheet(QPainter& painter, const QRectF& page)
+        : device_(painter.device()), page_(page), pxPerMm_(painter.device()->logicalDpiY() / 25.4)
+    {
+    }
+    double mm(double millimetres) const { return millimetres * pxPerMm_; }
+    const QRectF& page() const { return page_; }
+
+    QFont font(double emMm, bool bold = false, bool italic = false) const
+    {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(mm(emMm)))));
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    }
+    QFont body(bool bold = false, bool italic = false) const { return font(3.4, bold, italic); }
+    QFont small(bool bold = false) const { return font(2.8, bold); }
+    // Table cells, a little smaller than the text, so that some twenty
+    // groups and their shopping list fit one page.
+    QFont cell(bool bold = false, bool italic = false) const { return font(3.0, bold, italic); }
+    QFont cellHeader() const { return font(2.6, true); }
+    QFontMetricsF metrics(const QFont& f) const { return QFontMetricsF(f, device_); }
+
+private:
+    QPaintDevice* device_;
+    QRectF page_;
+    double pxPerMm_;
+};
+
+// Words wrap; a word wider than its column (a name typed without blanks)
+// is broken anywhere rather than drawn past the column.
+int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > width)
+            return Qt::TextWrapAnywhere;
+    return Qt::TextWordWrap;
+}
+
+double textHeight(const QFontMetricsF& fm, const QString& text, double width)
+{
+    if (text.isEmpty())
+        return fm.height();
+    return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, width, 1e9), wrapFlags(fm, text, width), text).height());
+}
+
+// One piece of the page's flow, laid out to the page's width.
+struct Item {
+    double height = 0;
+    std::function<void(QPainter&, const QRectF&)> paint;
+    bool keepWithNext = false;  // a heading stays on the page of what follows it
+    int header = -1;            // a table's row: its header, repeated atop a new page
+};
+
+struct Flow {
+    std::vector<Item> items;
+    std::vector<Item> headers;
+};
+
+struct Text {
+    QString text;
+    QFont font;
+    QColor colour = ink;
+};
+
+Item paragraph(const Sheet& sheet, Text t, double spaceBelowMm = 1)
+{
+    const double width = sheet.page().width();
+    const auto fm = sheet.metrics(t.font);
+    const double height = textHeight(fm, t.text, width);
+    const int flags = wrapFlags(fm, t.text, width) | Qt::AlignLeft | Qt::AlignTop;
+    return {height + sheet.mm(spaceBelowMm), [t, height, flags](QPainter& p, const QRectF& r) {
+                p.setFont(t.font);
+                p.setPen(t.colour);
+                p.drawText(QRectF(r.left(), r.top(), r.width(), height), flags, t.text);
+            }};
+}
+
+Item heading(const Sheet& sheet, const QString& text)
+{
+    const QFont font = sheet.font(4.4, true);
+    const double above = sheet.mm(3);
+    const double height = sheet.metrics(font).height();
+    const double lineGap = sheet.mm(0.8);
+    Item item{above + height + lineGap * 2, [=](QPainter& p, const QRectF& r) {
+                  p.setFont(font);
+                  p.setPen(ink);
+                  p.drawText(QRectF(r.left(), r.top() + above, r.width(), height), Qt::AlignLeft | Qt::AlignTop,
+                             text);
+              }};
+    item.keepWithNext = true;
+    return item;
+}
+
+Item titleItem(const Sheet& sheet)
+{
+    const QFont font = sheet.font(6.5, true);
+    const double height = sheet.metrics(font).height();
+    const double lineAt = height + sheet.mm(1.5);
+    const double lineWidth = sheet.mm(0.4);
+    return {lineAt + lineWidth + sheet.mm(1), [=](QPainter& p, const QRectF& r) {
+                p.setFont(font);
+                p.setPen(ink);
+                p.drawText(QRectF(r.left(), r.top(), r.width(), height), Qt::AlignLeft | Qt::AlignTop, pageTitle);
+                p.fillRect(QRectF(r.left(), r.top() + lineAt, r.width(), lineWidth), ink);
+            }};
+}
+
+struct Column {
+    QString title;
+    double share;  // of the page's width
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+struct Cell {
+    Text text;
+    int span = 1;  // columns it covers
+};
+
+// A row of a table: cells wrapped in their columns, a rule below, and a pale
+// fill when it is the header.
+Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std::vector<Cell>& cells, bool isHeader)
+{
+    const double pad = sheet.mm(0.6);
+    const double width = sheet.page().width();
+    struct Placed {
+        Text text;
+        double left;
+        double width;
+        int flags;
+    };
+    std::vector<Placed> placed;
+    double height = 0;
+    std::size_t column = 0;
+    double left = 0;
+    for (const Cell& cell : cells) {
+        if (column >= columns.size())
+            break;
+        double cellWidth = 0;
+        Qt::Alignment alignment = columns[column].alignment;
+        for (int i = 0; i < cell.span && column < columns.size(); ++i, ++column)
+            cellWidth += columns[column].share * width;
+        if (cell.span > 1)
+            alignment = Qt::AlignLeft;
+        const double inner = std::max(1.0, cellWidth - 2 * pad);
+        const auto fm = sheet.metrics(cell.text.font);
+        height = std::max(height, textHeight(fm, cell.text.text, inner));
+        placed.push_back({cell.text, left + pad, inner, wrapFlags(fm, cell.text.text, inner) | int(alignment)});
+        left += cellWidth;
+    }
+    const double rowHeight = height + 2 * pad;
+    const double ruleWidth = sheet.mm(isHeader ? 0.3 : 0.15);
+    return {rowHeight, [=](QPainter& p, const QRectF& r) {
+                if (isHeader)
+                    p.fillRect(QRectF(r.left(), r.top(), r.width(), rowHeight), headerFill);
+                for (const Placed& c : placed) {
+                    p.setFont(c.text.font);
+                    p.setPen(c.text.colour);
+                    p.drawText(QRectF(r.left() + c.left, r.top() + pad, c.width, height), c.flags | Qt::AlignTop,
+                               c.text.text);
+                }
+                p.fillRect(QRectF(r.left(), r.top() + rowHeight - ruleWidth, r.width(), ruleWidth),
+                           isHeader ? ink : rule);
+            }};
+}
+
+// Adds a table: its header (kept with the first row, and repeated atop each
+// further page the table reaches) and its rows.
+void addTable(const Sheet& sheet, Flow& flow, const std::vector<Column>& columns,
+              const std::vector<std::vector<Cell>>& rows)
+{
+    std::vector<Cell> titles;
+    for (const Column& c : columns)
+        titles.push_back({{c.title, sheet.cellHeader()}});
+    Item header = tableRow(sheet, columns, titles, true);
+    header.keepWithNext = true;
+    flow.headers.push_back(header);
+    flow.items.push_back(header);
+    const int index = static_cast<int>(flow.headers.size()) - 1;
+    for (const auto& row : rows) {
+        Item item = tableRow(sheet, columns, row, false);
+        item.header = index;
+        flow.items.push_back(std::move(item));
+    }
+}
+
+std::string utf8(QStringView s) { return s.toString().toStdString(); }
+
+QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string& sep)
+{
+    QString line;
+    for (const ShoppingRow& row : list.rows)
+        if (row.kind == ShoppingKind::Supply)
+            line = qtext(row.item);
+    const Supply& s = plan.supply;
+    const double amount = readNumber(s.kind == SupplyKind::Adapter ? s.ratingMa : s.capacityMah);
+    if (amount > 0 && std::isfinite(amount)) {
+        line += s.kind == SupplyKind::Adapter ? QStringLiteral(", corrente nominale ") : QStringLiteral(", capacità ");
+        line += qtext(displayText(amount, sep)) + (s.kind == SupplyKind::Adapter ? QStringLiteral(" mA")
+                                                                               : QStringLiteral(" mAh"));
+    }
+    return line;
+}
+
+void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const ShoppingList& list,
+               const std::string& sep)
+{
+    flow.items.push_back(heading(sheet, QStringLiteral("Alimentazione")));
+    flow.items.push_back(paragraph(sheet, {supplyLine(plan, list, sep), sheet.body(true)}));
+    if (!result.supplyReason.empty())
+        flow.items.push_back(paragraph(sheet, {qtext(result.supplyReason), sheet.body(), warning}));
+    if (!result.verdict.text.empty() && result.verdict.text != result.supplyReason)
+        flow.items.push_back(
+            paragraph(sheet, {qtext(result.verdict.text), sheet.body(), result.verdict.ok ? ink : warning}));
+    if (!result.verdict.note.empty())
+        flow.items.push_back(paragraph(sheet, {qtext(result.verdict.note), sheet.small(), quiet}));
+    for (const std::string& notice : result.supplyNotices)
+        flow.items.push_back(paragraph(sheet, {qtext(notice), sheet.small(), quiet}));
+}
+
+QString joined(const std::vector<StringResult>& kinds, const std::function<QString(const StringResult&)>& part)
+{
+    QStringList lines;
+    for (const auto& k : kinds)
+        lines << part(k);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The current is the groups' table's last row; the power follows the table.
+void addPower(const Sheet& sheet, Flow& flow, const Totals& t)
+{
+    QString text = QStringLiteral("Potenza assorbita: %1; ai LED: %2").arg(qtext(t.powerText), qtext(t.ledPowerText));
+    if (!t.efficiencyText.empty())
+        text += QStringLiteral(" (rendimento %1)").arg(qtext(t.efficiencyText));
+    text += QLatin1Char('.');
+    flow.items.push_back({sheet.mm(1.5), [](QPainter&, const QRectF&) {}});
+    flow.items.push_back(paragraph(sheet, {text, sheet.body()}));
+}
+
+void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
+{
+    flow.items.push_back(heading(sheet, QStringLiteral("Gruppi di luci")));
+    if (plan.groups.empty()) {
+        flow.items.push_back(paragraph(sheet, {QStringLiteral("Nessun gruppo."), sheet.body(), quiet}));
+        return;
+    }
+    const std::vector<Column> columns = {
+        {QStringLiteral("Gruppo"), 0.17},
+        {QStringLiteral("Colore"), 0.155},
+        {QStringLiteral("LED"), 0.05, Qt::AlignHCenter},
+        {QStringLiteral("Collegamento"), 0.30},
+        {QStringLiteral("Resistenza"), 0.155},
+        {QStringLiteral("Potenza"), 0.07},
+        {QStringLiteral("Corrente"), 0.10, Qt::AlignRight},
+    };
+    std::vector<std::vector<Cell>> rows;
+    const std::size_t n = std::min(plan.groups.size(), result.groups.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const Group& group = plan.groups[i];
+        const GroupResult& g = result.groups[i];
+        const QFont font = sheet.cell();
+        QString name = qtext(group.name);
+        if (name.trimmed().isEmpty())
+            name = QStringLiteral("Gruppo %1").arg(i + 1);
+        QString colour = qtext(ledColourInfo(group.colour).name);
+        if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
+            colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
+        std::vector<Cell> row = {{{name, font}}, {{colour, font}}};
+        if (!g.possible()) {
+            row.push_back({{qtext(group.count), font}});
+            row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 4});
+        } else {
+            const bool twoKinds = g.kinds.size() > 1;
+            row.push_back({{QString::number(g.leds), font}});
+            row.push_back({{qtext(g.wiringText), font}});
+            row.push_back({{joined(g.kinds,
+                                   [&](const StringResult& k) {
+                                       QString text = qtext(k.chosenText);
+                                       if (twoKinds)
+                                           text += QStringLiteral(" (%1 LED)").arg(k.leds);
+                                       return text;
+                                   }),
+                            font}});
+            row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }), font}});
+            row.push_back({{qtext(g.currentText), font}});
+        }
+        rows.push_back(std::move(row));
+    }
+    const Totals& t = result.totals;
+    const QFont bold = sheet.cell(true);
+    rows.push_back({{{QStringLiteral("Totale"), bold}, 2},
+                    {{QString::number(t.leds), bold}},
+                    {{QString(), bold}, 3},
+                    {{qtext(t.currentText), bold}}});
+    addTable(sheet, flow, columns, rows);
+    addPower(sheet, flow, t);
+}
+
+void addShoppingList(const Sheet& sheet, Flow& flow, const ShoppingList& list)
+{
+    flow.items.push_back(heading(sheet, QStringLiteral("Lista della spesa")));
+    const std::vector<Column> columns = {
+        {QStringLiteral("Quantità"), 0.10, Qt::AlignHCenter},
+        {QStringLiteral("Articolo"), 0.40},
+        {QStringLiteral("Dettaglio"), 0.50},
+    };
+    std::vector<std::vector<Cell>> rows;
+    for (const ShoppingRow& row : list.rows) {
+        const bool total = row.kind == ShoppingKind::Total;
+        const QFont font = sheet.cell(total);
+        rows.push_back({{{row.quantity > 0 ? QString::number(row.quantity) : QString(), font}},
+                        {{qtext(row.item), font}},
+                        {{qtext(row.detail), sheet.cell()}}});
+    }
+    addTable(sheet, flow, columns, rows);
+}
+
+Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, const ShoppingList& list,
+            const std::string& sep)
+{
+    Flow flow;
+    flow.items.push_back(titleItem(sheet));
+    addSupply(sheet, flow, plan, result, list, sep);
+    addGroups(sheet, flow, plan, result, sep);
+    addShoppingList(sheet, flow, list);
+    return flow;
+}
+
+double footerHeight(const Sheet& sheet) { return sheet.metrics(sheet.small()).height() + sheet.mm(3); }
+
+struct Placement {
+    const Item* item;
+    double top;
+};
+using Pages = std::vector<std::vector<Placement>>;
+
+Pages paginate(const Sheet& sheet, const Flow& flow)
+{
+    const QRectF& page = sheet.page();
+    const double bottom = page.bottom() - footerHeight(sheet);
+    Pages pages(1);
+    double y = page.top();
+    const auto& items = flow.items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        double needed = 0;
+        for (std::size_t j = i; j < items.size(); ++j) {
+            needed += items[j].height;
+            if (!items[j].keepWithNext)
+                break;
+        }
+        if (y + needed > bottom && !pages.back().empty()) {
+            pages.emplace_back();
+            y = page.top();
+            if (items[i].header >= 0) {
+                const Item& header = flow.headers[static_cast<std::size_t>(items[i].header)];
+                pages.back().push_back({&header, y});
+                y += header.height;
+            }
+        }
+        pages.back().push_back({&items[i], y});
+        y += items[i].height;
+    }
+    return pages;
+}
+
+void paintFooter(QPainter& painter, const Sheet& sheet, int index, int count)
+{
+    const QRectF& page = sheet.page();
+    const QFont font = sheet.small();
+    const double height = sheet.metrics(font).height();
+    const QRectF line(page.left(), page.bottom() - height, page.width(), height);
+    painter.setFont(font);
+    painter.setPen(quiet);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("luci-presepio — ") + pageTitle);
+    if (count > 1)
+        painter.drawText(line, Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("Pagina %1 di %2").arg(index + 1).arg(count));
+}
+
+void paintPage(QPainter& painter, const Sheet& sheet, const Pages& pages, int index)
+{
+    if (index < 0 || index >= static_cast<int>(pages.size()))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const Placement& p : pages[static_cast<std::size_t>(index)])
+        p.item->paint(painter, QRectF(sheet.page().left(), p.top, sheet.page().width(), p.item->height));
+    paintFooter(painter, sheet, index, static_cast<int>(pages.size()));
+    painter.restore();
+}
+
+// Every page, one after the other; `newPage` starts the next one.
+bool paintAll(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
+              const ShoppingList& list, QStringView sep, const std::function<bool()>& newPage)
+{
+    const Sheet sheet(painter, page);
+    const Flow flow = layOut(sheet, plan, result, list, utf8(sep));
+    const Pages pages = paginate(sheet, flow);
+    for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
+        if (i > 0 && !newPage())
+            return false;
+        paintPage(painter, sheet, pages, i);
+    }
+    return true;
+}
+
+}  // namespace
+
+int planPageCount(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
+                  const ShoppingList& list, QStringView decimalSeparator)
+{
+    const Sheet sheet(painter, page);
+    return static_cast<int>(paginate(sheet, layOut(sheet, plan, result, list, utf8(decimalSeparator))).size());
+}
+
+void paintPlanPage(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
+                   const ShoppingList& list, QStringView decimalSeparator, int pageIndex)
+{
+    const Sheet sheet(painter, page);
+    const Flow flow = layOut(sheet, plan, result, list, utf8(decimalSeparator));
+    paintPage(painter, sheet, paginate(sheet, flow), pageIndex);
+}
+
+QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& result, const ShoppingList& list,
+                    QStringView decimalSeparator)
+{
+    // Made in memory first and written in one piece: a PDF cut short by a
+    // full disk must not take the place of a good one.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        writer.setResolution(600);
+        writer.setTitle(pageTitle);
+        writer.setCreator(QStringLiteral("luci-presepio"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return QStringLiteral("Il PDF non si può preparare.");
+        paintAll(painter, QRectF(0, 0, writer.width(), writer.height()), plan, result, list, decimalSeparator,
+                 [&] { return writer.newPage(); });
+        painter.end();
+    }
+    return saveWhole(path, bytes, QStringLiteral("Il PDF"));
+}
+
+bool printPlan(QPrinter& printer, const Plan& plan, const PlanResult& result, const ShoppingList& list,
+               QStringView decimalSeparator)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const bool painted = paintAll(painter, QRectF(0, 0, printer.width(), printer.height()), plan, result, list,
+                                  decimalSeparator, [&] { return printer.newPage(); });
+    return painter.end() && painted;
+}
+
+std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, const Plan& plan,
+                                   const PlanResult& result, const ShoppingList& list, QStringView decimalSeparator)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(docName);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printPlan(printer, plan, result, list, decimalSeparator);
+}

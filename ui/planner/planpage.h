@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+#include "core/planner/plan.h"
+
+class QWidget;
+
+class QPainter;
+class QPrinter;
+
+// The plan on paper: a title, the supply and its verdict, the groups' table,
+// the totals and the shopping list. Sizes are physical (millimetres of the
+// painter's device), so a page reads the same on paper, in a PDF and on
+// screen; a normal scene fits one A4 page, and a longer table goes on to
+// further pages, its header repeated, rather than past the page's edge.
+
+// How many pages the plan takes on pages of this size.
+int planPageCount(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
+                  const ShoppingList& list, QStringView decimalSeparator);
+
+// Draws page `pageIndex` (from 0) inside `page`, in the painter's coordinates.
+void paintPlanPage(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
+                   const ShoppingList& list, QStringView decimalSeparator, int pageIndex = 0);
+
+// Writes the plan as an A4 PDF, whole or not at all (as saveWhole does):
+// empty on success, else why not, in Italian.
+QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& result, const ShoppingList& list,
+                    QStringView decimalSeparator);
+
+// Prints every page on the printer as the print dialog left it; false when
+// the printer could not be started or failed.
+bool printPlan(QPrinter& printer, const Plan& plan, const PlanResult& result, const ShoppingList& list,
+               QStringView decimalSeparator);
+
+// Shows the print dialog for a document of that name, A4 to start with, and
+// prints there: empty when the user cancelled, else whether it printed.
+std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, const Plan& plan,
+                                   const PlanResult& result, const ShoppingList& list, QStringView decimalSeparator);

@@ -1,0 +1,164 @@
+#include "ui/planner/shoppinglistwindow.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+
+#include "ui/shared/controls.h"
+#include "ui/planner/planfile.h"
+#include "ui/planner/planpage.h"
+
+namespace {
+
+constexpr QSize clientArea(600, 420);
+
+constexpr Control controls[] = {
+    {.kind = Kind::Button,
+     .name = "cmdCopia",
+     .place = Slot{1, 0},
+     .text = "&Copia",
+     .spokenName = "Copia",
+     .description = "Copia la lista negli appunti come testo"},
+    {.kind = Kind::Button,
+     .name = "cmdStampa",
+     .place = Slot{1, 1},
+     .text = "&Stampa…",
+     .spokenName = "Stampa",
+     .description = "Stampa il progetto con la lista della spesa"},
+    {.kind = Kind::Button,
+     .name = "cmdSalvaPdf",
+     .place = Slot{1, 2},
+     .text = "Salva &PDF…",
+     .spokenName = "Salva PDF",
+     .description = "Salva il progetto con la lista della spesa in un file PDF"},
+    {.kind = Kind::Label, .name = "lblEsito", .place = Slot{2, 0, 1, 3}, .spokenName = "Esito", .fit = Fit::Wrap},
+};
+
+enum Column { Quantity, Item, Detail, ColumnCount };
+
+QString defaultChooser(QWidget* parent, const QString& suggested)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Salva PDF"), suggested,
+                                        QStringLiteral("Documenti PDF (*.pdf)"));
+}
+
+}  // namespace
+
+ShoppingListWindow::ShoppingListWindow(const Plan& plan, const PlanResult& result, QWidget* parent)
+    : QWidget(parent, Qt::Window), choosePdfPath_(defaultChooser)
+{
+    setUpWindow(this, "ShoppingListWindow", QStringLiteral("Lista della spesa"), clientArea);
+    auto* grid = new QGridLayout(this);
+
+    // A table is no control of the builder's; it heads the grid.
+    grdLista = new QTableWidget(0, ColumnCount, this);
+    grdLista->setObjectName(QStringLiteral("grdLista"));
+    grdLista->setHorizontalHeaderLabels({QStringLiteral("Quantità"), QStringLiteral("Articolo"),
+                                         QStringLiteral("Dettaglio")});
+    grdLista->setAccessibleName(QStringLiteral("Lista della spesa"));
+    grdLista->setAccessibleDescription(QStringLiteral("Quantità, articolo e dettaglio di ogni cosa da comprare"));
+    grdLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdLista->setTabKeyNavigation(false);
+    grdLista->setWordWrap(true);
+    grdLista->verticalHeader()->hide();
+    grdLista->horizontalHeader()->setSectionResizeMode(Quantity, QHeaderView::ResizeToContents);
+    grdLista->horizontalHeader()->setSectionResizeMode(Item, QHeaderView::ResizeToContents);
+    grdLista->horizontalHeader()->setStretchLastSection(true);
+    grid->addWidget(grdLista, 0, 0, 1, 3);
+    // A wrapped detail is as tall as the width its column ends up with,
+    // once the header has finished sharing out the width.
+    connect(grdLista->horizontalHeader(), &QHeaderView::sectionResized, grdLista,
+            &QTableWidget::resizeRowsToContents, Qt::QueuedConnection);
+
+    build(controls, this);
+    cmdCopia = built<QPushButton>(this, QStringLiteral("cmdCopia"));
+    cmdStampa = built<QPushButton>(this, QStringLiteral("cmdStampa"));
+    cmdSalvaPdf = built<QPushButton>(this, QStringLiteral("cmdSalvaPdf"));
+    lblEsito = built<QLabel>(this, QStringLiteral("lblEsito"));
+
+    connect(cmdCopia, &QPushButton::clicked, this, &ShoppingListWindow::copyToClipboard);
+    connect(cmdStampa, &QPushButton::clicked, this, &ShoppingListWindow::print);
+    connect(cmdSalvaPdf, &QPushButton::clicked, this, &ShoppingListWindow::savePdf);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
+
+    setPlan(plan, result);
+    grdLista->setFocus();
+}
+
+QString ShoppingListWindow::separator() const { return QLocale().decimalPoint(); }
+
+void ShoppingListWindow::setPlan(const Plan& plan, const PlanResult& result)
+{
+    plan_ = plan;
+    result_ = result;
+    list_ = shoppingList(plan_, result_, separator().toStdString());
+    showList();
+    lblEsito->clear();
+}
+
+void ShoppingListWindow::setPdfPathChooser(PathChooser chooser) { choosePdfPath_ = std::move(chooser); }
+
+void ShoppingListWindow::showList()
+{
+    grdLista->setRowCount(static_cast<int>(list_.rows.size()));
+    for (int r = 0; r < grdLista->rowCount(); ++r) {
+        const ShoppingRow& row = list_.rows[static_cast<std::size_t>(r)];
+        const QString cells[ColumnCount] = {row.quantity > 0 ? QString::number(row.quantity) : QString(),
+                                            QString::fromStdString(row.item), QString::fromStdString(row.detail)};
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (c == Quantity)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (row.kind == ShoppingKind::Total) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            grdLista->setItem(r, c, item);
+        }
+    }
+    grdLista->resizeRowsToContents();
+}
+
+// What a command did, told at once to screen readers too.
+void ShoppingListWindow::report(const QString& text)
+{
+    lblEsito->setText(text);
+    QAccessibleEvent alert(lblEsito, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void ShoppingListWindow::copyToClipboard()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(list_.text));
+    report(QStringLiteral("Lista copiata negli appunti."));
+}
+
+void ShoppingListWindow::print()
+{
+    if (const auto printed = printPlanAsked(this, QStringLiteral("Lista della spesa"), plan_, result_, list_, separator()))
+        report(*printed ? QStringLiteral("Progetto mandato in stampa.") : QStringLiteral("La stampa non è riuscita."));
+}
+
+void ShoppingListWindow::savePdf()
+{
+    const QString suggested = QDir::home().filePath(QStringLiteral("lista-della-spesa.pdf"));
+    const QString path = withExtension(choosePdfPath_(this, suggested), QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return;
+    const QString error = savePlanPdf(path, plan_, result_, list_, separator());
+    report(error.isEmpty() ? QStringLiteral("PDF salvato in «%1».").arg(QFileInfo(path).fileName()) : error);
+}

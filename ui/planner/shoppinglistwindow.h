@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "core/planner/plan.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// "Lista della spesa": what to buy for the plan, one row per item, with
+// commands to copy it as plain text, print the plan's page and save it as
+// PDF. It shows the plan it was last given; the planner gives it each new
+// result. Closing it deletes it.
+class ShoppingListWindow : public QWidget {
+    Q_OBJECT
+public:
+    ShoppingListWindow(const Plan& plan, const PlanResult& result, QWidget* parent = nullptr);
+
+    void setPlan(const Plan& plan, const PlanResult& result);
+
+    // Asks where to save the PDF; a save dialog unless replaced (an empty
+    // answer means the user cancelled).
+    using PathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+    void setPdfPathChooser(PathChooser chooser);
+
+    void copyToClipboard();
+    void print();
+    void savePdf();
+
+private:
+    void showList();
+    void report(const QString& text);
+    QString separator() const;
+
+    Plan plan_;
+    PlanResult result_;
+    ShoppingList list_;
+    PathChooser choosePdfPath_;
+
+    QTableWidget* grdLista = nullptr;
+    QPushButton* cmdCopia = nullptr;
+    QPushButton* cmdStampa = nullptr;
+    QPushButton* cmdSalvaPdf = nullptr;
+    QLabel* lblEsito = nullptr;
+};
