@@ -170,18 +170,18 @@ public:
         p_.drawPolygon(shape);
         wire({right, y - t / 2}, {right, y + t / 2});
 
-        for (double shift : {0.0, 0.28}) {
-            const QPointF from(left + (0.35 + shift) * t, y - 0.55 * t);
-            const QPointF to = from + QPointF(0.35 * t, -0.35 * t);
+        for (double shift : {0.0, 0.32}) {
+            const QPointF from(left + (0.3 + shift) * t, y - 0.55 * t);
+            const QPointF to = from + QPointF(0.42 * t, -0.42 * t);
             wire(from, to);
-            const double head = 0.16 * t;
+            const double head = 0.22 * t;
             QPolygonF arrow{to, to + QPointF(-head, head * 0.2), to + QPointF(-head * 0.2, head)};
             p_.setPen(Qt::NoPen);
             p_.setBrush(s_.line);
             p_.drawPolygon(arrow);
         }
-        text(QRectF(x, y + 0.08 * u_, left - x, 0.8 * u_), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("+"),
-             plusFont);
+        text(QRectF(x - 0.1 * u_, y + 0.12 * u_, left - x, 0.8 * u_), Qt::AlignHCenter | Qt::AlignTop,
+             QStringLiteral("+"), plusFont);
     }
 
     // Three dots where LEDs are left out.
