@@ -14,8 +14,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/planner/wiring.h"
 #include "core/shared/numtext.h"
 #include "ui/planner/planfile.h"
+#include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -29,6 +31,9 @@ const QColor rule(150, 150, 150);
 const QColor headerFill(232, 232, 232);
 
 const QString pageTitle = QStringLiteral("Progetto delle luci del presepio");
+
+// The same on paper and in a PDF, whichever printer the dialog picks.
+const QMarginsF pageMargins(15, 15, 15, 15);
 
 // Lengths in millimetres of the device, whatever its resolution.
 class Sheet {
@@ -56,6 +61,7 @@ public:
     QFont cell(bool bold = false, bool italic = false) const { return font(3.0, bold, italic); }
     QFont cellHeader() const { return font(2.6, true); }
     QFontMetricsF metrics(const QFont& f) const { return QFontMetricsF(f, device_); }
+    const QPaintDevice* device() const { return device_; }
 
 private:
     QPaintDevice* device_;
@@ -223,6 +229,13 @@ void addTable(const Sheet& sheet, Flow& flow, const std::vector<Column>& columns
 
 std::string utf8(QStringView s) { return s.toString().toStdString(); }
 
+QString groupName(const Group& group, std::size_t index)
+{
+    const QString name = qtext(group.name);
+    return name.trimmed().isEmpty() ? QStringLiteral("Gruppo %1").arg(index + 1) : name;
+}
+
+
 QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string& sep)
 {
     QString line;
@@ -296,9 +309,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         const Group& group = plan.groups[i];
         const GroupResult& g = result.groups[i];
         const QFont font = sheet.cell();
-        QString name = qtext(group.name);
-        if (name.trimmed().isEmpty())
-            name = QStringLiteral("Gruppo %1").arg(i + 1);
+        const QString name = groupName(group, i);
         QString colour = qtext(ledColourInfo(group.colour).name);
         if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
             colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
@@ -333,23 +344,124 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     addPower(sheet, flow, t);
 }
 
-void addShoppingList(const Sheet& sheet, Flow& flow, const ShoppingList& list)
+// A resistor's row says its bands in words too: a page printed in black
+// and white still tells the resistors apart.
+void addShoppingList(const Sheet& sheet, Flow& flow, const ShoppingList& list, const PlanResult& result)
 {
     flow.items.push_back(heading(sheet, QStringLiteral("Lista della spesa")));
     const std::vector<Column> columns = {
         {QStringLiteral("Quantità"), 0.10, Qt::AlignHCenter},
-        {QStringLiteral("Articolo"), 0.40},
-        {QStringLiteral("Dettaglio"), 0.50},
+        {QStringLiteral("Articolo"), 0.32},
+        {QStringLiteral("Dettaglio"), 0.22},
+        {QStringLiteral("Colori delle bande"), 0.36},
     };
+    const std::vector<ResistorColours> colours = resistorColours(result);
     std::vector<std::vector<Cell>> rows;
     for (const ShoppingRow& row : list.rows) {
         const bool total = row.kind == ShoppingKind::Total;
         const QFont font = sheet.cell(total);
-        rows.push_back({{{row.quantity > 0 ? QString::number(row.quantity) : QString(), font}},
-                        {{qtext(row.item), font}},
-                        {{qtext(row.detail), sheet.cell()}}});
+        std::vector<Cell> cells = {{{row.quantity > 0 ? QString::number(row.quantity) : QString(), font}},
+                                   {{qtext(row.item), font}}};
+        const auto found = std::find_if(colours.begin(), colours.end(),
+                                        [&](const ResistorColours& c) { return c.item == row.item; });
+        if (row.kind == ShoppingKind::Resistor && found != colours.end()) {
+            cells.push_back({{qtext(row.detail), sheet.cell()}});
+            cells.push_back({{qtext(found->words), sheet.cell()}});
+        } else {
+            cells.push_back({{qtext(row.detail), sheet.cell()}, 2});
+        }
+        rows.push_back(std::move(cells));
     }
     addTable(sheet, flow, columns, rows);
+}
+
+// The schematics, three groups a row: one drawing is never split over two
+// pages, and one that would not fit its column is drawn smaller.
+constexpr int schematicsPerRow = 3;
+
+SchematicStyle paperStyle(const Sheet& sheet)
+{
+    SchematicStyle style;
+    style.font = sheet.font(2.6);
+    style.unit = std::max(sheet.mm(3.3), std::ceil(sheet.metrics(style.font).height()));
+    style.line = ink;
+    style.text = ink;
+    style.background = Qt::white;
+    return style;
+}
+
+struct SchematicCell {
+    QString title;
+    Wiring wiring;
+    QSizeF size;           // the drawing's, unscaled; empty without one
+    double titleHeight = 0;
+    double textHeight = 0;  // the reason of a group that cannot be lit
+};
+
+Item schematicRow(const Sheet& sheet, std::vector<SchematicCell> cells)
+{
+    const SchematicStyle style = paperStyle(sheet);
+    const QFont titleFont = sheet.cell(true);
+    const QFont reasonFont = sheet.cell(false, true);
+    const double gap = sheet.mm(4);
+    const double column = (sheet.page().width() - gap * (schematicsPerRow - 1)) / schematicsPerRow;
+    double height = 0;
+    for (SchematicCell& c : cells) {
+        c.titleHeight = textHeight(sheet.metrics(titleFont), c.title, column);
+        double body = 0;
+        if (c.wiring.drawn()) {
+            c.size = schematicSize(c.wiring, style, sheet.device());
+            body = c.size.height() * std::min(1.0, column / c.size.width());
+        } else {
+            c.textHeight = textHeight(sheet.metrics(reasonFont), qtext(c.wiring.hint), column);
+            body = c.textHeight + sheet.mm(1);
+        }
+        height = std::max(height, c.titleHeight + sheet.mm(0.5) + body);
+    }
+    height += sheet.mm(3);
+    return {height, [=](QPainter& p, const QRectF& r) {
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    const SchematicCell& c = cells[i];
+                    const double left = r.left() + static_cast<double>(i) * (column + gap);
+                    p.setFont(titleFont);
+                    p.setPen(ink);
+                    const auto fm = sheet.metrics(titleFont);
+                    p.drawText(QRectF(left, r.top(), column, c.titleHeight),
+                               wrapFlags(fm, c.title, column) | Qt::AlignLeft | Qt::AlignTop, c.title);
+                    const double top = r.top() + c.titleHeight + sheet.mm(0.5);
+                    if (!c.wiring.drawn()) {
+                        const QString reason = qtext(c.wiring.hint);
+                        p.setFont(reasonFont);
+                        p.setPen(warning);
+                        p.drawText(QRectF(left, top, column, c.textHeight),
+                                   wrapFlags(sheet.metrics(reasonFont), reason, column) | Qt::AlignLeft | Qt::AlignTop,
+                                   reason);
+                        continue;
+                    }
+                    const double scale = std::min(1.0, column / c.size.width());
+                    p.save();
+                    p.translate(left, top);
+                    p.scale(scale, scale);
+                    paintSchematic(p, QRectF(QPointF(), c.size), c.wiring, style);
+                    p.restore();
+                }
+            }};
+}
+
+void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
+{
+    const std::size_t n = std::min(plan.groups.size(), result.groups.size());
+    if (n == 0)
+        return;
+    flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento")));
+    std::vector<SchematicCell> row;
+    for (std::size_t i = 0; i < n; ++i) {
+        row.push_back({groupName(plan.groups[i], i), groupWiring(plan.groups[i], result.groups[i], sep), {}, 0, 0});
+        if (row.size() == schematicsPerRow || i + 1 == n) {
+            flow.items.push_back(schematicRow(sheet, std::move(row)));
+            row.clear();
+        }
+    }
 }
 
 Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, const ShoppingList& list,
@@ -359,7 +471,8 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     flow.items.push_back(titleItem(sheet));
     addSupply(sheet, flow, plan, result, list, sep);
     addGroups(sheet, flow, plan, result, sep);
-    addShoppingList(sheet, flow, list);
+    addShoppingList(sheet, flow, list, result);
+    addSchematics(sheet, flow, plan, result, sep);
     return flow;
 }
 
@@ -470,7 +583,7 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        writer.setPageMargins(pageMargins, QPageLayout::Millimeter);
         writer.setResolution(600);
         writer.setTitle(pageTitle);
         writer.setCreator(QStringLiteral("luci-presepio"));
@@ -500,6 +613,7 @@ std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, cons
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(pageMargins, QPageLayout::Millimeter);
     printer.setDocName(docName);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
