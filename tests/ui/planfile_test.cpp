@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <pwd.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +18,13 @@
 namespace {
 
 class PlanFileTest : public testing::Test {
+public:
+    static QByteArray contents(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
 protected:
     QTemporaryDir dir;
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
@@ -23,11 +34,6 @@ protected:
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-    static QByteArray contents(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 
@@ -165,8 +171,8 @@ TEST_F(PlanFileTest, BadFilesAreRefusedNamingTheFile)
     }
 }
 
-// Holds the process's files to `bytes`, as a full disk would; writing past
-// it fails with EFBIG instead of raising SIGXFSZ.
+// Holds the process's files to `bytes`; writing past it fails with EFBIG
+// instead of raising SIGXFSZ.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
@@ -190,41 +196,150 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-TEST_F(PlanFileTest, AFailedSaveOnAFullDiskLeavesTheOldFile)
+// The superuser writes through any mode bits, so a save that must meet them
+// runs as the user nobody: real and effective ids, as the access checks use
+// the real one, while the saved id 0 lets the test come back. Files made
+// for it have the same group and other bits, so that root's groups do not
+// matter.
+class AsNobody {
+public:
+    AsNobody()
+    {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        failed_ = !nobody || ::setresgid(nobody->pw_gid, nobody->pw_gid, 0) != 0;
+        if (!failed_ && ::setresuid(nobody->pw_uid, nobody->pw_uid, 0) != 0) {
+            failed_ = true;
+            back();
+        }
+        switched_ = !failed_;
+    }
+    ~AsNobody()
+    {
+        // Carrying on as nobody would make every later test lie.
+        if (switched_ && (::setresuid(0, 0, 0) != 0 || !back()))
+            std::abort();
+    }
+    bool failed() const { return failed_; }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+private:
+    static bool back() { return ::setresgid(0, 0, 0) == 0; }
+    bool switched_ = false;
+    bool failed_ = false;
+};
+
+// A disk of one page of its own on a folder, to fill or to turn read-only.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder) : at_(QFile::encodeName(folder))
+    {
+        mounted_ = ::mount("tmpfs", at_.constData(), "tmpfs", 0, "size=4k,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(at_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool makeReadOnly() const
+    {
+        return ::mount("tmpfs", at_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+private:
+    QByteArray at_;
+    bool mounted_ = false;
+};
+
+// What a failing save needs to be real.
+enum class Needs { Nothing, ModeBits, OwnDisk, FileSizeLimit };
+
+struct SaveFailure {
+    const char* name;
+    Needs needs;
+    // Done to the folder, holding the old file, before the save.
+    std::function<bool(const QString& folder, const QString& file, const SmallDisk* disk)> trouble;
+    const char* says;  // the cause, as the message tells it
+};
+
+void PrintTo(const SaveFailure& row, std::ostream* os) { *os << row.name; }
+
+bool modes(const QString& folder, mode_t folderMode, const QString& file, mode_t fileMode)
 {
-    const QString file = path("scena.presepio");
+    return ::chmod(QFile::encodeName(file).constData(), fileMode) == 0 &&
+           ::chmod(QFile::encodeName(folder).constData(), folderMode) == 0;
+}
+
+const SaveFailure saveFailures[] = {
+    {"ReadOnlyFile", Needs::ModeBits,
+     [](const QString& folder, const QString& file, const SmallDisk*) { return modes(folder, 0777, file, 0444); },
+     "il file è di sola lettura"},
+    {"ReadOnlyFolder", Needs::ModeBits,
+     [](const QString& folder, const QString& file, const SmallDisk*) { return modes(folder, 0555, file, 0666); },
+     "mancano i permessi per scrivere nella cartella"},
+    {"ReadOnlyDisk", Needs::OwnDisk,
+     [](const QString&, const QString&, const SmallDisk* disk) { return disk->makeReadOnly(); },
+     "il disco è di sola lettura"},
+    {"FullDisk", Needs::OwnDisk, [](const QString&, const QString&, const SmallDisk*) { return true; },
+     "il disco è pieno"},
+    {"FileSizeLimit", Needs::FileSizeLimit, [](const QString&, const QString&, const SmallDisk*) { return true; },
+     "più grande di quanto il sistema permetta"},
+    {"FolderGone", Needs::Nothing,
+     [](const QString& folder, const QString&, const SmallDisk*) { return QDir(folder).removeRecursively(); },
+     "la cartella non esiste"},
+};
+
+class SaveFailureTest : public testing::TestWithParam<SaveFailure> {};
+
+TEST_P(SaveFailureTest, TellsTheCauseAndLeavesTheOldFile)
+{
+    const SaveFailure& row = GetParam();
+    QTemporaryDir dir;
+    // Open to nobody down to the folder, which each row closes its own way.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath(QStringLiteral("presepi"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::optional<SmallDisk> disk;
+    if (row.needs == Needs::OwnDisk && !disk.emplace(folder).mounted())
+        GTEST_SKIP() << "a small disk of its own needs the right to mount one (root with CAP_SYS_ADMIN)";
+    const QString file = folder + QStringLiteral("/scena.presepio");
     ASSERT_EQ(writePlanFile(file, adapterScene()), QString());
-    const QByteArray before = contents(file);
+    const QByteArray before = PlanFileTest::contents(file);
+    ASSERT_TRUE(row.trouble(folder, file, disk ? &*disk : nullptr));
 
     Plan bigger = batteryScene();
     bigger.groups.resize(40, bigger.groups[0]);
     QString error;
     {
-        const FileSizeLimit full(static_cast<rlim_t>(before.size()));
+        std::optional<AsNobody> person;
+        if (row.needs == Needs::ModeBits && person.emplace().failed()) {
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
+            GTEST_SKIP() << "the superuser writes through mode bits, and could not become nobody (CAP_SETUID)";
+        }
+        std::optional<FileSizeLimit> limit;
+        if (row.needs == Needs::FileSizeLimit)
+            limit.emplace(static_cast<rlim_t>(before.size()));
         error = writePlanFile(file, bigger);
     }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+
+    EXPECT_TRUE(error.contains(QString::fromUtf8(row.says))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("«scena.presepio»"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("disco è pieno"))) << error.toStdString();
-    EXPECT_EQ(contents(file), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("scena.presepio")})
-        << "no half-written file is left beside it";
+    if (QFileInfo::exists(folder)) {
+        EXPECT_EQ(PlanFileTest::contents(file), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("scena.presepio")})
+            << "no half-written file is left beside it";
+    }
 }
 
-TEST_F(PlanFileTest, AFailedSaveInAReadOnlyFolderLeavesTheOldFile)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes in any folder";
-    const QString folder = path("sola-lettura");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/scena.presepio");
-    ASSERT_EQ(writePlanFile(file, adapterScene()), QString());
-    const QByteArray before = contents(file);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
-    const QString error = writePlanFile(file, batteryScene());
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    EXPECT_TRUE(error.contains(QStringLiteral("permessi"))) << error.toStdString();
-    EXPECT_EQ(contents(file), before);
-}
+INSTANTIATE_TEST_SUITE_P(Causes, SaveFailureTest, testing::ValuesIn(saveFailures),
+                         [](const testing::TestParamInfo<SaveFailure>& info) { return info.param.name; });
 
 TEST_F(PlanFileTest, SavingWhereNoFileCanBeIsRefused)
 {

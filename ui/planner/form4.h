@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/planner/plan.h"
+#include "ui/planner/planfile.h"
 
 class CaptionFrame;
 class PlanModel;
@@ -29,12 +30,16 @@ public:
     // What the window asks the user; the file dialogs and message boxes
     // unless replaced (a test answers them itself). An empty path means the
     // user cancelled.
+    // The answers to a file changed on disk since it was opened or saved here.
+    enum class OverwriteChoice { Overwrite, SaveElsewhere, Cancel };
     struct Dialogs {
         std::function<QString(QWidget* parent)> openPath;
         std::function<QString(QWidget* parent, const QString& suggested, bool pdf)> savePath;
         // Salva, Non salvare (Discard) or Annulla (Cancel).
         std::function<QMessageBox::StandardButton(QWidget* parent, const QString& question)> askToSave;
         std::function<void(QWidget* parent, const QString& message)> warn;
+        // Sovrascrivi, Salva con nome… or Annulla; unset means Annulla.
+        std::function<OverwriteChoice(QWidget* parent, const QString& question)> askOverwrite = {};
     };
 
     explicit Form4(QWidget* parent = nullptr);
@@ -100,6 +105,7 @@ private:
     Plan plan_;
     PlanResult result_;
     QString path_;
+    PlanFileStamp stamp_;  // of path_ as last read or written here
     bool placed = false;
     Dialogs dialogs_;
     QPointer<ShoppingListWindow> shoppingListWindow;  // null once the user has closed it
