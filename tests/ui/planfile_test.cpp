@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <functional>
 #include <optional>
 #include <pwd.h>
@@ -13,7 +20,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testsupport/toplevel.h"
+#include "ui/planner/form4.h"
 #include "ui/planner/planfile.h"
+#include "ui/planner/planmodel.h"
 
 namespace {
 
@@ -362,6 +372,235 @@ TEST_F(PlanFileTest, SavingWhereNoFileCanBeIsRefused)
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
     }
     EXPECT_EQ(contents(plainFile), QByteArray("x"));
+}
+
+// Files named by their bytes, as another program (or a person with another
+// encoding) leaves them: é in Latin-1 is the lone byte 0xE9, not UTF-8.
+class ByteNames : public PlanFileTest {
+protected:
+    // QTemporaryDir cannot spell these names to remove them.
+    void TearDown() override
+    {
+        ::nftw(QFile::encodeName(dir.path()).constData(),
+               [](const char* name, const struct stat*, int, FTW*) { return ::remove(name); }, 16,
+               FTW_DEPTH | FTW_PHYS);
+    }
+    QByteArray raw(const char* name) const { return QFile::encodeName(dir.path()) + '/' + name; }
+    // The name as Qt gives it from the command line or a folder: U+FFFD for the bad byte.
+    static QString asQtReadsIt(const QByteArray& native) { return QFile::decodeName(native); }
+    static void putRaw(const QByteArray& native, const QByteArray& bytes)
+    {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << native.toStdString();
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    static QByteArray rawContents(const QByteArray& native)
+    {
+        QFile f;
+        const int fd = ::open(native.constData(), O_RDONLY);
+        return fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? f.readAll() : QByteArray();
+    }
+    QList<QByteArray> entries(const QByteArray& folder) const
+    {
+        QList<QByteArray> names;
+        DIR* d = ::opendir(folder.constData());
+        while (const dirent* e = d ? ::readdir(d) : nullptr)
+            if (qstrcmp(e->d_name, ".") && qstrcmp(e->d_name, ".."))
+                names << e->d_name;
+        if (d)
+            ::closedir(d);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(ByteNames, ANameInLatin1OpensShowsTheReplacementAndSavesUnderItsOwnBytes)
+{
+    const struct {
+        const char* name;
+        const char* folder;  // made first, when there is one
+        const char* file;
+    } cases[] = {
+        {"il file", nullptr, "caf\xe9.presepio"},
+        {"la cartella", "pres\xe9pi", "pres\xe9pi/scena.presepio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folder) {
+            ASSERT_EQ(::mkdir(raw(c.folder).constData(), 0755), 0);
+        }
+        const QByteArray native = raw(c.file);
+        putRaw(native, good());
+        const QString shown = asQtReadsIt(native);
+        ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+
+        const PlanFileRead read = readPlanFile(shown);
+        ASSERT_TRUE(read.plan) << read.error.toStdString();
+        EXPECT_EQ(*read.plan, adapterScene());
+
+        ASSERT_EQ(writePlanFile(shown, batteryScene()), QString());
+        EXPECT_EQ(rawContents(native), QByteArray::fromStdString(serializePlan(batteryScene())));
+        EXPECT_EQ(entries(native.left(native.lastIndexOf('/'))), QList<QByteArray>{native.mid(native.lastIndexOf('/') + 1)})
+            << "saved over the same bytes, no look-alike beside it";
+    }
+}
+
+TEST_F(ByteNames, AWindowShowsTheNameWithTheReplacementCharacter)
+{
+    const QByteArray native = raw("caf\xe9.presepio");
+    putRaw(native, good());
+    putRaw(raw("rott\xe9.presepio"), "{");
+    QPointer<Form4> form = new Form4;
+    form->setDialogs({.openPath = {}, .savePath = {}, .askToSave = {}, .warn = [](QWidget*, const QString&) {}});
+    ASSERT_TRUE(form->openFile(asQtReadsIt(native)));
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("caf\uFFFD.presepio"))) << form->windowTitle().toStdString();
+    closeAndDiscard(form);
+    EXPECT_TRUE(readPlanFile(asQtReadsIt(raw("rott\xe9.presepio"))).error.contains(QStringLiteral("«rott\uFFFD.presepio»")));
+}
+
+TEST_F(ByteNames, OnlyANameThatCannotMeanAnotherIsTaken)
+{
+    // Two names that Qt reads alike: neither is guessed.
+    putRaw(raw("doppio\xe9.presepio"), good());
+    putRaw(raw("doppio\xe8.presepio"), good());
+    const QString alike = asQtReadsIt(raw("doppio\xe9.presepio"));
+    const PlanFileRead read = readPlanFile(alike);
+    EXPECT_FALSE(read.plan);
+    EXPECT_TRUE(read.error.contains(QStringLiteral("più nomi si leggono allo stesso modo"))) << read.error.toStdString();
+    EXPECT_TRUE(writePlanFile(alike, batteryScene()).contains(QStringLiteral("più nomi si leggono allo stesso modo")));
+
+    // A name really spelt with U+FFFD is itself, beside a look-alike.
+    const QString spelt = path("vero\uFFFD.presepio");
+    ASSERT_EQ(writePlanFile(spelt, batteryScene()), QString());
+    putRaw(raw("vero\xe9.presepio"), good());
+    ASSERT_TRUE(readPlanFile(spelt).plan);
+    EXPECT_EQ(*readPlanFile(spelt).plan, batteryScene());
+}
+
+// What another program does to the file between this window's save and the next.
+TEST_F(PlanFileTest, AFileWrittenElsewhereIsToldFromTheOneSavedHere)
+{
+    const auto sameSizeAndTime = [](const QString& file) {
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+        put(file, replaced(contents(file), "\"voltage\": \"12\"", "\"voltage\": \"13\""));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> meanwhile;
+        DiskChange seen;
+    } cases[] = {
+        {"left alone", [](const QString&) {}, DiskChange::None},
+        {"written again with the same bytes", [](const QString& f) { put(f, contents(f)); }, DiskChange::None},
+        {"one figure changed, same size and time", sameSizeAndTime, DiskChange::Changed},
+        {"a byte added", [](const QString& f) { put(f, contents(f) + ' '); }, DiskChange::Changed},
+        {"emptied", [](const QString& f) { put(f, {}); }, DiskChange::Changed},
+        {"removed", [](const QString& f) { QFile::remove(f); }, DiskChange::Removed},
+        {"a folder in its place", [](const QString& f) { QFile::remove(f), QDir().mkpath(f); }, DiskChange::Changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path((std::string(c.name) + ".presepio").c_str());
+        const PlanFileWrite written = savePlanFile(file, adapterScene());
+        ASSERT_EQ(written.error, QString());
+        EXPECT_EQ(readPlanFile(file).stamp, written.stamp) << "reading the file gives the stamp of writing it";
+        c.meanwhile(file);
+        EXPECT_EQ(diskChange(file, written.stamp), c.seen);
+    }
+    EXPECT_EQ(diskChange(path("mai salvato.presepio"), PlanFileStamp{}), DiskChange::None);
+}
+
+// A planner on a file, its questions answered by the test.
+class Window {
+public:
+    explicit Window(const QString& file) : form(new Form4)
+    {
+        form->setDialogs({
+            .openPath = [](QWidget*) { return QString(); },
+            .savePath = [this](QWidget*, const QString&, bool) { return savePath; },
+            .askToSave = [](QWidget*, const QString&) { return QMessageBox::Discard; },
+            .warn = [this](QWidget*, const QString& message) { warnings << message; },
+            .askOverwrite =
+                [this](QWidget*, const QString& question) {
+                    questions << question;
+                    return answer;
+                },
+        });
+        EXPECT_TRUE(form->openFile(file));
+    }
+    ~Window()
+    {
+        if (form)
+            closeAndDiscard(form);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void setLeds(const char* count) const
+    {
+        QAbstractItemModel* model = form->findChild<QTableView*>("grdGruppi")->model();
+        model->setData(model->index(0, PlanModel::NumeroLed), QString::fromUtf8(count), Qt::EditRole);
+    }
+    void save() const { form->findChild<QPushButton*>("cmdSalva")->click(); }
+
+    QPointer<Form4> form;
+    QString savePath;
+    Form4::OverwriteChoice answer = Form4::OverwriteChoice::Cancel;
+    QStringList questions;
+    QStringList warnings;
+};
+
+TEST_F(PlanFileTest, TwoWindowsOnOneFileAskBeforeOverwritingEachOther)
+{
+    using Choice = Form4::OverwriteChoice;
+    const struct {
+        const char* name;
+        Choice answer;
+        bool fileHoldsTheSecond;  // else the first window's save stays
+        bool savedElsewhere;
+    } cases[] = {
+        {"Sovrascrivi", Choice::Overwrite, true, false},
+        {"Salva con nome", Choice::SaveElsewhere, false, true},
+        {"Annulla", Choice::Cancel, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path((std::string(c.name) + ".presepio").c_str());
+        const QString elsewhere = path((std::string(c.name) + " altrove.presepio").c_str());
+        ASSERT_EQ(writePlanFile(file, adapterScene()), QString());
+        Window first(file);
+        Window second(file);
+
+        first.setLeds("4");
+        first.save();
+        EXPECT_TRUE(first.questions.isEmpty()) << "its own last save is no change";
+        second.setLeds("7");
+        second.answer = c.answer;
+        second.savePath = elsewhere;
+        second.save();
+
+        ASSERT_EQ(second.questions.size(), 1);
+        EXPECT_TRUE(second.questions[0].contains(QStringLiteral("«%1.presepio» è cambiato").arg(c.name)))
+            << second.questions[0].toStdString();
+        EXPECT_EQ(readPlanFile(file).plan, (c.fileHoldsTheSecond ? second : first).form->plan());
+        EXPECT_EQ(readPlanFile(elsewhere).plan, c.savedElsewhere ? std::optional(second.form->plan()) : std::nullopt);
+        EXPECT_EQ(second.form->isModified(), c.answer == Choice::Cancel);
+        EXPECT_EQ(second.form->filePath(), c.savedElsewhere ? elsewhere : file);
+        EXPECT_TRUE(second.warnings.isEmpty()) << second.warnings.join('\n').toStdString();
+
+        // Now the first window's save is the stale one.
+        first.setLeds("5");
+        first.save();
+        EXPECT_EQ(first.questions.size(), c.fileHoldsTheSecond ? 1 : 0);
+    }
 }
 
 TEST(PlanExtension, IsAddedOnlyWhenMissing)
