@@ -441,7 +441,8 @@ TEST_F(ByteNames, ANameInLatin1OpensShowsTheReplacementAndSavesUnderItsOwnBytes)
 
         ASSERT_EQ(writePlanFile(shown, batteryScene()), QString());
         EXPECT_EQ(rawContents(native), QByteArray::fromStdString(serializePlan(batteryScene())));
-        EXPECT_EQ(entries(native.left(native.lastIndexOf('/'))), QList<QByteArray>{native.mid(native.lastIndexOf('/') + 1)})
+        const qsizetype slash = native.lastIndexOf('/');
+        EXPECT_EQ(entries(native.left(slash)), QList<QByteArray>{native.mid(slash + 1)})
             << "saved over the same bytes, no look-alike beside it";
     }
 }
@@ -454,9 +455,11 @@ TEST_F(ByteNames, AWindowShowsTheNameWithTheReplacementCharacter)
     QPointer<Form4> form = new Form4;
     form->setDialogs({.openPath = {}, .savePath = {}, .askToSave = {}, .warn = [](QWidget*, const QString&) {}});
     ASSERT_TRUE(form->openFile(asQtReadsIt(native)));
-    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("caf\uFFFD.presepio"))) << form->windowTitle().toStdString();
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("caf\uFFFD.presepio")))
+        << form->windowTitle().toStdString();
     closeAndDiscard(form);
-    EXPECT_TRUE(readPlanFile(asQtReadsIt(raw("rott\xe9.presepio"))).error.contains(QStringLiteral("«rott\uFFFD.presepio»")));
+    const QString refused = readPlanFile(asQtReadsIt(raw("rott\xe9.presepio"))).error;
+    EXPECT_TRUE(refused.contains(QStringLiteral("«rott\uFFFD.presepio»"))) << refused.toStdString();
 }
 
 TEST_F(ByteNames, OnlyANameThatCannotMeanAnotherIsTaken)
@@ -467,7 +470,8 @@ TEST_F(ByteNames, OnlyANameThatCannotMeanAnotherIsTaken)
     const QString alike = asQtReadsIt(raw("doppio\xe9.presepio"));
     const PlanFileRead read = readPlanFile(alike);
     EXPECT_FALSE(read.plan);
-    EXPECT_TRUE(read.error.contains(QStringLiteral("più nomi si leggono allo stesso modo"))) << read.error.toStdString();
+    EXPECT_TRUE(read.error.contains(QStringLiteral("più nomi si leggono allo stesso modo")))
+        << read.error.toStdString();
     EXPECT_TRUE(writePlanFile(alike, batteryScene()).contains(QStringLiteral("più nomi si leggono allo stesso modo")));
 
     // A name really spelt with U+FFFD is itself, beside a look-alike.

@@ -62,18 +62,22 @@ Native nativeOf(const QString& path)
     if (!path.contains(QChar::ReplacementCharacter) || exists(literal))
         return {literal};
     QByteArray native;
+    bool found = false;
     for (const QString& part : QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         QByteArray next = native + '/' + QFile::encodeName(part);
         if (part.contains(QChar::ReplacementCharacter) && !exists(next)) {
             const QList<QByteArray> alike = entriesReadAs(native.isEmpty() ? QByteArray("/") : native, part);
             if (alike.size() > 1)
                 return {{}, true};
-            if (alike.size() == 1)
+            if (alike.size() == 1) {
                 next = native + '/' + alike.front();
+                found = true;
+            }
         }
         native = std::move(next);
     }
-    return {native};
+    // A new name is the name as written.
+    return {found ? native : literal};
 }
 
 QString ambiguity() { return QStringLiteral("nella cartella più nomi si leggono allo stesso modo; rinominane uno"); }
@@ -106,7 +110,8 @@ Contents readUpTo(const QByteArray& native, qint64 limit)
         out.problem = Contents::NotPlain;
     char chunk[1 << 16];
     while (out.problem == Contents::None && out.bytes.size() < limit) {
-        const ssize_t n = ::read(fd, chunk, static_cast<size_t>(std::min<qint64>(sizeof chunk, limit - out.bytes.size())));
+        const qint64 wanted = std::min<qint64>(sizeof chunk, limit - out.bytes.size());
+        const ssize_t n = ::read(fd, chunk, static_cast<size_t>(wanted));
         if (n < 0 && errno != EINTR)
             out = {Contents::Unreadable, errno, {}};
         else if (n == 0)
@@ -196,7 +201,8 @@ int writeBeside(const QByteArray& native, QByteArrayView bytes)
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = folderOf(native) + "/.luci-presepio-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporary = folderOf(native) + "/.luci-presepio-" +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 36);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return errno;
@@ -231,7 +237,8 @@ QString saveCause(const QByteArray& native, int error)
         return QStringLiteral("il disco è di sola lettura");
     // Some file systems give no counts at all; none of theirs is taken for
     // a full disk.
-    const bool full = measured && ((disk.f_blocks > 0 && disk.f_bavail == 0) || (disk.f_files > 0 && disk.f_favail == 0));
+    const bool full =
+        measured && ((disk.f_blocks > 0 && disk.f_bavail == 0) || (disk.f_files > 0 && disk.f_favail == 0));
     if (error == ENOSPC || (error == unknownError && full))
         return QStringLiteral("il disco è pieno");
     if (error == EDQUOT)
@@ -260,13 +267,15 @@ PlanFileRead readPlanFile(const QString& path)
     case Contents::Folder: return refused(QStringLiteral("%1 è una cartella, non un progetto.").arg(shownName(path)));
     case Contents::NotPlain: return refused(QStringLiteral("%1 non è un file ordinario.").arg(shownName(path)));
     case Contents::Unreadable:
-        return refused(QStringLiteral("Il file %1 non si può leggere: %2.").arg(shownName(path), readCause(read.error)));
+        return refused(
+            QStringLiteral("Il file %1 non si può leggere: %2.").arg(shownName(path), readCause(read.error)));
     case Contents::None: break;
     }
     if (read.bytes.size() > static_cast<qsizetype>(maxFileBytes))
-        return refused(QStringLiteral("Il file %1 non si può aprire: è troppo grande per un progetto (al massimo %2 MB).")
-                           .arg(shownName(path))
-                           .arg(maxFileBytes >> 20));
+        return refused(
+            QStringLiteral("Il file %1 non si può aprire: è troppo grande per un progetto (al massimo %2 MB).")
+                .arg(shownName(path))
+                .arg(maxFileBytes >> 20));
 
     PlanParse parsed =
         parsePlan(std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size())));
