@@ -27,18 +27,19 @@ class ShoppingListWindow;
 class Form4 : public QWidget {
     Q_OBJECT
 public:
+    // The answers to a file changed on disk since it was opened or saved here.
+    enum class OverwriteChoice { Overwrite, SaveElsewhere, Cancel };
     // What the window asks the user; the file dialogs and message boxes
     // unless replaced (a test answers them itself). An empty path means the
     // user cancelled.
-    // The answers to a file changed on disk since it was opened or saved here.
-    enum class OverwriteChoice { Overwrite, SaveElsewhere, Cancel };
     struct Dialogs {
         std::function<QString(QWidget* parent)> openPath;
         std::function<QString(QWidget* parent, const QString& suggested, bool pdf)> savePath;
         // Salva, Non salvare (Discard) or Annulla (Cancel).
         std::function<QMessageBox::StandardButton(QWidget* parent, const QString& question)> askToSave;
         std::function<void(QWidget* parent, const QString& message)> warn;
-        // Sovrascrivi, Salva con nome… or Annulla; unset means Annulla.
+        // Sovrascrivi, Salva con nome… or Annulla; unset means Annulla, and
+        // the default lets callers that set the others leave it out.
         std::function<OverwriteChoice(QWidget* parent, const QString& question)> askOverwrite = {};
     };
 
