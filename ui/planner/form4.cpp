@@ -256,6 +256,17 @@ Form4::Dialogs standardDialogs()
         .warn = [](QWidget* parent, const QString& message) {
             QMessageBox::warning(parent, QString::fromUtf8(caption), message);
         },
+        .askOverwrite = [](QWidget* parent, const QString& question) {
+            QMessageBox box(QMessageBox::Warning, QString::fromUtf8(caption), question, QMessageBox::NoButton, parent);
+            const QPushButton* overwrite = box.addButton(QStringLiteral("&Sovrascrivi"), QMessageBox::DestructiveRole);
+            QPushButton* elsewhere = box.addButton(QStringLiteral("Salva con &nome…"), QMessageBox::AcceptRole);
+            box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+            box.setDefaultButton(elsewhere);
+            box.exec();
+            return box.clickedButton() == overwrite   ? Form4::OverwriteChoice::Overwrite
+                   : box.clickedButton() == elsewhere ? Form4::OverwriteChoice::SaveElsewhere
+                                                      : Form4::OverwriteChoice::Cancel;
+        },
     };
 }
 
@@ -791,6 +802,7 @@ bool Form4::openFile(const QString& path)
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
+    stamp_ = read.stamp;
     apply(*read.plan);
     undo->clear();
     updateCaption();
@@ -803,10 +815,21 @@ bool Form4::save()
 {
     if (path_.isEmpty())
         return saveAs();
-    if (const QString error = writePlanFile(path_, plan_); !error.isEmpty()) {
-        dialogs_.warn(this, error);
+    // Another window or program may have written the file since.
+    if (const DiskChange change = diskChange(path_, stamp_); change != DiskChange::None) {
+        const auto choice = dialogs_.askOverwrite ? dialogs_.askOverwrite(this, diskChangeQuestion(path_, change))
+                                                  : OverwriteChoice::Cancel;
+        if (choice == OverwriteChoice::SaveElsewhere)
+            return saveAs();
+        if (choice != OverwriteChoice::Overwrite)
+            return false;
+    }
+    const PlanFileWrite written = savePlanFile(path_, plan_);
+    if (!written.error.isEmpty()) {
+        dialogs_.warn(this, written.error);
         return false;
     }
+    stamp_ = written.stamp;
     undo->setClean();
     updateCaption();
     return true;
@@ -819,11 +842,13 @@ bool Form4::saveAs()
     if (chosen.isEmpty())
         return false;
     const QString path = withPlanExtension(chosen);
-    if (const QString error = writePlanFile(path, plan_); !error.isEmpty()) {
-        dialogs_.warn(this, error);
+    const PlanFileWrite written = savePlanFile(path, plan_);
+    if (!written.error.isEmpty()) {
+        dialogs_.warn(this, written.error);
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
+    stamp_ = written.stamp;
     undo->setClean();
     updateCaption();
     return true;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/planner/plan.h"
+#include "ui/planner/planfile.h"
 
 class CaptionFrame;
 class PlanModel;
@@ -26,6 +27,8 @@ class ShoppingListWindow;
 class Form4 : public QWidget {
     Q_OBJECT
 public:
+    // The answers to a file changed on disk since it was opened or saved here.
+    enum class OverwriteChoice { Overwrite, SaveElsewhere, Cancel };
     // What the window asks the user; the file dialogs and message boxes
     // unless replaced (a test answers them itself). An empty path means the
     // user cancelled.
@@ -35,6 +38,9 @@ public:
         // Salva, Non salvare (Discard) or Annulla (Cancel).
         std::function<QMessageBox::StandardButton(QWidget* parent, const QString& question)> askToSave;
         std::function<void(QWidget* parent, const QString& message)> warn;
+        // Sovrascrivi, Salva con nome… or Annulla; unset means Annulla, and
+        // the default lets callers that set the others leave it out.
+        std::function<OverwriteChoice(QWidget* parent, const QString& question)> askOverwrite = {};
     };
 
     explicit Form4(QWidget* parent = nullptr);
@@ -100,6 +106,7 @@ private:
     Plan plan_;
     PlanResult result_;
     QString path_;
+    PlanFileStamp stamp_;  // of path_ as last read or written here
     bool placed = false;
     Dialogs dialogs_;
     QPointer<ShoppingListWindow> shoppingListWindow;  // null once the user has closed it
