@@ -61,7 +61,19 @@ public:
     QAbstractItemModel* model() const { return table()->model(); }
     QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
     QString box(const char* name) const { return form->findChild<QLineEdit*>(name)->text(); }
-    void click(const char* name) const { form->findChild<QPushButton*>(name)->click(); }
+    void click(const char* name) const
+    {
+        auto* button = form->findChild<QPushButton*>(name);
+        ASSERT_TRUE(button) << name;
+        button->click();
+    }
+    QAction* action(const char* name) const { return form->findChild<QAction*>(name); }
+    void trigger(const char* name) const
+    {
+        QAction* a = action(name);
+        ASSERT_TRUE(a) << name;
+        a->trigger();
+    }
     void choose(int row) const { table()->setCurrentIndex(model()->index(row, 0)); }
     void set(int row, int column, const QString& value) const
     {
@@ -377,7 +389,7 @@ TEST_F(Form4Test, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
 {
     struct Case {
         const char* name;
-        const char* command;  // what would lose the changes; nullptr: closing the window
+        const char* command;  // the action that would lose the changes; nullptr: closing the window
         QMessageBox::StandardButton answer;
         bool goesOn;  // the window closes, or the plan is replaced
         bool saved;
@@ -386,9 +398,9 @@ TEST_F(Form4Test, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
         {"close, Annulla", nullptr, QMessageBox::Cancel, false, false},
         {"close, Non salvare", nullptr, QMessageBox::Discard, true, false},
         {"close, Salva", nullptr, QMessageBox::Save, true, true},
-        {"Nuovo, Annulla", "cmdNuovo", QMessageBox::Cancel, false, false},
-        {"Nuovo, Non salvare", "cmdNuovo", QMessageBox::Discard, true, false},
-        {"Apri, Salva", "cmdApri", QMessageBox::Save, true, true},
+        {"Nuovo, Annulla", "actNuovo", QMessageBox::Cancel, false, false},
+        {"Nuovo, Non salvare", "actNuovo", QMessageBox::Discard, true, false},
+        {"Apri, Salva", "actApri", QMessageBox::Save, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,7 +416,7 @@ TEST_F(Form4Test, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
         p.openPath = sceneFile(exampleScene("24"), "altra.presepio");
 
         if (c.command)
-            p.click(c.command);
+            p.trigger(c.command);
         else
             closeAndDiscard(p.form);
         EXPECT_EQ(p.questions, 1);
@@ -436,7 +448,7 @@ TEST_F(Form4Test, SavedPlansOpenAgainWithCellsHeldToTheFileLimits)
     EXPECT_LE(p.form->plan().supply.voltage.size(), maxTextBytes);
 
     p.savePath = path("lunga");
-    p.click("cmdSalvaConNome");
+    p.trigger("actSalvaConNome");
     ASSERT_TRUE(p.warnings.isEmpty()) << p.warnings.join('\n').toStdString();
     EXPECT_EQ(p.form->filePath(), path("lunga.presepio")) << "the extension added";
     EXPECT_FALSE(p.form->isModified());
@@ -538,9 +550,8 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         p.form->show();
         p.form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
-        std::vector<const char*> order = {"cmdNuovo", "cmdApri", "cmdSalva", "cmdSalvaConNome", "cmdStampa",
-                                          "cmdSalvaPdf"};
-        order.insert(order.end(), c.supply.begin(), c.supply.end());
+        // The file commands are in the menu and the tool bar, reached by their keys.
+        std::vector<const char*> order = c.supply;
         for (const char* name : {"cmdAggiungi", "cmdRimuovi", "cmdGiu", "cmdProponi", "cmdLista", "grdGruppi",
                                  "txtCorrenteTotale", "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
             order.push_back(name);  // Su is off with the first row chosen, and skipped
@@ -557,7 +568,7 @@ TEST_F(Form4Test, SalvaPdfWritesThePlansPage)
     Planner p;
     ASSERT_TRUE(p.form->openFile(sceneFile()));
     p.savePath = path("scena");
-    p.click("cmdSalvaPdf");
+    p.trigger("actSalvaPdf");
     EXPECT_TRUE(p.warnings.isEmpty()) << p.warnings.join('\n').toStdString();
     QFile pdf(path("scena.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "the extension added";

@@ -30,6 +30,9 @@ const QColor headerFill(232, 232, 232);
 
 const QString pageTitle = QStringLiteral("Progetto delle luci del presepio");
 
+// The same on paper and in a PDF, millimetres: left, top, right, bottom.
+const QMarginsF pageMargins(15, 12, 15, 12);
+
 // Lengths in millimetres of the device, whatever its resolution.
 class Sheet {
 public:
@@ -470,7 +473,7 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        writer.setPageMargins(pageMargins, QPageLayout::Millimeter);
         writer.setResolution(600);
         writer.setTitle(pageTitle);
         writer.setCreator(QStringLiteral("luci-presepio"));
@@ -500,6 +503,7 @@ std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, cons
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(pageMargins, QPageLayout::Millimeter);
     printer.setDocName(docName);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
