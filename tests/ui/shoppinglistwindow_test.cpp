@@ -95,8 +95,8 @@ TEST_F(ShoppingListTest, CopyPutsThePlainTextOnTheClipboard)
     QGuiApplication::clipboard()->clear();
     showActive();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-    // A mnemonic presses its button visibly: the click comes a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !status().isEmpty(); }));
+    // At once, with no wait for a button's press animation.
+    EXPECT_FALSE(status().isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), shoppingList(plan, result, separator()).text);
     EXPECT_FALSE(status().isEmpty());
 }

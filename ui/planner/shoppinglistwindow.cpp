@@ -1,6 +1,7 @@
 #include "ui/planner/shoppinglistwindow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <QTableWidget>
 
 #include "ui/shared/controls.h"
+#include "ui/planner/actionbutton.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
 
@@ -87,9 +89,21 @@ ShoppingListWindow::ShoppingListWindow(const PlanDocument* document, QWidget* pa
     cmdSalvaPdf = built<QPushButton>(this, QStringLiteral("cmdSalvaPdf"));
     lblEsito = built<QLabel>(this, QStringLiteral("lblEsito"));
 
-    connect(cmdCopia, &QPushButton::clicked, this, &ShoppingListWindow::copyToClipboard);
-    connect(cmdStampa, &QPushButton::clicked, this, &ShoppingListWindow::print);
-    connect(cmdSalvaPdf, &QPushButton::clicked, this, &ShoppingListWindow::savePdf);
+    // Actions of the window behind the buttons, so that an Alt key runs its
+    // command at once.
+    const std::pair<QPushButton*, void (ShoppingListWindow::*)()> commands[] = {
+        {cmdCopia, &ShoppingListWindow::copyToClipboard},
+        {cmdStampa, &ShoppingListWindow::print},
+        {cmdSalvaPdf, &ShoppingListWindow::savePdf},
+    };
+    for (const auto& [button, run] : commands) {
+        auto* action = new QAction(button->text(), this);
+        action->setObjectName(QStringLiteral("act") + button->objectName().mid(3));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, run);
+        addAction(action);
+        runActionFrom(button, action);
+    }
     connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 
     connect(document_, &PlanDocument::changed, this, &ShoppingListWindow::showList);
