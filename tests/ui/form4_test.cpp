@@ -856,6 +856,12 @@ TEST_F(Form4Test, TheVerdictAndEveryNoticeReadAsTheirText)
 
     auto* detail = p.form->findChild<QLabel*>("lblDettaglio");
     ASSERT_TRUE(detail);
+    p.choose(0);
+    for (int column : {PlanModel::DaUsare, PlanModel::Classe, PlanModel::Esatta, PlanModel::CorrenteReale,
+                       PlanModel::PotenzaReale}) {
+        EXPECT_TRUE(detail->text().contains(p.cell(0, column)))
+            << "the details have what the table leaves out: " << column;
+    }
     for (int row : {2, 3}) {
         SCOPED_TRACE(row);
         p.choose(row);

@@ -160,6 +160,11 @@ const std::initializer_list<const char*> toolBarActions = {
     "actNuovo", "actApri", "actSalva", nullptr, "actStampa", "actSalvaPdf", nullptr, "actAnnulla", "actRipeti",
     nullptr, "actCalcolatrice"};
 
+// Columns of the model the table leaves out, so that the inputs, the
+// resistor to buy and the notices fit a small screen; the selected group's
+// details below the table show them.
+constexpr int detailOnlyColumns[] = {PlanModel::Esatta, PlanModel::CorrenteReale, PlanModel::PotenzaReale};
+
 QGridLayout* gridOf(QWidget* container)
 {
     auto* grid = new QGridLayout(container);
@@ -511,6 +516,8 @@ void Form4::createGroups()
     // Tab leaves the table for the next control; the arrows move between cells.
     grdGruppi->setTabKeyNavigation(false);
     grdGruppi->setWordWrap(false);
+    for (int column : detailOnlyColumns)
+        grdGruppi->setColumnHidden(column, true);
     grid->addWidget(splGruppi, 1, 0, 1, 7);
 
     connect(grdGruppi->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -551,6 +558,9 @@ void Form4::createDetail()
     column->setContentsMargins(0, 0, 0, 0);
     row->addWidget(schematicArea_, 1);
 
+    // Room for a group's wiring, its resistor, what the table leaves out and
+    // two notices without scrolling.
+    panel->setMinimumHeight(QFontMetrics(lblDettaglio->font()).lineSpacing() * 6 + 16);
     splGruppi->addWidget(panel);
     splGruppi->setStretchFactor(0, 3);
     splGruppi->setStretchFactor(1, 1);
@@ -698,6 +708,8 @@ void Form4::fitColumns()
 {
     const int most = grdGruppi->fontMetrics().averageCharWidth() * 24;
     for (int column = 0; column < PlanModel::Avvisi; ++column) {
+        if (grdGruppi->isColumnHidden(column))
+            continue;
         grdGruppi->resizeColumnToContents(column);
         if (grdGruppi->columnWidth(column) > most)
             grdGruppi->setColumnWidth(column, most);
@@ -759,7 +771,8 @@ void Form4::showSpan(int row)
 }
 
 // The selected group: its name, its wiring or why it cannot be lit, the
-// resistor to buy, and each of its notices on a line of its own.
+// resistor to buy and the columns the table leaves out, and each of its
+// notices on a line of its own.
 void Form4::showDetail()
 {
     const int row = selectedGroup();
@@ -776,6 +789,11 @@ void Form4::showDetail()
             lines << qtext(g.wiringText);
             const auto cell = [&](int column) { return model->index(row, column).data().toString(); };
             lines << QStringLiteral("Resistenza da usare: %1, %2").arg(cell(PlanModel::DaUsare), cell(PlanModel::Classe));
+            QStringList more;
+            for (int column : detailOnlyColumns)
+                more << QStringLiteral("%1: %2").arg(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                                     cell(column));
+            lines << more.join(QStringLiteral("; "));
         } else {
             lines << qtext(g.reason);
         }
