@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -553,7 +553,7 @@ public:
         QAbstractItemModel* model = form->findChild<QTableView*>("grdGruppi")->model();
         model->setData(model->index(0, PlanModel::NumeroLed), QString::fromUtf8(count), Qt::EditRole);
     }
-    void save() const { form->findChild<QPushButton*>("cmdSalva")->click(); }
+    void save() const { form->findChild<QAction*>("actSalva")->trigger(); }
 
     QPointer<Form4> form;
     QString savePath;

@@ -1,30 +1,33 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 
 #include "core/planner/plan.h"
+#include "ui/planner/plandocument.h"
 #include "ui/planner/planfile.h"
 
 class CaptionFrame;
 class PlanModel;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QSplitter;
 class QTableView;
-class QUndoStack;
 class ShoppingListWindow;
 
-// The planner: every light of the scene on one supply. The supply and the
-// groups are edited in place; every edit is a step of the undo history and
-// is followed by a new computePlan, whose results fill the computed columns
-// and the totals. The window has a task-bar entry of its own, deletes itself
-// when closed, and asks before a close, Nuovo or Apri throws away unsaved
-// changes.
-class Form4 : public QWidget {
+// The planner: every light of the scene on one supply. The window is a view
+// of its PlanDocument: the supply and the groups are edited in place, every
+// edit is a step of the document's undo history, and the document's changes
+// refresh the table, the totals and the selected group's details. The
+// commands are actions, in the menus, the tool bar and the buttons beside
+// the table. The window has a task-bar entry of its own, deletes itself when
+// closed, and asks before a close, Nuovo or Apri throws away unsaved
+// changes; a cell being edited is committed first.
+class Form4 : public QMainWindow {
     Q_OBJECT
 public:
     // The answers to a file changed on disk since it was opened or saved here.
@@ -50,67 +53,84 @@ public:
     // kept. True when the file was taken.
     bool openFile(const QString& path);
 
-    const Plan& plan() const { return plan_; }
-    const PlanResult& result() const { return result_; }
-    QString filePath() const { return path_; }
-    bool isModified() const;
+    const Plan& plan() const { return document_->plan(); }
+    const PlanResult& result() const { return document_->result(); }
+    QString filePath() const { return document_->filePath(); }
+    bool isModified() const { return document_->isModified(); }
+    PlanDocument* document() const { return document_; }
     void setDialogs(Dialogs dialogs);
     QSize sizeHint() const override;
+
+    // The group whose details show below the table, -1 for none.
+    int selectedGroup() const;
+    // The empty place beside the selected group's notices where its wiring
+    // schematic goes; it has a QVBoxLayout of its own.
+    QWidget* schematicArea() const { return schematicArea_; }
+
+signals:
+    // The selected group changed, or its plan or result did: the schematic
+    // shows document()->plan().groups[row] (row -1: none).
+    void selectedGroupChanged(int row);
+    // F1 or Aiuto > Guida: the planner's help is asked for.
+    void helpRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createCommands();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createFrames();
     void createSupply();
     void createGroups();
+    void createDetail();
     void createTotals();
-    void createShortcuts();
     void chainTabOrder();
     void connectSupply();
-    void connectButtons(QWidget* container,
-                        std::initializer_list<std::pair<const char*, std::function<void()>>> commands);
+    void connectDocument();
+    void placeOnScreen();
 
-    // Every change of the plan comes here: it becomes one undo step. Edits
-    // with the same merge key in a row (typing in one box) make one step.
-    void edit(const Plan& next, const QString& what, int mergeKey = -1);
-    // Shows a plan: recomputes it and refreshes every control from it.
-    void apply(const Plan& plan);
-    friend class PlanSnapshot;
+    QAction* action(const char* name) const;
 
+    void documentChanged(PlanDocument::Part part, int row);
     void showSupply();
     void showTotals();
     void showSpans();
+    void showSpan(int row);
+    void showDetail();
+    void fitColumns();
     void updateCaption();
     void updateCommands();
     void selectGroup(int row);
-    int selectedGroup() const;
+    void report(const QString& text);
+    // Ends an edit the user has typed in a cell but not confirmed: its text
+    // goes into the plan, as Enter would put it.
+    void commitEdits();
 
     void addGroup();
     void removeGroup();
     void moveGroup(int step);
     void proposeWiring();
     void openShoppingList();
+    void showCalculator();
     void newPlan();
     void openPlan();
     bool save();
     bool saveAs();
+    bool saveTo(const QString& path);
     void print();
     void savePdf();
     // True when there are no unsaved changes or the user let them go (or
     // saved them).
     bool maybeSave();
-    QString separator() const;
 
-    Plan plan_;
-    PlanResult result_;
-    QString path_;
-    PlanFileStamp stamp_;  // of path_ as last read or written here
+    PlanDocument* document_ = nullptr;
     bool placed = false;
     Dialogs dialogs_;
     QPointer<ShoppingListWindow> shoppingListWindow;  // null once the user has closed it
-    QUndoStack* undo = nullptr;
     PlanModel* model = nullptr;
 
     CaptionFrame* frmAlimentazione = nullptr;
@@ -126,7 +146,10 @@ private:
     QLabel* lblCapacita = nullptr;
     QLabel* lblOre = nullptr;
     QLabel* lblAvvisoAlimentazione = nullptr;
+    QSplitter* splGruppi = nullptr;
     QTableView* grdGruppi = nullptr;
+    QLabel* lblDettaglio = nullptr;
+    QWidget* schematicArea_ = nullptr;
     QLineEdit* txtCorrenteTotale = nullptr;
     QLineEdit* txtPotenzaTotale = nullptr;
     QLineEdit* txtPotenzaLed = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <QLocale>
 #include <QPalette>
 #include <QStyle>
 
@@ -74,26 +73,42 @@ QString heldTo(const QString& text, std::size_t bytes)
     return kept;
 }
 
-PlanModel::PlanModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-QString PlanModel::separator() const { return QLocale().decimalPoint(); }
-
-void PlanModel::setPlan(const Plan& plan, const PlanResult& result)
+PlanModel::PlanModel(PlanDocument* document, QObject* parent) : QAbstractTableModel(parent), document_(document)
 {
-    const bool sameRows = plan.groups.size() == plan_.groups.size();
-    if (!sameRows)
-        beginResetModel();
-    plan_ = plan;
-    result_ = result;
-    if (!sameRows)
-        endResetModel();
-    else if (!plan_.groups.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    connect(document_, &PlanDocument::aboutToChange, this, [this](PlanDocument::Part) { beginResetModel(); });
+    connect(document_, &PlanDocument::changed, this, &PlanModel::documentChanged);
+}
+
+// Rows come and go with a reset: the view then asks only for the rows it
+// shows. A group's edit changes its own row; the supply changes them all.
+void PlanModel::documentChanged(PlanDocument::Part part, int row)
+{
+    switch (part) {
+    case PlanDocument::Part::Groups:
+    case PlanDocument::Part::Whole: endResetModel(); break;
+    case PlanDocument::Part::Group: emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); break;
+    case PlanDocument::Part::Supply:
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        break;
+    }
+}
+
+PlanField PlanModel::fieldOf(int column)
+{
+    switch (column) {
+    case Nome: return PlanField::GroupName;
+    case Colore: return PlanField::GroupColour;
+    case TensioneLed: return PlanField::GroupForwardVoltage;
+    case Corrente: return PlanField::GroupCurrent;
+    case NumeroLed: return PlanField::GroupCount;
+    default: return PlanField::GroupPerString;
+    }
 }
 
 int PlanModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(plan_.groups.size());
+    return parent.isValid() ? 0 : static_cast<int>(document_->plan().groups.size());
 }
 
 int PlanModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
@@ -126,7 +141,7 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
 
 QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
 {
-    const std::string sep = separator().toStdString();
+    const std::string sep = document_->decimalSeparator().toStdString();
     switch (column) {
     case Nome: return qtext(group.name);
     case Colore: return qtext(ledColourInfo(group.colour).name);
@@ -180,9 +195,10 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return {};
     const auto row = static_cast<std::size_t>(index.row());
-    const Group& group = plan_.groups[row];
+    const Group& group = document_->plan().groups[row];
     static const GroupResult none;
-    const GroupResult& g = row < result_.groups.size() ? result_.groups[row] : none;
+    const std::vector<GroupResult>& results = document_->result().groups;
+    const GroupResult& g = row < results.size() ? results[row] : none;
     const int column = index.column();
 
     switch (role) {
@@ -236,10 +252,10 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     case SpansRole: return column == Stringhe && !g.possible();
     case BandsRole:
         if (column == Bande && g.possible()) {
-            QVariantList drawings;
+            BandsCell cell;
             for (const StringResult& s : g.kinds)
-                drawings << QVariant::fromValue(static_cast<const void*>(&s.bands));
-            return drawings;
+                cell.drawings.push_back(s.bands);
+            return QVariant::fromValue(cell);
         }
         return {};
     default: return {};
@@ -250,27 +266,10 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (role != Qt::EditRole || !index.isValid() || index.column() >= firstComputed || index.row() >= rowCount())
         return false;
-    Plan next = plan_;
-    Group& group = next.groups[static_cast<std::size_t>(index.row())];
-    const QString typed = value.toString();
-    const std::string held = heldTo(typed, index.column() == Nome ? maxNameBytes : maxTextBytes).toStdString();
-    switch (index.column()) {
-    case Nome: group.name = held; break;
-    case Colore:
-        if (const auto colour = ledColourNamed(held))
-            group.colour = *colour;
-        else
-            return false;
-        break;
-    case TensioneLed: group.forwardVoltage = held; break;
-    case Corrente: group.currentMa = held; break;
-    case NumeroLed: group.count = held; break;
-    case LedPerStringa: group.perString = held; break;
-    default: return false;
-    }
-    if (next == plan_)
-        return true;
-    if (onEdit)
-        onEdit(next);
+    const PlanField field = fieldOf(index.column());
+    const QString held = heldTo(value.toString(), field == PlanField::GroupName ? maxNameBytes : maxTextBytes);
+    if (field == PlanField::GroupColour && !ledColourNamed(held.toStdString()))
+        return false;
+    document_->editText(field, index.row(), held);
     return true;
 }
