@@ -33,6 +33,7 @@
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
 #include "ui/planner/planpage.h"
+#include "ui/planner/schematic.h"
 #include "ui/planner/shoppinglistwindow.h"
 #include "ui/shared/captionframe.h"
 #include "ui/shared/controls.h"
@@ -563,18 +564,23 @@ void Form4::createDetail()
     scroll->setWidget(lblDettaglio);
     row->addWidget(scroll, 1);
 
-    schematicArea_ = new QWidget(panel);
-    schematicArea_->setObjectName("schematicArea");
-    auto* column = new QVBoxLayout(schematicArea_);
-    column->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(schematicArea_, 1);
+    // A group of many strings is drawn short, but a long string may still be
+    // wider than the room beside the notices.
+    auto* drawing = new QScrollArea(panel);
+    drawing->setObjectName("scrSchema");
+    drawing->setWidgetResizable(true);
+    drawing->setFrameShape(QFrame::NoFrame);
+    schSchema = new SchematicView(drawing);
+    schSchema->setObjectName("schSchema");
+    drawing->setWidget(schSchema);
+    row->addWidget(drawing, 1);
 
     // Room for a group's wiring, its resistor, what the table leaves out and
-    // two notices without scrolling.
-    panel->setMinimumHeight(QFontMetrics(lblDettaglio->font()).lineSpacing() * 6 + 16);
+    // two notices without scrolling, and for the drawing of two strings.
+    panel->setMinimumHeight(QFontMetrics(lblDettaglio->font()).lineSpacing() * 10 + 24);
     splGruppi->addWidget(panel);
     splGruppi->setStretchFactor(0, 3);
-    splGruppi->setStretchFactor(1, 1);
+    splGruppi->setStretchFactor(1, 2);
 }
 
 void Form4::createTotals()
@@ -813,6 +819,11 @@ void Form4::showDetail()
         if (g.possible() && g.notices.empty())
             lines << QStringLiteral("Nessun avviso.");
     }
+    if (row < 0)
+        schSchema->clear();
+    else
+        schSchema->showGroup(plan().groups[std::size_t(row)], result().groups[std::size_t(row)],
+                             document_->decimalSeparator());
     const QString text = lines.join(QLatin1Char('\n'));
     if (lblDettaglio->text() != text) {
         lblDettaglio->setText(text);

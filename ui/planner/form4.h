@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QSplitter;
 class QTableView;
+class SchematicView;
 class ShoppingListWindow;
 
 // The planner: every light of the scene on one supply. The window is a view
@@ -65,7 +66,6 @@ public:
     int selectedGroup() const;
     // The empty place beside the selected group's notices where its wiring
     // schematic goes; it has a QVBoxLayout of its own.
-    QWidget* schematicArea() const { return schematicArea_; }
 
 signals:
     // The selected group changed, or its plan or result did: the schematic
@@ -149,7 +149,7 @@ private:
     QSplitter* splGruppi = nullptr;
     QTableView* grdGruppi = nullptr;
     QLabel* lblDettaglio = nullptr;
-    QWidget* schematicArea_ = nullptr;
+    SchematicView* schSchema = nullptr;
     QLineEdit* txtCorrenteTotale = nullptr;
     QLineEdit* txtPotenzaTotale = nullptr;
     QLineEdit* txtPotenzaLed = nullptr;
