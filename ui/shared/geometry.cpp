@@ -151,6 +151,15 @@ void keepInside(QWidget* window, QPoint target)
     window->move(framed ? placed.topLeft() : placed.topLeft() + QPoint(margins.left(), margins.top()));
 }
 
+// A window of fixed size takes the size of its menu bar and layout; one the
+// program has sized and the user may resize keeps that size, which
+// adjustSize would cut to two thirds of the screen.
+void fitContents(QWidget* window)
+{
+    if (isFixedSize(window) || !window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+}
+
 // Centred, with the frame's size where it is known, the client area's before.
 QPoint centred(QWidget* window)
 {
@@ -191,7 +200,7 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto* window = static_cast<QWidget*>(watched);
-            window->adjustSize();
+            fitContents(window);
             QPoint target = centred(window);
             if (keepVisible && keepVisible->isVisible()) {
                 QRect frame = window->frameGeometry();
@@ -216,7 +225,7 @@ constexpr const char* firstShowName = "firstShow";
 
 void centreOnScreen(QWidget* window)
 {
-    window->adjustSize();
+    fitContents(window);
     keepInside(window, centred(window));
 }
 
