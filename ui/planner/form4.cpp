@@ -32,6 +32,7 @@
 #include "ui/planner/groupdelegate.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
+#include "ui/planner/plannerhelp.h"
 #include "ui/planner/planpage.h"
 #include "ui/planner/schematic.h"
 #include "ui/planner/shoppinglistwindow.h"
@@ -256,27 +257,6 @@ QWidget* calculatorWindow()
 
 // Left or right of `other` within `area`, whichever covers less of it; the
 // frame as it is when neither side does better.
-QRect besideIfCovering(const QRect& frame, const QRect& other, const QRect& area)
-{
-    const auto covered = [&](const QRect& r) {
-        const QRect overlap = r.intersected(other);
-        return overlap.isEmpty() ? 0LL : qint64(overlap.width()) * overlap.height();
-    };
-    QRect best = frame;
-    QRect left = frame, right = frame;
-    left.moveRight(other.left() - 1);
-    right.moveLeft(other.right() + 1);
-    for (QRect r : {left, right}) {
-        if (r.left() < area.left())
-            r.moveLeft(area.left());
-        if (r.right() > area.right())
-            r.moveRight(area.right());
-        if (covered(r) < covered(best))
-            best = r;
-    }
-    return best;
-}
-
 }  // namespace
 
 Form4::Form4(QWidget* parent)
@@ -300,6 +280,10 @@ Form4::Form4(QWidget* parent)
 
     documentChanged(PlanDocument::Part::Whole, -1);
     updateCaption();
+    // Beside the calculator where the screen has room, so that it stays in
+    // sight; the user may move and size the planner at will afterwards.
+    resize(sizeHint());
+    placeAsideWhenFirstShown(this, calculatorWindow());
 }
 
 // The shopping list has no parent, so that it has a task-bar entry of its own.
@@ -350,7 +334,7 @@ void Form4::createActions()
         {"actLista", nullptr, {}, true, [this] { openShoppingList(); }},
         {"actCalcolatrice", "&Calcolatrice", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, false,
          [this] { showCalculator(); }},
-        {"actGuida", "&Guida del progetto", {QKeySequence::HelpContents}, false, [this] { emit helpRequested(); }},
+        {"actGuida", "&Guida del progetto", {QKeySequence::HelpContents}, false, [this] { PlannerHelp::showFor(this); }},
     };
     for (const Command& c : commands) {
         auto* a = new QAction(this);
@@ -659,40 +643,6 @@ QSize Form4::sizeHint() const
     if (const QScreen* s = screen())
         size = size.boundedTo(s->availableSize() - QSize(48, 64));
     return size;
-}
-
-// Placed once, when the frame exists: the size it asks for, in the middle
-// of its screen, or beside the calculator when there is room there.
-// Afterwards the user may move and size it at will.
-void Form4::showEvent(QShowEvent* event)
-{
-    if (!placed && windowHandle()) {
-        placed = true;
-        placeOnScreen();
-    }
-    QMainWindow::showEvent(event);
-}
-
-void Form4::placeOnScreen()
-{
-    const QScreen* s = screen();
-    if (!s)
-        return;
-    resize(sizeHint());
-    const QRect area = s->availableGeometry();
-    // Before the window manager has framed the window the frame is a guess:
-    // a title bar and thin borders.
-    QMargins margins(frameGeometry().left() - geometry().left(), geometry().top() - frameGeometry().top(),
-                     frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    if (margins.isNull())
-        margins = QMargins(4, 24, 4, 4);
-    QRect frame = QRect({0, 0}, size()).marginsAdded(margins);
-    frame.moveCenter(area.center());
-    if (const QWidget* calculator = calculatorWindow())
-        frame = besideIfCovering(frame, calculator->frameGeometry(), area);
-    frame.moveTop(std::max(frame.top(), area.top()));
-    frame.moveLeft(std::max(frame.left(), area.left()));
-    move(frame.topLeft());
 }
 
 void Form4::setDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }

@@ -68,15 +68,11 @@ public:
     // schematic goes; it has a QVBoxLayout of its own.
 
 signals:
-    // The selected group changed, or its plan or result did: the schematic
-    // shows document()->plan().groups[row] (row -1: none).
+    // The selected group changed, or its plan or result did (row -1: none).
     void selectedGroupChanged(int row);
-    // F1 or Aiuto > Guida: the planner's help is asked for.
-    void helpRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -91,7 +87,6 @@ private:
     void chainTabOrder();
     void connectSupply();
     void connectDocument();
-    void placeOnScreen();
 
     QAction* action(const char* name) const;
 
@@ -128,7 +123,6 @@ private:
     bool maybeSave();
 
     PlanDocument* document_ = nullptr;
-    bool placed = false;
     Dialogs dialogs_;
     QPointer<ShoppingListWindow> shoppingListWindow;  // null once the user has closed it
     PlanModel* model = nullptr;

@@ -121,6 +121,11 @@ Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const
     return f;
 }
 
+QString PlanModel::columnTitle(int column)
+{
+    return column >= 0 && column < ColumnCount ? QString::fromUtf8(headers[column]) : QString();
+}
+
 QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
@@ -133,7 +138,7 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
     if (section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return QString::fromUtf8(headers[section]);
+        return columnTitle(section);
     if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
         return QString::fromUtf8(headerTips[section]);
     return {};
