@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "core/table/colourcode.h"
 #include "core/shared/module1.h"
+#include "core/calculator/notice.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan.h"
 #include "core/calculator/series.h"
@@ -328,7 +330,7 @@ TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
         {"supply equal to one LED", {"", LedColour::Altro, "3", "20", "3", ""}, "3",
          "Con 3 V non si accende un LED da 3 V: serve più tensione."},
         {"zero current", {"", LedColour::Rosso, "", "0", "3", ""}, "12", "La corrente deve essere maggiore di zero."},
-        {"current with a comma", {"", LedColour::Rosso, "", ",5", "3", ""}, "12",
+        {"current that is not a number", {"", LedColour::Rosso, "", "mezzo", "3", ""}, "12",
          "La corrente deve essere maggiore di zero."},
         {"current beyond reason", {"", LedColour::Rosso, "", "1e9", "3", ""}, "12",
          "La corrente è fuori scala: al massimo 10000 mA."},
@@ -405,50 +407,149 @@ TEST(Plan, UnusableSupplyIsTheVerdict)
     }
 }
 
-TEST(Plan, ReadingNotices)
+// Every box of the planner, the unit it reads and a plan in which it counts.
+struct PlannerBox {
+    std::string_view field;
+    int unit;  // index into ReadingRow::notice
+    void (*set)(Plan&, const std::string&);
+};
+enum { inV, inMa, inLedMa, inMah, inH, inCount };
+
+Plan boxPlan()
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "1000", "2500"};
+    plan.groups = {{"Prova", LedColour::Altro, "3.2", "20", "6", ""}};
+    return plan;
+}
+
+const PlannerBox plannerBoxes[] = {
+    {fieldSupplyVoltage, inV, [](Plan& p, const std::string& t) { p.supply.voltage = t; }},
+    {fieldRating, inMa, [](Plan& p, const std::string& t) { p.supply.ratingMa = t; }},
+    {fieldCapacity, inMah,
+     [](Plan& p, const std::string& t) {
+         p.supply.kind = SupplyKind::Battery;
+         p.supply.capacityMah = t;
+     }},
+    {fieldEveningHours, inH,
+     [](Plan& p, const std::string& t) {
+         p.supply.kind = SupplyKind::Battery;
+         p.eveningHours = t;
+     }},
+    {fieldForwardVoltage, inV, [](Plan& p, const std::string& t) { p.groups[0].forwardVoltage = t; }},
+    {fieldCurrent, inLedMa, [](Plan& p, const std::string& t) { p.groups[0].currentMa = t; }},
+    {fieldCount, inCount, [](Plan& p, const std::string& t) { p.groups[0].count = t; }},
+    {fieldPerString, inCount, [](Plan& p, const std::string& t) { p.groups[0].perString = t; }},
+};
+
+// A text in a box, the text of the same value with a point, and what the
+// notice naming the box holds for a box of each unit ("": no such notice).
+struct ReadingRow {
+    const char* text;
+    const char* same;  // nullptr: not compared
+    std::array<const char*, 6> notice;  // V, mA of a rating, mA of a LED, mAh, h, LED
+};
+
+std::string everything(const PlanResult& r, const Plan& plan)
+{
+    std::string s = r.supplyReason + "|" + r.verdict.text + "|" + r.totals.currentText + "|" +
+                    shoppingList(plan, r, ",").text;
+    for (const auto& g : r.groups) {
+        s += "|" + g.reason + "|" + g.choiceText + "|" + g.currentText + "|" + g.wiringText;
+        for (const auto& k : g.kinds)
+            s += "|" + k.chosenRating;
+    }
+    return s;
+}
+
+TEST(Plan, EveryBoxReadsTheItalianWay)
+{
+    const char* const none = "";
+    const char* const cut = "i LED si contano interi";
+    const char* const ignored = "dopo il numero non conta";
+    const char* const thousands = "le migliaia non si separano";
+    const ReadingRow rows[] = {
+        {"4,5", "4.5", {none, none, none, none, none, cut}},
+        {"4.5", "4.5", {none, none, none, none, none, cut}},
+        {" 4,5 ", "4.5", {none, none, none, none, none, cut}},
+        {"4,5 V", "4.5", {none, ignored, ignored, ignored, ignored, cut}},
+        {"4,5,6", "4.5", {ignored, ignored, ignored, ignored, ignored, cut}},
+        {"1.000", "1", {none, thousands, thousands, thousands, none, thousands}},
+        {"2,500", "2.5", {none, thousands, thousands, thousands, none, thousands}},
+        {"0,020", "0.02", {none, none, "forse 20 mA?", none, none, none}},
+        {"20mA", "20", {ignored, none, none, ignored, ignored, ignored}},
+        {"3 ore", "3", {ignored, ignored, ignored, ignored, none, ignored}},
+        {"", "", {none, none, none, none, none, none}},
+        {"venti", "0", {"non comincia", "non comincia", "non comincia", "non comincia", "non comincia", "non comincia"}},
+        {"-1e400", nullptr, {"fuori scala", "fuori scala", "fuori scala", "fuori scala", "fuori scala", "fuori scala"}},
+    };
+    for (const auto& box : plannerBoxes)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(box.field) + " «" + row.text + "»");
+            Plan plan = boxPlan();
+            box.set(plan, row.text);
+            const PlanResult r = computePlan(plan, ",");
+            if (row.same) {
+                Plan same = boxPlan();
+                box.set(same, row.same);
+                EXPECT_EQ(everything(r, plan), everything(computePlan(same, ","), same));
+            }
+            std::vector<std::string> named;
+            for (const auto* list : {&r.supplyNotices, &r.groups[0].notices})
+                for (const auto& n : *list)
+                    if (n.starts_with(std::string(box.field) + ":"))
+                        named.push_back(n);
+            const std::string_view expected = row.notice[static_cast<std::size_t>(box.unit)];
+            if (expected.empty()) {
+                EXPECT_TRUE(named.empty()) << named.front();
+            } else {
+                ASSERT_EQ(named.size(), 1u);
+                EXPECT_NE(named[0].find(expected), std::string::npos) << named[0];
+                EXPECT_EQ(named[0].find("Inf"), std::string::npos) << named[0];
+            }
+        }
+}
+
+TEST(Plan, ReadingSentencesOfThePlanner)
 {
     struct Case {
-        const char* name;
         const char* text;
-        const char* unit;
-        const char* notice;
+        Unit unit;
+        const char* sentence;
     };
     const Case cases[] = {
-        {"plain", "3.2", "V", ""},
-        {"blank", "  ", "V", ""},
-        {"own unit", "12 V", "V", ""},
-        {"own unit as a word", "12 volt", "V", ""},
-        {"milliampere, joined", "20mA", "mA", ""},
-        {"capacity", "2500 mAh", "mAh", ""},
-        {"decimal comma", "3,2", "V",
-         "Campo: «3,2» è stato letto come 3. I decimali si scrivono con il punto, per esempio 3.2."},
-        {"another unit", "0.02 A", "mA",
+        {"3,2", Unit::Volt, ""},
+        {"0.02 A", Unit::Milliampere,
          "Campo: «0.02 A» è stato letto come 0,02 mA; il testo «A» dopo il numero non conta."},
-        {"not a number", "venti", "mA", "Campo: «venti» non comincia con un numero e vale 0."},
-        {"count with a fraction", "2.9", "LED", "Campo: «2.9» conta come 2 LED: i LED si contano interi."},
-        {"count with a comma", "2,5", "LED", "Campo: «2,5» conta come 2 LED: i LED si contano interi."},
-        {"count with its word", "10 LED", "LED", ""},
-        {"count with other text", "10 pezzi", "LED",
-         "Campo: «10 pezzi» è stato letto come 10; il testo «pezzi» dopo il numero non conta."},
-        {"long paste is not echoed", "1,5555555555555555555555555555555", "V",
-         "Campo: il valore è stato letto come 1. I decimali si scrivono con il punto."},
+        {"2.500", Unit::MilliampereHour,
+         "Campo: «2.500» è stato letto come 2,5 mAh: le migliaia non si separano, 2500 si scrive senza punto."},
+        {"1,000", Unit::Count,
+         "Campo: «1,000» è stato letto come 1: le migliaia non si separano, 1000 si scrive senza virgola."},
+        {"0.500", Unit::Milliampere, ""},
+        {"3200 mV", Unit::Volt, "Campo: «3200 mV» è stato letto come 3200 V; 3200 mV si scrive 3.2."},
+        {"10 LED", Unit::Count, ""},
+        {"2,9", Unit::Count, "Campo: «2,9» conta come 2 LED: i LED si contano interi."},
+        {"-4 h", Unit::Hour, "Campo: -4 h è un valore negativo; si scrive senza il segno meno."},
+        {"1e400", Unit::Volt, "Campo: «1e400» è fuori scala."},
+        {"  ", Unit::Count, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(readingNotice("Campo", c.text, c.unit, ","), c.notice);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(readingSentence("Campo", c.text, c.unit, ReadingRules::Planner, ","), c.sentence);
     }
 }
 
 TEST(Plan, RowNoticesNameTheirField)
 {
     Plan plan = exampleScene("12");
-    plan.groups[0].forwardVoltage = "3,2";
+    plan.groups[0].forwardVoltage = "3,2 Vcc";
     plan.groups[0].currentMa = "20 mA";
     plan.groups[1].count = "3.5";
     plan.groups[2].currentMa = "2000";
     const PlanResult r = computePlan(plan, ",");
     ASSERT_EQ(r.groups[0].notices.size(), 1u);
-    EXPECT_EQ(r.groups[0].notices[0].rfind(std::string(fieldForwardVoltage) + ": «3,2»", 0), 0u);
+    EXPECT_EQ(r.groups[0].notices[0], std::string(fieldForwardVoltage) +
+                                          ": «3,2 Vcc» è stato letto come 3,2 V; il testo «Vcc» dopo il numero non conta.");
     ASSERT_EQ(r.groups[1].notices.size(), 1u);
     EXPECT_EQ(r.groups[1].notices[0].rfind(std::string(fieldCount) + ": «3.5»", 0), 0u);
     ASSERT_FALSE(r.groups[2].notices.empty());
