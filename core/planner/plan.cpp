@@ -166,8 +166,12 @@ std::string choiceText(const StringResult& s, std::string_view sep)
         return s.chosenText;
     if (s.series.matched && s.series.standardValue == *s.safeValue)
         return s.chosenText + " (già sicuro)";
-    const std::string found =
-        s.series.matched ? resistorText(s.series.standardValue, sep) : s.series.exactText + " Ohm";
+    // Nothing matched: the exact value to three digits, as it would be measured.
+    const auto threeDigits = [](double r) {
+        const double unit = std::pow(10.0, std::floor(std::log10(r)) - 2);
+        return std::round(r / unit) * unit;
+    };
+    const std::string found = resistorText(s.series.matched ? s.series.standardValue : threeDigits(s.series.resistance), sep);
     return found + " (sicuro: " + s.chosenText + ")";
 }
 

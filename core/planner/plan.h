@@ -169,8 +169,8 @@ struct StringResult {
     std::string chosenText;      // "120 Ohm", "4,7 kOhm"
     // Which value was found and which is used, for the "R da usare" cell:
     // the matched value alone ("120 Ohm"); "120 Ohm (sicuro: 150 Ohm)" when
-    // the safe value replaces the match, or "13300 Ohm (sicuro: 15 kOhm)"
-    // with the exact value (series.exactText) when nothing matched; and
+    // the safe value replaces the match, or "13,3 kOhm (sicuro: 15 kOhm)"
+    // with the exact value to three digits when nothing matched; and
     // "47 Ohm (già sicuro)" when the match is itself the safe value.
     std::string choiceText;
     std::string chosenRating;    // buyableRating of the power it really dissipates

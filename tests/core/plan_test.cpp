@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -94,8 +95,12 @@ TEST(Plan, SceneOn12Volts)
 
 TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
 {
-    const PlanResult r = computePlan(exampleScene("4.5"), ".");
-    // 80 % of 4.5 V is 3.6 V: one white LED, and no two red or yellow ones.
+  for (const char* typed : {"4.5", "4,5"}) {
+    SCOPED_TRACE(typed);
+    const Plan plan = exampleScene(typed);
+    const PlanResult r = computePlan(plan, ",");
+    // 80 % of 4.5 V is 3.6 V: one white LED, and no two red or yellow ones;
+    // read as 4 V, the white LEDs would get 39 Ohm.
     const StringRow rows[] = {
         {"star", 0, 0, 1, 5, 65, 68, 1.3 / 68},
         {"hut", 1, 0, 1, 3, 65, 68, 1.3 / 68},
@@ -111,6 +116,10 @@ TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
     EXPECT_NEAR(r.totals.current, current, 1e-12);  // 436 mA
     EXPECT_EQ(r.totals.resistors, 22);
     EXPECT_EQ(r.verdict.neededRatingMa, 1000);
+    EXPECT_EQ(r.groups[0].choiceText, "68 Ohm");
+    EXPECT_TRUE(r.supplyNotices.empty()) << r.supplyNotices.front();
+    EXPECT_NE(shoppingList(plan, r, ",").text.find("1 × Alimentatore 4,5 V, da almeno 1 A\n"), std::string::npos);
+  }
 }
 
 TEST(Plan, BatteryHours)
@@ -129,14 +138,21 @@ TEST(Plan, BatteryHours)
         const char* eveningHours;
         double evenings;
         const char* text;
+        std::vector<std::string> notices = {};
     };
     const double current = 2 * 2.6 / 120 + 5.8 / 270;  // 64.8 mA
     const double hours = 500 * 0.7 / (current * 1000);  // 5.4
     const Case cases[] = {
         {"four hours an evening", "4", 1, "Circa 5,4 ore di luce: 1 sera da 4 ore."},
         {"two hours an evening", "2", 2, "Circa 5,4 ore di luce: 2 sere da 2 ore."},
+        {"half an hour, with a comma", "0,5", 10, "Circa 5,4 ore di luce: 10 sere da 30 minuti."},
         {"longer than the battery", "6", 0, "Circa 5,4 ore di luce: non basta per una sera da 6 ore."},
         {"no evening length", "", -1, "Circa 5,4 ore di luce."},
+        {"a whole day", "24", 0, "Circa 5,4 ore di luce: non basta per una sera da 24 ore."},
+        {"more than a day", "30", -1, "Circa 5,4 ore di luce.",
+         {"Ore per sera: «30» è più delle 24 ore di un giorno: le sere non si contano."}},
+        {"less than a minute", "1e-20", -1, "Circa 5,4 ore di luce.",
+         {"Ore per sera: «1e-20» è meno di un minuto: le sere non si contano."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +163,7 @@ TEST(Plan, BatteryHours)
         EXPECT_NEAR(*r.verdict.hours, hours, 1e-9);
         EXPECT_EQ(r.verdict.evenings.value_or(-1), c.evenings);
         EXPECT_EQ(r.verdict.text, c.text);
+        EXPECT_EQ(r.supplyNotices, c.notices);
         EXPECT_NE(r.verdict.note.find("Stima"), std::string::npos);
     }
 }
@@ -157,11 +174,18 @@ TEST(Plan, BatteryHoursShortAndUnknown)
         const char* name;
         const char* capacity;
         const char* text;
+        std::vector<std::string> notices = {};
     };
     // The 12 V scene draws 161.77 mA.
     const Case cases[] = {
         {"under an hour", "100", "Circa 26 minuti di luce: non basta per una sera da 4 ore."},
+        {"under a minute", "1", "Meno di un minuto di luce: non basta per una sera da 4 ore."},
         {"a lead battery", "7000", "Circa 30 ore di luce: 7 sere da 4 ore."},
+        {"a lead battery, thousands with a point", "7.000", "Circa 2 minuti di luce: non basta per una sera da 4 ore.",
+         {"Capacità: «7.000» è stato letto come 7 mAh: le migliaia non si separano, 7000 si scrive senza punto."}},
+        {"at the limit", "1e9", "Più di 100000 ore di luce."},
+        {"beyond the limit", "1e12", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.",
+         {"Capacità: «1e12» supera il limite di 1000000000 mAh: non se ne tiene conto."}},
         {"no capacity", "", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
         {"capacity of zero", "0", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
     };
@@ -170,7 +194,9 @@ TEST(Plan, BatteryHoursShortAndUnknown)
         Plan plan = exampleScene("12");
         plan.supply.kind = SupplyKind::Battery;
         plan.supply.capacityMah = c.capacity;
-        EXPECT_EQ(computePlan(plan, ",").verdict.text, c.text);
+        const PlanResult r = computePlan(plan, ",");
+        EXPECT_EQ(r.verdict.text, c.text);
+        EXPECT_EQ(r.supplyNotices, c.notices);
     }
 }
 
@@ -182,6 +208,7 @@ TEST(Plan, AdapterRating)
         bool ok;
         double needed;  // 0: none suggested
         const char* text;
+        std::vector<std::string> notices = {};
     };
     // The 12 V scene draws 161.77 mA; 80 % of 200 mA is 160 mA.
     const Case cases[] = {
@@ -195,13 +222,21 @@ TEST(Plan, AdapterRating)
         {"not typed", "", true, 500,
          "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
         {"not a number", "tanto", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
+         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
+         {"Corrente nominale: «tanto» non comincia con un numero e vale 0."}},
+        {"a decimal comma", "1000,5", true, 0,
+         "L'alimentatore basta: il carico è 162 mA, il 16 % della corrente nominale (1 A)."},
+        {"beyond the file's limit", "1e12", true, 500,
+         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
+         {"Corrente nominale: «1e12» supera il limite di 1000000000 mA: non se ne tiene conto."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Plan plan = exampleScene("12");
         plan.supply.ratingMa = c.rating;
-        const SupplyVerdict v = computePlan(plan, ",").verdict;
+        const PlanResult r = computePlan(plan, ",");
+        EXPECT_EQ(r.supplyNotices, c.notices);
+        const SupplyVerdict& v = r.verdict;
         EXPECT_EQ(v.ok, c.ok);
         EXPECT_EQ(v.neededRatingMa.value_or(0), c.needed);
         EXPECT_EQ(v.text, c.text);
@@ -287,17 +322,22 @@ TEST(Plan, ChosenResistorAndItsBands)
         const char* chosen;
         const char* rating;
         const char* bands;
+        const char* choice;
     };
     const Case cases[] = {
-        {"one ohm, headroom scarce", "2.02", "2", "20", true, "1 Ohm", "1/4 W", "Bande: marrone, nero, oro, oro"},
+        {"one ohm, headroom scarce: the match is the safe value", "2.02", "2", "20", true, "1 Ohm", "1/4 W",
+         "Bande: marrone, nero, oro, oro", "1 Ohm (già sicuro)"},
         {"below the table: 1 Ohm is the safe value", "2.01", "2", "20", false, "1 Ohm", "1/4 W",
-         "Bande: marrone, nero, oro, oro"},
+         "Bande: marrone, nero, oro, oro", "0,5 Ohm (sicuro: 1 Ohm)"},
         {"a gap between two windows", "12", "2", "0.75188", false, "15 kOhm", "1/4 W",
-         "Bande: marrone, verde, arancione, oro"},
-        {"kilohms", "12", "2", "2.1", true, "4,7 kOhm", "1/4 W", "Bande: giallo, viola, rosso, oro"},
+         "Bande: marrone, verde, arancione, oro", "13,3 kOhm (sicuro: 15 kOhm)"},
+        {"headroom scarce: 125 Ohm matches 120, the safe value is 150", "5", "4.5", "4", true, "150 Ohm", "1/4 W",
+         "Bande: marrone, verde, marrone, oro", "120 Ohm (sicuro: 150 Ohm)"},
+        {"kilohms", "12", "2", "2.1", true, "4,7 kOhm", "1/4 W", "Bande: giallo, viola, rosso, oro", "4,7 kOhm"},
         {"the last value the grid shows", "12", "2", "0.00122", true, "8,2 MOhm", "1/4 W",
-         "Bande: grigio, rosso, verde, oro"},
-        {"the top of the table", "12", "2", "0.000122", true, "82 MOhm", "1/4 W", "Bande: grigio, rosso, blu, oro"},
+         "Bande: grigio, rosso, verde, oro", "8,2 MOhm"},
+        {"the top of the table", "12", "2", "0.000122", true, "82 MOhm", "1/4 W", "Bande: grigio, rosso, blu, oro",
+         "82 MOhm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,9 +351,79 @@ TEST(Plan, ChosenResistorAndItsBands)
         EXPECT_EQ(s.chosenText, c.chosen);
         EXPECT_EQ(s.chosenRating, c.rating);
         EXPECT_EQ(s.bandsText, c.bands);
+        EXPECT_EQ(s.choiceText, c.choice);
+        EXPECT_EQ(g.choiceText, c.choice);
         for (const auto& picture : s.bands.pictures)
             EXPECT_TRUE(picture);
     }
+}
+
+TEST(Plan, ImplausibleValuesAreSaidInTheRow)
+{
+    struct Case {
+        const char* name;
+        Group group;
+        const char* supply;
+        const char* rating;  // chosenRating of the first string
+        std::vector<std::string> notices;
+    };
+    const Case cases[] = {
+        {"the calculator's ampere habit", {"", LedColour::Verde, "", "0.020", "1", ""}, "12", "1/4 W",
+         {"Corrente LED: 0,02 mA sono troppo pochi per accendere un LED: sembra un valore in ampere, forse 20 mA?"}},
+        {"below a milliampere", {"", LedColour::Verde, "", "0,5", "1", ""}, "12", "1/4 W",
+         {"Corrente LED: 0,5 mA sono meno di 1 mA: un LED così si vede appena."}},
+        {"one milliampere", {"", LedColour::Verde, "", "1", "1", ""}, "12", "1/4 W", {}},
+        {"thirty milliampere", {"", LedColour::Verde, "", "30", "1", ""}, "12", "1 W", {}},
+        {"a power LED's current", {"", LedColour::Arancione, "", "350", "4", ""}, "12", "3 W",
+         {"Corrente LED: 350 mA sono più dei 30 mA che regge un LED di segnalazione; un LED di potenza vuole un "
+          "alimentatore a corrente costante, non una resistenza."}},
+        {"amperes in the milliampere box", {"", LedColour::Rosso, "", "2000", "1", ""}, "12", "50 W",
+         {"Corrente LED: 2000 mA sono troppi per un LED; la corrente va in milliampere.",
+          "Resistenza: dissipa 21,3 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
+          "alimentatore a corrente costante."}},
+        {"a hot resistor", {"", LedColour::Altro, "3.2", "350", "1", ""}, "24", "20 W",
+         {"Corrente LED: 350 mA sono più dei 30 mA che regge un LED di segnalazione; un LED di potenza vuole un "
+          "alimentatore a corrente costante, non una resistenza.",
+          "Resistenza: dissipa 7,73 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
+          "alimentatore a corrente costante."}},
+        {"red at its lowest", {"", LedColour::Rosso, "1,6", "20", "1", ""}, "12", "1/2 W", {}},
+        {"red at its highest", {"", LedColour::Rosso, "2.4", "20", "1", ""}, "12", "1/2 W", {}},
+        {"red far above", {"", LedColour::Rosso, "3.2", "20", "1", ""}, "12", "1/2 W",
+         {"Tensione LED: 3,2 V è lontano dai valori di un LED rosso (tra 1,6 e 2,4 V): controllare la tensione o il "
+          "colore."}},
+        {"white below", {"", LedColour::Bianco, "2,6", "20", "1", ""}, "12", "1/2 W",
+         {"Tensione LED: 2,6 V è lontano dai valori di un LED bianco (tra 2,7 e 3,6 V): controllare la tensione o il "
+          "colore."}},
+        {"UV within", {"", LedColour::UV, "4", "20", "1", ""}, "12", "1/2 W", {}},
+        {"another colour has no range", {"", LedColour::Altro, "9", "20", "1", ""}, "12", "1/4 W", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, c.supply, "", ""};
+        plan.groups = {c.group};
+        const GroupResult g = computePlan(plan, ",").groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        EXPECT_EQ(g.notices, c.notices);
+        EXPECT_EQ(g.kinds[0].chosenRating, c.rating);
+    }
+}
+
+TEST(Plan, BuyableRatingAboveTheCalculatorsClasses)
+{
+    struct Case {
+        double power;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1, "1/4 W"}, {3.49, "7 W"},   {3.5, "10 W"},  {4.99, "10 W"},  {5, "15 W"},
+        {6.45333333333333, "15 W"}, {12.4, "25 W"}, {24.9, "50 W"}, {49.9, "100 W"}, {50, "oltre 100 W"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.power);
+        EXPECT_EQ(buyableRating(c.power, ","), c.text);
+    }
+    EXPECT_EQ(powerRating(6.45333333333333, ","), "6,45333333333333") << "the calculator's own text stays";
 }
 
 TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
@@ -394,6 +504,7 @@ TEST(Plan, UnusableSupplyIsTheVerdict)
         {"blank", "", "La tensione di alimentazione deve essere maggiore di zero."},
         {"negative", "-12", "La tensione di alimentazione deve essere maggiore di zero."},
         {"beyond mains", "5000", "La tensione di alimentazione è fuori scala: al massimo 1000 V."},
+        {"beyond any number", "-1e400", "La tensione di alimentazione deve essere maggiore di zero."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,6 +515,8 @@ TEST(Plan, UnusableSupplyIsTheVerdict)
         EXPECT_EQ(r.totals.impossible, 5);
         EXPECT_EQ(r.totals.current, 0);
         EXPECT_EQ(r.totals.efficiencyText, "");
+        for (const auto& n : r.supplyNotices)
+            EXPECT_EQ(n.find("Inf"), std::string::npos) << n;
     }
 }
 
@@ -593,12 +706,15 @@ TEST(Plan, Presets)
 SeriesInput calculatorTexts(const Plan& plan, std::size_t group, int leds, const std::string& tenthsOfMa)
 {
     const Group& g = plan.groups[group];
-    const std::string vf = g.forwardVoltage.empty() ? std::string(ledColourInfo(g.colour).typicalVf) : g.forwardVoltage;
+    std::string vf = g.forwardVoltage.empty() ? std::string(ledColourInfo(g.colour).typicalVf) : g.forwardVoltage;
+    std::string supply = plan.supply.voltage;
+    std::replace(vf.begin(), vf.end(), ',', '.');
+    std::replace(supply.begin(), supply.end(), ',', '.');
     std::string ampere = std::string(4 - std::min<std::size_t>(4, tenthsOfMa.size()), '0') + tenthsOfMa;
     ampere.insert(ampere.size() - 4, ".");
     if (ampere[0] == '.')
         ampere.insert(0, "0");
-    return {plan.supply.voltage, vf, ampere, std::to_string(leds)};
+    return {supply, vf, ampere, std::to_string(leds)};
 }
 
 TEST(Plan, EveryStringAsTheCalculatorComputesIt)
@@ -609,17 +725,19 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
     int strings = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // The planner's boxes typed with either mark; the calculator's with a point.
+        const std::string mark = pick(0, 1) ? "," : ".";
         Plan plan;
-        plan.supply.voltage = std::to_string(pick(3, 36)) + "." + std::to_string(pick(0, 9));
+        plan.supply.voltage = std::to_string(pick(3, 36)) + mark + std::to_string(pick(0, 9));
         std::vector<std::string> tenths;
         for (int k = pick(1, 6); k > 0; --k) {
             Group g;
             g.colour = ledColours()[static_cast<std::size_t>(pick(0, 8))].colour;
             if (g.colour == LedColour::Altro || pick(0, 3) == 0)
-                g.forwardVoltage = std::to_string(pick(1, 4)) + "." + std::to_string(pick(0, 99));
+                g.forwardVoltage = std::to_string(pick(1, 4)) + mark + std::to_string(pick(0, 99));
             tenths.push_back(std::to_string(pick(1, 400)));  // 0.1 to 40 mA
             g.currentMa = tenths.back();
-            g.currentMa.insert(g.currentMa.size() - 1, g.currentMa.size() == 1 ? "0." : ".");
+            g.currentMa.insert(g.currentMa.size() - 1, g.currentMa.size() == 1 ? "0" + mark : mark);
             g.count = std::to_string(pick(1, 40));
             if (pick(0, 1))
                 g.perString = std::to_string(pick(1, 12));
