@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QStyle>
 
+#include "core/shared/numtext.h"
 #include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"
 
@@ -26,16 +27,6 @@ bool allMatched(const GroupResult& g)
     return !g.kinds.empty() && std::all_of(g.kinds.begin(), g.kinds.end(), [](const StringResult& s) {
         return s.series.matched && !s.safeValue;
     });
-}
-
-QString chosen(const StringResult& s, std::string_view sep)
-{
-    const QString value = qtext(s.chosenText);
-    if (!s.safeValue)
-        return value;
-    if (!s.series.matched)
-        return QStringLiteral("%1 (sicuro)").arg(value);
-    return QStringLiteral("%1 (sicuro: %2)").arg(value, qtext(resistorText(*s.safeValue, sep)));
 }
 
 const char* const headers[PlanModel::ColumnCount] = {
@@ -151,7 +142,10 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case Nome: return qtext(group.name);
     case Colore: return qtext(ledColourInfo(group.colour).name);
     case TensioneLed:
-        return group.forwardVoltage.empty() ? qtext(ledColourInfo(group.colour).typicalVf) : qtext(group.forwardVoltage);
+        // The typical value is the program's own, so it is written the user's way.
+        return group.forwardVoltage.empty()
+                   ? qtext(displayText(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
+                   : qtext(group.forwardVoltage);
     case Corrente: return qtext(group.currentMa);
     case NumeroLed: return qtext(group.count);
     case LedPerStringa:
@@ -165,7 +159,7 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     switch (column) {
     case Stringhe: return qtext(g.wiringText);
     case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
-    case DaUsare: return perKind(g, [&](const StringResult& s) { return chosen(s, sep); });
+    case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); });
     case Bande: return {};
     case Classe: return perKind(g, [](const StringResult& s) { return qtext(s.chosenRating); });
     case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });

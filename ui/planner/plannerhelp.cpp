@@ -29,7 +29,7 @@ QString header(PlanModel::Column column)
 
 QString number(const std::string& text, const QString& separator)
 {
-    return QString::fromStdString(displayText(readNumber(text), separator.toStdString()));
+    return QString::fromStdString(displayText(readPlanNumber(text), separator.toStdString()));
 }
 
 // "rosso 2 V, arancione 2 V, ...": the colours with a typical voltage.

@@ -243,7 +243,7 @@ QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string
         if (row.kind == ShoppingKind::Supply)
             line = qtext(row.item);
     const Supply& s = plan.supply;
-    const double amount = readNumber(s.kind == SupplyKind::Adapter ? s.ratingMa : s.capacityMah);
+    const double amount = readPlanNumber(s.kind == SupplyKind::Adapter ? s.ratingMa : s.capacityMah);
     if (amount > 0 && std::isfinite(amount)) {
         line += s.kind == SupplyKind::Adapter ? QStringLiteral(", corrente nominale ") : QStringLiteral(", capacità ");
         line += qtext(displayText(amount, sep)) + (s.kind == SupplyKind::Adapter ? QStringLiteral(" mA")
