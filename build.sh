@@ -127,7 +127,7 @@ install_missing() {
                 "$again."
         fi
         say "Asking sudo for root rights (it may ask for your password)"
-        if ! sudo -v; then
+        if ! sudo true; then
             give_up "sudo gives $(id -un) no root rights here." \
                 "Install the packages with root's password instead:" \
                 "su -c '$by_root'" \
@@ -140,7 +140,8 @@ install_missing() {
     local log
     log=$(pwd)/build/apt-install.log
     : >"$log"
-    local apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get)
+    local root_env=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C)
+    local apt=("${root_env[@]}" apt-get)
     local offline="check the network and the sources in /etc/apt/sources.list, $again."
 
     step "Updating Debian's package lists (apt-get update)" "$offline" "${apt[@]}" update -qq
@@ -159,7 +160,11 @@ install_missing() {
     say "apt-get's and dpkg's messages go to $log"
     local start=$SECONDS
     set +e
-    "${apt[@]}" install -y -q --no-install-recommends -o Dpkg::Use-Pty=0 -o APT::Status-Fd=1 "${missing[@]}" 2>>"$log" |
+    # apt's status on descriptor 3 (sudo passes no other, hence the shell
+    # as root), its own output and dpkg's on stderr into the log: a
+    # maintainer script writing to the status pipe fails with an I/O error.
+    "${root_env[@]}" sh -c 'exec apt-get "$@" 3>&1 1>&2' apt-get \
+        install -y -q --no-install-recommends -o Dpkg::Use-Pty=0 -o APT::Status-Fd=3 "${missing[@]}" 2>>"$log" |
         show_progress "$log"
     local status=${PIPESTATUS[0]}
     set -e
