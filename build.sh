@@ -99,6 +99,7 @@ show_progress() {
         IFS=: read -r _ _ percent _ <<<"$line"
         percent=${percent%%.*}
         [[ $percent =~ ^[0-9]+$ ]] || continue
+        [ "$label" = "$was" ] && [ "$percent" -eq "$shown" ] && continue
         if [ "$label" != "$was" ]; then
             if $tty && [ -n "$was" ]; then printf '\n'; fi
             was=$label shown=-1
