@@ -83,6 +83,13 @@ step() {
     printf '    (%d s)\n' $((SECONDS - start))
 }
 again="then run ./build.sh $mode again"
+# The tests ctest reports as skipped, each with the reason it printed.
+why_skipped() {
+    local log=build/$1/Testing/Temporary/LastTest.log
+    [ -f "$log" ] || return 0
+    awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
+         /: Skipped$/ { getline why; print "    skipped: " name ": " why }' "$log"
+}
 
 # apt-get's status lines (APT::Status-Fd) as one line of progress, every
 # other line of its output and dpkg's into the log.
@@ -227,9 +234,11 @@ else
     build ci "the tests (Debug, warnings as errors)"
     step "Running every test, and the benchmarks once, on $jobs cores (ctest --preset ci)" "${rerun/PRESET/ci}" \
         ctest --preset ci --parallel "$jobs"
+    why_skipped ci
     build asan "the tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     step "Running every test under the sanitizers (ctest --preset asan)" "${rerun/PRESET/asan}" \
         ctest --preset asan --parallel "$jobs"
+    why_skipped asan
     build fuzz "the fuzz targets (clang-14, libFuzzer)"
     seconds=$(sed -n 's/^LUCI_FUZZ_SECONDS:[A-Z]*=//p' build/fuzz/CMakeCache.txt)
     step "Fuzzing: each target runs${seconds:+ for $seconds s}, side by side (ctest --preset fuzz)" \

@@ -213,7 +213,7 @@ TEST_F(PlanFileTest, AFailedSaveOnAFullDiskLeavesTheOldFile)
 TEST_F(PlanFileTest, AFailedSaveInAReadOnlyFolderLeavesTheOldFile)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes in any folder";
+        GTEST_SKIP() << "run as root, which writes in a read-only folder too: the save cannot be made to fail";
     const QString folder = path("sola-lettura");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("/scena.presepio");
