@@ -161,7 +161,7 @@ install_missing() {
     size=$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\)\(\/[0-9.,]* [kMG]*B\)\{0,1\} of archives\./\1/p' <<<"$summary")
     disk=$(sed -n 's/^After this operation, \([0-9.,]* [kMG]*B\) of additional.*/\1/p' <<<"$summary")
     if [ -n "$count" ]; then
-        say "Installing $count packages with what they depend on: ${size:-nothing} to download, ${disk:-no} more space on disk"
+        say "Installing $count packages (these ${#missing[@]} and what they need): ${size:-nothing} to download, ${disk:-no} more space on disk"
     else
         say "Installing the packages with what they depend on"
     fi
