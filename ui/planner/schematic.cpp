@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/planner/bandstrip.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -25,20 +26,12 @@ constexpr double ledCell = 2.0;
 constexpr double ellipsisCell = 1.4;
 constexpr double ledsToRail = 0.9;
 constexpr double railOverhang = 0.35;   // the rails reach past the outer strings
-// The resistor: bands of bandWidth, as wide as the table window's pictures
-// make them relative to the body: 8 px at 100 % with the 16 px line the
+// The resistor: bands of bandWidth, 8 px at 100 % with the 16 px line the
 // widget takes at least.
 constexpr double bandWidth = 0.5;
-constexpr double resistorLength = bandWidth * 7.8;
+constexpr double resistorLength = bandWidth * resistorLengthInBands;
 constexpr double resistorHeight = 0.95;
 constexpr double triangle = 0.8;        // an LED's triangle, as wide as high
-
-// A light beige body, so that brown, red and gold bands stand apart from it;
-// the table window's darker body is a photograph's, too close to brown.
-const QColor bodyFill(226, 206, 164);
-// Round every band, so that a white band shows on the body and a black one
-// beside a dark one.
-const QColor bandEdge(60, 50, 40);
 
 double lineWidth(const SchematicStyle& s) { return std::max(1.0, std::round(s.unit / 12)); }
 
@@ -130,28 +123,11 @@ public:
         p_.drawText(r, flags, t);
     }
 
-    // The resistor from x on the wire at y: its body, its three bands, a gap
-    // and the gold fourth band, as the table window lays them out.
+    // The resistor from x on the wire at y, drawn as the table's strips are.
     void resistor(double x, double y, const BandDrawing& bands) const
     {
-        const double b = bandWidth * u_;
         const QRectF body(x, y - resistorHeight * u_ / 2, resistorLength * u_, resistorHeight * u_);
-        p_.setPen(QPen(s_.line, width_));
-        p_.setBrush(bodyFill);
-        p_.drawRoundedRect(body, 0.22 * u_, 0.22 * u_);
-
-        const double inset = width_ / 2;
-        const double offsets[] = {0.6, 2.1, 3.6, 6.2};  // in band widths from the body's left
-        for (int slot = 0; slot < 4; ++slot) {
-            const auto picture = slot < 3 ? bands.pictures[static_cast<std::size_t>(slot)] : std::optional<int>(1);
-            const auto colour = picture ? bandColour(*picture) : std::nullopt;
-            if (!colour)
-                continue;
-            const QRectF band(x + offsets[slot] * b, body.top() + inset, b, body.height() - 2 * inset);
-            p_.setPen(QPen(bandEdge, std::max(1.0, width_ * 0.6)));
-            p_.setBrush(QColor(colour->red, colour->green, colour->blue));
-            p_.drawRect(band);
-        }
+        paintResistor(p_, body, bands, s_.line, width_);
     }
 
     // An LED in the cell from x on the wire at y: a triangle pointing the way
