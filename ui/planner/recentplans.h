@@ -9,8 +9,8 @@ class QSettings;
 // What the planner remembers from one run to the next, in the user's
 // settings (on Linux ~/.config/luci-presepio/luci-presepio.conf): the plans
 // opened or saved last, and the folder a plan or a PDF was last opened or
-// saved in. Each function takes the settings, so that a test hands it a file
-// of its own.
+// saved in. The functions over the list and the folder take the settings,
+// so that a test hands them a file of its own.
 
 // The program's settings, under its own name whatever the running binary is
 // called.
