@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -34,6 +36,7 @@
 #include "ui/planner/planmodel.h"
 #include "ui/planner/plannerhelp.h"
 #include "ui/planner/planpage.h"
+#include "ui/planner/recentplans.h"
 #include "ui/planner/schematic.h"
 #include "ui/planner/shoppinglistwindow.h"
 #include "ui/shared/captionframe.h"
@@ -152,8 +155,9 @@ struct Menu {
 // Only File has a letter of its own: every other letter of these titles is
 // already the Alt key of a command or a box.
 const Menu menus[] = {
-    {"&File", {"actNuovo", "actApri", nullptr, "actSalva", "actSalvaConNome", nullptr, "actStampa", "actSalvaPdf",
-               nullptr, "actChiudi"}},
+    {"&File", {"actNuovo", "actApri", "actEsempio", nullptr, "actSalva", "actSalvaConNome", nullptr, "actStampa",
+               "actSalvaPdf", nullptr, "actRecente1", "actRecente2", "actRecente3", "actRecente4", "actRecente5",
+               "actRecente6", "actRecente7", "actRecente8", "actSvuotaRecenti", nullptr, "actChiudi"}},
     {"Modifica", {"actAnnulla", "actRipeti", nullptr, "actAggiungi", "actRimuovi", "actSu", "actGiu", "actProponi"}},
     {"Finestra", {"actLista", "actCalcolatrice"}},
     {"Aiuto", {"actGuida"}},
@@ -179,17 +183,32 @@ QGridLayout* gridOf(QWidget* container)
 
 QString planFilter() { return QStringLiteral("Progetti del presepio (*%1)").arg(qtext(planFileExtension)); }
 
-Form4::Dialogs standardDialogs()
+// The example scene, built into the program (it is installed beside it too,
+// for the user to find).
+constexpr auto exampleResource = ":/examples/esempio.presepio";
+
+// Where the dialogs open: the plan's folder, else the last one used, else
+// Documents.
+QString startFolder(const PlanDocument* document)
+{
+    return dialogFolder(*programSettings(), document->filePath(), documentsFolder());
+}
+
+// A suggested bare name is put in the folder the dialog starts in.
+Form4::Dialogs standardDialogs(const PlanDocument* document)
 {
     return {
-        .openPath = [](QWidget* parent) {
-            return QFileDialog::getOpenFileName(parent, QStringLiteral("Apri un progetto"), {}, planFilter());
+        .openPath = [document](QWidget* parent) {
+            return QFileDialog::getOpenFileName(parent, QStringLiteral("Apri un progetto"), startFolder(document),
+                                                planFilter());
         },
-        .savePath = [](QWidget* parent, const QString& suggested, bool pdf) {
+        .savePath = [document](QWidget* parent, const QString& suggested, bool pdf) {
+            const QString start =
+                QFileInfo(suggested).isAbsolute() ? suggested : QDir(startFolder(document)).filePath(suggested);
             return QFileDialog::getSaveFileName(parent,
                                                 pdf ? QStringLiteral("Salva come PDF")
                                                     : QStringLiteral("Salva il progetto"),
-                                                suggested,
+                                                start,
                                                 pdf ? QStringLiteral("Documenti PDF (*.pdf)") : planFilter());
         },
         .askToSave = [](QWidget* parent, const QString& question) {
@@ -261,7 +280,7 @@ QWidget* calculatorWindow()
 
 Form4::Form4(QWidget* parent)
     : QMainWindow(parent, Qt::Window), document_(new PlanDocument(QLocale().decimalPoint(), this)),
-      dialogs_(standardDialogs())
+      dialogs_(standardDialogs(document_))
 {
     setObjectName("Form4");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -272,6 +291,7 @@ Form4::Form4(QWidget* parent)
     createDetail();
     createTotals();
     createActions();
+    createRecentActions();
     createMenus();
     createToolBar();
     chainTabOrder();
@@ -321,10 +341,12 @@ void Form4::createActions()
     const Command commands[] = {
         {"actNuovo", "&Nuovo", {QKeySequence::New}, true, [this] { newPlan(); }},
         {"actApri", "&Apri…", {QKeySequence::Open}, true, [this] { openPlan(); }},
+        {"actEsempio", "Apri l'&esempio", {}, false, [this] { openExample(); }},
         {"actSalva", "&Salva", {QKeySequence::Save}, true, [this] { save(); }},
         {"actSalvaConNome", "Salva &con nome…", {QKeySequence::SaveAs}, true, [this] { saveAs(); }},
         {"actStampa", "S&tampa…", {QKeySequence::Print}, true, [this] { print(); }},
         {"actSalvaPdf", "Salva P&DF…", {}, true, [this] { savePdf(); }},
+        {"actSvuotaRecenti", "S&vuota l'elenco", {}, false, [this] { clearRecent(); }},
         {"actChiudi", "C&hiudi", {QKeySequence::Close}, false, [this] { close(); }},
         {"actAggiungi", nullptr, {}, true, [this] { addGroup(); }},
         {"actRimuovi", nullptr, {}, true, [this] { removeGroup(); }},
@@ -374,6 +396,22 @@ void Form4::createActions()
     }
 }
 
+// The recent plans' entries of the File menu, filled from the settings
+// each time the menu opens: another planner window may have changed them.
+void Form4::createRecentActions()
+{
+    for (int i = 0; i < maxRecentPlans; ++i) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("actRecente%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, a] { openRecent(a->data().toString()); });
+        addAction(a);
+    }
+    action("actSvuotaRecenti")->setStatusTip(QStringLiteral("Toglie tutti i progetti dall'elenco dei recenti"));
+    action("actEsempio")->setStatusTip(
+        QStringLiteral("Una scena di otto gruppi su un alimentatore da 12 V; si apre senza nome"));
+    showRecentPlans();
+}
+
 void Form4::createMenus()
 {
     for (const Menu& m : menus) {
@@ -384,7 +422,40 @@ void Form4::createMenus()
             else
                 menu->addSeparator();
         }
+        if (menu->actions().contains(action("actSvuotaRecenti")))
+            connect(menu, &QMenu::aboutToShow, this, &Form4::showRecentPlans);
     }
+}
+
+void Form4::showRecentPlans()
+{
+    const QStringList plans = recentPlans(*programSettings());
+    for (int i = 0; i < maxRecentPlans; ++i) {
+        QAction* a = action(QStringLiteral("actRecente%1").arg(i + 1).toUtf8().constData());
+        const bool used = i < plans.size();
+        a->setVisible(used);
+        a->setData(used ? plans[i] : QString());
+        a->setText(used ? recentPlanText(i, plans[i]) : QString());
+        a->setStatusTip(used ? QDir::toNativeSeparators(plans[i]) : QString());
+    }
+    action("actSvuotaRecenti")->setVisible(!plans.isEmpty());
+}
+
+// A plan opened or saved goes to the top of the recent ones, and its folder
+// is where the next dialog opens.
+void Form4::rememberFile(const QString& path, bool plan)
+{
+    const auto settings = programSettings();
+    if (plan)
+        rememberPlan(*settings, path);
+    rememberFolder(*settings, path);
+    showRecentPlans();
+}
+
+void Form4::clearRecent()
+{
+    clearRecentPlans(*programSettings());
+    showRecentPlans();
 }
 
 void Form4::createToolBar()
@@ -746,7 +817,7 @@ void Form4::showDetail()
     QStringList lines;
     if (row < 0) {
         lines << (model->rowCount() == 0
-                      ? QStringLiteral("Nessun gruppo: «Aggiungi gruppo» (Alt+I) ne crea uno sotto quello scelto.")
+                      ? QStringLiteral("Per cominciare: «Aggiungi gruppo» (Alt+I), oppure File › Apri l'esempio.")
                       : QStringLiteral("Nessun gruppo scelto."));
     } else {
         const Group& group = plan().groups[std::size_t(row)];
@@ -932,6 +1003,40 @@ void Form4::openPlan()
         openFile(path);
 }
 
+// Without a file of its own, so that Salva asks where: the copy installed
+// with the program is never written over.
+void Form4::openExample()
+{
+    if (!maybeSave())
+        return;
+    QFile file(QString::fromLatin1(exampleResource));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    PlanParse parsed = parsePlan(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!parsed.plan) {
+        dialogs_.warn(this, QStringLiteral("L'esempio non si può aprire: %1").arg(qtext(parsed.error)));
+        return;
+    }
+    document_->reset(*parsed.plan);
+    report(QStringLiteral("Aperto l'esempio: è un progetto senza nome, «Salva» chiede dove tenerlo."));
+}
+
+// A file that is gone leaves the list at once, without a question about the
+// plan on screen, which stays.
+void Form4::openRecent(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path) && !readPlanFile(path).plan) {
+        forgetPlan(*programSettings(), path);
+        showRecentPlans();
+        dialogs_.warn(this, QStringLiteral("Il progetto «%1» non c'è più: è stato tolto dall'elenco dei recenti.")
+                                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (maybeSave())
+        openFile(path);
+}
+
 bool Form4::openFile(const QString& path)
 {
     commitEdits();
@@ -941,6 +1046,7 @@ bool Form4::openFile(const QString& path)
         return false;
     }
     document_->reset(*read.plan, path, read.stamp);
+    rememberFile(path, true);
     if (!read.notices.isEmpty())
         dialogs_.warn(this, read.notices.join(QLatin1Char('\n')));
     return true;
@@ -980,6 +1086,7 @@ bool Form4::saveTo(const QString& path)
         return false;
     }
     document_->markSaved(path, written.stamp);
+    rememberFile(filePath(), true);
     report(QStringLiteral("Progetto salvato in «%1».").arg(QDir::toNativeSeparators(filePath())));
     return true;
 }
@@ -997,13 +1104,13 @@ void Form4::print()
         report(QStringLiteral("Progetto mandato in stampa."));
 }
 
-// Beside the plan's file and of the same name, or in the home folder.
+// Beside the plan's file and of the same name, or where the dialogs start.
 void Form4::savePdf()
 {
     commitEdits();
     const QString suggested =
         filePath().isEmpty()
-            ? QDir::home().filePath(QStringLiteral("presepio.pdf"))
+            ? QStringLiteral("presepio.pdf")
             : QFileInfo(filePath()).dir().filePath(QFileInfo(filePath()).completeBaseName() + ".pdf");
     const QString path = withExtension(dialogs_.savePath(this, suggested, true), QStringLiteral(".pdf"));
     if (path.isEmpty())
@@ -1014,5 +1121,6 @@ void Form4::savePdf()
         dialogs_.warn(this, error);
         return;
     }
+    rememberFile(path, false);
     report(QStringLiteral("PDF salvato in «%1».").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }

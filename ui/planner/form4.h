@@ -26,8 +26,8 @@ class ShoppingListWindow;
 // refresh the table, the totals and the selected group's details. The
 // commands are actions, in the menus, the tool bar and the buttons beside
 // the table. The window has a task-bar entry of its own, deletes itself when
-// closed, and asks before a close, Nuovo or Apri throws away unsaved
-// changes; a cell being edited is committed first.
+// closed, and asks before a close, Nuovo, Apri, the example or a recent plan
+// throws away unsaved changes; a cell being edited is committed first.
 class Form4 : public QMainWindow {
     Q_OBJECT
 public:
@@ -77,6 +77,7 @@ protected:
 
 private:
     void createActions();
+    void createRecentActions();
     void createMenus();
     void createToolBar();
     void createFrames();
@@ -113,6 +114,12 @@ private:
     void showCalculator();
     void newPlan();
     void openPlan();
+    void openExample();
+    void openRecent(const QString& path);
+    void showRecentPlans();
+    void clearRecent();
+    // plan: false for a PDF, whose folder alone is remembered.
+    void rememberFile(const QString& path, bool plan);
     bool save();
     bool saveAs();
     bool saveTo(const QString& path);
