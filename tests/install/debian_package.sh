@@ -32,7 +32,8 @@ dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland || bad "Recommends lacks qt
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/luci-presepio ./usr/share/applications/ ./usr/share/metainfo/ \
     ./usr/share/icons/hicolor/256x256/apps/ ./usr/share/man/man1/luci-presepio.1.gz \
-    ./usr/share/doc/luci-presepio/changelog.gz ./usr/share/mime/packages/; do
+    ./usr/share/doc/luci-presepio/changelog.gz ./usr/share/mime/packages/ \
+    ./usr/share/luci-presepio/esempio.presepio; do
     grep -q " $path" <<<"$contents" || bad "the package has no $path"
 done
 

@@ -343,7 +343,9 @@ void Form4::createActions()
         {"actApri", "&Apri…", {QKeySequence::Open}, true, [this] { openPlan(); }},
         {"actEsempio", "Apri l'&esempio", {}, false, [this] { openExample(); }},
         {"actSalva", "&Salva", {QKeySequence::Save}, true, [this] { save(); }},
-        {"actSalvaConNome", "Salva &con nome…", {QKeySequence::SaveAs}, true, [this] { saveAs(); }},
+        {"actSalvaConNome", "Salva &con nome…",
+         // Desktops without a key theme bind no standard key to Save As.
+         {QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, true, [this] { saveAs(); }},
         {"actStampa", "S&tampa…", {QKeySequence::Print}, true, [this] { print(); }},
         {"actSalvaPdf", "Salva P&DF…", {}, true, [this] { savePdf(); }},
         {"actSvuotaRecenti", "S&vuota l'elenco", {}, false, [this] { clearRecent(); }},
@@ -363,7 +365,7 @@ void Form4::createActions()
         a->setObjectName(c.name);
         QList<QKeySequence> keys;
         for (const QKeySequence& k : c.keys)
-            if (!k.isEmpty())
+            if (!k.isEmpty() && !keys.contains(k))
                 keys << k;
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
