@@ -170,6 +170,7 @@ int pdfs(Planner& p, int times)
         if (p.warned || !QFileInfo::exists(p.pdfPath))
             return failed("the PDF was not written");
         say("pdf_ms", ms);
+        say("pdf_bytes", double(QFileInfo(p.pdfPath).size()));
     }
     return 0;
 }
