@@ -17,7 +17,7 @@ class Form1;
 //   key_ms     N times: one key typed in the supply's voltage, replacing its
 //              last digit (12 V and 13 V in turn), until repainted;
 //   pdf_ms     a few times: Salva PDF with the path answered, until the
-//              file is written.
+//              file is written, and pdf_bytes, its size.
 //
 // The keys go through the X server as the other figures' do. Returns the
 // exit status.
