@@ -576,6 +576,10 @@ void Form4::createGroups()
     // Sizes are given before the model makes the sections: the notices'
     // column starts at its least and only stretches.
     grdGruppi->horizontalHeader()->setDefaultSectionSize(40);
+    // Columns are fitted to the rows in sight, not to all of a long plan:
+    // measuring every cell of 500 groups took most of a file's opening, and
+    // a longer text further down is shown whole in the details anyway.
+    grdGruppi->horizontalHeader()->setResizeContentsPrecision(0);
     grdGruppi->setModel(model);
     grdGruppi->setItemDelegate(new GroupDelegate(grdGruppi));
     grdGruppi->setSelectionBehavior(QAbstractItemView::SelectItems);

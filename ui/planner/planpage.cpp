@@ -71,8 +71,17 @@ private:
 
 // Words wrap; a word wider than its column (a name typed without blanks)
 // is broken anywhere rather than drawn past the column.
+// A text on one line that fits its width has no word wider than it either:
+// most cells are such, and are measured once rather than word by word.
+bool fitsOneLine(const QFontMetricsF& fm, const QString& text, double width)
+{
+    return !text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width;
+}
+
 int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
 {
+    if (fitsOneLine(fm, text, width))
+        return Qt::TextWordWrap;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
         if (fm.horizontalAdvance(word) > width)
@@ -82,7 +91,7 @@ int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
 
 double textHeight(const QFontMetricsF& fm, const QString& text, double width)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || fitsOneLine(fm, text, width))
         return fm.height();
     return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, width, 1e9), wrapFlags(fm, text, width), text).height());
 }
