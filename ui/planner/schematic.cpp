@@ -133,7 +133,7 @@ public:
     // An LED in the cell from x on the wire at y: a triangle pointing the way
     // the current goes, the bar of the cathode, two arrows of light, and a
     // "+" at the anode.
-    void led(double x, double y, const QFont& plusFont) const
+    void led(double x, double y) const
     {
         const double t = triangle * u_;
         const double left = x + (ledCell * u_ - t) / 2;
@@ -156,8 +156,13 @@ public:
             p_.setBrush(s_.line);
             p_.drawPolygon(arrow);
         }
-        text(QRectF(x - 0.1 * u_, y + 0.12 * u_, left - x, 0.8 * u_), Qt::AlignHCenter | Qt::AlignTop,
-             QStringLiteral("+"), plusFont);
+        // Two strokes, not a glyph: a page of many strings draws hundreds
+        // of them, and a shaped "+" costs as much as the rest of the LED.
+        const QPointF plus(x - 0.1 * u_ + (left - x + 0.1 * u_) / 2, y + 0.45 * u_);
+        const double arm = 0.15 * u_;
+        p_.setPen(QPen(s_.text, width_ * 0.9, Qt::SolidLine, Qt::FlatCap));
+        p_.drawLine(plus - QPointF(arm, 0), plus + QPointF(arm, 0));
+        p_.drawLine(plus - QPointF(0, arm), plus + QPointF(0, arm));
     }
 
     // Three dots where LEDs are left out.
@@ -174,8 +179,7 @@ private:
     double width_;
 };
 
-double stringRow(const Ink& ink, const WiringRow& row, const Layout& l, double top, const SchematicStyle& s,
-                 const QFont& plusFont)
+double stringRow(const Ink& ink, const WiringRow& row, const Layout& l, double top, const SchematicStyle& s)
 {
     const double u = l.u;
     ink.text(QRectF(l.left + 0.4 * u, top, l.right - l.left, labelHeight * u), Qt::AlignLeft | Qt::AlignBottom,
@@ -188,12 +192,12 @@ double stringRow(const Ink& ink, const WiringRow& row, const Layout& l, double t
     ink.wire({x, y}, {x + resistorToLeds * u, y});
     x += resistorToLeds * u;
     for (int i = 0; i < row.ledsFirst; ++i, x += ledCell * u)
-        ink.led(x, y, plusFont);
+        ink.led(x, y);
     if (row.ledsLast) {
         ink.ellipsis(x, y);
         x += ellipsisCell * u;
         for (int i = 0; i < row.ledsLast; ++i, x += ledCell * u)
-            ink.led(x, y, plusFont);
+            ink.led(x, y);
     }
     ink.wire({x, y}, {l.right, y});
     const double junction = lineWidth(s) * 2.6;
@@ -227,7 +231,6 @@ QSizeF schematicSize(const Wiring& wiring, const SchematicStyle& style, const QP
 void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring, const SchematicStyle& style)
 {
     const QFont bold = scaled(style.font, 1.3, true);
-    const QFont plusFont = scaled(style.font, 0.85, true);
     const QPaintDevice* device = painter.device();
     const Layout l = layOut(wiring, style, QFontMetricsF(style.font, device), QFontMetricsF(bold, device));
     const double u = l.u;
@@ -268,7 +271,7 @@ void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring,
                      style.font);
             bottom = top + leftOutHeight * u;
         } else {
-            lastWire = stringRow(ink, row, at, top, style, plusFont);
+            lastWire = stringRow(ink, row, at, top, style);
             bottom = lastWire;
         }
         top += rowHeight(row) * u;
