@@ -74,20 +74,102 @@ std::span<const LedColourInfo> ledColours();
 const LedColourInfo& ledColourInfo(LedColour colour);
 std::optional<LedColour> ledColourNamed(std::string_view name);
 
+// What a group is. LedResistor is LEDs wired in strings with a resistor
+// each, worked out by the calculator's code; the others are bought ready
+// and only draw their current.
+enum class GroupKind {
+    LedResistor,  // "LED con resistenza"
+    Strip,        // "Striscia LED": cut in segments, rated 5, 12 or 24 V
+    PreWired,     // "LED con resistenza già montata" ("nano" LEDs): rated voltage, mA each
+    Flicker,      // "LED tremolante o lampeggiante": its own maximum supply, typical mA
+    FixedLoad,    // "Carico fisso": a controller, relays, a motor, a pump
+};
+
+struct GroupKindInfo {
+    GroupKind kind;
+    std::string_view name;  // shown, listed, and written in files
+};
+std::span<const GroupKindInfo> groupKinds();
+const GroupKindInfo& groupKindInfo(GroupKind kind);
+std::optional<GroupKind> groupKindNamed(std::string_view name);
+
+// How a group takes part in one phase of the cycle.
+struct PhaseUse {
+    bool on = false;
+    std::string brightnessPercent = "100";  // by PWM: 30 draws 30 % of the current on average
+    bool operator==(const PhaseUse&) const = default;
+};
+
+// What limits one output of the controller that switches a group.
+enum class OutputLimit { None, MicrocontrollerPin, MosfetModule, Relay };
+struct OutputLimitInfo {
+    OutputLimit limit;
+    std::string_view name;  // "pin di microcontrollore": shown, listed, in files
+    double maxAmps;         // 0 for None
+};
+std::span<const OutputLimitInfo> outputLimits();
+const OutputLimitInfo& outputLimitInfo(OutputLimit limit);
+std::optional<OutputLimit> outputLimitNamed(std::string_view name);
+
 struct Group {
     std::string name;
     LedColour colour = LedColour::Rosso;
     std::string forwardVoltage;     // volts; blank takes the colour's typical value
-    std::string currentMa = "20";   // per LED, milliampere
-    std::string count = "1";        // LEDs in the group; a fraction is cut off
-    std::string perString;          // LEDs in series per string; blank takes the proposal
+    // Per LED (LedResistor, PreWired, Flicker), per segment (Strip, unless
+    // wattsPerMetre is given), or the whole load (FixedLoad), milliampere.
+    std::string currentMa = "20";
+    std::string count = "1";        // LEDs (pieces, for PreWired and Flicker); a fraction is cut off
+    std::string perString;          // LedResistor: LEDs in series per string; blank takes the proposal
+    // After the LEDs' fields, so that a group is still written as before:
+    // {name, colour, Vf, mA, count, per string}.
+    GroupKind kind = GroupKind::LedResistor;
+    // Ready-made parts: the voltage on the label (Strip, PreWired, FixedLoad)
+    // or the highest supply it takes (Flicker).
+    std::string ratedVoltage{};
+    // Strip: its length and the length of one segment, cm, or the watts per
+    // metre from its label (then currentMa is not used).
+    std::string lengthCm{};
+    std::string segmentCm{};
+    std::string wattsPerMetre{};
+    // The cycle: lit in every phase at full brightness, or as phases says
+    // (one entry per phase of the plan, in its order; a missing one is off).
+    bool always = true;
+    std::vector<PhaseUse> phases{};
+    // Fed from the plan's second rail instead of the supply.
+    bool onRail = false;
+    // The controller's output that switches it ("" when none) and what that
+    // output can take.
+    std::string output{};
+    OutputLimit outputLimit = OutputLimit::None;
     bool operator==(const Group&) const = default;
+};
+
+// One phase of the day's cycle, with its share of the cycle's time.
+struct Phase {
+    std::string name;
+    std::string sharePercent;
+    bool operator==(const Phase&) const = default;
+};
+
+// alba 20 %, giorno 35 %, tramonto 15 %, notte 30 %.
+std::vector<Phase> defaultPhases();
+inline constexpr std::size_t maxPhases = 12;
+
+// A lower voltage made from the supply for some groups.
+enum class RailKind { None, Linear, StepDown };
+struct Rail {
+    RailKind kind = RailKind::None;
+    std::string voltage = "5";
+    std::string efficiencyPercent = "85";  // StepDown only
+    bool operator==(const Rail&) const = default;
 };
 
 struct Plan {
     Supply supply;
     std::vector<Group> groups;
     std::string eveningHours = "4";  // battery: hours of light per evening
+    std::vector<Phase> phases = defaultPhases();
+    Rail rail;
     bool operator==(const Plan&) const = default;
 };
 
@@ -240,11 +322,59 @@ struct SupplyVerdict {
     std::string note;   // for batteries: why the hours are an estimate
 };
 
+// One phase of the cycle: what is lit and what it draws from the supply
+// (the rail's groups through the rail).
+struct PhaseLoad {
+    std::string name;
+    double share = 0;              // 0..1 of the cycle, as typed (shares may not add up)
+    double current = 0;            // amperes from the supply, brightness included
+    double power = 0;              // watts from the supply
+    std::vector<int> groupsOn;     // indexes of the groups lit in it
+    std::string currentText;       // "162 mA"
+    std::string powerText;         // "1,94 W"
+    std::string groupsText;        // "Stella cometa, Angelo" or "nessun gruppo"
+};
+
+struct CycleResult {
+    std::vector<PhaseLoad> phases;   // one per phase of the plan, same order
+    int worst = -1;                  // the phase drawing most; -1 with no phases
+    double averageCurrent = 0;       // amperes over the cycle, weighted by the shares
+    double sharesTotal = 0;          // percent, as typed
+    // "La fase più pesante è la notte: 226 mA, il 40 % più della media."
+    std::string worstText;
+    std::string sharesNotice;        // said when the shares do not add up to 100 %; else ""
+};
+
+// The second rail, when the plan has one.
+struct RailResult {
+    std::string reason;              // why it cannot work (not below the supply, ...); "" when it can
+    double volts = 0;
+    double outputCurrent = 0;        // amperes its groups draw, worst phase
+    double inputCurrent = 0;         // amperes it takes from the supply, worst phase
+    double heatWatts = 0;            // Linear: (Vin - Vout) * I; StepDown: its losses
+    bool needsHeatsink = false;      // Linear above about 1 W
+    std::string text;                // one or two Italian sentences
+};
+
+// One row of the controller's table: a group on an output.
+struct ControllerRow {
+    int group = 0;                   // index into the plan's groups
+    std::string output{};              // as typed; "" when the group is on no output
+    std::string phasesText;          // "tramonto 100 %, notte 30 %" or "sempre"
+    double current = 0;              // amperes the output carries when lit at full brightness
+    std::string currentText;
+    bool overLimit = false;          // more than the output's limit allows
+    std::string limitText;           // "pin di microcontrollore, 20 mA al massimo" or ""
+};
+
 struct PlanResult {
     std::string supplyReason;            // empty when the supply voltage is usable
     std::vector<std::string> supplyNotices;
     std::vector<GroupResult> groups;     // one per group of the plan, same order
-    Totals totals;
+    Totals totals;                       // everything lit at once, as before
+    CycleResult cycle;                   // the adapter is sized for cycle.worst, a battery by the average
+    RailResult rail;
+    std::vector<ControllerRow> controller;  // one per group that counts, in the plan's order
     SupplyVerdict verdict;
 };
 
