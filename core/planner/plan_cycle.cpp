@@ -72,7 +72,8 @@ void fillShares(const Plan& plan, CycleResult& cycle, std::string_view sep)
         const Phase& p = plan.phases[i];
         const double x = shareOf(p);
         cycle.sharesTotal += x;
-        if (x == 0 && readPlanNumber(p.sharePercent) != 0)
+        const NumberScan scan = scanNumber(p.sharePercent, DecimalMark::PointOrComma);
+        if ((!scan.found && !isBlank(p.sharePercent)) || (scan.found && x != scan.value))
             bad += " La quota di " + quoted(phaseName(p, i)) + ", " + quoted(trimmed(p.sharePercent)) +
                    ", non è una quota valida: conta 0 %.";
     }

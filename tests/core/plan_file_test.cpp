@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/planner/plan.h"
@@ -29,7 +32,15 @@ Plan everyField()
 
 TEST(PlanFile, RoundTripKeepsEveryField)
 {
-    const Plan cases[] = {everyField(), exampleScene("12"), Plan{}};
+    Plan renamed = workedScene(SupplyKind::Battery, "7000");
+    renamed.phases = {{"crepuscolo «rosso»", "12,5"}, {"", ""}};
+    renamed.rail = {RailKind::Linear, "3.3", ""};
+    renamed.groups[1].phases.push_back({true, "metà"});
+    renamed.groups[0].wattsPerMetre = "4,8";
+    Plan noPhases = exampleScene("5");
+    noPhases.phases.clear();
+    const Plan cases[] = {everyField(), exampleScene("12"), Plan{}, workedScene(SupplyKind::Adapter), renamed,
+                          noPhases};
     for (const Plan& plan : cases) {
         SCOPED_TRACE(plan.groups.size());
         const std::string text = serializePlan(plan);
@@ -158,6 +169,109 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         EXPECT_FALSE(r.plan);
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+// A version 2 file with one group of every kind and a rail.
+std::string sceneFile() { return serializePlan(workedScene(SupplyKind::Adapter)); }
+
+TEST(PlanFile, SceneFieldsAreReadWithTheSameCare)
+{
+    const std::string good = sceneFile();
+    const std::string inside = "Il file non si può aprire. ";
+    std::string thirteen = "[";
+    for (int i = 0; i < 13; ++i)
+        thirteen += std::string(i ? "," : "") + R"({"name":"f","sharePercent":"1"})";
+    thirteen += "]";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no phases in a version 2 file", edited(good, "\"phases\": [\n    {", "\"fasi\": [\n    {"),
+         inside + "Manca il campo «elenco delle fasi»."},
+        {"too many phases", edited(good, "\"phases\": [", "\"phases\": " + thirteen + ", \"x\": ["),
+         inside + "Il campo «elenco delle fasi» ha 13 fasi: al massimo 12."},
+        {"a phase that is not an object", edited(good, "\"phases\": [", "\"phases\": [7, "),
+         inside + "Fase 1: non è descritta come un oggetto."},
+        {"a share as a number", edited(good, "\"sharePercent\": \"20\"", "\"sharePercent\": 20"),
+         inside + "Fase 1: il campo «quota» non è un testo."},
+        {"an unknown rail", edited(good, "\"stepDown\"", "\"solare\""),
+         inside + "Seconda linea: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
+        {"a key repeated in the rail", edited(good, "\"efficiencyPercent\"", "\"voltage\": \"3\", \"efficiencyPercent\""),
+         inside + "Seconda linea: il campo «tensione della seconda linea» compare due volte."},
+        {"an unknown kind of group", edited(good, "\"striscia LED\"", "\"lampione\""),
+         inside + "Gruppo 1: il tipo «lampione» non è tra quelli conosciuti."},
+        {"sempre as a text", edited(good, "\"always\": false", "\"always\": \"no\""),
+         inside + "Gruppo 1: il campo «sempre acceso» non è né vero né falso."},
+        {"a key repeated in a group's phase", edited(good, "\"on\": false,", "\"on\": false, \"on\": true,"),
+         inside + "Gruppo 1, fase 1: il campo «acceso» compare due volte."},
+        {"a brightness too long", edited(good, "\"brightnessPercent\": \"30\"",
+                                         "\"brightnessPercent\": \"" + std::string(65, '3') + "\""),
+         inside + "Gruppo 2, fase 4: il campo «luminosità» è troppo lungo (65 byte, al massimo 64)."},
+        {"an unknown output limit", edited(good, "\"relè\"", "\"transistor\""),
+         inside + "Gruppo 5: il limite dell'uscita «transistor» non è tra quelli conosciuti."},
+        {"no output", edited(good, "\"output\": \"D3\",", ""), inside + "Gruppo 1: manca il campo «uscita»."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_FALSE(r.plan);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+std::string contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(PlanFile, VersionOneFilesOpenAsLedsLitSempre)
+{
+    const std::filesystem::path root = LUCI_SOURCE_DIR;
+    std::vector<std::filesystem::path> files = {root / "examples" / "esempio.presepio"};
+    for (const auto& entry : std::filesystem::directory_iterator(root / "fuzz" / "corpus" / "plan_file"))
+        files.push_back(entry.path());
+    int opened = 0;
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string text = contents(path);
+        if (text.find("\"version\": 1") == std::string::npos && text.find("\"version\":1") == std::string::npos)
+            continue;
+        const PlanParse r = parsePlan(text);
+        if (!r.plan)
+            continue;
+        ++opened;
+        const Plan& plan = *r.plan;
+        EXPECT_EQ(plan.phases, defaultPhases());
+        EXPECT_EQ(plan.rail, Rail{});
+        for (const auto& g : plan.groups) {
+            EXPECT_EQ(g.kind, GroupKind::LedResistor);
+            EXPECT_TRUE(g.always);
+            EXPECT_FALSE(g.onRail);
+        }
+        // The totals and the verdict of everything lit at once, as before
+        // the cycle: the plan without phases.
+        Plan atOnce = plan;
+        atOnce.phases.clear();
+        const PlanResult now = computePlan(plan, ",");
+        const PlanResult before = computePlan(atOnce, ",");
+        EXPECT_EQ(now.totals.current, before.totals.current);
+        EXPECT_EQ(now.totals.currentText, before.totals.currentText);
+        EXPECT_EQ(now.verdict.text, before.verdict.text);
+        EXPECT_EQ(now.verdict.hours, before.verdict.hours);
+        for (const auto& phase : now.cycle.phases)
+            EXPECT_EQ(phase.current, now.totals.current) << phase.name;
+        EXPECT_EQ(shoppingList(plan, now, ",").text, shoppingList(atOnce, before, ",").text);
+        // Saved again it is a version 2 file of the same plan.
+        const PlanParse again = parsePlan(serializePlan(plan));
+        ASSERT_TRUE(again.plan) << again.error;
+        EXPECT_EQ(*again.plan, plan);
+    }
+    EXPECT_GE(opened, 5) << "the example and the corpus hold version 1 files";
 }
 
 TEST(PlanFile, LongNamesAreCutOnACharacterBoundary)
