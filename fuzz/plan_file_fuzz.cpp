@@ -21,6 +21,49 @@ void checkText(const std::string& s)
     FUZZ_CHECK(showsNoNonNumber(s));
 }
 
+// The phases, the rail and the controller's rows: finite, plain, and the
+// worst phase at least every other and the average.
+void checkCycle(const Plan& plan, const PlanResult& r)
+{
+    const CycleResult& c = r.cycle;
+    FUZZ_CHECK(c.phases.size() == plan.phases.size());
+    FUZZ_CHECK((c.worst < 0) == c.phases.empty());
+    for (const auto& p : c.phases) {
+        FUZZ_CHECK(std::isfinite(p.current) && p.current >= 0 && std::isfinite(p.power));
+        FUZZ_CHECK(p.current <= c.phases[static_cast<std::size_t>(c.worst)].current);
+        // Nothing is brighter than fully lit: no phase draws more than everything at once.
+        FUZZ_CHECK(p.current <= r.totals.current * (1 + 1e-9) + 1e-12);
+        for (int g : p.groupsOn)
+            FUZZ_CHECK(g >= 0 && static_cast<std::size_t>(g) < r.groups.size() && r.groups[static_cast<std::size_t>(g)].possible());
+        for (const std::string* t : {&p.name, &p.currentText, &p.powerText, &p.groupsText})
+            FUZZ_CHECK(validUtf8(*t));
+        checkText(p.currentText);
+    }
+    FUZZ_CHECK(std::isfinite(c.averageCurrent) && c.averageCurrent >= 0);
+    if (c.worst >= 0)
+        FUZZ_CHECK(c.averageCurrent <= c.phases[static_cast<std::size_t>(c.worst)].current * (1 + 1e-9) + 1e-15);
+    FUZZ_CHECK(std::isfinite(c.sharesTotal) && c.sharesTotal >= 0);
+    FUZZ_CHECK(validUtf8(c.worstText) && validUtf8(c.sharesNotice));
+
+    const RailResult& rail = r.rail;
+    for (double x : {rail.volts, rail.outputCurrent, rail.inputCurrent, rail.heatWatts})
+        FUZZ_CHECK(std::isfinite(x) && x >= 0);
+    FUZZ_CHECK(!rail.needsHeatsink || plan.rail.kind == RailKind::Linear);
+    for (const std::string* t : {&rail.reason, &rail.text, &rail.item, &rail.heatText})
+        FUZZ_CHECK(validUtf8(*t));
+    checkText(rail.heatText);
+
+    FUZZ_CHECK(static_cast<int>(r.controller.size()) == r.totals.groups);
+    for (const auto& row : r.controller) {
+        FUZZ_CHECK(row.group >= 0 && static_cast<std::size_t>(row.group) < r.groups.size());
+        const GroupResult& g = r.groups[static_cast<std::size_t>(row.group)];
+        FUZZ_CHECK(g.possible() && row.current == g.current);
+        FUZZ_CHECK(row.output == plan.groups[static_cast<std::size_t>(row.group)].output);
+        checkText(row.currentText);
+        FUZZ_CHECK(validUtf8(row.phasesText) && validUtf8(row.limitText));
+    }
+}
+
 void checkResults(const Plan& plan, const char* separator)
 {
     const PlanResult r = computePlan(plan, separator);
@@ -30,7 +73,8 @@ void checkResults(const Plan& plan, const char* separator)
         FUZZ_CHECK(validUtf8(n));
 
     double current = 0;
-    for (const auto& g : r.groups) {
+    for (std::size_t i = 0; i < r.groups.size(); ++i) {
+        const GroupResult& g = r.groups[i];
         FUZZ_CHECK(validUtf8(g.reason));
         for (const auto& n : g.notices)
             FUZZ_CHECK(validUtf8(n));
@@ -47,12 +91,21 @@ void checkResults(const Plan& plan, const char* separator)
             for (const std::string* t : {&s.chosenText, &s.chosenRating, &s.currentText, &s.powerText, &s.bandsText})
                 checkText(*t);
         }
-        FUZZ_CHECK(leds == g.leds && g.leds >= 1 && g.leds <= maxLedsPerGroup);
+        checkText(g.currentText);
+        FUZZ_CHECK(std::isfinite(g.current) && g.current > 0);
+        if (plan.groups[i].kind == GroupKind::LedResistor)
+            FUZZ_CHECK(leds == g.leds && g.leds >= 1 && g.leds <= maxLedsPerGroup);
+        else
+            FUZZ_CHECK(g.kinds.empty() && g.leds == 0 && g.pieces >= 1 && g.pieces <= maxLedsPerGroup);
         current += g.current;
     }
     const Totals& t = r.totals;
     FUZZ_CHECK(std::isfinite(t.current) && std::isfinite(t.power) && std::isfinite(t.ledPower));
-    FUZZ_CHECK(std::fabs(t.current - current) <= 1e-9 * current);
+    // Without a rail every group draws from the supply; a rail takes its
+    // quiescent current, or gives back what its efficiency saves.
+    if (plan.rail.kind == RailKind::None)
+        FUZZ_CHECK(std::fabs(t.current - current) <= 1e-9 * current);
+    checkCycle(plan, r);
     if (t.efficiency)
         FUZZ_CHECK(std::isfinite(*t.efficiency) && *t.efficiency > 0 && *t.efficiency <= 1 + 1e-9);
     for (const std::string* s : {&t.currentText, &t.powerText, &t.ledPowerText, &t.efficiencyText, &r.verdict.text})
