@@ -93,6 +93,23 @@ std::span<const GroupKindInfo> groupKinds();
 const GroupKindInfo& groupKindInfo(GroupKind kind);
 std::optional<GroupKind> groupKindNamed(std::string_view name);
 
+struct Group;
+
+// A ready-made part with the figures its kind of label or datasheet usually
+// gives; presetGroup fills a group with them, and the user may change any.
+struct PartPreset {
+    std::string_view name;          // "striscia LED 12 V (60 LED/m, taglio ogni 5 cm)"
+    GroupKind kind;
+    std::string_view ratedVoltage;  // as typed: "12"; the highest supply for Flicker
+    std::string_view currentMa;     // per segment (Strip), each (PreWired, Flicker), the whole load (FixedLoad)
+    std::string_view segmentCm;     // Strip only: where it may be cut; "" otherwise
+    std::string_view lengthCm;      // Strip only: a length to start from; "" otherwise
+    std::string_view source;        // Italian: where the figures come from, for the note
+};
+std::span<const PartPreset> partPresets();
+// A group of the preset's kind and figures, lit sempre, named after the preset.
+Group presetGroup(const PartPreset& preset);
+
 // How a group takes part in one phase of the cycle.
 struct PhaseUse {
     bool on = false;
@@ -182,6 +199,18 @@ inline constexpr std::string_view fieldForwardVoltage = "Tensione LED";
 inline constexpr std::string_view fieldCurrent = "Corrente LED";
 inline constexpr std::string_view fieldCount = "Numero di LED";
 inline constexpr std::string_view fieldPerString = "LED per stringa";
+inline constexpr std::string_view fieldRatedVoltage = "Tensione nominale";
+inline constexpr std::string_view fieldSegmentCurrent = "Corrente per segmento";
+inline constexpr std::string_view fieldPartCurrent = "Corrente per pezzo";
+inline constexpr std::string_view fieldLoadCurrent = "Corrente del carico";
+inline constexpr std::string_view fieldPieces = "Numero di pezzi";
+inline constexpr std::string_view fieldLength = "Lunghezza";
+inline constexpr std::string_view fieldSegment = "Lunghezza del segmento";
+inline constexpr std::string_view fieldWattsPerMetre = "Watt al metro";
+inline constexpr std::string_view fieldBrightness = "Luminosità";
+inline constexpr std::string_view fieldShare = "Quota della fase";
+inline constexpr std::string_view fieldRailVoltage = "Tensione della seconda linea";
+inline constexpr std::string_view fieldEfficiency = "Rendimento";
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -203,6 +232,32 @@ inline constexpr int maxLedsPerGroup = 10000;
 // No presepio runs on more than mains voltage: a supply above this, or a
 // forward voltage, makes the plan or the row impossible.
 inline constexpr double maxSupplyVolts = 1000;
+
+// A ready-made part works on its rated voltage within this share either way
+// (10.8-13.2 V for a 12 V strip): below it a strip or a pre-wired LED stays
+// dark or nearly so, above it its resistors are driven past their current and
+// it burns out. A flickering LED works from flickerLowestVolts up to the
+// highest supply on its label and burns above it.
+inline constexpr double partVoltageTolerance = 0.10;
+inline constexpr double flickerLowestVolts = 2.0;
+
+// Limits of a ready-made part's figures, keeping every sum finite.
+inline constexpr double maxStripCm = 100000;        // a kilometre
+inline constexpr double maxWattsPerMetre = 1000;
+
+// The second rail. A 78xx linear regulator needs its input at least
+// linearHeadroomVolts above its output and draws linearQuiescentMa itself; a
+// TO-220 package without a heat sink gets rid of about heatsinkWatts. A
+// small step-down module (buck) wants its input stepDownHeadroomVolts above
+// its output.
+inline constexpr double linearHeadroomVolts = 2.0;
+inline constexpr double linearQuiescentMa = 5.0;
+inline constexpr double heatsinkWatts = 1.0;
+inline constexpr double linearMaxAmps = 1.0;        // a 7805's rating without forcing it
+inline constexpr double stepDownHeadroomVolts = 1.5;
+
+// Shares of the phases closer than this to 100 % add up.
+inline constexpr double sharesSlackPercent = 0.5;
 
 // The most LEDs per string that keep the headroom rule on this supply, at
 // most the group's count, at least 1 when one LED fits at all; empty when the
@@ -284,10 +339,16 @@ struct GroupResult {
     std::string choiceText;             // the kinds' choiceTexts, joined with " / "
     std::string wiringText;             // "3 stringhe: 2 da 4 LED e 1 da 2 LED", "5 stringhe da 1 LED"
 
-    double current = 0;     // amperes drawn by the group
-    double ledPower = 0;    // watts reaching its LEDs
+    double current = 0;     // amperes drawn by the group, lit at full brightness, from what feeds it
+    double ledPower = 0;    // watts reaching its LEDs (LedResistor only)
     double resistorPower = 0;
     std::string currentText;
+
+    double feedVolts = 0;   // the voltage feeding it: the supply's, or the rail's when onRail
+    // Ready-made parts: segments of a strip, pieces of PreWired and Flicker,
+    // 1 for a FixedLoad; 0 for LedResistor. Their wiringText says it:
+    // "10 segmenti da 5 cm (50 cm)", "4 in parallelo".
+    int pieces = 0;
 
     bool possible() const { return reason.empty(); }
 };
@@ -295,12 +356,17 @@ struct GroupResult {
 struct Totals {
     int groups = 0;          // groups that count
     int impossible = 0;      // groups left out
-    int leds = 0;
+    int leds = 0;            // LEDs of the LedResistor groups
     int resistors = 0;
-    double current = 0;      // amperes from the supply
+    int parts = 0;           // groups of ready-made parts that count
+    double current = 0;      // amperes from the supply (the rail's groups through the rail)
     double power = 0;        // watts from the supply
-    double ledPower = 0;     // watts reaching the LEDs
-    std::optional<double> efficiency;  // ledPower / power, 0..1; empty with no load
+    double ledPower = 0;     // watts reaching the LEDs of the LedResistor groups
+    // ledPower over what the LedResistor groups draw where they are fed,
+    // 0..1: how much of it their resistors waste. It is ledPower / power
+    // when every group is a LED with its resistor on the supply. Empty
+    // without such a group.
+    std::optional<double> efficiency;
     std::string currentText;   // "162 mA", "1,25 A"
     std::string powerText;     // "1,94 W"
     std::string ledPowerText;
@@ -339,6 +405,8 @@ struct CycleResult {
     std::vector<PhaseLoad> phases;   // one per phase of the plan, same order
     int worst = -1;                  // the phase drawing most; -1 with no phases
     double averageCurrent = 0;       // amperes over the cycle, weighted by the shares
+    double averagePower = 0;         // watts from the supply over the cycle
+    std::string averageText;         // "97,3 mA"
     double sharesTotal = 0;          // percent, as typed
     // "La fase più pesante è la notte: 226 mA, il 40 % più della media."
     std::string worstText;
@@ -354,6 +422,10 @@ struct RailResult {
     double heatWatts = 0;            // Linear: (Vin - Vout) * I; StepDown: its losses
     bool needsHeatsink = false;      // Linear above about 1 W
     std::string text;                // one or two Italian sentences
+    // Where it is bought: "Regolatore lineare 5 V (7805)", "Modulo step-down 5 V";
+    // "" without a rail.
+    std::string item;
+    std::string heatText;            // "0,875 W"; "" without a rail
 };
 
 // One row of the controller's table: a group on an output.
@@ -387,7 +459,9 @@ std::string resistorText(double ohms, std::string_view decimalSeparator);
 // ---------------------------------------------------------------------------
 // Shopping list ("Lista della spesa")
 
-enum class ShoppingKind { Resistor, Led, Supply, Total };
+// Part: a strip, pre-wired or flickering LEDs, a fixed load, the rail's
+// regulator (last, so that the first kinds keep their numbers).
+enum class ShoppingKind { Resistor, Led, Supply, Total, Part };
 
 struct ShoppingRow {
     ShoppingKind kind;
@@ -398,7 +472,9 @@ struct ShoppingRow {
 
 struct ShoppingList {
     // Resistors by value then power class, LEDs by colour (and forward
-    // voltage), the supply, the total. Impossible groups are left out.
+    // voltage), the ready-made parts in the plan's order (alike ones
+    // together) and the rail's regulator, the supply, the total. Impossible
+    // groups are left out.
     std::vector<ShoppingRow> rows;
     std::string text;               // the same as plain text, one line per row, for the clipboard
 };
@@ -410,7 +486,9 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
 
 inline constexpr std::string_view planFileExtension = ".presepio";
 inline constexpr std::string_view planFormatName = "luci-presepio";
-inline constexpr int planFormatVersion = 1;
+// Version 2 adds group kinds, phases, the rail and the controller's outputs;
+// a version 1 file opens as LEDs with resistors, lit sempre.
+inline constexpr int planFormatVersion = 2;
 
 // Limits a file is held to. The window should hold its cells to the same
 // (maxTextBytes and maxNameBytes count UTF-8 bytes), so that every plan it

@@ -44,7 +44,7 @@ TEST(PlanFile, RoundTripKeepsEveryField)
 TEST(PlanFile, NamesTheFormatAndItsVersion)
 {
     const std::string text = serializePlan(exampleScene("12"));
-    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 1,\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 2,\n", 0), 0u) << text;
     EXPECT_NE(text.find("\"name\": \"Stella cometa\""), std::string::npos) << "UTF-8 as it is, not escaped";
     EXPECT_EQ(text.back(), '\n');
 }
@@ -80,7 +80,7 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
     const std::string refused = "Il file non si può aprire: ";
     const std::string inside = "Il file non si può aprire. ";
     const std::string tooDeep =
-        refused + "ha valori annidati per più di 16 livelli, uno dentro l'altro; un progetto ne usa 3.";
+        refused + "ha valori annidati per più di 16 livelli, uno dentro l'altro; un progetto ne usa 5.";
     std::string million = "{}";
     for (int i = 1; i < 1000000; ++i)
         million += ",{}";
@@ -91,7 +91,7 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
     };
     const Case cases[] = {
         {"empty", "", refused + "è incompleto, finisce a metà."},
-        {"truncated", good.substr(0, good.size() / 2), refused + "è incompleto, finisce a metà."},
+        {"truncated", good.substr(0, good.find("\"Capanna\"")), refused + "è incompleto, finisce a metà."},
         {"damaged", "{]", refused + "è danneggiato (un errore al byte 2)."},
         {"text after the document", good + "x", refused + "è danneggiato (un errore al byte " +
                                                     std::to_string(good.size() + 1) + ")."},
@@ -101,14 +101,14 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         {"another format", edited(good, "\"luci-presepio\"", "\"altro\""),
          refused + "non è un progetto di luci-presepio."},
         {"no format", edited(good, "\"format\"", "\"formato\""), refused + "non è un progetto di luci-presepio."},
-        {"newer version", edited(good, "\"version\": 1", "\"version\": 2"),
-         refused + "è stato scritto da una versione più recente del programma (formato 2); questa legge fino al "
-                   "formato 1."},
-        {"version as text", edited(good, "\"version\": 1", "\"version\": \"1\""),
+        {"newer version", edited(good, "\"version\": 2", "\"version\": 3"),
+         refused + "è stato scritto da una versione più recente del programma (formato 3); questa legge fino al "
+                   "formato 2."},
+        {"version as text", edited(good, "\"version\": 2", "\"version\": \"1\""),
          refused + "la versione del formato non è valida."},
-        {"version zero", edited(good, "\"version\": 1", "\"version\": 0"),
+        {"version zero", edited(good, "\"version\": 2", "\"version\": 0"),
          refused + "la versione del formato non è valida."},
-        {"version with a fraction", edited(good, "\"version\": 1", "\"version\": 1.5"),
+        {"version with a fraction", edited(good, "\"version\": 2", "\"version\": 2.5"),
          refused + "la versione del formato non è valida."},
         {"no version", edited(good, "\"version\"", "\"versione\""), inside + "Manca il campo «versione»."},
         {"no supply", edited(good, "\"supply\"", "\"supplies\""), inside + "Manca il campo «alimentazione»."},
@@ -205,8 +205,8 @@ TEST(PlanFile, AcceptedOddities)
         {"nesting at the limit: the file and 15 levels of a field it does not know",
          edited(good, "\"groups\"", "\"note\": " + nested(15) + ", \"groups\"")},
         {"one key in an object and in the object inside it", edited(good, "\"groups\"", "\"note\": {\"a\": {\"a\": 1}}, \"groups\"")},
-        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 1,",
-                                           "\"version\": 1, \"format\": \"luci-presepio\",")},
+        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 2,",
+                                           "\"version\": 2, \"format\": \"luci-presepio\",")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
