@@ -901,6 +901,9 @@ TEST_F(Form4Test, ColumnsKeepTheirWidthsWhileThePlanIsEdited)
     p.choose(0);
     p.click("cmdAggiungi");
     p.trigger("actAnnulla");
+    // The sixth row may bring a scroll bar that the table takes away later,
+    // when it lays itself out again.
+    QApplication::processEvents();
     EXPECT_EQ(widths(), opened);
 
     Plan longer = exampleScene("12");

@@ -225,12 +225,14 @@ void CycleChart::showCycle(const Plan& plan, const CycleResult& cycle)
     update();
 }
 
-// Two lines of text, the bars, the marks: about six lines of the font.
-QSize CycleChart::sizeHint() const { return {fontMetrics().averageCharWidth() * 60, fontMetrics().height() * 6}; }
+// Two lines of text, the bars, the marks; as high as the totals' boxes and
+// a few of their sentences, so that a sentence that comes or goes does not
+// move the table above.
+QSize CycleChart::sizeHint() const { return {fontMetrics().averageCharWidth() * 60, fontMetrics().height() * 7}; }
 
 QSize CycleChart::minimumSizeHint() const
 {
-    return {fontMetrics().averageCharWidth() * 30, fontMetrics().height() * 5};
+    return {fontMetrics().averageCharWidth() * 30, fontMetrics().height() * 7};
 }
 
 void CycleChart::paintEvent(QPaintEvent*)

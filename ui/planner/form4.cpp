@@ -123,11 +123,11 @@ constexpr Control supplyControls[] = {
 // Below the supply, on a line of their own: a lower voltage made from it
 // for some groups. The efficiency is a step-down module's.
 constexpr Control railControls[] = {
-    label("lblRamo2", {0, 0}, "Secondo ramo:"),
+    label("lblRamo2", {0, 0}, "Seconda linea:"),
     {.kind = Kind::ComboBox, .name = "cmbRamo", .place = Slot{0, 1}, .readOnly = true,
-     .spokenName = "Secondo ramo", .description = "Una tensione più bassa fatta dall'alimentazione per alcuni gruppi"},
-    label("lblTensioneRamo", {0, 2}, "Tensione del ramo (V):"),
-    input("txtTensioneRamo", {0, 3}, "Tensione del secondo ramo, in volt"),
+     .spokenName = "Seconda linea", .description = "Una tensione più bassa fatta dall'alimentazione per alcuni gruppi"},
+    label("lblTensioneRamo", {0, 2}, "Tensione della linea (V):"),
+    input("txtTensioneRamo", {0, 3}, "Tensione della seconda linea, in volt"),
     label("lblRendimentoRamo", {0, 4}, "Rendimento (%):"),
     input("txtRendimentoRamo", {0, 5}, "Rendimento del modulo step-down, per cento"),
 };
@@ -155,7 +155,7 @@ constexpr Control totalControls[] = {
     note("lblFasi", {1, 0, 1, 9}, "Corrente e potenza per fase"),
     note("lblPeggiore", {2, 0, 1, 9}, "La fase più pesante"),
     note("lblVerdetto", {3, 0, 1, 9}, "Giudizio sull'alimentazione"),
-    note("lblRamo", {4, 0, 1, 9}, "Il secondo ramo"),
+    note("lblRamo", {4, 0, 1, 9}, "La seconda linea"),
     note("lblNota", {5, 0, 1, 9}, "Nota sulla stima"),
 };
 
@@ -942,7 +942,12 @@ void Form4::showDetail()
         const Group& group = plan().groups[std::size_t(row)];
         const GroupResult& g = result().groups[std::size_t(row)];
         lines << QStringLiteral("Gruppo %1: %2").arg(row + 1).arg(qtext(group.name));
-        if (g.possible()) {
+        if (g.possible() && group.kind != GroupKind::LedResistor) {
+            // A ready-made part has no resistor to buy: its wiring and what it draws.
+            if (!g.wiringText.empty())
+                lines << qtext(g.wiringText);
+            lines << QStringLiteral("%1: %2").arg(qtext(groupKindInfo(group.kind).name), qtext(g.currentText));
+        } else if (g.possible()) {
             lines << qtext(g.wiringText);
             const auto cell = [&](int column) { return model->index(row, column).data().toString(); };
             lines << QStringLiteral("Resistenza da usare: %1, %2").arg(cell(PlanModel::DaUsare), cell(PlanModel::Classe));
@@ -960,6 +965,9 @@ void Form4::showDetail()
             lines << QStringLiteral("Nessun avviso.");
     }
     frmParte->showGroup(row);
+    // A ready-made part is bought wired: the room goes to its text and form.
+    const bool part = row >= 0 && plan().groups[std::size_t(row)].kind != GroupKind::LedResistor;
+    findChild<QScrollArea*>("scrSchema")->setVisible(!part);
     if (row < 0)
         schSchema->clear();
     else

@@ -49,9 +49,11 @@ GroupForm::GroupForm(PlanDocument* document, QWidget* parent) : QWidget(parent),
     setObjectName("frmParte");
     setAccessibleName(QStringLiteral("Parte, ciclo e uscita del gruppo scelto"));
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
+    // Tight, so that a strip's four figures, the cycle and the output show
+    // without scrolling in the room under the table.
+    grid->setContentsMargins(2, 0, 2, 0);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(1);
     createPart(grid);
     createCycle(grid);
     createOutput(grid);
@@ -101,9 +103,9 @@ void GroupForm::createCycle(QGridLayout* grid)
     chkSempre = new QCheckBox(QStringLiteral("Sempre acceso"), this);
     chkSempre->setObjectName("chkSempre");
     chkSempre->setAccessibleDescription(QStringLiteral("Acceso in ogni fase del ciclo, a piena luce"));
-    chkRamo = new QCheckBox(QStringLiteral("Dal secondo ramo"), this);
+    chkRamo = new QCheckBox(QStringLiteral("Dalla seconda linea"), this);
     chkRamo->setObjectName("chkRamo");
-    chkRamo->setAccessibleDescription(QStringLiteral("Alimentato dalla tensione più bassa del secondo ramo"));
+    chkRamo->setAccessibleDescription(QStringLiteral("Alimentato dalla tensione più bassa della seconda linea"));
     grid->addWidget(chkSempre, top, 0, 1, 2);
     grid->addWidget(chkRamo, top, 2, 1, 2);
     connect(chkSempre, &QCheckBox::clicked, this, &GroupForm::editAlways);

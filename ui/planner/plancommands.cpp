@@ -74,7 +74,7 @@ void CycleCommand::undo() { document_->applyCycle(row_, before_); }
 void CycleCommand::redo() { document_->applyCycle(row_, after_); }
 
 OnRailCommand::OnRailCommand(PlanDocument* document, int row, bool onRail)
-    : QUndoCommand(QStringLiteral("Gruppo dal secondo ramo")), document_(document), row_(row), onRail_(onRail)
+    : QUndoCommand(QStringLiteral("Gruppo dalla seconda linea")), document_(document), row_(row), onRail_(onRail)
 {
 }
 
@@ -83,7 +83,7 @@ void OnRailCommand::undo() { document_->applyOnRail(row_, !onRail_); }
 void OnRailCommand::redo() { document_->applyOnRail(row_, onRail_); }
 
 RailKindCommand::RailKindCommand(PlanDocument* document, RailKind before, RailKind after)
-    : QUndoCommand(QStringLiteral("Tipo del secondo ramo")), document_(document), before_(before), after_(after)
+    : QUndoCommand(QStringLiteral("Tipo della seconda linea")), document_(document), before_(before), after_(after)
 {
 }
 

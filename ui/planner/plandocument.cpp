@@ -58,8 +58,8 @@ QString stepName(PlanField field)
     case PlanField::GroupCurrent: return QStringLiteral("Corrente del gruppo");
     case PlanField::GroupCount: return QStringLiteral("Numero di LED");
     case PlanField::GroupPerString: return QStringLiteral("LED per stringa");
-    case PlanField::RailVoltage: return QStringLiteral("Tensione del secondo ramo");
-    case PlanField::RailEfficiency: return QStringLiteral("Rendimento del secondo ramo");
+    case PlanField::RailVoltage: return QStringLiteral("Tensione della seconda linea");
+    case PlanField::RailEfficiency: return QStringLiteral("Rendimento della seconda linea");
     case PlanField::PhaseName: return QStringLiteral("Nome della fase");
     case PlanField::PhaseShare: return QStringLiteral("Durata della fase");
     case PlanField::GroupKindName: return QStringLiteral("Tipo del gruppo");

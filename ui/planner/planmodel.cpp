@@ -192,9 +192,11 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     }
 }
 
-QString PlanModel::tooltip(const GroupResult& g, int column) const
+QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column) const
 {
     QStringList lines;
+    if (column == Tipo)
+        lines << qtext(groupKindInfo(group.kind).name);
     if (column == Bande || column == DaUsare)
         for (const StringResult& s : g.kinds)
             lines << qtext(s.bandsText);
@@ -232,7 +234,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         default: return display(group, g, column);
         }
     case Qt::ToolTipRole: {
-        const QString tip = tooltip(g, column);
+        const QString tip = tooltip(group, g, column);
         return tip.isEmpty() ? QVariant() : tip;
     }
     case Qt::AccessibleTextRole: {
@@ -251,7 +253,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return QStringLiteral("La tensione tipica del colore");
         if (column == LedPerStringa && group.perString.empty())
             return QStringLiteral("La proposta per questa alimentazione");
-        const QString tip = tooltip(g, column);
+        const QString tip = tooltip(group, g, column);
         return tip.isEmpty() ? QVariant() : tip;
     }
     case Qt::ForegroundRole:

@@ -67,7 +67,7 @@ public:
 
 private:
     QVariant display(const Group& group, const GroupResult& result, int column) const;
-    QString tooltip(const GroupResult& result, int column) const;
+    QString tooltip(const Group& group, const GroupResult& result, int column) const;
     void documentChanged(PlanDocument::Part part, int row);
 
     PlanDocument* document_;

@@ -157,8 +157,8 @@ QString PlannerHelp::html(const QString& separator)
         "scelto, «Sempre acceso», oppure per ogni fase se è acceso e con quale luminosità. L'alimentatore "
         "va scelto per la fase più pesante, la batteria dura secondo la corrente media del ciclo; il "
         "grafico accanto ai totali mostra la corrente di ogni fase e i gruppi accesi.</p>"
-        "<p>Il <b>secondo ramo</b> è una tensione più bassa fatta dall'alimentazione, con un regolatore "
-        "lineare o un modulo step-down, per i gruppi segnati «Dal secondo ramo». La <b>Tabella del "
+        "<p>La <b>seconda linea</b> è una tensione più bassa fatta dall'alimentazione, con un regolatore "
+        "lineare o un modulo step-down, per i gruppi segnati «Dalla seconda linea». La <b>Tabella del "
         "controllore</b>, sotto la tabella, dice per ogni gruppo l'uscita, le fasi, la corrente e se "
         "supera il limite dell'uscita.</p>");
 
