@@ -687,7 +687,9 @@ void Form4::createDetail()
     form->setFocusPolicy(Qt::NoFocus);  // its boxes take the focus
     frmParte = new GroupForm(document_, form);
     form->setWidget(frmParte);
-    form->setMinimumWidth(frmParte->sizeHint().width() + form->verticalScrollBar()->sizeHint().width());
+    // Its widest line, the limit's list, and room for a scroll bar it may need.
+    form->setMinimumWidth(frmParte->sizeHint().width() + form->verticalScrollBar()->sizeHint().width() +
+                          fontMetrics().averageCharWidth() * 4);
     row->addWidget(form, 0);
 
     // A group of many strings is drawn short, but a long string may still be

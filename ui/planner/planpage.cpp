@@ -298,7 +298,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     }
     const std::vector<Column> columns = {
         {QStringLiteral("Gruppo"), 0.17},
-        {QStringLiteral("Colore"), 0.155},
+        {QStringLiteral("Colore o tipo"), 0.155},
         {QStringLiteral("LED"), 0.05, Qt::AlignHCenter},
         {QStringLiteral("Collegamento"), 0.30},
         {QStringLiteral("Resistenza"), 0.155},
@@ -315,13 +315,19 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         QString colour = qtext(ledColourInfo(group.colour).name);
         if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
             colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
+        // A ready-made part is named by its kind; one that gives no light has no colour and no LEDs.
+        const bool part = group.kind != GroupKind::LedResistor;
+        const bool dark = group.kind == GroupKind::FixedLoad;
+        if (part)
+            colour = qtext(groupKindInfo(group.kind).name) +
+                     (dark ? QString() : QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name));
         std::vector<Cell> row = {{{name, font}}, {{colour, font}}};
         if (!g.possible()) {
-            row.push_back({{qtext(group.count), font}});
+            row.push_back({{dark ? QString() : qtext(group.count), font}});
             row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 4});
         } else {
             const bool twoKinds = g.kinds.size() > 1;
-            row.push_back({{QString::number(g.leds), font}});
+            row.push_back({{part && g.leds == 0 ? QString() : QString::number(g.leds), font}});
             row.push_back({{qtext(g.wiringText), font}});
             row.push_back({{joined(g.kinds,
                                    [&](const StringResult& k) {
