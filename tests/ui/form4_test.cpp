@@ -542,8 +542,8 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         std::vector<const char*> supply;
     };
     const Case cases[] = {
-        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale"}},
-        {SupplyKind::Battery, {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre"}},
+        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "cmbRamo"}},
+        {SupplyKind::Battery, {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbRamo"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind == SupplyKind::Battery ? "battery" : "adapter");
@@ -556,9 +556,12 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
         // The file commands are in the menu and the tool bar, reached by their keys.
         std::vector<const char*> order = c.supply;
+        // Su is off with the first row chosen, and skipped; so are the phases of a group lit "sempre",
+        // the rail's check without a rail, and the controller's table behind its tab.
         for (const char* name : {"cmdAggiungi", "cmdRimuovi", "cmdGiu", "cmdProponi", "cmdLista", "grdGruppi",
-                                 "txtCorrenteTotale", "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
-            order.push_back(name);  // Su is off with the first row chosen, and skipped
+                                 "barDettaglio", "chkSempre", "txtUscita", "cmbLimite", "txtCorrenteTotale",
+                                 "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
+            order.push_back(name);
         p.form->findChild<QWidget*>(order.front())->setFocus(Qt::TabFocusReason);
         for (std::size_t i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -898,6 +901,9 @@ TEST_F(Form4Test, ColumnsKeepTheirWidthsWhileThePlanIsEdited)
     p.choose(0);
     p.click("cmdAggiungi");
     p.trigger("actAnnulla");
+    // The sixth row may bring a scroll bar that the table takes away later,
+    // when it lays itself out again.
+    QApplication::processEvents();
     EXPECT_EQ(widths(), opened);
 
     Plan longer = exampleScene("12");

@@ -146,7 +146,12 @@ const BadFile badFiles[] = {
      "non è un progetto di luci-presepio"},
     {"un'immagine", [](const QString& f) { write(f, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
      "danneggiato"},
-    {"versione più recente", [](const QString& f) { write(f, replaced(good(), "\"version\": 2", "\"version\": 7")); },
+    {"versione più recente",
+     [](const QString& f) {
+         const std::string current = "\"version\": " + std::to_string(planFormatVersion);
+         const std::string newer = "\"version\": " + std::to_string(planFormatVersion + 1);
+         write(f, replaced(good(), current.c_str(), newer.c_str()));
+     },
      "versione più recente"},
     {"troppi gruppi", [](const QString& f) { write(f, groupsOf(static_cast<int>(maxGroups) + 1)); },
      "al massimo 500"},

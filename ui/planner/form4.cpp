@@ -22,16 +22,23 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "ui/planner/actionbutton.h"
+#include "ui/planner/controllertable.h"
+#include "ui/planner/cyclechart.h"
 #include "ui/planner/groupdelegate.h"
+#include "ui/planner/groupform.h"
+#include "ui/planner/phasesdialog.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
 #include "ui/planner/plannerhelp.h"
@@ -110,7 +117,19 @@ constexpr Control supplyControls[] = {
     input("txtCapacita", {0, 7}, "Capacità della batteria, in milliampere ora"),
     label("lblOre", {0, 8}, "Ore per s&era:"),
     input("txtOre", {0, 9}, "Ore di luce per sera"),
-    note("lblAvvisoAlimentazione", {1, 0, 1, 11}, "Avviso sull'alimentazione"),
+    note("lblAvvisoAlimentazione", {2, 0, 1, 11}, "Avviso sull'alimentazione"),
+};
+
+// Below the supply, on a line of their own: a lower voltage made from it
+// for some groups. The efficiency is a step-down module's.
+constexpr Control railControls[] = {
+    label("lblRamo2", {0, 0}, "Seconda linea:"),
+    {.kind = Kind::ComboBox, .name = "cmbRamo", .place = Slot{0, 1}, .readOnly = true,
+     .spokenName = "Seconda linea", .description = "Una tensione più bassa fatta dall'alimentazione per alcuni gruppi"},
+    label("lblTensioneRamo", {0, 2}, "Tensione della linea (V):"),
+    input("txtTensioneRamo", {0, 3}, "Tensione della seconda linea, in volt"),
+    label("lblRendimentoRamo", {0, 4}, "Rendimento (%):"),
+    input("txtRendimentoRamo", {0, 5}, "Rendimento del modulo step-down, per cento"),
 };
 
 // Each runs the action of the same name after "cmd" (see createActions).
@@ -133,8 +152,11 @@ constexpr Control totalControls[] = {
     total("txtPotenzaLed", {0, 5}, "Potenza che arriva ai LED"),
     label("lblRendimento", {0, 6}, "Rendimento:"),
     total("txtRendimento", {0, 7}, "Rendimento"),
-    note("lblVerdetto", {1, 0, 1, 9}, "Giudizio sull'alimentazione"),
-    note("lblNota", {2, 0, 1, 9}, "Nota sulla stima"),
+    note("lblFasi", {1, 0, 1, 9}, "Corrente e potenza per fase"),
+    note("lblPeggiore", {2, 0, 1, 9}, "La fase più pesante"),
+    note("lblVerdetto", {3, 0, 1, 9}, "Giudizio sull'alimentazione"),
+    note("lblRamo", {4, 0, 1, 9}, "La seconda linea"),
+    note("lblNota", {5, 0, 1, 9}, "Nota sulla stima"),
 };
 
 // Labels that lead to the box beside them with their mnemonic.
@@ -158,8 +180,9 @@ const Menu menus[] = {
     {"&File", {"actNuovo", "actApri", "actEsempio", nullptr, "actSalva", "actSalvaConNome", nullptr, "actStampa",
                "actSalvaPdf", nullptr, "actRecente1", "actRecente2", "actRecente3", "actRecente4", "actRecente5",
                "actRecente6", "actRecente7", "actRecente8", "actSvuotaRecenti", nullptr, "actChiudi"}},
-    {"Modifica", {"actAnnulla", "actRipeti", nullptr, "actAggiungi", "actRimuovi", "actSu", "actGiu", "actProponi"}},
-    {"Finestra", {"actLista", "actCalcolatrice"}},
+    {"Modifica", {"actAnnulla", "actRipeti", nullptr, "actAggiungi", "actRimuovi", "actSu", "actGiu", "actProponi",
+                  nullptr, "actFasi"}},
+    {"Finestra", {"actLista", "actControllore", "actCalcolatrice"}},
     {"Aiuto", {"actGuida"}},
 };
 const std::initializer_list<const char*> toolBarActions = {
@@ -287,6 +310,7 @@ Form4::Form4(QWidget* parent)
 
     createFrames();
     createSupply();
+    createRail();
     createGroups();
     createDetail();
     createTotals();
@@ -356,6 +380,8 @@ void Form4::createActions()
         {"actGiu", nullptr, {QKeySequence(Qt::CTRL | Qt::Key_Down)}, true, [this] { moveGroup(1); }},
         {"actProponi", nullptr, {}, true, [this] { proposeWiring(); }},
         {"actLista", nullptr, {}, true, [this] { openShoppingList(); }},
+        {"actFasi", "&Fasi del ciclo…", {}, false, [this] { openPhases(); }},
+        {"actControllore", "&Tabella del controllore", {}, false, [this] { showControllerTable(); }},
         {"actCalcolatrice", "&Calcolatrice", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, false,
          [this] { showCalculator(); }},
         {"actGuida", "&Guida del progetto", {QKeySequence::HelpContents}, false, [this] { PlannerHelp::showFor(this); }},
@@ -497,6 +523,7 @@ void Form4::createSupply()
     auto* grid = gridOf(frmAlimentazione);
     build(supplyControls, frmAlimentazione);
     grid->setColumnStretch(10, 1);
+    grid->setRowMinimumHeight(1, 0);
     cmbTipo = built<QComboBox>(frmAlimentazione, "cmbTipo");
     cmbModello = built<QComboBox>(frmAlimentazione, "cmbModello");
     txtTensione = built<QLineEdit>(frmAlimentazione, "txtTensione");
@@ -535,6 +562,32 @@ void Form4::createSupply()
         });
     }
     txtCorrenteNominale->setPlaceholderText(QStringLiteral("non nota"));
+}
+
+void Form4::createRail()
+{
+    auto* panel = new QWidget(frmAlimentazione);
+    panel->setObjectName("pnlRamo");
+    auto* grid = gridOf(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    build(railControls, panel);
+    grid->setColumnStretch(6, 1);
+    static_cast<QGridLayout*>(frmAlimentazione->layout())->addWidget(panel, 1, 0, 1, 11);
+    cmbRamo = built<QComboBox>(panel, "cmbRamo");
+    txtTensioneRamo = built<QLineEdit>(panel, "txtTensioneRamo");
+    txtRendimentoRamo = built<QLineEdit>(panel, "txtRendimentoRamo");
+    lblTensioneRamo = built<QLabel>(panel, "lblTensioneRamo");
+    lblRendimentoRamo = built<QLabel>(panel, "lblRendimentoRamo");
+    built<QLabel>(panel, "lblRamo2")->setBuddy(cmbRamo);
+    lblTensioneRamo->setBuddy(txtTensioneRamo);
+    lblRendimentoRamo->setBuddy(txtRendimentoRamo);
+    for (const RailKindInfo& k : railKinds)
+        cmbRamo->addItem(QString::fromUtf8(k.name));
+    for (QLineEdit* box : {txtTensioneRamo, txtRendimentoRamo}) {
+        box->setMaxLength(int(maxTextBytes));
+        box->setMaximumWidth(90);
+        box->installEventFilter(this);
+    }
 }
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)
@@ -605,7 +658,11 @@ void Form4::createGroups()
 // and the place of its schematic beside them.
 void Form4::createDetail()
 {
-    auto* panel = new QWidget(splGruppi);
+    tabDettaglio = new QTabWidget(splGruppi);
+    tabDettaglio->setObjectName("tabDettaglio");
+    tabDettaglio->setDocumentMode(true);
+    tabDettaglio->findChild<QTabBar*>()->setObjectName("barDettaglio");
+    auto* panel = new QWidget(tabDettaglio);
     panel->setObjectName("pnlDettaglio");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 4, 0, 0);
@@ -625,6 +682,20 @@ void Form4::createDetail()
     scroll->setWidget(lblDettaglio);
     row->addWidget(scroll, 1);
 
+    // The part's figures, the cycle and the output, beside the text.
+    auto* form = new QScrollArea(panel);
+    form->setObjectName("scrParte");
+    form->setWidgetResizable(true);
+    form->setFrameShape(QFrame::NoFrame);
+    form->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->setFocusPolicy(Qt::NoFocus);  // its boxes take the focus
+    frmParte = new GroupForm(document_, form);
+    form->setWidget(frmParte);
+    // Its widest line, the limit's list, and room for a scroll bar it may need.
+    form->setMinimumWidth(frmParte->sizeHint().width() + form->verticalScrollBar()->sizeHint().width() +
+                          fontMetrics().averageCharWidth() * 4);
+    row->addWidget(form, 0);
+
     // A group of many strings is drawn short, but a long string may still be
     // wider than the room beside the notices.
     auto* drawing = new QScrollArea(panel);
@@ -639,7 +710,10 @@ void Form4::createDetail()
     // Room for a group's wiring, its resistor, what the table leaves out and
     // two notices without scrolling, and for the drawing of two strings.
     panel->setMinimumHeight(QFontMetrics(lblDettaglio->font()).lineSpacing() * 10 + 24);
-    splGruppi->addWidget(panel);
+    tabDettaglio->addTab(panel, QStringLiteral("Gruppo scelto"));
+    grdControllore = new ControllerView(tabDettaglio);
+    tabDettaglio->addTab(grdControllore, QStringLiteral("Tabella del controllore"));
+    splGruppi->addWidget(tabDettaglio);
     splGruppi->setStretchFactor(0, 3);
     splGruppi->setStretchFactor(1, 2);
 }
@@ -655,6 +729,14 @@ void Form4::createTotals()
     txtRendimento = built<QLineEdit>(frmTotali, "txtRendimento");
     lblVerdetto = built<QLabel>(frmTotali, "lblVerdetto");
     lblNota = built<QLabel>(frmTotali, "lblNota");
+    lblFasi = built<QLabel>(frmTotali, "lblFasi");
+    lblPeggiore = built<QLabel>(frmTotali, "lblPeggiore");
+    lblRamo = built<QLabel>(frmTotali, "lblRamo");
+    // The cycle's picture at the right of the figures, as high as they are.
+    graCiclo = new CycleChart(frmTotali);
+    grid->addWidget(graCiclo, 0, 9, 6, 1);
+    grid->setColumnStretch(8, 0);
+    grid->setColumnStretch(9, 1);
     for (QLineEdit* box : {txtCorrenteTotale, txtPotenzaTotale, txtPotenzaLed, txtRendimento})
         box->setMaximumWidth(110);
     // Picked out by screen readers when they change, like the calculator's notice.
@@ -666,10 +748,16 @@ void Form4::createTotals()
 // with their keys.
 void Form4::chainTabOrder()
 {
-    std::vector<QWidget*> chain = {cmbTipo, cmbModello, txtTensione, txtCorrenteNominale, txtCapacita, txtOre};
+    std::vector<QWidget*> chain = {cmbTipo,  cmbModello,      txtTensione,      txtCorrenteNominale,
+                                   txtCapacita, txtOre, cmbRamo, txtTensioneRamo, txtRendimentoRamo};
     for (const Control& row : groupCommands)
         chain.push_back(built<QWidget>(frmGruppi, row.name));
     chain.push_back(grdGruppi);
+    chain.push_back(tabDettaglio->findChild<QTabBar*>());
+    for (QWidget* w : frmParte->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain.push_back(w);
+    chain.push_back(grdControllore);
     for (QWidget* w : {txtCorrenteTotale, txtPotenzaTotale, txtPotenzaLed, txtRendimento})
         chain.push_back(w);
     for (std::size_t i = 1; i < chain.size(); ++i)
@@ -698,7 +786,13 @@ void Form4::connectSupply()
         {txtCorrenteNominale, PlanField::SupplyRating},
         {txtCapacita, PlanField::SupplyCapacity},
         {txtOre, PlanField::EveningHours},
+        {txtTensioneRamo, PlanField::RailVoltage},
+        {txtRendimentoRamo, PlanField::RailEfficiency},
     };
+    connect(cmbRamo, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && std::size_t(index) < std::size(railKinds))
+            document_->editRailKind(railKinds[index].kind);
+    });
     for (const auto& [box, field] : supplyBoxes)
         connect(box, &QLineEdit::textEdited, this, [this, field = field](const QString& typed) {
             document_->editText(field, -1, heldTo(typed, maxTextBytes));
@@ -777,6 +871,14 @@ void Form4::showSupply()
                        static_cast<QWidget*>(lblOre), static_cast<QWidget*>(txtOre)})
         w->setVisible(battery);
     showNotice(lblAvvisoAlimentazione, sentences(result().supplyReason, result().supplyNotices));
+    cmbRamo->setCurrentIndex(int(p.rail.kind));
+    showText(txtTensioneRamo, p.rail.voltage);
+    showText(txtRendimentoRamo, p.rail.efficiencyPercent);
+    const bool rail = p.rail.kind != RailKind::None;
+    for (QWidget* w : {static_cast<QWidget*>(lblTensioneRamo), static_cast<QWidget*>(txtTensioneRamo)})
+        w->setVisible(rail);
+    for (QWidget* w : {static_cast<QWidget*>(lblRendimentoRamo), static_cast<QWidget*>(txtRendimentoRamo)})
+        w->setVisible(p.rail.kind == RailKind::StepDown);
 }
 
 void Form4::showTotals()
@@ -794,6 +896,23 @@ void Form4::showTotals()
                                               : QStringLiteral("%1 gruppi restano").arg(t.impossible));
     showNotice(lblVerdetto, verdict);
     showNotice(lblNota, qtext(result().verdict.note));
+    showCycle();
+    grdControllore->showPlan(plan(), result());
+}
+
+// Per phase its current and power, the worst phase, the rail, the picture.
+void Form4::showCycle()
+{
+    const CycleResult& c = result().cycle;
+    QStringList phases;
+    for (const PhaseLoad& load : c.phases)
+        phases << QStringLiteral("%1 %2, %3").arg(qtext(load.name), qtext(load.currentText), qtext(load.powerText));
+    showNotice(lblFasi, phases.isEmpty() ? QString() : QStringLiteral("Per fase: ") + phases.join(QStringLiteral("; ")));
+    showNotice(lblPeggiore, sentences(c.worstText, c.sharesNotice.empty() ? std::vector<std::string>{}
+                                                                           : std::vector<std::string>{c.sharesNotice}));
+    const RailResult& r = result().rail;
+    showNotice(lblRamo, plan().rail.kind == RailKind::None ? QString() : sentences(r.reason, {r.text}));
+    graCiclo->showCycle(plan(), c);
 }
 
 // An impossible row's reason takes the place of its computed cells.
@@ -829,7 +948,12 @@ void Form4::showDetail()
         const Group& group = plan().groups[std::size_t(row)];
         const GroupResult& g = result().groups[std::size_t(row)];
         lines << QStringLiteral("Gruppo %1: %2").arg(row + 1).arg(qtext(group.name));
-        if (g.possible()) {
+        if (g.possible() && group.kind != GroupKind::LedResistor) {
+            // A ready-made part has no resistor to buy: its wiring and what it draws.
+            if (!g.wiringText.empty())
+                lines << qtext(g.wiringText);
+            lines << QStringLiteral("%1: %2").arg(qtext(groupKindInfo(group.kind).name), qtext(g.currentText));
+        } else if (g.possible()) {
             lines << qtext(g.wiringText);
             const auto cell = [&](int column) { return model->index(row, column).data().toString(); };
             lines << QStringLiteral("Resistenza da usare: %1, %2").arg(cell(PlanModel::DaUsare), cell(PlanModel::Classe));
@@ -846,6 +970,10 @@ void Form4::showDetail()
         if (g.possible() && g.notices.empty())
             lines << QStringLiteral("Nessun avviso.");
     }
+    frmParte->showGroup(row);
+    // A ready-made part is bought wired: the room goes to its text and form.
+    const bool part = row >= 0 && plan().groups[std::size_t(row)].kind != GroupKind::LedResistor;
+    findChild<QScrollArea*>("scrSchema")->setVisible(!part);
     if (row < 0)
         schSchema->clear();
     else
@@ -906,6 +1034,7 @@ void Form4::report(const QString& text)
 
 void Form4::commitEdits()
 {
+    frmParte->commit();
     const QModelIndex current = grdGruppi->currentIndex();
     QWidget* editor = current.isValid() ? grdGruppi->indexWidget(current) : nullptr;
     if (!editor)
@@ -961,6 +1090,25 @@ void Form4::openShoppingList()
         placeAsideWhenFirstShown(shoppingListWindow, this);
     }
     showInFront(shoppingListWindow);
+}
+
+// Beside the window, and not modal: the table and the totals follow each
+// edit. Annulla and Ripeti work in it as in the window.
+void Form4::openPhases()
+{
+    if (!phasesDialog) {
+        phasesDialog = new PhasesDialog(document_, this);
+        phasesDialog->setAttribute(Qt::WA_DeleteOnClose);
+        phasesDialog->addAction(action("actAnnulla"));
+        phasesDialog->addAction(action("actRipeti"));
+    }
+    showInFront(phasesDialog);
+}
+
+void Form4::showControllerTable()
+{
+    tabDettaglio->setCurrentWidget(grdControllore);
+    grdControllore->setFocus();
 }
 
 // The calculator has no task-bar entry; this brings it back from behind.

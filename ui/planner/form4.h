@@ -10,12 +10,17 @@
 #include "ui/planner/planfile.h"
 
 class CaptionFrame;
+class ControllerView;
+class CycleChart;
+class GroupForm;
+class PhasesDialog;
 class PlanModel;
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSplitter;
+class QTabWidget;
 class QTableView;
 class SchematicView;
 class ShoppingListWindow;
@@ -82,6 +87,7 @@ private:
     void createToolBar();
     void createFrames();
     void createSupply();
+    void createRail();
     void createGroups();
     void createDetail();
     void createTotals();
@@ -94,6 +100,7 @@ private:
     void documentChanged(PlanDocument::Part part, int row);
     void showSupply();
     void showTotals();
+    void showCycle();
     void showSpans();
     void showSpan(int row);
     void showDetail();
@@ -111,6 +118,8 @@ private:
     void moveGroup(int step);
     void proposeWiring();
     void openShoppingList();
+    void openPhases();
+    void showControllerTable();
     void showCalculator();
     void newPlan();
     void openPlan();
@@ -132,6 +141,7 @@ private:
     PlanDocument* document_ = nullptr;
     Dialogs dialogs_;
     QPointer<ShoppingListWindow> shoppingListWindow;  // null once the user has closed it
+    QPointer<PhasesDialog> phasesDialog;
     PlanModel* model = nullptr;
 
     CaptionFrame* frmAlimentazione = nullptr;
@@ -147,14 +157,26 @@ private:
     QLabel* lblCapacita = nullptr;
     QLabel* lblOre = nullptr;
     QLabel* lblAvvisoAlimentazione = nullptr;
+    QComboBox* cmbRamo = nullptr;
+    QLineEdit* txtTensioneRamo = nullptr;
+    QLineEdit* txtRendimentoRamo = nullptr;
+    QLabel* lblTensioneRamo = nullptr;
+    QLabel* lblRendimentoRamo = nullptr;
     QSplitter* splGruppi = nullptr;
     QTableView* grdGruppi = nullptr;
+    QTabWidget* tabDettaglio = nullptr;
     QLabel* lblDettaglio = nullptr;
+    GroupForm* frmParte = nullptr;
     SchematicView* schSchema = nullptr;
+    ControllerView* grdControllore = nullptr;
     QLineEdit* txtCorrenteTotale = nullptr;
     QLineEdit* txtPotenzaTotale = nullptr;
     QLineEdit* txtPotenzaLed = nullptr;
     QLineEdit* txtRendimento = nullptr;
     QLabel* lblVerdetto = nullptr;
     QLabel* lblNota = nullptr;
+    QLabel* lblFasi = nullptr;
+    QLabel* lblPeggiore = nullptr;
+    QLabel* lblRamo = nullptr;
+    CycleChart* graCiclo = nullptr;
 };

@@ -33,6 +33,13 @@ QWidget* GroupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         combo->setAccessibleName(QStringLiteral("Colore"));
         return combo;
     }
+    if (index.column() == PlanModel::Tipo) {
+        auto* combo = new QComboBox(parent);
+        for (const GroupKindInfo& k : groupKinds())
+            combo->addItem(qtext(k.name));
+        combo->setAccessibleName(QStringLiteral("Tipo"));
+        return combo;
+    }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* box = qobject_cast<QLineEdit*>(editor)) {
         box->setMaxLength(index.column() == PlanModel::Nome ? int(maxNameBytes) : int(maxTextBytes));

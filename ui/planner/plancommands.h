@@ -80,3 +80,87 @@ private:
     int from_;
     int to_;
 };
+
+// A group's cycle: "sempre", or its use of the phases (at most maxPhases
+// entries).
+class CycleCommand : public QUndoCommand {
+public:
+    CycleCommand(PlanDocument* document, int row, GroupCycle before, GroupCycle after, const QString& what);
+    void undo() override;
+    void redo() override;
+
+    const GroupCycle& before() const { return before_; }
+    const GroupCycle& after() const { return after_; }
+
+private:
+    PlanDocument* document_;
+    int row_;
+    GroupCycle before_;
+    GroupCycle after_;
+};
+
+// A group put on the second rail, or back on the supply.
+class OnRailCommand : public QUndoCommand {
+public:
+    OnRailCommand(PlanDocument* document, int row, bool onRail);
+    void undo() override;
+    void redo() override;
+
+private:
+    PlanDocument* document_;
+    int row_;
+    bool onRail_;
+};
+
+// The second rail's kind; its texts are TextCommands.
+class RailKindCommand : public QUndoCommand {
+public:
+    RailKindCommand(PlanDocument* document, RailKind before, RailKind after);
+    void undo() override;
+    void redo() override;
+
+private:
+    void set(RailKind kind);
+
+    PlanDocument* document_;
+    RailKind before_;
+    RailKind after_;
+};
+
+// A phase added or taken away, with the groups' uses of it: the ones
+// taken, to be put back, or the "off" ones given to the groups whose uses
+// reach past it.
+class PhaseCommand : public QUndoCommand {
+public:
+    enum Kind { Add, Remove };
+    PhaseCommand(PlanDocument* document, Kind kind, int at, Phase phase);
+    void undo() override;
+    void redo() override;
+
+    const std::vector<std::pair<int, PhaseUse>>& uses() const { return uses_; }
+
+private:
+    void insert();
+    void remove();
+
+    PlanDocument* document_;
+    Kind kind_;
+    int at_;
+    Phase phase_;
+    std::vector<std::pair<int, PhaseUse>> uses_;
+};
+
+// A phase moved: the groups' uses move with it. Uses that stopped short of
+// it are filled with "off" and cut back to their length on undo.
+class PhaseMoveCommand : public QUndoCommand {
+public:
+    PhaseMoveCommand(PlanDocument* document, int from, int to);
+    void undo() override;
+    void redo() override;
+
+private:
+    PlanDocument* document_;
+    int from_;
+    int to_;
+    std::vector<std::pair<int, std::size_t>> sizes_;
+};

@@ -29,17 +29,21 @@ bool allMatched(const GroupResult& g)
     });
 }
 
+// What a cell that the group's kind does not use shows.
+const QString notUsed = QStringLiteral("—");
+
 const char* const headers[PlanModel::ColumnCount] = {
-    "Nome", "Colore", "Tensione LED (V)", "Corrente (mA)", "N. LED", "LED per stringa", "Stringhe",
+    "Nome", "Tipo", "Colore", "Tensione LED (V)", "Corrente (mA)", "N. LED", "LED per stringa", "Stringhe",
     "R esatta", "R da usare", "Bande", "Classe", "Corrente reale", "Potenza in R", "Avvisi",
 };
 
 const char* const headerTips[PlanModel::ColumnCount] = {
     "Il nome del gruppo di luci",
+    "LED con resistenza, o una parte già pronta: striscia, LED già con resistenza, LED tremolanti, carico fisso",
     "Il colore dei LED, che dà la loro tensione tipica",
     "Vuota: la tensione tipica del colore, in grigio",
-    "La corrente di ogni LED, in milliampere",
-    "Quanti LED ha il gruppo",
+    "La corrente di ogni LED, di un segmento di striscia o di tutto il carico, in milliampere",
+    "Quanti LED ha il gruppo, o quanti pezzi",
     "Quanti LED in serie per stringa; vuota: la proposta, in grigio",
     "Le stringhe in parallelo, ognuna con la sua resistenza",
     "La resistenza calcolata, per stringa",
@@ -89,12 +93,27 @@ PlanField PlanModel::fieldOf(int column)
 {
     switch (column) {
     case Nome: return PlanField::GroupName;
+    case Tipo: return PlanField::GroupKindName;
     case Colore: return PlanField::GroupColour;
     case TensioneLed: return PlanField::GroupForwardVoltage;
     case Corrente: return PlanField::GroupCurrent;
     case NumeroLed: return PlanField::GroupCount;
     default: return PlanField::GroupPerString;
     }
+}
+
+bool PlanModel::uses(const Group& group, int column)
+{
+    switch (group.kind) {
+    case GroupKind::LedResistor: return column < firstComputed;
+    case GroupKind::Strip:
+        return column == Nome || column == Tipo || (column == Corrente && group.wattsPerMetre.empty());
+    case GroupKind::PreWired:
+    case GroupKind::Flicker:
+        return column == Nome || column == Tipo || column == Colore || column == Corrente || column == NumeroLed;
+    case GroupKind::FixedLoad: return column == Nome || column == Tipo || column == Corrente;
+    }
+    return false;
 }
 
 int PlanModel::rowCount(const QModelIndex& parent) const
@@ -107,7 +126,8 @@ int PlanModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() < firstComputed)
+    if (index.isValid() && index.column() < firstComputed && index.row() < rowCount() &&
+        uses(document_->plan().groups[std::size_t(index.row())], index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -138,8 +158,11 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
 QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
 {
     const std::string sep = document_->decimalSeparator().toStdString();
+    if (column < firstComputed && !uses(group, column))
+        return notUsed;
     switch (column) {
     case Nome: return qtext(group.name);
+    case Tipo: return qtext(groupKindInfo(group.kind).name);
     case Colore: return qtext(ledColourInfo(group.colour).name);
     case TensioneLed:
         // The typical value is the program's own, so it is written the user's way.
@@ -169,9 +192,11 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     }
 }
 
-QString PlanModel::tooltip(const GroupResult& g, int column) const
+QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column) const
 {
     QStringList lines;
+    if (column == Tipo)
+        lines << qtext(groupKindInfo(group.kind).name);
     if (column == Bande || column == DaUsare)
         for (const StringResult& s : g.kinds)
             lines << qtext(s.bandsText);
@@ -209,13 +234,16 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         default: return display(group, g, column);
         }
     case Qt::ToolTipRole: {
-        const QString tip = tooltip(g, column);
+        const QString tip = tooltip(group, g, column);
         return tip.isEmpty() ? QVariant() : tip;
     }
     case Qt::AccessibleTextRole: {
         if (column == Bande)
             return g.possible() ? perKind(g, [](const StringResult& s) { return qtext(s.bandsText); })
                                 : QStringLiteral("Bande: nessuna");
+        if (column < firstComputed && !uses(group, column))
+            return QStringLiteral("%1: non usato per %2").arg(QString::fromUtf8(headers[column]),
+                                                             qtext(groupKindInfo(group.kind).name));
         const QString shown = display(group, g, column).toString();
         return QStringLiteral("%1: %2").arg(QString::fromUtf8(headers[column]),
                                             shown.isEmpty() ? QStringLiteral("vuoto") : shown);
@@ -225,10 +253,12 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return QStringLiteral("La tensione tipica del colore");
         if (column == LedPerStringa && group.perString.empty())
             return QStringLiteral("La proposta per questa alimentazione");
-        const QString tip = tooltip(g, column);
+        const QString tip = tooltip(group, g, column);
         return tip.isEmpty() ? QVariant() : tip;
     }
     case Qt::ForegroundRole:
+        if (column < firstComputed && !uses(group, column))
+            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
         if ((column == TensioneLed && group.forwardVoltage.empty()) ||
             (column == LedPerStringa && group.perString.empty()))
             return QApplication::palette().color(QPalette::PlaceholderText);
@@ -236,6 +266,8 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return colours::textOnLightGreen(QApplication::palette().color(QPalette::Text));
         return {};
     case Qt::BackgroundRole:
+        if (column < firstComputed && !uses(group, column))
+            return QApplication::palette().color(QPalette::Window);
         if (column == DaUsare && g.possible() && allMatched(g))
             return colours::resolve(colours::lightGreen, QApplication::palette());
         return {};
@@ -245,7 +277,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
                                                                     : QStyle::SP_MessageBoxCritical);
         return {};
     case Qt::TextAlignmentRole:
-        if (column == Nome || column == Colore || column == Stringhe || column == Avvisi)
+        if (column == Nome || column == Tipo || column == Colore || column == Stringhe || column == Avvisi)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case SpansRole: return column == Stringhe && !g.possible();
@@ -263,11 +295,13 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
 
 bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.column() >= firstComputed || index.row() >= rowCount())
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const PlanField field = fieldOf(index.column());
     const QString held = heldTo(value.toString(), field == PlanField::GroupName ? maxNameBytes : maxTextBytes);
-    if (field == PlanField::GroupColour && !ledColourNamed(held.toStdString()))
+    const std::string typed = held.toStdString();
+    if ((field == PlanField::GroupColour && !ledColourNamed(typed)) ||
+        (field == PlanField::GroupKindName && !groupKindNamed(typed)))
         return false;
     document_->editText(field, index.row(), held);
     return true;

@@ -23,6 +23,7 @@ class PlanModel : public QAbstractTableModel {
 public:
     enum Column {
         Nome,
+        Tipo,
         Colore,
         TensioneLed,
         Corrente,
@@ -49,6 +50,10 @@ public:
 
     // The field a column edits; only for the columns before firstComputed.
     static PlanField fieldOf(int column);
+    // Whether a group of this kind uses the column's input; one that does
+    // not is greyed and takes no typing. A strip whose watts per metre are
+    // given does not use its current.
+    static bool uses(const Group& group, int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,7 +67,7 @@ public:
 
 private:
     QVariant display(const Group& group, const GroupResult& result, int column) const;
-    QString tooltip(const GroupResult& result, int column) const;
+    QString tooltip(const Group& group, const GroupResult& result, int column) const;
     void documentChanged(PlanDocument::Part part, int row);
 
     PlanDocument* document_;

@@ -56,6 +56,12 @@ std::vector<ColumnHelp> columnHelp(const QString& separator)
     return {
         {PlanModel::Nome, QStringLiteral("Il nome del gruppo di luci, per esempio «Stelle» o «Capanna»: lo si "
                                          "ritrova nella lista della spesa e sulla pagina stampata.")},
+        {PlanModel::Tipo,
+         QStringLiteral("Che cosa è il gruppo: LED con la loro resistenza, calcolata qui, oppure una parte già "
+                        "pronta (una striscia LED, LED già con resistenza, LED tremolanti, un carico fisso come "
+                        "il controllore o una pompa). Le celle che un tipo non usa sono grigie; la tensione "
+                        "nominale e, per una striscia, la lunghezza, il segmento e i watt per metro si scrivono "
+                        "accanto al testo del gruppo scelto.")},
         {PlanModel::Colore, QStringLiteral("Il colore dei LED, che dà la tensione tipica di un LED acceso: %1. "
                                            "Per «altro» la tensione va scritta nella colonna «%2».")
                                 .arg(typicalVoltages(separator), header(PlanModel::TensioneLed))},
@@ -144,7 +150,17 @@ QString PlannerHelp::html(const QString& separator)
         "<b>capacità</b> e le <b>ore per sera</b> danno una stima delle ore di luce.</p>"
         "<p>I <b>Totali</b> sommano i gruppi che si possono accendere: la corrente e la potenza che "
         "l'alimentazione deve dare, la potenza che arriva ai LED e il rendimento, la parte che non si perde "
-        "in calore nelle resistenze.</p>");
+        "in calore nelle resistenze.</p>"
+        "<h3>Le fasi del ciclo</h3>"
+        "<p>Modifica › <b>Fasi del ciclo…</b> elenca le fasi (alba, giorno, tramonto, notte) con la loro "
+        "durata in per cento: si rinominano, si aggiungono, si tolgono e si spostano. Accanto al gruppo "
+        "scelto, «Sempre acceso», oppure per ogni fase se è acceso e con quale luminosità. L'alimentatore "
+        "va scelto per la fase più pesante, la batteria dura secondo la corrente media del ciclo; il "
+        "grafico accanto ai totali mostra la corrente di ogni fase e i gruppi accesi.</p>"
+        "<p>La <b>seconda linea</b> è una tensione più bassa fatta dall'alimentazione, con un regolatore "
+        "lineare o un modulo step-down, per i gruppi segnati «Dalla seconda linea». La <b>Tabella del "
+        "controllore</b>, sotto la tabella, dice per ogni gruppo l'uscita, le fasi, la corrente e se "
+        "supera il limite dell'uscita.</p>");
 
     const QString wiring = QStringLiteral(
         "<h3>Come si collegano le stringhe</h3>"

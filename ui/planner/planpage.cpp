@@ -16,6 +16,8 @@
 
 #include "core/planner/wiring.h"
 #include "core/shared/numtext.h"
+#include "ui/planner/controllertable.h"
+#include "ui/planner/cyclechart.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
@@ -305,7 +307,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     }
     const std::vector<Column> columns = {
         {QStringLiteral("Gruppo"), 0.17},
-        {QStringLiteral("Colore"), 0.155},
+        {QStringLiteral("Colore o tipo"), 0.155},
         {QStringLiteral("LED"), 0.05, Qt::AlignHCenter},
         {QStringLiteral("Collegamento"), 0.30},
         {QStringLiteral("Resistenza"), 0.155},
@@ -322,13 +324,19 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         QString colour = qtext(ledColourInfo(group.colour).name);
         if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
             colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
+        // A ready-made part is named by its kind; one that gives no light has no colour and no LEDs.
+        const bool part = group.kind != GroupKind::LedResistor;
+        const bool dark = group.kind == GroupKind::FixedLoad;
+        if (part)
+            colour = qtext(groupKindInfo(group.kind).name) +
+                     (dark ? QString() : QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name));
         std::vector<Cell> row = {{{name, font}}, {{colour, font}}};
         if (!g.possible()) {
-            row.push_back({{qtext(group.count), font}});
+            row.push_back({{dark ? QString() : qtext(group.count), font}});
             row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 4});
         } else {
             const bool twoKinds = g.kinds.size() > 1;
-            row.push_back({{QString::number(g.leds), font}});
+            row.push_back({{part && g.leds == 0 ? QString() : QString::number(g.leds), font}});
             row.push_back({{qtext(g.wiringText), font}});
             row.push_back({{joined(g.kinds,
                                    [&](const StringResult& k) {
@@ -473,6 +481,102 @@ void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
     }
 }
 
+// A plan whose groups are all lit "sempre", on no output, has no cycle and
+// no controller to set up: its page stays as it was.
+bool usesCycle(const Plan& plan)
+{
+    return std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return !g.always; });
+}
+
+bool usesController(const Plan& plan)
+{
+    return usesCycle(plan) || std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) {
+               return !g.output.empty() || g.outputLimit != OutputLimit::None;
+           });
+}
+
+CycleChartStyle paperChartStyle(const Sheet& sheet)
+{
+    CycleChartStyle style;
+    style.font = sheet.font(2.6);
+    style.text = ink;
+    style.bar = QColor(150, 150, 150);
+    style.worstBar = QColor(60, 60, 60);
+    style.line = ink;
+    style.background = Qt::white;
+    return style;
+}
+
+// Per phase its share, current, power and lit groups; the worst phase; the
+// rail; and the picture of the cycle, kept together with its heading.
+void addCycle(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result)
+{
+    const CycleResult& cycle = result.cycle;
+    flow.items.push_back(heading(sheet, QStringLiteral("Il ciclo")));
+    if (cycle.phases.size() == plan.phases.size() && !cycle.phases.empty()) {
+        const std::vector<Column> columns = {
+            {QStringLiteral("Fase"), 0.16},
+            {QStringLiteral("Durata"), 0.09, Qt::AlignRight},
+            {QStringLiteral("Corrente"), 0.11, Qt::AlignRight},
+            {QStringLiteral("Potenza"), 0.11, Qt::AlignRight},
+            {QStringLiteral("Gruppi accesi"), 0.53},
+        };
+        std::vector<std::vector<Cell>> rows;
+        for (std::size_t i = 0; i < cycle.phases.size(); ++i) {
+            const PhaseLoad& load = cycle.phases[i];
+            const QFont font = sheet.cell(int(i) == cycle.worst);
+            rows.push_back({{{qtext(plan.phases[i].name), font}},
+                            {{qtext(plan.phases[i].sharePercent) + QStringLiteral("\u00a0%"), font}},
+                            {{qtext(load.currentText), font}},
+                            {{qtext(load.powerText), font}},
+                            {{qtext(load.groupsText), font}}});
+        }
+        addTable(sheet, flow, columns, rows);
+    }
+    if (!cycle.worstText.empty())
+        flow.items.push_back(paragraph(sheet, {qtext(cycle.worstText), sheet.body()}));
+    if (!cycle.sharesNotice.empty())
+        flow.items.push_back(paragraph(sheet, {qtext(cycle.sharesNotice), sheet.body(), warning}));
+    if (plan.rail.kind != RailKind::None) {
+        const QString rail = qtext(result.rail.reason.empty() ? result.rail.text : result.rail.reason);
+        if (!rail.isEmpty())
+            flow.items.push_back(
+                paragraph(sheet, {rail, sheet.body(), result.rail.reason.empty() ? ink : warning}));
+    }
+    const CycleChartStyle style = paperChartStyle(sheet);
+    const double height = sheet.mm(26);
+    flow.items.push_back({height + sheet.mm(2), [plan, cycle, style, height](QPainter& p, const QRectF& r) {
+                              paintCycleChart(p, QRectF(r.left(), r.top(), r.width(), height), plan, cycle, style);
+                          }});
+}
+
+// One row per group that counts; an output over its limit says so in red.
+void addController(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result)
+{
+    const std::vector<ControllerLine> lines = controllerLines(plan, result);
+    if (lines.empty())
+        return;
+    flow.items.push_back(heading(sheet, QStringLiteral("Tabella del controllore")));
+    const std::vector<Column> columns = {
+        {controllerColumnTitle(Uscita), 0.09},
+        {controllerColumnTitle(Gruppo), 0.22},
+        {controllerColumnTitle(FasiLuce), 0.32},
+        {controllerColumnTitle(CorrenteUscita), 0.11, Qt::AlignRight},
+        {controllerColumnTitle(Limite), 0.26},
+    };
+    std::vector<std::vector<Cell>> rows;
+    for (const ControllerLine& l : lines) {
+        const QFont font = sheet.cell();
+        const QString limit = l.overLimit ? QStringLiteral("%1: %2").arg(overLimitMark().toUpper(), l.limit) : l.limit;
+        rows.push_back({{{l.output, font}},
+                        {{l.group, font}},
+                        {{l.phases, font}},
+                        {{l.current, font}},
+                        {{limit, sheet.cell(l.overLimit), l.overLimit ? warning : ink}}});
+    }
+    addTable(sheet, flow, columns, rows);
+}
+
 Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, const ShoppingList& list,
             const std::string& sep)
 {
@@ -480,6 +584,10 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     flow.items.push_back(titleItem(sheet));
     addSupply(sheet, flow, plan, result, list, sep);
     addGroups(sheet, flow, plan, result, sep);
+    if (usesCycle(plan) || plan.rail.kind != RailKind::None)
+        addCycle(sheet, flow, plan, result);
+    if (usesController(plan))
+        addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
     addSchematics(sheet, flow, plan, result, sep);
     return flow;
