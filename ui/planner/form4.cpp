@@ -629,6 +629,10 @@ void Form4::createGroups()
     // Sizes are given before the model makes the sections: the notices'
     // column starts at its least and only stretches.
     grdGruppi->horizontalHeader()->setDefaultSectionSize(40);
+    // Rows as tall as a line of text and the bands need, so that a small
+    // screen still shows most of a scene's groups.
+    grdGruppi->verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 6);
+    grdGruppi->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
     // Columns are fitted to the rows in sight, not to all of a long plan:
     // measuring every cell of 500 groups took most of a file's opening, and
     // a longer text further down is shown whole in the details anyway.
@@ -708,8 +712,10 @@ void Form4::createDetail()
     row->addWidget(drawing, 1);
 
     // Room for a group's wiring, its resistor, what the table leaves out and
-    // two notices without scrolling, and for the drawing of two strings.
-    panel->setMinimumHeight(QFontMetrics(lblDettaglio->font()).lineSpacing() * 10 + 24);
+    // two notices without scrolling, for the drawing of two strings, and
+    // for the part's form whole.
+    panel->setMinimumHeight(std::max(QFontMetrics(lblDettaglio->font()).lineSpacing() * 9 + 16,
+                                     frmParte->sizeHint().height() + 8));
     tabDettaglio->addTab(panel, QStringLiteral("Gruppo scelto"));
     grdControllore = new ControllerView(tabDettaglio);
     tabDettaglio->addTab(grdControllore, QStringLiteral("Tabella del controllore"));

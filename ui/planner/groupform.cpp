@@ -153,7 +153,7 @@ void GroupForm::createOutput(QGridLayout* grid)
     grid->addWidget(label, line, 0, Qt::AlignRight);
     grid->addWidget(txtUscita, line, 1);
     grid->addWidget(lblLimite, line, 2, Qt::AlignRight);
-    grid->addWidget(cmbLimite, line, 3, 1, 2, Qt::AlignLeft);
+    grid->addWidget(cmbLimite, line, 3, 1, 2);
     connect(txtUscita, &QLineEdit::editingFinished, this, [this] {
         if (row_ >= 0)
             document_->editText(PlanField::GroupOutput, row_, heldTo(txtUscita->text(), maxTextBytes));
