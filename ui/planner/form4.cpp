@@ -910,15 +910,20 @@ void Form4::showTotals()
 void Form4::showCycle()
 {
     const CycleResult& c = result().cycle;
+    // A scene lit all the time draws the same in every phase: the sentence
+    // that says so is enough, and the room goes to the groups.
+    const bool cycles = std::any_of(plan().groups.begin(), plan().groups.end(), [](const Group& g) { return !g.always; });
     QStringList phases;
     for (const PhaseLoad& load : c.phases)
         phases << QStringLiteral("%1 %2, %3").arg(qtext(load.name), qtext(load.currentText), qtext(load.powerText));
-    showNotice(lblFasi, phases.isEmpty() ? QString() : QStringLiteral("Per fase: ") + phases.join(QStringLiteral("; ")));
+    showNotice(lblFasi, phases.isEmpty() || !cycles ? QString()
+                                                    : QStringLiteral("Per fase: ") + phases.join(QStringLiteral("; ")));
     showNotice(lblPeggiore, sentences(c.worstText, c.sharesNotice.empty() ? std::vector<std::string>{}
                                                                            : std::vector<std::string>{c.sharesNotice}));
     const RailResult& r = result().rail;
     showNotice(lblRamo, plan().rail.kind == RailKind::None ? QString() : sentences(r.reason, {r.text}));
     graCiclo->showCycle(plan(), c);
+    graCiclo->setVisible(cycles);
 }
 
 // An impossible row's reason takes the place of its computed cells.
