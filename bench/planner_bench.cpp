@@ -156,26 +156,33 @@ BENCHMARK(plannerRecompute50)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMillisecond);
 
-Figure sceneFigure(const std::map<std::string, double>& medians)
+namespace {
+
+// A figure of the planner's core: the benchmark's two counters' medians,
+// the one measured and the one it is set against.
+Figure counterFigure(const char* name, const std::map<std::string, double>& medians, const std::string& measured,
+                     const std::string& reference)
 {
-    Figure f{"planner, 500-group scene (phases, parts, rail) after an edit", "-", "ms", Goal::AtMost, 16, {}, {}};
-    const auto measured = medians.find("plannerRecompute500Scene/recompute_ms");
-    const auto reference = medians.find("plannerRecompute500Scene/plainPlan_ms");
-    if (measured == medians.end() || reference == medians.end())
+    Figure f{name, "-", "ms", Goal::AtMost, 16, {}, {}};
+    const auto m = medians.find(measured);
+    const auto r = medians.find(reference);
+    if (m == medians.end() || r == medians.end())
         f.failure = "the benchmark did not run";
     else
-        f.pairs.push_back({measured->second, reference->second});
+        f.pairs.push_back({m->second, r->second});
     return f;
+}
+
+}  // namespace
+
+Figure sceneFigure(const std::map<std::string, double>& medians)
+{
+    return counterFigure("planner, 500-group scene (phases, parts, rail) after an edit", medians,
+                         "plannerRecompute500Scene/recompute_ms", "plannerRecompute500Scene/plainPlan_ms");
 }
 
 Figure plannerFigure(const std::map<std::string, double>& medians)
 {
-    Figure f{"planner, 50 groups after an edit", "-", "ms", Goal::AtMost, 16, {}, {}};
-    const auto measured = medians.find("plannerRecompute50/recompute_ms");
-    const auto reference = medians.find("plannerRecompute50/computeSeriesPerString_ms");
-    if (measured == medians.end() || reference == medians.end())
-        f.failure = "the benchmark did not run";
-    else
-        f.pairs.push_back({measured->second, reference->second});
-    return f;
+    return counterFigure("planner, 50 groups after an edit", medians, "plannerRecompute50/recompute_ms",
+                         "plannerRecompute50/computeSeriesPerString_ms");
 }

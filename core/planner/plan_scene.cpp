@@ -57,43 +57,35 @@ constexpr std::array<PartPreset, 10> parts{{
      "Motoriduttori a 12 V per mulini e ruote: circa 100 mA a vuoto e con un carico leggero."},
 }};
 
-template <class Table, class Key>
-auto& findIn(const Table& table, Key key)
+const GroupKindInfo& keyed(GroupKind kind)
 {
-    return *std::find_if(table.begin(), table.end(), [&](const auto& row) {
-        if constexpr (std::is_same_v<Key, GroupKind>)
-            return row.kind == key;
-        else
-            return row.limit == key;
-    });
+    return *std::find_if(kinds.begin(), kinds.end(), [&](const GroupKindInfo& k) { return k.kind == kind; });
 }
 
-template <class Table>
-auto named(const Table& table, std::string_view name)
+const OutputLimitInfo& keyed(OutputLimit limit)
 {
-    using Key = std::remove_cvref_t<decltype(table[0])>;
-    for (const Key& row : table)
-        if (row.name == name) {
-            if constexpr (std::is_same_v<Key, GroupKindInfo>)
-                return std::optional(row.kind);
-            else
-                return std::optional(row.limit);
-        }
-    if constexpr (std::is_same_v<Key, GroupKindInfo>)
-        return std::optional<GroupKind>();
-    else
-        return std::optional<OutputLimit>();
+    return *std::find_if(limits.begin(), limits.end(), [&](const OutputLimitInfo& l) { return l.limit == limit; });
+}
+
+// The key of the row a table names so; empty for a name it does not have.
+template <class Row, std::size_t N, class Key>
+std::optional<Key> named(const std::array<Row, N>& table, std::string_view name, Key Row::*key)
+{
+    for (const Row& row : table)
+        if (row.name == name)
+            return row.*key;
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::span<const GroupKindInfo> groupKinds() { return kinds; }
-const GroupKindInfo& groupKindInfo(GroupKind kind) { return findIn(kinds, kind); }
-std::optional<GroupKind> groupKindNamed(std::string_view name) { return named(kinds, name); }
+const GroupKindInfo& groupKindInfo(GroupKind kind) { return keyed(kind); }
+std::optional<GroupKind> groupKindNamed(std::string_view name) { return named(kinds, name, &GroupKindInfo::kind); }
 
 std::span<const OutputLimitInfo> outputLimits() { return limits; }
-const OutputLimitInfo& outputLimitInfo(OutputLimit limit) { return findIn(limits, limit); }
-std::optional<OutputLimit> outputLimitNamed(std::string_view name) { return named(limits, name); }
+const OutputLimitInfo& outputLimitInfo(OutputLimit limit) { return keyed(limit); }
+std::optional<OutputLimit> outputLimitNamed(std::string_view name) { return named(limits, name, &OutputLimitInfo::limit); }
 
 std::span<const PartPreset> partPresets() { return parts; }
 
