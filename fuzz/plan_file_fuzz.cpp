@@ -1,14 +1,23 @@
-// The .presepio reader, fed whole files. An accepted plan must come back
-// unchanged through a save and a second open, and everything computed from
-// it must be finite and whole UTF-8, whatever the file's texts hold.
+// The .presepio reader, fed whole files. The file must open exactly when
+// the second reader in fuzz/plan_reference.h opens it, and hold the same
+// plan; an accepted plan must come back unchanged through a save and a
+// second open; and everything computed from it must be what the reference's
+// rules give (wiring, resistors, currents, classes, totals, the verdict and
+// the shopping list), finite and whole UTF-8, whatever the file's texts hold.
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "core/planner/plan.h"
 #include "fuzz/invariants.h"
+#include "fuzz/plan_reference.h"
 
 namespace {
+
+// Deeper than this, a file is no plan (the document is the first level).
+constexpr std::size_t deepestFile = 1000000;
 
 bool showsNoNonNumber(const std::string& s)
 {
@@ -21,60 +30,345 @@ void checkText(const std::string& s)
     FUZZ_CHECK(showsNoNonNumber(s));
 }
 
+// What the reference expects of one group, walked beside the core's answer.
+// Where the rules meet an edge and both answers are right, the core's is
+// taken and the walk goes on with it; `guessed` then says that a verdict of
+// "impossible" on one side of an edge is not a fault.
+class GroupCheck {
+public:
+    GroupCheck(const Group& group, const GroupResult& g, double supply, std::string_view sep)
+        : group_(group), g_(g), s_(supply), sep_(sep)
+    {
+    }
+
+    double current = 0;   // amperes, as the reference computes them
+    double ledPower = 0;
+    int strings = 0;
+    int leds = 0;
+    bool possible = false;
+
+    void run()
+    {
+        possible = walk();
+        if (!possible) {
+            FUZZ_CHECK(!g_.possible() || guessed_);
+            if (!g_.possible())
+                FUZZ_CHECK(g_.kinds.empty() && g_.current == 0 && g_.ledPower == 0 && g_.perString == 0);
+            return;
+        }
+        if (!g_.possible()) {
+            FUZZ_CHECK(guessed_);
+            possible = false;
+            current = ledPower = 0;
+            strings = leds = 0;
+            return;
+        }
+        FUZZ_CHECK(g_.reason.empty());
+        FUZZ_CHECK(planref::near(g_.current, current, 1e-9));
+        FUZZ_CHECK(planref::near(g_.ledPower, ledPower, 1e-9));
+        checkText(g_.currentText);
+        FUZZ_CHECK(planref::showsCurrent(g_.currentText, current, sep_));
+    }
+
+private:
+    template <class T>
+    T decide(const planref::Sides<T>& sides, const T& core)
+    {
+        if (sides.low == sides.high)
+            return sides.low;
+        guessed_ = true;
+        return g_.possible() && sides.allows(core) ? core : sides.low;
+    }
+
+    // False when the rules say the group cannot be lit.
+    bool walk()
+    {
+        if (!(s_ > 0))
+            return false;
+        const auto& colour = planref::colour(group_.colour);
+        const std::string vfText = planref::blank(group_.forwardVoltage) ? colour.typicalVf : group_.forwardVoltage;
+        if (planref::blank(vfText))
+            return false;
+        vf_ = planref::number(vfText);
+        if (!(vf_ > 0) || vf_ > planref::highestVolts)
+            return false;
+        ma_ = planref::number(group_.currentMa);
+        if (!(ma_ > 0) || ma_ > planref::highestMa)
+            return false;
+        const double count = std::floor(planref::number(group_.count));
+        if (!(count >= 1) || count > maxLedsPerGroup)
+            return false;
+        if (vf_ >= s_)
+            return false;
+        leds = static_cast<int>(count);
+
+        const bool typed = !planref::blank(group_.perString);
+        int per = 0;
+        if (typed) {
+            const double t = std::floor(planref::number(group_.perString));
+            if (!(t >= 1))
+                return false;
+            per = static_cast<int>(std::min(t, count));
+        } else {
+            per = decide(planref::proposal(s_, vf_, leds), g_.perString);
+        }
+        strings = (leds + per - 1) / per;
+        const int full = leds / per;
+        const int rest = leds % per;
+
+        if (g_.possible()) {
+            FUZZ_CHECK(g_.forwardVolts == vf_);
+            FUZZ_CHECK(g_.leds == leds && g_.perString == per && g_.strings == strings && g_.proposed == !typed);
+            FUZZ_CHECK(g_.kinds.size() == (rest ? 2u : 1u));
+            std::string wiring = std::to_string(strings) + (strings == 1 ? " stringa" : " stringhe");
+            if (rest)
+                wiring += ": " + std::to_string(full) + " da " + std::to_string(per) + " LED e 1 da " +
+                          std::to_string(rest) + " LED";
+            else
+                wiring += " da " + std::to_string(per) + " LED";
+            FUZZ_CHECK(g_.wiringText == wiring);
+        }
+        if (!kind(0, per, full))
+            return false;
+        return !rest || kind(1, rest, 1);
+    }
+
+    // One kind of string: n LEDs, `count` such strings.
+    bool kind(std::size_t index, int n, int count)
+    {
+        static const StringResult none;
+        const bool core = g_.possible() && index < g_.kinds.size();
+        const StringResult& k = core ? g_.kinds[index] : none;
+        const double drop = s_ - n * vf_;
+        if (std::fabs(drop) <= planref::band * s_)
+            guessed_ = true;
+        if (!(drop > 0))
+            return false;
+        const double R = drop / (ma_ / 1000);
+        const double matched = decide(planref::matchedValue(R), k.series.matched ? k.series.standardValue : 0.0);
+        const bool low = decide(planref::lowHeadroom(s_, n * vf_), k.lowHeadroom);
+        double safe = 0;
+        if (!matched || low) {
+            safe = decide(planref::nextUp(R), k.safeValue.value_or(0.0));
+            if (!safe)
+                return false;
+        }
+        const double chosen = matched && !low ? matched : safe;
+        const double amps = drop / chosen;
+        const double power = amps * amps * chosen;
+        const std::string rating = decide(planref::powerClass(power, sep_), k.chosenRating);
+        current += count * amps;
+        ledPower += count * n * vf_ * amps;
+        if (!core)
+            return true;
+
+        FUZZ_CHECK(k.leds == n && k.count == count);
+        FUZZ_CHECK(planref::near(k.series.resistance, R, 1e-9));
+        FUZZ_CHECK(k.series.matched == (matched > 0) && k.series.standardValue == matched);
+        FUZZ_CHECK(k.lowHeadroom == low);
+        FUZZ_CHECK(k.safeValue.has_value() == (safe > 0) && k.safeValue.value_or(0.0) == safe);
+        FUZZ_CHECK(k.safeText == (safe > 0 ? planref::resistorText(safe, sep_) : std::string()));
+        FUZZ_CHECK(k.chosen == chosen && k.chosenText == planref::resistorText(chosen, sep_));
+        FUZZ_CHECK(planref::near(k.current, amps, 1e-9) && planref::near(k.power, power, 1e-9));
+        FUZZ_CHECK(k.chosenRating == rating);
+        for (const std::string* t : {&k.chosenText, &k.chosenRating, &k.currentText, &k.powerText, &k.bandsText})
+            checkText(*t);
+        FUZZ_CHECK(planref::showsCurrent(k.currentText, amps, sep_));
+        FUZZ_CHECK(planref::showsWatts(k.powerText, power, sep_));
+        return true;
+    }
+
+    const Group& group_;
+    const GroupResult& g_;
+    double s_;
+    std::string_view sep_;
+    double vf_ = 0;
+    double ma_ = 0;
+    bool guessed_ = false;
+};
+
+void checkVerdict(const Plan& plan, const SupplyVerdict& v, double supply, double amps)
+{
+    checkText(v.text);
+    if (!(supply > 0)) {
+        FUZZ_CHECK(!v.ok);
+        return;
+    }
+    if (amps <= 0)
+        return;
+    if (plan.supply.kind == SupplyKind::Adapter) {
+        const double typed = planref::number(plan.supply.ratingMa);
+        const bool known = !planref::blank(plan.supply.ratingMa) && typed > 0 && typed <= planref::highestLabel;
+        FUZZ_CHECK(v.ratingAmps.has_value() == known);
+        if (known)
+            FUZZ_CHECK(*v.ratingAmps == typed / 1000);
+        const double need = amps * 1000 / planref::adapterShare;
+        if (v.ok && !v.neededRatingMa) {
+            // Enough, as the rating's text says: within it, or at its edge.
+            FUZZ_CHECK(known && need <= typed * (1 + planref::band));
+            return;
+        }
+        FUZZ_CHECK(!known || need > typed * (1 - planref::band));
+        // The first common rating that takes the load, on either side of its edge.
+        auto first = [&](double factor) {
+            for (double r : planref::adapterRatings)
+                if (r >= need * factor)
+                    return r;
+            return 0.0;
+        };
+        const double lower = first(1 - planref::band), upper = first(1 + planref::band);
+        if (!v.neededRatingMa) {
+            // Too much for any common adapter.
+            FUZZ_CHECK(!upper && !v.ok);
+            return;
+        }
+        FUZZ_CHECK(*v.neededRatingMa == lower || *v.neededRatingMa == upper);
+        FUZZ_CHECK(v.ok == !known);
+        return;
+    }
+    const double capacity = planref::number(plan.supply.capacityMah);
+    const bool known = capacity > 0 && capacity <= planref::highestLabel;
+    FUZZ_CHECK(v.hours.has_value() == known);
+    if (!known)
+        return;
+    const double hours = capacity * planref::batteryShare / (amps * 1000);
+    FUZZ_CHECK(planref::near(*v.hours, hours, 1e-9) && std::isfinite(*v.hours) && *v.hours > 0);
+    const double evening = planref::number(plan.eveningHours);
+    if (!(evening > 0 && evening <= 24)) {
+        FUZZ_CHECK(!v.evenings);
+        return;
+    }
+    FUZZ_CHECK(v.evenings);
+    const double whole = hours / evening;
+    FUZZ_CHECK(*v.evenings == std::floor(whole * (1 - planref::band)) ||
+               *v.evenings == std::floor(whole * (1 + planref::band)));
+}
+
+// The list from the results (checked above): each value and class with the
+// sum of its strings, each colour and forward voltage with its LEDs.
+void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
+{
+    const ShoppingList list = shoppingList(plan, r, std::string(sep));
+    checkText(list.text);
+    std::map<std::pair<double, std::string>, int> resistors;
+    std::map<std::pair<std::string, std::string>, int> ledRows;
+    int resistorCount = 0, ledCount = 0;
+    for (std::size_t i = 0; i < r.groups.size(); ++i) {
+        const GroupResult& g = r.groups[i];
+        if (!g.possible())
+            continue;
+        for (const auto& s : g.kinds) {
+            resistors[{s.chosen, s.chosenRating}] += s.count;
+            resistorCount += s.count;
+        }
+        ledRows[{"LED " + std::string(planref::colour(plan.groups[i].colour).name),
+                 reference::displayText(g.forwardVolts, sep) + " V"}] += g.leds;
+        ledCount += g.leds;
+    }
+    std::map<std::pair<double, std::string>, int> listedResistors;
+    std::map<std::pair<std::string, std::string>, int> listedLeds;
+    double lastOhms = 0;
+    int supplies = 0, totals = 0;
+    for (const auto& row : list.rows) {
+        checkText(row.item);
+        checkText(row.detail);
+        switch (row.kind) {
+        case ShoppingKind::Resistor: {
+            // "Resistenza 4,7 kOhm": which value is found from the text.
+            double ohms = 0;
+            for (const auto& [key, n] : resistors)
+                if ("Resistenza " + planref::resistorText(key.first, sep) == row.item)
+                    ohms = key.first;
+            FUZZ_CHECK(ohms > 0 && ohms >= lastOhms);
+            lastOhms = ohms;
+            FUZZ_CHECK(listedResistors.emplace(std::pair{ohms, row.detail}, row.quantity).second);
+            break;
+        }
+        case ShoppingKind::Led:
+            FUZZ_CHECK(listedLeds.emplace(std::pair{row.item, row.detail}, row.quantity).second);
+            break;
+        case ShoppingKind::Supply:
+            FUZZ_CHECK(row.quantity == 1);
+            ++supplies;
+            break;
+        case ShoppingKind::Total: {
+            ++totals;
+            const std::string counted = std::to_string(resistorCount) +
+                                        (resistorCount == 1 ? " resistenza e " : " resistenze e ") +
+                                        std::to_string(ledCount) + " LED";
+            FUZZ_CHECK(row.detail.starts_with(counted));
+            break;
+        }
+        }
+    }
+    FUZZ_CHECK(listedResistors == resistors && listedLeds == ledRows);
+    FUZZ_CHECK(supplies == 1 && totals == 1 && list.rows.back().kind == ShoppingKind::Total);
+}
+
 void checkResults(const Plan& plan, const char* separator)
 {
     const PlanResult r = computePlan(plan, separator);
     FUZZ_CHECK(r.groups.size() == plan.groups.size());
     checkText(r.supplyReason);
     for (const auto& n : r.supplyNotices)
-        FUZZ_CHECK(validUtf8(n));
+        checkText(n);
 
-    double current = 0;
-    for (const auto& g : r.groups) {
-        FUZZ_CHECK(validUtf8(g.reason));
+    const double read = planref::number(plan.supply.voltage);
+    const double supply = read > 0 && read <= planref::highestVolts ? read : 0;
+    FUZZ_CHECK(r.supplyReason.empty() == (supply > 0));
+
+    Totals expected;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        const GroupResult& g = r.groups[i];
+        checkText(g.reason);
         for (const auto& n : g.notices)
-            FUZZ_CHECK(validUtf8(n));
-        if (!g.possible()) {
-            FUZZ_CHECK(g.kinds.empty() && g.current == 0);
+            checkText(n);
+        GroupCheck check(plan.groups[i], g, supply, separator);
+        check.run();
+        if (!check.possible) {
+            ++expected.impossible;
             continue;
         }
-        int leds = 0;
-        for (const auto& s : g.kinds) {
-            leds += s.count * s.leds;
-            FUZZ_CHECK(std::isfinite(s.chosen) && s.chosen > 0);
-            FUZZ_CHECK(std::isfinite(s.current) && s.current > 0);
-            FUZZ_CHECK(std::isfinite(s.power) && s.power >= 0);
-            for (const std::string* t : {&s.chosenText, &s.chosenRating, &s.currentText, &s.powerText, &s.bandsText})
-                checkText(*t);
-        }
-        FUZZ_CHECK(leds == g.leds && g.leds >= 1 && g.leds <= maxLedsPerGroup);
-        current += g.current;
+        ++expected.groups;
+        expected.leds += check.leds;
+        expected.resistors += check.strings;
+        expected.current += check.current;
+        expected.ledPower += check.ledPower;
     }
     const Totals& t = r.totals;
-    FUZZ_CHECK(std::isfinite(t.current) && std::isfinite(t.power) && std::isfinite(t.ledPower));
-    FUZZ_CHECK(std::fabs(t.current - current) <= 1e-9 * current);
+    FUZZ_CHECK(t.groups == expected.groups && t.impossible == expected.impossible);
+    FUZZ_CHECK(t.leds == expected.leds && t.resistors == expected.resistors);
+    FUZZ_CHECK(planref::near(t.current, expected.current, 1e-9));
+    FUZZ_CHECK(planref::near(t.power, supply * expected.current, 1e-9));
+    FUZZ_CHECK(planref::near(t.ledPower, expected.ledPower, 1e-9));
+    FUZZ_CHECK(t.efficiency.has_value() == (t.power > 0));
     if (t.efficiency)
-        FUZZ_CHECK(std::isfinite(*t.efficiency) && *t.efficiency > 0 && *t.efficiency <= 1 + 1e-9);
-    for (const std::string* s : {&t.currentText, &t.powerText, &t.ledPowerText, &t.efficiencyText, &r.verdict.text})
+        FUZZ_CHECK(planref::near(*t.efficiency, t.ledPower / t.power, 1e-9) && *t.efficiency <= 1 + 1e-9);
+    for (const std::string* s : {&t.currentText, &t.powerText, &t.ledPowerText, &t.efficiencyText})
         checkText(*s);
-    if (r.verdict.hours)
-        FUZZ_CHECK(std::isfinite(*r.verdict.hours) && *r.verdict.hours > 0);
+    FUZZ_CHECK(planref::showsCurrent(t.currentText, t.current, separator));
+    FUZZ_CHECK(planref::showsWatts(t.powerText, t.power, separator));
+    FUZZ_CHECK(planref::showsWatts(t.ledPowerText, t.ledPower, separator));
 
-    const ShoppingList list = shoppingList(plan, r, separator);
-    checkText(list.text);
+    checkVerdict(plan, r.verdict, supply, t.current);
+    checkList(plan, r, separator);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const PlanParse first = parsePlan(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const PlanParse first = parsePlan(text);
     FUZZ_CHECK(first.plan.has_value() == first.error.empty());
     FUZZ_CHECK(validUtf8(first.error));
     for (const auto& n : first.notices)
         FUZZ_CHECK(validUtf8(n));
+    const auto expected = planref::readFile(text, deepestFile, false);
+    FUZZ_CHECK(first.plan.has_value() == expected.has_value());
     if (!first.plan)
         return 0;
+    FUZZ_CHECK(*first.plan == *expected);
 
     const std::string saved = serializePlan(*first.plan);
     const PlanParse second = parsePlan(saved);
