@@ -16,27 +16,29 @@ using plantext::pointExample;
 using plantext::quoted;
 using plantext::trimmed;
 
-bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The unit words a box accepts after its number, in lower case. The current's
-// label on the window reads "Ampére", so both accents are its own too.
-bool isOwnUnit(std::string_view word, Unit unit)
+// The unit words a box accepts after its number, in lower case. The
+// calculator's current label reads "Ampére", so both accents are its own too.
+bool isOwnUnit(std::string_view word, Unit unit, ReadingRules rules)
 {
     const std::string w = lowerAscii(word);
     switch (unit) {
     case Unit::Volt: return w == "v" || w == "volt";
     case Unit::Ampere: return w == "a" || w == "amp" || w == "ampere" || w == "ampère" || w == "ampére";
-    case Unit::Count: return false;
+    case Unit::Milliampere: return w == "ma" || w == "milliampere";
+    case Unit::MilliampereHour: return w == "mah" || w == "milliampereora";
+    case Unit::Hour: return w == "h" || w == "ore" || w == "ora";
+    case Unit::Count: return rules == ReadingRules::Planner && w == "led";
     }
     return false;
 }
 
-// "mA" in the current's box, "mV" in a voltage's: the user gave thousandths.
-bool isMilliOfOwnUnit(std::string_view word, Unit unit)
+// "mA" in an ampere box, "mV" in a voltage's: the user gave thousandths.
+bool isMilliOfOwnUnit(std::string_view word, Unit unit, ReadingRules rules)
 {
-    return word.size() > 1 && (word.front() == 'm' || word.front() == 'M') && unit != Unit::Count &&
-           isOwnUnit(word.substr(1), unit);
+    return word.size() > 1 && (word.front() == 'm' || word.front() == 'M') &&
+           (unit == Unit::Volt || unit == Unit::Ampere) && isOwnUnit(word.substr(1), unit, rules);
 }
 
 // A number the user should type, with the point readNumber takes: thousandths
@@ -61,7 +63,38 @@ std::string thousandths(double value, Unit unit)
     return typedForm(value / 1000, unit == Unit::Ampere ? 3 : 0);
 }
 
-std::string unitSymbol(Unit unit) { return unit == Unit::Ampere ? "A" : unit == Unit::Volt ? "V" : "LED"; }
+std::string unitSymbol(Unit unit)
+{
+    switch (unit) {
+    case Unit::Volt: return "V";
+    case Unit::Ampere: return "A";
+    case Unit::Milliampere: return "mA";
+    case Unit::MilliampereHour: return "mAh";
+    case Unit::Hour: return "h";
+    case Unit::Count: return "LED";
+    }
+    return {};
+}
+
+// "1.000" or "2,500": one group of three digits after a mark, in a number
+// with no other mark that does not start with 0. The planner reads it as 1
+// or 2.5, which in a count, a rating or a capacity was probably meant as
+// thousands.
+bool looksLikeThousands(std::string_view number)
+{
+    if (!number.empty() && (number[0] == '+' || number[0] == '-'))
+        number.remove_prefix(1);
+    const auto mark = number.find_first_of(".,");
+    if (mark == std::string_view::npos || mark == 0 || mark > 3 || number[0] == '0' || number.size() != mark + 4)
+        return false;
+    const auto digits = [](std::string_view part) { return std::all_of(part.begin(), part.end(), isDigit); };
+    return digits(number.substr(0, mark)) && digits(number.substr(mark + 1));
+}
+
+bool thousandsAreLikely(Unit unit)
+{
+    return unit == Unit::Milliampere || unit == Unit::MilliampereHour || unit == Unit::Count;
+}
 
 // Lower rank: said first. A misread box comes before what follows from it:
 // "3200 mV" read as 3200 V explains why the supply then seems too low.
@@ -81,26 +114,37 @@ struct Finding {
     std::string sentence;
 };
 
+// Everything worth a word about one box, each with its rank. The text is
+// scanned once: the value and where the number ended come from scanNumber.
 void readingFindings(std::vector<Finding>& out, std::string_view boxName, std::string_view text, Unit unit,
-                     std::string_view sep)
+                     ReadingRules rules, std::string_view sep)
 {
-    const double value = readNumber(text);
-    const std::string_view rest = trimmed(textAfterNumber(text));
+    const bool planner = rules == ReadingRules::Planner;
+    const std::string_view typed = trimmed(text);
     const std::string name(boxName);
+    if (typed.empty()) {
+        if (!planner)
+            out.push_back({cannotWork, name + ": la casella è vuota e vale 0."});
+        return;
+    }
+    const NumberScan scan = scanNumber(text, planner ? DecimalMark::PointOrComma : DecimalMark::Point);
+    if (!scan.found) {
+        out.push_back({cannotWork, name + ": " + quoted(typed) + " non comincia con un numero e vale 0."});
+        return;
+    }
+    const double value = scan.value;
+    if (planner && !std::isfinite(value)) {
+        out.push_back({cannotWork, name + ": " + quoted(typed) + " è fuori scala."});
+        return;
+    }
+    const std::string_view rest = trimmed(text.substr(scan.end));
     const std::string shown = displayText(value, sep);
+    // The planner says a number with its unit; the calculator's sentences stay as they are.
+    const std::string shownWithUnit = planner && unit != Unit::Count ? shown + " " + unitSymbol(unit) : shown;
 
-    if (trimmed(text).empty()) {
-        out.push_back({cannotWork, name + ": la casella è vuota e vale 0."});
-        return;
-    }
-    if (rest.size() == trimmed(text).size()) {
-        out.push_back({cannotWork, name + ": " + quoted(trimmed(text)) + " non comincia con un numero e vale 0."});
-        return;
-    }
-
-    const bool milli = isMilliOfOwnUnit(rest, unit);
+    const bool milli = isMilliOfOwnUnit(rest, unit, rules);
     if (milli) {
-        out.push_back({thousandFold, name + ": " + quoted(trimmed(text)) + " è stato letto come " + shown + " " +
+        out.push_back({thousandFold, name + ": " + quoted(typed) + " è stato letto come " + shown + " " +
                                          unitSymbol(unit) + "; " + shown + " m" + unitSymbol(unit) +
                                          " si scrive " + thousandths(value, unit) + "."});
     } else if (unit == Unit::Ampere && value > 1) {
@@ -111,24 +155,32 @@ void readingFindings(std::vector<Finding>& out, std::string_view boxName, std::s
     if (value < 0 && unit != Unit::Count)
         out.push_back({cannotWork, name + ": " + shown + " " + unitSymbol(unit) + " è un valore negativo; " +
                                        "si scrive senza il segno meno."});
-    if (unit == Unit::Count && floorWhole(value) < 1)
-        out.push_back({cannotWork, name + ": " + quoted(trimmed(text)) + " conta come " +
+    if (!planner && unit == Unit::Count && floorWhole(value) < 1)
+        out.push_back({cannotWork, name + ": " + quoted(typed) + " conta come " +
                                        displayText(floorWhole(value), sep) +
                                        " LED: la resistenza è calcolata senza nessun LED."});
 
-    const bool decimalComma = rest.size() > 1 && rest[0] == ',' && isDigit(rest[1]);
-    if (decimalComma && unit == Unit::Count) {
+    const std::string cut = name + ": " + quoted(typed) + " conta come " + displayText(floorWhole(value), sep) +
+                            " LED: i LED si contano interi.";
+    const bool decimalComma = !planner && rest.size() > 1 && rest[0] == ',' && isDigit(rest[1]);
+    const std::string_view number = trimmed(text.substr(0, scan.end));
+    if (planner && thousandsAreLikely(unit) && looksLikeThousands(number)) {
+        std::string whole(number);
+        const auto mark = whole.find_first_of(".,");
+        const std::string markName = whole[mark] == '.' ? "punto" : "virgola";
+        whole.erase(mark, 1);
+        out.push_back({comma, name + ": " + quoted(typed) + " è stato letto come " + shownWithUnit +
+                                  ": le migliaia non si separano, " + whole + " si scrive senza " + markName + "."});
+    } else if (decimalComma && unit == Unit::Count) {
         if (floorWhole(value) >= 1)
-            out.push_back({comma, name + ": " + quoted(trimmed(text)) + " conta come " +
-                                      displayText(floorWhole(value), sep) + " LED: i LED si contano interi."});
+            out.push_back({comma, cut});
     } else if (decimalComma) {
-        out.push_back({comma, name + ": " + quoted(trimmed(text)) + " è stato letto come " + shown +
+        out.push_back({comma, name + ": " + quoted(typed) + " è stato letto come " + shown +
                                   ". I decimali si scrivono con il punto" + pointExample(text)});
     } else if (unit == Unit::Count && floorWhole(value) >= 1 && floorWhole(value) != value) {
-        out.push_back({countCut, name + ": " + quoted(trimmed(text)) + " conta come " +
-                                     displayText(floorWhole(value), sep) + " LED: i LED si contano interi."});
-    } else if (!rest.empty() && !milli && !isOwnUnit(rest, unit)) {
-        out.push_back({ignoredText, name + ": " + quoted(trimmed(text)) + " è stato letto come " + shown +
+        out.push_back({countCut, cut});
+    } else if (!rest.empty() && !milli && !isOwnUnit(rest, unit, rules)) {
+        out.push_back({ignoredText, name + ": " + quoted(typed) + " è stato letto come " + shownWithUnit +
                                         "; il testo " + quoted(rest) + " dopo il numero non conta."});
     }
 }
@@ -137,61 +189,29 @@ std::string volts(double v, std::string_view sep) { return displayText(v, sep) +
 
 }  // namespace
 
-std::string_view textAfterNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    auto skip = [&] {
-        while (i < n && isSkipped(text[i]))
-            ++i;
-    };
-    skip();
-    const std::size_t start = i;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool seenPoint = false, seenDigit = false;
-    for (skip(); i < n; ++i, skip()) {
-        if (isDigit(text[i]))
-            seenDigit = true;
-        else if (text[i] == '.' && !seenPoint)
-            seenPoint = true;
-        else
-            break;
-    }
-    if (!seenDigit)
-        return text.substr(start);
-    const std::size_t afterMantissa = i;
-    if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        ++i;
-        skip();
-        if (i < n && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        skip();
-        if (i < n && isDigit(text[i])) {
-            for (; i < n && isDigit(text[i]); ++i, skip()) {
-            }
-            return text.substr(i);
-        }
-        return text.substr(afterMantissa);
-    }
-    return text.substr(i);
-}
+std::string_view textAfterNumber(std::string_view text) { return text.substr(scanNumber(text).end); }
 
 bool lowHeadroom(double supply, double ledsVoltage)
 {
     return ledsVoltage > ledShareLimit * supply * (1 + 1e-9);
 }
 
-std::string misreadingSentence(std::string_view boxName, std::string_view text, Unit unit,
-                               std::string_view decimalSeparator)
+std::string readingSentence(std::string_view boxName, std::string_view text, Unit unit, ReadingRules rules,
+                            std::string_view decimalSeparator)
 {
     std::vector<Finding> findings;
-    readingFindings(findings, boxName, text, unit, decimalSeparator);
+    readingFindings(findings, boxName, text, unit, rules, decimalSeparator);
     if (findings.empty())
         return {};
     return std::min_element(findings.begin(), findings.end(),
                             [](const Finding& a, const Finding& b) { return a.rank < b.rank; })
         ->sentence;
+}
+
+std::string misreadingSentence(std::string_view boxName, std::string_view text, Unit unit,
+                               std::string_view decimalSeparator)
+{
+    return readingSentence(boxName, text, unit, ReadingRules::Calculator, decimalSeparator);
 }
 
 std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_view decimalSeparator)
@@ -228,7 +248,7 @@ std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_v
     }};
     for (const auto& box : boxes)
         if (hasResult || &box.text != &input.aled)  // a current of zero is already the reason
-            readingFindings(findings, box.name, box.text, box.unit, sep);
+            readingFindings(findings, box.name, box.text, box.unit, ReadingRules::Calculator, sep);
 
     const double total = leds * V;
     const bool workable = hasResult && I > 0 && V > 0 && leds >= 1;

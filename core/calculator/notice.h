@@ -3,21 +3,32 @@
 #include <string>
 #include <string_view>
 
-// What the user is told about how typed numbers were read. The reading rules
-// themselves never change (readNumber decides every value); these functions
-// only put into words where a reading probably differs from what was meant:
-// "20mA" reads as 20 A, "3,2" as 3, "2.9" LEDs count as 2.
+// What the user is told about how typed numbers were read, for the
+// calculator and the planner alike. The reading rules themselves never
+// change (scanNumber decides every value); these functions only put into
+// words where a reading probably differs from what was meant: "20mA" reads
+// as 20 A in the calculator, "3,2" as 3, "2.9" LEDs count as 2.
 
 // What a box expects after its number: its own unit is not worth a word.
 enum class Unit {
-    Volt,    // "V", "volt"
-    Ampere,  // "A", "ampere"
-    Count,   // nothing
+    Volt,             // "V", "volt"
+    Ampere,           // "A", "ampere": the calculator's current
+    Milliampere,      // "mA", "milliampere": the planner's current and rating
+    MilliampereHour,  // "mAh": a battery's capacity
+    Hour,             // "h", "ore", "ora"
+    Count,            // nothing in the calculator; "LED" in the planner
 };
 
-// The text that follows the number readNumber reads, as typed: for "20mA" it
-// is "mA", for "3,2" it is ",2", for "12 V" it is "V". Blanks before it are
-// skipped; an exponent letter without digits ("2 e") is left in it.
+// Whose rules a box follows. The calculator's are fixed: "." is the only
+// decimal point and an empty box is worth a word. The planner takes "," as
+// a point too, leaves a blank cell to its default, says a value that cannot
+// be used in the row's reason rather than here, and takes "LED" after a count.
+enum class ReadingRules { Calculator, Planner };
+
+// The text that follows the number the calculator's readNumber reads, as
+// typed: for "20mA" it is "mA", for "3,2" it is ",2", for "12 V" it is "V".
+// Blanks before it are skipped; an exponent letter without digits ("2 e")
+// is left in it.
 std::string_view textAfterNumber(std::string_view text);
 
 // The share of the supply that the LEDs of one string may take before the
@@ -31,9 +42,14 @@ inline constexpr double ledShareLimit = 0.8;
 bool lowHeadroom(double supply, double ledsVoltage);
 
 // One sentence, in Italian, on how the text of one box was read, or "" when
-// the reading is what anyone would expect. boxName starts the sentence
-// ("Corrente LED"); the current's sentences speak of ampere, the others of
-// volt or LEDs. Numbers the program read are written with decimalSeparator;
-// texts to type are written with a point, the only one readNumber takes.
+// the reading is what anyone would expect: the most serious of what there
+// is to say. boxName starts the sentence ("Corrente LED"). Numbers the
+// program read are written with decimalSeparator; texts to type are written
+// with a point, which both rules take. The one place either window's
+// reading notices come from.
+std::string readingSentence(std::string_view boxName, std::string_view text, Unit unit, ReadingRules rules,
+                            std::string_view decimalSeparator);
+
+// readingSentence under the calculator's rules.
 std::string misreadingSentence(std::string_view boxName, std::string_view text, Unit unit,
                                std::string_view decimalSeparator);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -30,17 +31,19 @@ constexpr std::array<SupplyPreset, 6> supplies = {{
 // Typical forward voltages of 5 mm LEDs at 20 mA: about 2 V for the
 // AlGaInP colours (red, orange, yellow), about 3.2 V for the InGaN ones
 // (green, blue, and white and warm white, which are blue chips under a
-// phosphor), a little more for near-UV.
+// phosphor), a little more for near-UV. The ranges take in what the
+// datasheets of such LEDs give from the smallest current to the largest;
+// green reaches down to 1.8 V because the older GaP green is still sold.
 constexpr std::array<LedColourInfo, 9> colours = {{
-    {LedColour::Rosso, "rosso", "2.0"},
-    {LedColour::Arancione, "arancione", "2.0"},
-    {LedColour::Giallo, "giallo", "2.1"},
-    {LedColour::Verde, "verde", "3.2"},
-    {LedColour::Blu, "blu", "3.2"},
-    {LedColour::Bianco, "bianco", "3.2"},
-    {LedColour::BiancoCaldo, "bianco caldo", "3.2"},
-    {LedColour::UV, "UV", "3.4"},
-    {LedColour::Altro, "altro", ""},
+    {LedColour::Rosso, "rosso", "2.0", 1.6, 2.4},
+    {LedColour::Arancione, "arancione", "2.0", 1.7, 2.5},
+    {LedColour::Giallo, "giallo", "2.1", 1.7, 2.5},
+    {LedColour::Verde, "verde", "3.2", 1.8, 3.6},
+    {LedColour::Blu, "blu", "3.2", 2.5, 3.7},
+    {LedColour::Bianco, "bianco", "3.2", 2.7, 3.6},
+    {LedColour::BiancoCaldo, "bianco caldo", "3.2", 2.7, 3.6},
+    {LedColour::UV, "UV", "3.4", 2.9, 4.0},
+    {LedColour::Altro, "altro", "", 0, 0},
 }};
 
 }  // namespace
@@ -49,7 +52,7 @@ std::span<const SupplyPreset> supplyPresets() { return supplies; }
 
 std::string supplyPresetLabel(const SupplyPreset& preset, std::string_view decimalSeparator)
 {
-    return volts(readNumber(preset.voltage), decimalSeparator) + " — " + std::string(preset.name);
+    return volts(readPlanNumber(preset.voltage), decimalSeparator) + " — " + std::string(preset.name);
 }
 
 Supply presetSupply(const SupplyPreset& preset)
@@ -59,9 +62,9 @@ Supply presetSupply(const SupplyPreset& preset)
 
 std::optional<std::size_t> matchingSupplyPreset(const Supply& supply)
 {
-    const double v = readNumber(supply.voltage);
+    const double v = readPlanNumber(supply.voltage);
     for (std::size_t i = 0; i < supplies.size(); ++i)
-        if (supplies[i].kind == supply.kind && readNumber(supplies[i].voltage) == v)
+        if (supplies[i].kind == supply.kind && readPlanNumber(supplies[i].voltage) == v)
             return i;
     return std::nullopt;
 }
@@ -85,62 +88,9 @@ std::optional<LedColour> ledColourNamed(std::string_view name)
 }
 
 // ---------------------------------------------------------------------------
-// Reading notices
+// Reading
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The unit a cell names after its number, or a word for it.
-bool isOwnUnit(std::string_view word, std::string_view unit)
-{
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> words = {{
-        {"ma", "milliampere"},
-        {"mah", "milliampereora"},
-        {"h", "ore"},
-        {"h", "ora"},
-    }};
-    const std::string w = lowerAscii(word);
-    const std::string u = lowerAscii(unit);
-    if (w == u)
-        return true;
-    return std::any_of(words.begin(), words.end(), [&](const auto& p) { return p.first == u && p.second == w; });
-}
-
-}  // namespace
-
-std::string readingNotice(std::string_view field, std::string_view text, std::string_view unit,
-                          std::string_view decimalSeparator)
-{
-    const std::string_view typed = trimmed(text);
-    if (typed.empty())
-        return {};
-    if (unit == "V")
-        return misreadingSentence(field, text, Unit::Volt, decimalSeparator);
-    const std::string name(field);
-    const std::string_view rest = trimmed(textAfterNumber(text));
-    if (rest.size() == typed.size())
-        return name + ": " + quoted(typed) + " non comincia con un numero e vale 0.";
-
-    const double value = readNumber(text);
-    const bool counts = unit == "LED";
-    const std::string cut = counts ? " conta come " + displayText(floorWhole(value), decimalSeparator) +
-                                         " LED: i LED si contano interi."
-                                   : std::string();
-    const bool decimalComma = rest.size() > 1 && rest[0] == ',' && isDigit(rest[1]);
-    if (decimalComma && counts)
-        return name + ": " + quoted(typed) + cut;
-    if (decimalComma)
-        return name + ": " + quoted(typed) + " è stato letto come " + displayText(value, decimalSeparator) +
-               ". I decimali si scrivono con il punto" + pointExample(text);
-    if (counts && floorWhole(value) != value && value >= 1)
-        return name + ": " + quoted(typed) + cut;
-    if (!rest.empty() && !isOwnUnit(rest, unit))
-        return name + ": " + quoted(typed) + " è stato letto come " + displayText(value, decimalSeparator) +
-               (unit.empty() || counts ? "" : " " + std::string(unit)) + "; il testo " + quoted(rest) +
-               " dopo il numero non conta.";
-    return {};
-}
+double readPlanNumber(std::string_view text) { return scanNumber(text, DecimalMark::PointOrComma).value; }
 
 // ---------------------------------------------------------------------------
 // Computation
@@ -200,12 +150,39 @@ struct Reading {
     std::string_view sep;
 };
 
+// A value as the calculator would be given it: the shortest text that
+// readNumber reads back as the same double ("4.5", "3.2").
+std::string calculatorText(double x)
+{
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, res.ptr);
+}
+
+// The planner's cell for the resistor: which value was found, which is used.
+std::string choiceText(const StringResult& s, std::string_view sep)
+{
+    if (!s.safeValue)
+        return s.chosenText;
+    if (s.series.matched && s.series.standardValue == *s.safeValue)
+        return s.chosenText + " (già sicuro)";
+    // Nothing matched: the exact value to three digits, as it would be measured.
+    const auto threeDigits = [](double r) {
+        const double unit = std::pow(10.0, std::floor(std::log10(r)) - 2);
+        return std::round(r / unit) * unit;
+    };
+    const std::string found = resistorText(s.series.matched ? s.series.standardValue : threeDigits(s.series.resistance), sep);
+    return found + " (sicuro: " + s.chosenText + ")";
+}
+
 // One kind of string: n LEDs, the resistor computeSeries gives for it, and
 // what the chosen resistor makes of it. An empty reason means it can be built.
-std::string computeString(const Supply& supply, const std::string& vfText, double vf, double ma, int n,
-                          const Reading& in, StringResult& out)
+std::string computeString(double vf, double ma, int n, const Reading& in, StringResult& out)
 {
-    const SeriesInput input{supply.voltage, vfText, signedText(ma / 1000), std::to_string(n)};
+    // The current is written as a person would type it in amperes, 15 digits
+    // at most, as every calculator test gives it.
+    const SeriesInput input{calculatorText(in.supply), calculatorText(vf), signedText(ma / 1000),
+                            std::to_string(n)};
     const auto series = computeSeries(input, in.sep);
     if (!series)
         return "Valori fuori scala: il risultato non è un numero finito. Controllare i valori inseriti.";
@@ -229,7 +206,8 @@ std::string computeString(const Supply& supply, const std::string& vfText, doubl
     out.chosenText = resistorText(out.chosen, in.sep);
     out.current = drop / out.chosen;
     out.power = out.current * out.current * out.chosen;
-    out.chosenRating = powerRating(out.power, in.sep);
+    out.chosenRating = buyableRating(out.power, in.sep);
+    out.choiceText = choiceText(out, in.sep);
     out.currentText = plantext::current(out.current, in.sep);
     out.powerText = watts(out.power, in.sep);
     out.bands = drawBands(decomposeLabel(cellLabel(out.chosen)), in.sep);
@@ -243,40 +221,74 @@ void addNotice(std::vector<std::string>& notices, std::string notice)
         notices.push_back(std::move(notice));
 }
 
+std::string plannerReading(std::string_view field, std::string_view text, Unit unit, std::string_view sep)
+{
+    return readingSentence(field, text, unit, ReadingRules::Planner, sep);
+}
+
+// A current the row can use that is hardly what was meant; "" for 1-30 mA.
+std::string currentNotice(double ma, std::string_view sep)
+{
+    const std::string name = std::string(fieldCurrent) + ": " + displayText(ma, sep) + " mA";
+    if (ma < lowestPlausibleMa) {
+        // "0.02", the calculator's ampere habit, is most likely 20 mA.
+        const double asAmperes = ma * 1000;
+        if (asAmperes >= lowestPlausibleMa && asAmperes <= highestPlausibleMa)
+            return name + " sono troppo pochi per accendere un LED: sembra un valore in ampere, forse " +
+                   displayText(asAmperes, sep) + " mA?";
+        return name + " sono meno di " + displayText(lowestPlausibleMa, sep) + " mA: un LED così si vede appena.";
+    }
+    if (ma > 1000)
+        return name + " sono troppi per un LED; la corrente va in milliampere.";
+    if (ma > highestPlausibleMa)
+        return name + " sono più dei " + displayText(highestPlausibleMa, sep) +
+               " mA che regge un LED di segnalazione; un LED di potenza vuole un alimentatore a corrente "
+               "costante, non una resistenza.";
+    return {};
+}
+
+// A typed forward voltage far from what LEDs of the colour are sold with.
+std::string forwardVoltageNotice(const LedColourInfo& colour, double vf, std::string_view sep)
+{
+    if (colour.highestVf <= 0 || (vf >= colour.lowestVf && vf <= colour.highestVf))
+        return {};
+    return std::string(fieldForwardVoltage) + ": " + volts(vf, sep) + " è lontano dai valori di un LED " +
+           std::string(colour.name) + " (tra " + displayText(colour.lowestVf, sep) + " e " +
+           volts(colour.highestVf, sep) + "): controllare la tensione o il colore.";
+}
+
 // Why the group cannot be lit, or "" when it can; on success res holds every
 // string and the group's sums.
-std::string computeGroup(const Plan& plan, const Group& group, const Reading& in, GroupResult& res)
+std::string computeGroup(const Group& group, const Reading& in, GroupResult& res)
 {
     const auto& colour = ledColourInfo(group.colour);
     const bool typedVf = !isBlank(group.forwardVoltage);
     const std::string vfText = typedVf ? group.forwardVoltage : std::string(colour.typicalVf);
-    if (typedVf)
-        addNotice(res.notices, readingNotice(fieldForwardVoltage, group.forwardVoltage, "V", in.sep));
-    addNotice(res.notices, readingNotice(fieldCurrent, group.currentMa, "mA", in.sep));
-    addNotice(res.notices, readingNotice(fieldCount, group.count, "LED", in.sep));
+    addNotice(res.notices, plannerReading(fieldForwardVoltage, group.forwardVoltage, Unit::Volt, in.sep));
+    addNotice(res.notices, plannerReading(fieldCurrent, group.currentMa, Unit::Milliampere, in.sep));
+    addNotice(res.notices, plannerReading(fieldCount, group.count, Unit::Count, in.sep));
     const bool typedPerString = !isBlank(group.perString);
-    if (typedPerString)
-        addNotice(res.notices, readingNotice(fieldPerString, group.perString, "LED", in.sep));
+    addNotice(res.notices, plannerReading(fieldPerString, group.perString, Unit::Count, in.sep));
 
     if (in.supply <= 0)
         return "Manca una tensione di alimentazione valida.";
     if (isBlank(vfText))
         return "Indicare la tensione del LED: per il colore «altro» non c'è un valore tipico.";
-    const double vf = readNumber(vfText);
+    const double vf = readPlanNumber(vfText);
     res.forwardVolts = vf;
     if (!(vf > 0))
         return "La tensione del LED deve essere maggiore di zero.";
     if (vf > maxSupplyVolts)
         return "La tensione del LED è fuori scala: al massimo " + volts(maxSupplyVolts, in.sep) + ".";
-    const double ma = readNumber(group.currentMa);
+    const double ma = readPlanNumber(group.currentMa);
     if (!(ma > 0))
         return "La corrente deve essere maggiore di zero.";
     if (ma > maxCurrentMa)
         return "La corrente è fuori scala: al massimo " + displayText(maxCurrentMa, in.sep) + " mA.";
-    if (ma > 1000)
-        res.notices.push_back("Corrente LED: " + displayText(ma, in.sep) +
-                              " mA sono troppi per un LED; la corrente va in milliampere.");
-    const double count = floorWhole(readNumber(group.count));
+    addNotice(res.notices, currentNotice(ma, in.sep));
+    if (typedVf)
+        addNotice(res.notices, forwardVoltageNotice(colour, vf, in.sep));
+    const double count = floorWhole(readPlanNumber(group.count));
     if (!(count >= 1))
         return "Il numero di LED deve essere almeno 1.";
     if (count > maxLedsPerGroup)
@@ -289,7 +301,7 @@ std::string computeGroup(const Plan& plan, const Group& group, const Reading& in
     const int proposal = mostPerString(in.supply, vf, res.leds);
     int perString = proposal;
     if (typedPerString) {
-        const double typed = floorWhole(readNumber(group.perString));
+        const double typed = floorWhole(readPlanNumber(group.perString));
         if (!(typed >= 1))
             return "I LED per stringa devono essere almeno 1.";
         perString = static_cast<int>(std::min(typed, count));
@@ -301,14 +313,14 @@ std::string computeGroup(const Plan& plan, const Group& group, const Reading& in
     const int full = res.leds / perString;
     const int rest = res.leds % perString;
     res.kinds.resize(rest ? 2 : 1);
-    if (const auto why = computeString(plan.supply, vfText, vf, ma, perString, in, res.kinds[0]); !why.empty()) {
+    if (const auto why = computeString(vf, ma, perString, in, res.kinds[0]); !why.empty()) {
         if (res.kinds[0].series.resistance <= 0 && perString > 1)
             return why + " Con questa alimentazione al massimo " + std::to_string(proposal) + " LED per stringa.";
         return why;
     }
     res.kinds[0].count = full;
     if (rest) {
-        if (const auto why = computeString(plan.supply, vfText, vf, ma, rest, in, res.kinds[1]); !why.empty())
+        if (const auto why = computeString(vf, ma, rest, in, res.kinds[1]); !why.empty())
             return why;
         res.kinds[1].count = 1;
     }
@@ -324,12 +336,19 @@ std::string computeGroup(const Plan& plan, const Group& group, const Reading& in
     else
         res.wiringText += ": " + std::to_string(full) + " da " + std::to_string(perString) + " LED e 1 da " +
                           std::to_string(rest) + " LED";
+    double hottest = 0;
     for (const auto& s : res.kinds) {
+        res.choiceText += (res.choiceText.empty() ? "" : " / ") + s.choiceText;
+        hottest = std::max(hottest, s.power);
         res.current += s.count * s.current;
         res.ledPower += s.count * s.leds * vf * s.current;
         res.resistorPower += s.count * s.power;
     }
     res.currentText = plantext::current(res.current, in.sep);
+    if (hottest >= hotResistorWatts)
+        res.notices.push_back("Resistenza: dissipa " + watts(hottest, in.sep) +
+                              " e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
+                              "alimentatore a corrente costante.");
     return {};
 }
 
@@ -365,6 +384,35 @@ void fillTotals(double supply, PlanResult& result, std::string_view sep)
     t.efficiencyText = t.efficiency ? rounded(*t.efficiency * 100, 2, sep) + " %" : std::string();
 }
 
+// Beyond this many hours (eleven years) a battery's estimate says only "more".
+constexpr double maxHoursTold = 100000;
+
+// Evenings are counted for at least a minute of light and at most a day.
+bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
+
+// The supply's figures beyond what can be used, each naming its box.
+void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
+{
+    const auto beyond = [&](std::string_view field, const std::string& text, std::string_view unit) {
+        const double value = readPlanNumber(text);
+        if (std::isfinite(value) && value > maxSupplyFigure)
+            notices.push_back(std::string(field) + ": " + quoted(trimmed(text)) + " supera il limite di " +
+                              displayText(maxSupplyFigure, ".") + " " + std::string(unit) +
+                              ": non se ne tiene conto.");
+    };
+    if (plan.supply.kind == SupplyKind::Adapter) {
+        beyond(fieldRating, plan.supply.ratingMa, "mA");
+        return;
+    }
+    beyond(fieldCapacity, plan.supply.capacityMah, "mAh");
+    const double perEvening = readPlanNumber(plan.eveningHours);
+    const std::string name = std::string(fieldEveningHours) + ": " + quoted(trimmed(plan.eveningHours));
+    if (std::isfinite(perEvening) && perEvening > 24)
+        notices.push_back(name + " è più delle 24 ore di un giorno: le sere non si contano.");
+    else if (perEvening > 0 && !eveningIsCounted(perEvening))
+        notices.push_back(name + " è meno di un minuto: le sere non si contano.");
+}
+
 std::string hoursText(double hours, std::string_view sep)
 {
     if (hours < 1)
@@ -378,7 +426,7 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
     SupplyVerdict v;
     const double loadMa = amps * 1000;
     if (!isBlank(supply.ratingMa))
-        if (const double rating = readNumber(supply.ratingMa); rating > 0 && rating <= 1e9)
+        if (const double rating = readPlanNumber(supply.ratingMa); rating > 0 && rating <= maxSupplyFigure)
             v.ratingAmps = rating / 1000;
     const std::string load = "il carico è " + plantext::current(amps, sep);
     if (v.ratingAmps && amps <= adapterMaxLoad * *v.ratingAmps) {
@@ -416,16 +464,27 @@ SupplyVerdict batteryVerdict(const Plan& plan, double amps, std::string_view sep
              " della capacità dichiarata, perché sotto carico una pila ne rende meno "
              "e, mentre si scarica, la tensione cala e con lei la corrente: la luce si affievolisce prima "
              "della fine.";
-    const double capacity = readNumber(plan.supply.capacityMah);
-    if (!(capacity > 0) || capacity > 1e9) {
+    const double capacity = readPlanNumber(plan.supply.capacityMah);
+    if (!(capacity > 0) || capacity > maxSupplyFigure) {
         v.text = "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.";
         return v;
     }
     const double hours = capacity * batteryUsableShare / (amps * 1000);
+    if (!std::isfinite(hours)) {
+        v.text = "Il carico è troppo piccolo per stimare le ore di luce.";
+        return v;
+    }
     v.hours = hours;
-    v.text = "Circa " + hoursText(hours, sep) + " di luce";
-    const double perEvening = readNumber(plan.eveningHours);
-    if (perEvening > 0 && perEvening <= 24) {
+    if (hours * 60 < 0.5) {
+        v.text = "Meno di un minuto di luce";
+    } else if (hours > maxHoursTold) {
+        v.text = "Più di " + displayText(maxHoursTold, sep) + " ore di luce.";
+        return v;
+    } else {
+        v.text = "Circa " + hoursText(hours, sep) + " di luce";
+    }
+    const double perEvening = readPlanNumber(plan.eveningHours);
+    if (eveningIsCounted(perEvening)) {
         v.evenings = std::floor(hours / perEvening * (1 + 1e-12));
         const std::string evening = " da " + hoursText(perEvening, sep);
         v.text += *v.evenings < 1 ? ": non basta per una sera" + evening
@@ -441,12 +500,12 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
 {
     Group blank = group;
     blank.perString.clear();
-    const double s = readNumber(supply.voltage);
+    const double s = readPlanNumber(supply.voltage);
     if (!supplyReasonFor(s, ".").empty())
         return std::nullopt;
     Module1::startupFill();
     GroupResult res;
-    if (!computeGroup(Plan{supply, {}, {}}, blank, Reading{s, "."}, res).empty())
+    if (!computeGroup(blank, Reading{s, "."}, res).empty())
         return std::nullopt;
     return res.perString;
 }
@@ -457,22 +516,23 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     PlanResult result;
     const std::string_view sep = decimalSeparator;
     const Supply& supply = plan.supply;
-    const double s = readNumber(supply.voltage);
+    const double s = readPlanNumber(supply.voltage);
 
-    addNotice(result.supplyNotices, readingNotice(fieldSupplyVoltage, supply.voltage, "V", sep));
+    addNotice(result.supplyNotices, plannerReading(fieldSupplyVoltage, supply.voltage, Unit::Volt, sep));
     if (supply.kind == SupplyKind::Adapter) {
-        addNotice(result.supplyNotices, readingNotice(fieldRating, supply.ratingMa, "mA", sep));
+        addNotice(result.supplyNotices, plannerReading(fieldRating, supply.ratingMa, Unit::Milliampere, sep));
     } else {
-        addNotice(result.supplyNotices, readingNotice(fieldCapacity, supply.capacityMah, "mAh", sep));
-        addNotice(result.supplyNotices, readingNotice(fieldEveningHours, plan.eveningHours, "h", sep));
+        addNotice(result.supplyNotices, plannerReading(fieldCapacity, supply.capacityMah, Unit::MilliampereHour, sep));
+        addNotice(result.supplyNotices, plannerReading(fieldEveningHours, plan.eveningHours, Unit::Hour, sep));
     }
+    supplyLimitNotices(plan, result.supplyNotices);
     result.supplyReason = supplyReasonFor(s, sep);
     const Reading in{result.supplyReason.empty() ? s : 0, sep};
 
     result.groups.resize(plan.groups.size());
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         GroupResult& g = result.groups[i];
-        g.reason = computeGroup(plan, plan.groups[i], in, g);
+        g.reason = computeGroup(plan.groups[i], in, g);
         if (!g.possible()) {
             // Nothing of an impossible group may reach a total.
             GroupResult kept;
@@ -503,4 +563,18 @@ std::string resistorText(double ohms, std::string_view decimalSeparator)
     if (ohms >= 1e3)
         return displayText(ohms / 1e3, decimalSeparator) + " kOhm";
     return displayText(ohms, decimalSeparator) + " Ohm";
+}
+
+std::string buyableRating(double power, std::string_view decimalSeparator)
+{
+    if (!(power >= hotResistorWatts))
+        return powerRating(power, decimalSeparator);
+    // Each class carries at least twice the power, as the calculator's do.
+    static constexpr std::array<std::pair<double, std::string_view>, 6> hotClasses = {{
+        {5, "10 W"}, {7.5, "15 W"}, {10, "20 W"}, {12.5, "25 W"}, {25, "50 W"}, {50, "100 W"},
+    }};
+    for (const auto& [below, text] : hotClasses)
+        if (power < below)
+            return std::string(text);
+    return "oltre 100 W";
 }

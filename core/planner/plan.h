@@ -3,11 +3,11 @@
 // The planner: every light of the scene on one supply.
 //
 // A Plan is what the user typed: a supply and groups of LEDs. Numbers stay
-// the texts as typed, so they are read by readNumber exactly as the
-// calculator reads its boxes, and a file gives back what was on screen.
-// computePlan turns a Plan into results; every resistor of a string comes
-// from computeSeries on the texts the calculator would be given, so the
-// planner and the calculator cannot disagree.
+// the texts as typed, so a file gives back what was on screen; they are read
+// the Italian way by readPlanNumber ("4,5" and "4.5" alike). computePlan
+// turns a Plan into results; every resistor of a string comes from
+// computeSeries on the values read, written as the calculator would be given
+// them ("4.5", "0.02"), so the planner and the calculator cannot disagree.
 //
 // All texts handed back are whole UTF-8, Italian, with the decimal separator
 // passed in; no result holds an infinity or a NaN.
@@ -64,6 +64,10 @@ struct LedColourInfo {
     LedColour colour;
     std::string_view name;       // "bianco caldo": shown, listed, and written in files
     std::string_view typicalVf;  // volts at 20 mA, as typed: "3.2"; "" for Altro
+    // The forward voltages such LEDs are sold with; a typed one outside them
+    // gets a notice. Both 0 for Altro, which has no range.
+    double lowestVf = 0;
+    double highestVf = 0;
 };
 
 std::span<const LedColourInfo> ledColours();
@@ -119,14 +123,30 @@ inline constexpr int maxLedsPerGroup = 10000;
 // group cannot be lit (see GroupResult::reason).
 std::optional<int> proposedPerString(const Supply& supply, const Group& group);
 
-// What a typed number may have been misread as, in the calculator's words:
-// for volts (unit "V") the calculator's own misreadingSentence; for the
-// other units a decimal comma, a count cut to whole LEDs (unit "LED"), or
-// text after the number other than the field's own unit ("20 mA" is fine in
-// a milliampere cell, "0.02 A" is not). "" for a blank text or one that
-// reads as it looks.
-std::string readingNotice(std::string_view field, std::string_view text, std::string_view unit,
-                          std::string_view decimalSeparator);
+// A planner cell's number, the Italian way: "4,5" and "4.5" are both four
+// and a half, and no mark separates thousands ("1.000" is 1); otherwise
+// readNumber's rules (blanks skipped, text after the number ignored). How a
+// cell was read is told by readingSentence under ReadingRules::Planner
+// (core/calculator/notice.h), as the calculator's boxes are.
+double readPlanNumber(std::string_view text);
+
+// What a row or the supply says of a value it can use but that is hardly
+// what was meant: a current outside 1-30 mA (a LED for signalling; below 1 mA
+// it barely shows, above 30 mA it burns or wants a constant-current driver),
+// a forward voltage outside its colour's range, a resistor dissipating
+// hotResistorWatts or more, hours per evening beyond a day or under a minute,
+// a rating or capacity beyond maxSupplyFigure.
+inline constexpr double lowestPlausibleMa = 1;
+inline constexpr double highestPlausibleMa = 30;
+inline constexpr double hotResistorWatts = 3.5;
+inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capacity
+
+// The power class the planner shows and lists: the calculator's powerRating
+// ("1/4 W" ... "7 W", each class at least twice the power) below
+// hotResistorWatts; above it the next class one can buy with the same
+// margin: "10 W", "15 W", "20 W", "25 W", "50 W", "100 W", and "oltre 100 W"
+// beyond. The calculator's own texts keep its bare number.
+std::string buyableRating(double power, std::string_view decimalSeparator);
 
 // ---------------------------------------------------------------------------
 // Results
@@ -147,7 +167,13 @@ struct StringResult {
 
     double chosen = 0;           // ohms: the matched E12 value, else safeValue
     std::string chosenText;      // "120 Ohm", "4,7 kOhm"
-    std::string chosenRating;    // power class for the power it really dissipates
+    // Which value was found and which is used, for the "R da usare" cell:
+    // the matched value alone ("120 Ohm"); "120 Ohm (sicuro: 150 Ohm)" when
+    // the safe value replaces the match, or "13,3 kOhm (sicuro: 15 kOhm)"
+    // with the exact value to three digits when nothing matched; and
+    // "47 Ohm (già sicuro)" when the match is itself the safe value.
+    std::string choiceText;
+    std::string chosenRating;    // buyableRating of the power it really dissipates
     double current = 0;          // amperes through the string with the chosen resistor
     double power = 0;            // watts in the chosen resistor
     std::string currentText;     // "20,7 mA"
@@ -169,6 +195,7 @@ struct GroupResult {
     bool proposed = false;              // perString came from the proposal (the cell was blank)
     int strings = 0;                    // strings in parallel
     std::vector<StringResult> kinds;    // one entry, or two when the last string is shorter
+    std::string choiceText;             // the kinds' choiceTexts, joined with " / "
     std::string wiringText;             // "3 stringhe: 2 da 4 LED e 1 da 2 LED", "5 stringhe da 1 LED"
 
     double current = 0;     // amperes drawn by the group

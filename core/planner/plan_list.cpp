@@ -28,7 +28,7 @@ std::string supplyItem(const Supply& supply, std::string_view sep)
     std::string item = adapter ? "Alimentatore" : "Batteria";
     // A voltage out of any scale ("1E999" reads as an infinity) is left for
     // the supply's reason to explain, not written as "Inf V".
-    if (const double v = readNumber(supply.voltage); std::isfinite(v))
+    if (const double v = readPlanNumber(supply.voltage); std::isfinite(v))
         item += " " + volts(v, sep);
     if (const auto preset = matchingSupplyPreset(supply)) {
         const std::string_view name = supplyPresets()[*preset].name;
@@ -41,8 +41,8 @@ std::string supplyItem(const Supply& supply, std::string_view sep)
 std::string supplyDetail(const Supply& supply, const SupplyVerdict& verdict, std::string_view sep)
 {
     if (supply.kind == SupplyKind::Battery) {
-        const double capacity = readNumber(supply.capacityMah);
-        return capacity > 0 && capacity <= 1e9 ? displayText(capacity, sep) + " mAh" : std::string();
+        const double capacity = readPlanNumber(supply.capacityMah);
+        return capacity > 0 && capacity <= maxSupplyFigure ? displayText(capacity, sep) + " mAh" : std::string();
     }
     if (verdict.neededRatingMa)
         return "da almeno " + current(*verdict.neededRatingMa / 1000, sep);

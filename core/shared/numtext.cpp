@@ -98,8 +98,10 @@ private:
 
 }  // namespace
 
-double readNumber(std::string_view text)
+NumberScan scanNumber(std::string_view text, DecimalMark mark)
 {
+    const bool commaToo = mark == DecimalMark::PointOrComma;
+    NumberScan out;
     std::size_t i = 0;
     const std::size_t n = text.size();
     auto skip = [&] {
@@ -109,6 +111,7 @@ double readNumber(std::string_view text)
 
     bool negative = false;
     skip();
+    out.end = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
@@ -131,14 +134,16 @@ double readNumber(std::string_view text)
             digits.digit(c);
             if (!seenPoint)
                 ++pointShift;
-        } else if (c == '.' && !seenPoint) {
+        } else if ((c == '.' || (commaToo && c == ',')) && !seenPoint) {
             seenPoint = true;
         } else {
             break;
         }
     }
     if (!seenDigit)
-        return 0;
+        return out;
+    out.found = true;
+    out.end = i;
 
     // The exponent counts only with at least one digit; "1e" is just 1. Past
     // 10^15 its size no longer matters: the point's shift is bounded by the
@@ -153,8 +158,13 @@ double readNumber(std::string_view text)
             ++i;
         }
         constexpr long long cap = 1'000'000'000'000'000;
-        for (skip(); i < n && isDigit(text[i]); ++i, skip())
+        bool expDigit = false;
+        for (skip(); i < n && isDigit(text[i]); ++i, skip()) {
             exponent = std::min(cap, exponent * 10 + (text[i] - '0'));
+            expDigit = true;
+        }
+        if (expDigit)
+            out.end = i;
         if (expNegative)
             exponent = -exponent;
     }
@@ -169,8 +179,11 @@ double readNumber(std::string_view text)
         else if (e >= -324)
             value = digits.value(e);
     }
-    return negative ? -value : value;
+    out.value = negative ? -value : value;
+    return out;
 }
+
+double readNumber(std::string_view text) { return scanNumber(text).value; }
 
 std::string signedText(double number)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,6 +16,22 @@
 // too large for a double reads as an infinity of its sign, a number too small
 // as 0. "&H"/"&O" prefixes are not numbers here: such a text reads as 0.
 double readNumber(std::string_view text);
+
+// Which marks a scan takes as the decimal point: the calculator's "." alone,
+// or "." and "," alike, as the planner reads (the first one ends the digits
+// before it; there are no thousands separators).
+enum class DecimalMark { Point, PointOrComma };
+
+// What a scan found at the start of a text, as from_chars reports it.
+struct NumberScan {
+    double value = 0;     // what readNumber gives for the same text and marks
+    std::size_t end = 0;  // index of the first byte not taken; blanks after a digit are taken
+    bool found = false;   // a digit was seen; without one value is 0 and end is past the leading blanks
+};
+
+// readNumber's rules, telling also where the number ended. An exponent letter
+// without digits after it ("2 e") is not taken: end stays at the letter.
+NumberScan scanNumber(std::string_view text, DecimalMark mark = DecimalMark::Point);
 
 // A blank (zero and positive) or "-" in the sign position, then the number
 // rounded to 15 significant digits with "." as decimal point and no trailing

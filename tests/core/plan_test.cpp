@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "core/table/colourcode.h"
 #include "core/shared/module1.h"
+#include "core/calculator/notice.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan.h"
 #include "core/calculator/series.h"
@@ -92,8 +95,12 @@ TEST(Plan, SceneOn12Volts)
 
 TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
 {
-    const PlanResult r = computePlan(exampleScene("4.5"), ".");
-    // 80 % of 4.5 V is 3.6 V: one white LED, and no two red or yellow ones.
+  for (const char* typed : {"4.5", "4,5"}) {
+    SCOPED_TRACE(typed);
+    const Plan plan = exampleScene(typed);
+    const PlanResult r = computePlan(plan, ",");
+    // 80 % of 4.5 V is 3.6 V: one white LED, and no two red or yellow ones;
+    // read as 4 V, the white LEDs would get 39 Ohm.
     const StringRow rows[] = {
         {"star", 0, 0, 1, 5, 65, 68, 1.3 / 68},
         {"hut", 1, 0, 1, 3, 65, 68, 1.3 / 68},
@@ -109,6 +116,10 @@ TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
     EXPECT_NEAR(r.totals.current, current, 1e-12);  // 436 mA
     EXPECT_EQ(r.totals.resistors, 22);
     EXPECT_EQ(r.verdict.neededRatingMa, 1000);
+    EXPECT_EQ(r.groups[0].choiceText, "68 Ohm");
+    EXPECT_TRUE(r.supplyNotices.empty()) << r.supplyNotices.front();
+    EXPECT_NE(shoppingList(plan, r, ",").text.find("1 × Alimentatore 4,5 V, da almeno 1 A\n"), std::string::npos);
+  }
 }
 
 TEST(Plan, BatteryHours)
@@ -127,14 +138,21 @@ TEST(Plan, BatteryHours)
         const char* eveningHours;
         double evenings;
         const char* text;
+        std::vector<std::string> notices = {};
     };
     const double current = 2 * 2.6 / 120 + 5.8 / 270;  // 64.8 mA
     const double hours = 500 * 0.7 / (current * 1000);  // 5.4
     const Case cases[] = {
         {"four hours an evening", "4", 1, "Circa 5,4 ore di luce: 1 sera da 4 ore."},
         {"two hours an evening", "2", 2, "Circa 5,4 ore di luce: 2 sere da 2 ore."},
+        {"half an hour, with a comma", "0,5", 10, "Circa 5,4 ore di luce: 10 sere da 30 minuti."},
         {"longer than the battery", "6", 0, "Circa 5,4 ore di luce: non basta per una sera da 6 ore."},
         {"no evening length", "", -1, "Circa 5,4 ore di luce."},
+        {"a whole day", "24", 0, "Circa 5,4 ore di luce: non basta per una sera da 24 ore."},
+        {"more than a day", "30", -1, "Circa 5,4 ore di luce.",
+         {"Ore per sera: «30» è più delle 24 ore di un giorno: le sere non si contano."}},
+        {"less than a minute", "1e-20", -1, "Circa 5,4 ore di luce.",
+         {"Ore per sera: «1e-20» è meno di un minuto: le sere non si contano."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +163,7 @@ TEST(Plan, BatteryHours)
         EXPECT_NEAR(*r.verdict.hours, hours, 1e-9);
         EXPECT_EQ(r.verdict.evenings.value_or(-1), c.evenings);
         EXPECT_EQ(r.verdict.text, c.text);
+        EXPECT_EQ(r.supplyNotices, c.notices);
         EXPECT_NE(r.verdict.note.find("Stima"), std::string::npos);
     }
 }
@@ -155,11 +174,18 @@ TEST(Plan, BatteryHoursShortAndUnknown)
         const char* name;
         const char* capacity;
         const char* text;
+        std::vector<std::string> notices = {};
     };
     // The 12 V scene draws 161.77 mA.
     const Case cases[] = {
         {"under an hour", "100", "Circa 26 minuti di luce: non basta per una sera da 4 ore."},
+        {"under a minute", "1", "Meno di un minuto di luce: non basta per una sera da 4 ore."},
         {"a lead battery", "7000", "Circa 30 ore di luce: 7 sere da 4 ore."},
+        {"a lead battery, thousands with a point", "7.000", "Circa 2 minuti di luce: non basta per una sera da 4 ore.",
+         {"Capacità: «7.000» è stato letto come 7 mAh: le migliaia non si separano, 7000 si scrive senza punto."}},
+        {"at the limit", "1e9", "Più di 100000 ore di luce."},
+        {"beyond the limit", "1e12", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.",
+         {"Capacità: «1e12» supera il limite di 1000000000 mAh: non se ne tiene conto."}},
         {"no capacity", "", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
         {"capacity of zero", "0", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
     };
@@ -168,7 +194,9 @@ TEST(Plan, BatteryHoursShortAndUnknown)
         Plan plan = exampleScene("12");
         plan.supply.kind = SupplyKind::Battery;
         plan.supply.capacityMah = c.capacity;
-        EXPECT_EQ(computePlan(plan, ",").verdict.text, c.text);
+        const PlanResult r = computePlan(plan, ",");
+        EXPECT_EQ(r.verdict.text, c.text);
+        EXPECT_EQ(r.supplyNotices, c.notices);
     }
 }
 
@@ -180,6 +208,7 @@ TEST(Plan, AdapterRating)
         bool ok;
         double needed;  // 0: none suggested
         const char* text;
+        std::vector<std::string> notices = {};
     };
     // The 12 V scene draws 161.77 mA; 80 % of 200 mA is 160 mA.
     const Case cases[] = {
@@ -193,13 +222,21 @@ TEST(Plan, AdapterRating)
         {"not typed", "", true, 500,
          "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
         {"not a number", "tanto", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
+         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
+         {"Corrente nominale: «tanto» non comincia con un numero e vale 0."}},
+        {"a decimal comma", "1000,5", true, 0,
+         "L'alimentatore basta: il carico è 162 mA, il 16 % della corrente nominale (1 A)."},
+        {"beyond the file's limit", "1e12", true, 500,
+         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
+         {"Corrente nominale: «1e12» supera il limite di 1000000000 mA: non se ne tiene conto."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Plan plan = exampleScene("12");
         plan.supply.ratingMa = c.rating;
-        const SupplyVerdict v = computePlan(plan, ",").verdict;
+        const PlanResult r = computePlan(plan, ",");
+        EXPECT_EQ(r.supplyNotices, c.notices);
+        const SupplyVerdict& v = r.verdict;
         EXPECT_EQ(v.ok, c.ok);
         EXPECT_EQ(v.neededRatingMa.value_or(0), c.needed);
         EXPECT_EQ(v.text, c.text);
@@ -285,17 +322,22 @@ TEST(Plan, ChosenResistorAndItsBands)
         const char* chosen;
         const char* rating;
         const char* bands;
+        const char* choice;
     };
     const Case cases[] = {
-        {"one ohm, headroom scarce", "2.02", "2", "20", true, "1 Ohm", "1/4 W", "Bande: marrone, nero, oro, oro"},
+        {"one ohm, headroom scarce: the match is the safe value", "2.02", "2", "20", true, "1 Ohm", "1/4 W",
+         "Bande: marrone, nero, oro, oro", "1 Ohm (già sicuro)"},
         {"below the table: 1 Ohm is the safe value", "2.01", "2", "20", false, "1 Ohm", "1/4 W",
-         "Bande: marrone, nero, oro, oro"},
+         "Bande: marrone, nero, oro, oro", "0,5 Ohm (sicuro: 1 Ohm)"},
         {"a gap between two windows", "12", "2", "0.75188", false, "15 kOhm", "1/4 W",
-         "Bande: marrone, verde, arancione, oro"},
-        {"kilohms", "12", "2", "2.1", true, "4,7 kOhm", "1/4 W", "Bande: giallo, viola, rosso, oro"},
+         "Bande: marrone, verde, arancione, oro", "13,3 kOhm (sicuro: 15 kOhm)"},
+        {"headroom scarce: 125 Ohm matches 120, the safe value is 150", "5", "4.5", "4", true, "150 Ohm", "1/4 W",
+         "Bande: marrone, verde, marrone, oro", "120 Ohm (sicuro: 150 Ohm)"},
+        {"kilohms", "12", "2", "2.1", true, "4,7 kOhm", "1/4 W", "Bande: giallo, viola, rosso, oro", "4,7 kOhm"},
         {"the last value the grid shows", "12", "2", "0.00122", true, "8,2 MOhm", "1/4 W",
-         "Bande: grigio, rosso, verde, oro"},
-        {"the top of the table", "12", "2", "0.000122", true, "82 MOhm", "1/4 W", "Bande: grigio, rosso, blu, oro"},
+         "Bande: grigio, rosso, verde, oro", "8,2 MOhm"},
+        {"the top of the table", "12", "2", "0.000122", true, "82 MOhm", "1/4 W", "Bande: grigio, rosso, blu, oro",
+         "82 MOhm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,9 +351,79 @@ TEST(Plan, ChosenResistorAndItsBands)
         EXPECT_EQ(s.chosenText, c.chosen);
         EXPECT_EQ(s.chosenRating, c.rating);
         EXPECT_EQ(s.bandsText, c.bands);
+        EXPECT_EQ(s.choiceText, c.choice);
+        EXPECT_EQ(g.choiceText, c.choice);
         for (const auto& picture : s.bands.pictures)
             EXPECT_TRUE(picture);
     }
+}
+
+TEST(Plan, ImplausibleValuesAreSaidInTheRow)
+{
+    struct Case {
+        const char* name;
+        Group group;
+        const char* supply;
+        const char* rating;  // chosenRating of the first string
+        std::vector<std::string> notices;
+    };
+    const Case cases[] = {
+        {"the calculator's ampere habit", {"", LedColour::Verde, "", "0.020", "1", ""}, "12", "1/4 W",
+         {"Corrente LED: 0,02 mA sono troppo pochi per accendere un LED: sembra un valore in ampere, forse 20 mA?"}},
+        {"below a milliampere", {"", LedColour::Verde, "", "0,5", "1", ""}, "12", "1/4 W",
+         {"Corrente LED: 0,5 mA sono meno di 1 mA: un LED così si vede appena."}},
+        {"one milliampere", {"", LedColour::Verde, "", "1", "1", ""}, "12", "1/4 W", {}},
+        {"thirty milliampere", {"", LedColour::Verde, "", "30", "1", ""}, "12", "1 W", {}},
+        {"a power LED's current", {"", LedColour::Arancione, "", "350", "4", ""}, "12", "3 W",
+         {"Corrente LED: 350 mA sono più dei 30 mA che regge un LED di segnalazione; un LED di potenza vuole un "
+          "alimentatore a corrente costante, non una resistenza."}},
+        {"amperes in the milliampere box", {"", LedColour::Rosso, "", "2000", "1", ""}, "12", "50 W",
+         {"Corrente LED: 2000 mA sono troppi per un LED; la corrente va in milliampere.",
+          "Resistenza: dissipa 21,3 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
+          "alimentatore a corrente costante."}},
+        {"a hot resistor", {"", LedColour::Altro, "3.2", "350", "1", ""}, "24", "20 W",
+         {"Corrente LED: 350 mA sono più dei 30 mA che regge un LED di segnalazione; un LED di potenza vuole un "
+          "alimentatore a corrente costante, non una resistenza.",
+          "Resistenza: dissipa 7,73 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
+          "alimentatore a corrente costante."}},
+        {"red at its lowest", {"", LedColour::Rosso, "1,6", "20", "1", ""}, "12", "1/2 W", {}},
+        {"red at its highest", {"", LedColour::Rosso, "2.4", "20", "1", ""}, "12", "1/2 W", {}},
+        {"red far above", {"", LedColour::Rosso, "3.2", "20", "1", ""}, "12", "1/2 W",
+         {"Tensione LED: 3,2 V è lontano dai valori di un LED rosso (tra 1,6 e 2,4 V): controllare la tensione o il "
+          "colore."}},
+        {"white below", {"", LedColour::Bianco, "2,6", "20", "1", ""}, "12", "1/2 W",
+         {"Tensione LED: 2,6 V è lontano dai valori di un LED bianco (tra 2,7 e 3,6 V): controllare la tensione o il "
+          "colore."}},
+        {"UV within", {"", LedColour::UV, "4", "20", "1", ""}, "12", "1/2 W", {}},
+        {"another colour has no range", {"", LedColour::Altro, "9", "20", "1", ""}, "12", "1/4 W", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, c.supply, "", ""};
+        plan.groups = {c.group};
+        const GroupResult g = computePlan(plan, ",").groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        EXPECT_EQ(g.notices, c.notices);
+        EXPECT_EQ(g.kinds[0].chosenRating, c.rating);
+    }
+}
+
+TEST(Plan, BuyableRatingAboveTheCalculatorsClasses)
+{
+    struct Case {
+        double power;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1, "1/4 W"}, {3.49, "7 W"},   {3.5, "10 W"},  {4.99, "10 W"},  {5, "15 W"},
+        {6.45333333333333, "15 W"}, {12.4, "25 W"}, {24.9, "50 W"}, {49.9, "100 W"}, {50, "oltre 100 W"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.power);
+        EXPECT_EQ(buyableRating(c.power, ","), c.text);
+    }
+    EXPECT_EQ(powerRating(6.45333333333333, ","), "6,45333333333333") << "the calculator's own text stays";
 }
 
 TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
@@ -328,7 +440,7 @@ TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
         {"supply equal to one LED", {"", LedColour::Altro, "3", "20", "3", ""}, "3",
          "Con 3 V non si accende un LED da 3 V: serve più tensione."},
         {"zero current", {"", LedColour::Rosso, "", "0", "3", ""}, "12", "La corrente deve essere maggiore di zero."},
-        {"current with a comma", {"", LedColour::Rosso, "", ",5", "3", ""}, "12",
+        {"current that is not a number", {"", LedColour::Rosso, "", "mezzo", "3", ""}, "12",
          "La corrente deve essere maggiore di zero."},
         {"current beyond reason", {"", LedColour::Rosso, "", "1e9", "3", ""}, "12",
          "La corrente è fuori scala: al massimo 10000 mA."},
@@ -392,6 +504,7 @@ TEST(Plan, UnusableSupplyIsTheVerdict)
         {"blank", "", "La tensione di alimentazione deve essere maggiore di zero."},
         {"negative", "-12", "La tensione di alimentazione deve essere maggiore di zero."},
         {"beyond mains", "5000", "La tensione di alimentazione è fuori scala: al massimo 1000 V."},
+        {"beyond any number", "-1e400", "La tensione di alimentazione deve essere maggiore di zero."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,53 +515,154 @@ TEST(Plan, UnusableSupplyIsTheVerdict)
         EXPECT_EQ(r.totals.impossible, 5);
         EXPECT_EQ(r.totals.current, 0);
         EXPECT_EQ(r.totals.efficiencyText, "");
+        for (const auto& n : r.supplyNotices)
+            EXPECT_EQ(n.find("Inf"), std::string::npos) << n;
     }
 }
 
-TEST(Plan, ReadingNotices)
+// Every box of the planner, the unit it reads and a plan in which it counts.
+struct PlannerBox {
+    std::string_view field;
+    int unit;  // index into ReadingRow::notice
+    void (*set)(Plan&, const std::string&);
+};
+enum { inV, inMa, inLedMa, inMah, inH, inCount };
+
+Plan boxPlan()
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "1000", "2500"};
+    plan.groups = {{"Prova", LedColour::Altro, "3.2", "20", "6", ""}};
+    return plan;
+}
+
+const PlannerBox plannerBoxes[] = {
+    {fieldSupplyVoltage, inV, [](Plan& p, const std::string& t) { p.supply.voltage = t; }},
+    {fieldRating, inMa, [](Plan& p, const std::string& t) { p.supply.ratingMa = t; }},
+    {fieldCapacity, inMah,
+     [](Plan& p, const std::string& t) {
+         p.supply.kind = SupplyKind::Battery;
+         p.supply.capacityMah = t;
+     }},
+    {fieldEveningHours, inH,
+     [](Plan& p, const std::string& t) {
+         p.supply.kind = SupplyKind::Battery;
+         p.eveningHours = t;
+     }},
+    {fieldForwardVoltage, inV, [](Plan& p, const std::string& t) { p.groups[0].forwardVoltage = t; }},
+    {fieldCurrent, inLedMa, [](Plan& p, const std::string& t) { p.groups[0].currentMa = t; }},
+    {fieldCount, inCount, [](Plan& p, const std::string& t) { p.groups[0].count = t; }},
+    {fieldPerString, inCount, [](Plan& p, const std::string& t) { p.groups[0].perString = t; }},
+};
+
+// A text in a box, the text of the same value with a point, and what the
+// notice naming the box holds for a box of each unit ("": no such notice).
+struct ReadingRow {
+    const char* text;
+    const char* same;  // nullptr: not compared
+    std::array<const char*, 6> notice;  // V, mA of a rating, mA of a LED, mAh, h, LED
+};
+
+std::string everything(const PlanResult& r, const Plan& plan)
+{
+    std::string s = r.supplyReason + "|" + r.verdict.text + "|" + r.totals.currentText + "|" +
+                    shoppingList(plan, r, ",").text;
+    for (const auto& g : r.groups) {
+        s += "|" + g.reason + "|" + g.choiceText + "|" + g.currentText + "|" + g.wiringText;
+        for (const auto& k : g.kinds)
+            s += "|" + k.chosenRating;
+    }
+    return s;
+}
+
+TEST(Plan, EveryBoxReadsTheItalianWay)
+{
+    const char* const none = "";
+    const char* const cut = "i LED si contano interi";
+    const char* const ignored = "dopo il numero non conta";
+    const char* const thousands = "le migliaia non si separano";
+    const ReadingRow rows[] = {
+        {"4,5", "4.5", {none, none, none, none, none, cut}},
+        {"4.5", "4.5", {none, none, none, none, none, cut}},
+        {" 4,5 ", "4.5", {none, none, none, none, none, cut}},
+        {"4,5 V", "4.5", {none, ignored, ignored, ignored, ignored, cut}},
+        {"4,5,6", "4.5", {ignored, ignored, ignored, ignored, ignored, cut}},
+        {"1.000", "1", {none, thousands, thousands, thousands, none, thousands}},
+        {"2,500", "2.5", {none, thousands, thousands, thousands, none, thousands}},
+        {"0,020", "0.02", {none, none, "forse 20 mA?", none, none, none}},
+        {"20mA", "20", {ignored, none, none, ignored, ignored, ignored}},
+        {"3 ore", "3", {ignored, ignored, ignored, ignored, none, ignored}},
+        {"", "", {none, none, none, none, none, none}},
+        {"venti", "0", {"non comincia", "non comincia", "non comincia", "non comincia", "non comincia", "non comincia"}},
+        {"-1e400", nullptr, {"fuori scala", "fuori scala", "fuori scala", "fuori scala", "fuori scala", "fuori scala"}},
+    };
+    for (const auto& box : plannerBoxes)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(box.field) + " «" + row.text + "»");
+            Plan plan = boxPlan();
+            box.set(plan, row.text);
+            const PlanResult r = computePlan(plan, ",");
+            if (row.same) {
+                Plan same = boxPlan();
+                box.set(same, row.same);
+                EXPECT_EQ(everything(r, plan), everything(computePlan(same, ","), same));
+            }
+            std::vector<std::string> named;
+            for (const auto* list : {&r.supplyNotices, &r.groups[0].notices})
+                for (const auto& n : *list)
+                    if (n.starts_with(std::string(box.field) + ":"))
+                        named.push_back(n);
+            const std::string_view expected = row.notice[static_cast<std::size_t>(box.unit)];
+            if (expected.empty()) {
+                EXPECT_TRUE(named.empty()) << named.front();
+            } else {
+                ASSERT_EQ(named.size(), 1u);
+                EXPECT_NE(named[0].find(expected), std::string::npos) << named[0];
+                EXPECT_EQ(named[0].find("Inf"), std::string::npos) << named[0];
+            }
+        }
+}
+
+TEST(Plan, ReadingSentencesOfThePlanner)
 {
     struct Case {
-        const char* name;
         const char* text;
-        const char* unit;
-        const char* notice;
+        Unit unit;
+        const char* sentence;
     };
     const Case cases[] = {
-        {"plain", "3.2", "V", ""},
-        {"blank", "  ", "V", ""},
-        {"own unit", "12 V", "V", ""},
-        {"own unit as a word", "12 volt", "V", ""},
-        {"milliampere, joined", "20mA", "mA", ""},
-        {"capacity", "2500 mAh", "mAh", ""},
-        {"decimal comma", "3,2", "V",
-         "Campo: «3,2» è stato letto come 3. I decimali si scrivono con il punto, per esempio 3.2."},
-        {"another unit", "0.02 A", "mA",
+        {"3,2", Unit::Volt, ""},
+        {"0.02 A", Unit::Milliampere,
          "Campo: «0.02 A» è stato letto come 0,02 mA; il testo «A» dopo il numero non conta."},
-        {"not a number", "venti", "mA", "Campo: «venti» non comincia con un numero e vale 0."},
-        {"count with a fraction", "2.9", "LED", "Campo: «2.9» conta come 2 LED: i LED si contano interi."},
-        {"count with a comma", "2,5", "LED", "Campo: «2,5» conta come 2 LED: i LED si contano interi."},
-        {"count with its word", "10 LED", "LED", ""},
-        {"count with other text", "10 pezzi", "LED",
-         "Campo: «10 pezzi» è stato letto come 10; il testo «pezzi» dopo il numero non conta."},
-        {"long paste is not echoed", "1,5555555555555555555555555555555", "V",
-         "Campo: il valore è stato letto come 1. I decimali si scrivono con il punto."},
+        {"2.500", Unit::MilliampereHour,
+         "Campo: «2.500» è stato letto come 2,5 mAh: le migliaia non si separano, 2500 si scrive senza punto."},
+        {"1,000", Unit::Count,
+         "Campo: «1,000» è stato letto come 1: le migliaia non si separano, 1000 si scrive senza virgola."},
+        {"0.500", Unit::Milliampere, ""},
+        {"3200 mV", Unit::Volt, "Campo: «3200 mV» è stato letto come 3200 V; 3200 mV si scrive 3.2."},
+        {"10 LED", Unit::Count, ""},
+        {"2,9", Unit::Count, "Campo: «2,9» conta come 2 LED: i LED si contano interi."},
+        {"-4 h", Unit::Hour, "Campo: -4 h è un valore negativo; si scrive senza il segno meno."},
+        {"1e400", Unit::Volt, "Campo: «1e400» è fuori scala."},
+        {"  ", Unit::Count, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(readingNotice("Campo", c.text, c.unit, ","), c.notice);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(readingSentence("Campo", c.text, c.unit, ReadingRules::Planner, ","), c.sentence);
     }
 }
 
 TEST(Plan, RowNoticesNameTheirField)
 {
     Plan plan = exampleScene("12");
-    plan.groups[0].forwardVoltage = "3,2";
+    plan.groups[0].forwardVoltage = "3,2 Vcc";
     plan.groups[0].currentMa = "20 mA";
     plan.groups[1].count = "3.5";
     plan.groups[2].currentMa = "2000";
     const PlanResult r = computePlan(plan, ",");
     ASSERT_EQ(r.groups[0].notices.size(), 1u);
-    EXPECT_EQ(r.groups[0].notices[0].rfind(std::string(fieldForwardVoltage) + ": «3,2»", 0), 0u);
+    EXPECT_EQ(r.groups[0].notices[0], std::string(fieldForwardVoltage) +
+                                          ": «3,2 Vcc» è stato letto come 3,2 V; il testo «Vcc» dopo il numero non conta.");
     ASSERT_EQ(r.groups[1].notices.size(), 1u);
     EXPECT_EQ(r.groups[1].notices[0].rfind(std::string(fieldCount) + ": «3.5»", 0), 0u);
     ASSERT_FALSE(r.groups[2].notices.empty());
@@ -492,12 +706,15 @@ TEST(Plan, Presets)
 SeriesInput calculatorTexts(const Plan& plan, std::size_t group, int leds, const std::string& tenthsOfMa)
 {
     const Group& g = plan.groups[group];
-    const std::string vf = g.forwardVoltage.empty() ? std::string(ledColourInfo(g.colour).typicalVf) : g.forwardVoltage;
+    std::string vf = g.forwardVoltage.empty() ? std::string(ledColourInfo(g.colour).typicalVf) : g.forwardVoltage;
+    std::string supply = plan.supply.voltage;
+    std::replace(vf.begin(), vf.end(), ',', '.');
+    std::replace(supply.begin(), supply.end(), ',', '.');
     std::string ampere = std::string(4 - std::min<std::size_t>(4, tenthsOfMa.size()), '0') + tenthsOfMa;
     ampere.insert(ampere.size() - 4, ".");
     if (ampere[0] == '.')
         ampere.insert(0, "0");
-    return {plan.supply.voltage, vf, ampere, std::to_string(leds)};
+    return {supply, vf, ampere, std::to_string(leds)};
 }
 
 TEST(Plan, EveryStringAsTheCalculatorComputesIt)
@@ -508,17 +725,19 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
     int strings = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // The planner's boxes typed with either mark; the calculator's with a point.
+        const std::string mark = pick(0, 1) ? "," : ".";
         Plan plan;
-        plan.supply.voltage = std::to_string(pick(3, 36)) + "." + std::to_string(pick(0, 9));
+        plan.supply.voltage = std::to_string(pick(3, 36)) + mark + std::to_string(pick(0, 9));
         std::vector<std::string> tenths;
         for (int k = pick(1, 6); k > 0; --k) {
             Group g;
             g.colour = ledColours()[static_cast<std::size_t>(pick(0, 8))].colour;
             if (g.colour == LedColour::Altro || pick(0, 3) == 0)
-                g.forwardVoltage = std::to_string(pick(1, 4)) + "." + std::to_string(pick(0, 99));
+                g.forwardVoltage = std::to_string(pick(1, 4)) + mark + std::to_string(pick(0, 99));
             tenths.push_back(std::to_string(pick(1, 400)));  // 0.1 to 40 mA
             g.currentMa = tenths.back();
-            g.currentMa.insert(g.currentMa.size() - 1, g.currentMa.size() == 1 ? "0." : ".");
+            g.currentMa.insert(g.currentMa.size() - 1, g.currentMa.size() == 1 ? "0" + mark : mark);
             g.count = std::to_string(pick(1, 40));
             if (pick(0, 1))
                 g.perString = std::to_string(pick(1, 12));
