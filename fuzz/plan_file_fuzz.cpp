@@ -19,9 +19,11 @@ namespace {
 // Deeper than this, a file is no plan (the document is the first level).
 constexpr std::size_t deepestFile = 1000000;
 
+// No infinity, no NaN, and no integer that overflowed on its way to a text.
 bool showsNoNonNumber(const std::string& s)
 {
-    return s.find("Inf") == std::string::npos && s.find("NaN") == std::string::npos;
+    return s.find("Inf") == std::string::npos && s.find("NaN") == std::string::npos &&
+           s.find("9223372036854775") == std::string::npos && s.find("2147483648") == std::string::npos;
 }
 
 void checkText(const std::string& s)
@@ -64,6 +66,7 @@ public:
             return;
         }
         FUZZ_CHECK(g_.reason.empty());
+        FUZZ_CHECK(g_.choiceText == choices_);
         FUZZ_CHECK(planref::near(g_.current, current, 1e-9));
         FUZZ_CHECK(planref::near(g_.ledPower, ledPower, 1e-9));
         checkText(g_.currentText);
@@ -156,7 +159,7 @@ private:
         const double chosen = matched && !low ? matched : safe;
         const double amps = drop / chosen;
         const double power = amps * amps * chosen;
-        const std::string rating = decide(planref::powerClass(power, sep_), k.chosenRating);
+        const std::string rating = decide(planref::powerClass(power), k.chosenRating);
         current += count * amps;
         ledPower += count * n * vf_ * amps;
         if (!core)
@@ -171,6 +174,8 @@ private:
         FUZZ_CHECK(k.chosen == chosen && k.chosenText == planref::resistorText(chosen, sep_));
         FUZZ_CHECK(planref::near(k.current, amps, 1e-9) && planref::near(k.power, power, 1e-9));
         FUZZ_CHECK(k.chosenRating == rating);
+        checkChoice(k, matched, safe);
+        choices_ += (choices_.empty() ? "" : " / ") + k.choiceText;
         for (const std::string* t : {&k.chosenText, &k.chosenRating, &k.currentText, &k.powerText, &k.bandsText})
             checkText(*t);
         FUZZ_CHECK(planref::showsCurrent(k.currentText, amps, sep_));
@@ -178,6 +183,31 @@ private:
         return true;
     }
 
+    // "R da usare": the match alone; "120 Ohm (sicuro: 150 Ohm)" when the
+    // safe value replaces it; the exact value to three digits in place of
+    // a match that is not there; "(già sicuro)" when they are one value.
+    void checkChoice(const StringResult& k, double matched, double safe)
+    {
+        checkText(k.choiceText);
+        const std::string chosen = planref::resistorText(k.chosen, sep_);
+        if (!safe) {
+            FUZZ_CHECK(k.choiceText == chosen);
+            return;
+        }
+        if (matched == safe) {
+            FUZZ_CHECK(k.choiceText == chosen + " (già sicuro)");
+            return;
+        }
+        const std::string tail = " (sicuro: " + chosen + ")";
+        FUZZ_CHECK(k.choiceText.ends_with(tail));
+        const std::string found = k.choiceText.substr(0, k.choiceText.size() - tail.size());
+        if (matched)
+            FUZZ_CHECK(found == planref::resistorText(matched, sep_));
+        else
+            FUZZ_CHECK(planref::threeDigits(planref::ohmsShown(found, sep_), k.series.resistance));
+    }
+
+    std::string choices_;
     const Group& group_;
     const GroupResult& g_;
     double s_;
@@ -228,16 +258,21 @@ void checkVerdict(const Plan& plan, const SupplyVerdict& v, double supply, doubl
     }
     const double capacity = planref::number(plan.supply.capacityMah);
     const bool known = capacity > 0 && capacity <= planref::highestLabel;
-    FUZZ_CHECK(v.hours.has_value() == known);
-    if (!known)
-        return;
     const double hours = capacity * planref::batteryShare / (amps * 1000);
-    FUZZ_CHECK(planref::near(*v.hours, hours, 1e-9) && std::isfinite(*v.hours) && *v.hours > 0);
+    FUZZ_CHECK(v.hours.has_value() == (known && std::isfinite(hours)));
+    if (!v.hours)
+        return;
+    FUZZ_CHECK(planref::near(*v.hours, hours, 1e-9) && *v.hours > 0);
+    // Beyond 100 000 hours the estimate says only "more", with no evenings;
+    // evenings are counted for at least a minute's light and at most a day.
     const double evening = planref::number(plan.eveningHours);
-    if (!(evening > 0 && evening <= 24)) {
+    const bool counted = evening * 60 >= 0.5 && evening <= 24;
+    if (!counted || hours > planref::longestEstimate * (1 + planref::band)) {
         FUZZ_CHECK(!v.evenings);
         return;
     }
+    if (hours > planref::longestEstimate * (1 - planref::band) && !v.evenings)
+        return;
     FUZZ_CHECK(v.evenings);
     const double whole = hours / evening;
     FUZZ_CHECK(*v.evenings == std::floor(whole * (1 - planref::band)) ||

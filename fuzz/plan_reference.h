@@ -32,7 +32,15 @@ inline constexpr double band = 1e-9;
 // ---------------------------------------------------------------------------
 // Reading
 
-inline double number(std::string_view text) { return reference::readNumber(text); }
+// The planner reads "4,5" as "4.5": a comma is a decimal point like the
+// point, and the first of them is the only one (no thousands separators);
+// otherwise the calculator's rules.
+inline double number(std::string_view text)
+{
+    std::string t(text);
+    std::replace(t.begin(), t.end(), ',', '.');
+    return reference::readNumber(t);
+}
 
 inline bool blank(std::string_view text) { return text.find_first_not_of(" \t\n\r") == std::string_view::npos; }
 
@@ -202,6 +210,7 @@ inline constexpr double batteryShare = 0.7;    // of a battery's label capacity
 inline constexpr double highestVolts = 1000;   // supply and LED
 inline constexpr double highestMa = 10000;     // per LED
 inline constexpr double highestLabel = 1e9;    // mA or mAh on a label
+inline constexpr double longestEstimate = 100000;  // hours a battery's estimate is given up to
 
 // 12 values a decade from 1 Ohm, eight decades, each one product.
 inline const std::vector<double>& e12()
@@ -276,28 +285,28 @@ inline Sides<int> proposal(double supply, double vf, int count)
     return {at(ledShare * supply * (1 - band)), at(ledShare * supply * (1 + 2 * band))};
 }
 
-// The class to buy for a power; beyond the last class, the bare number.
+// The class to buy for a power: one that takes at least twice it, the
+// calculator's up to 7 W, then the larger ones a shop sells.
 struct PowerClass {
     double below;
     const char* text;
 };
 inline constexpr PowerClass powerClasses[] = {
-    {0.125, "1/4 W"}, {0.25, "1/2 W"}, {0.5, "1 W"}, {1, "2 W"}, {1.5, "3 W"}, {2.5, "5 W"}, {3.5, "7 W"},
+    {0.125, "1/4 W"}, {0.25, "1/2 W"}, {0.5, "1 W"},   {1, "2 W"},     {1.5, "3 W"},    {2.5, "5 W"}, {3.5, "7 W"},
+    {5, "10 W"},      {7.5, "15 W"},   {10, "20 W"},   {12.5, "25 W"}, {25, "50 W"},   {50, "100 W"},
 };
 
-// The class for a power, judged as if it were `judged`: beyond the last
-// class, the bare number.
-inline std::string powerClassAt(double judged, double power, std::string_view sep)
+inline std::string powerClassAt(double power)
 {
     for (const auto& c : powerClasses)
-        if (judged < c.below)
+        if (power < c.below)
             return c.text;
-    return reference::displayText(power, sep);
+    return "oltre 100 W";
 }
 
-inline Sides<std::string> powerClass(double power, std::string_view sep)
+inline Sides<std::string> powerClass(double power)
 {
-    return {powerClassAt(power * (1 - band), power, sep), powerClassAt(power * (1 + band), power, sep)};
+    return {powerClassAt(power * (1 - band)), powerClassAt(power * (1 + band))};
 }
 
 // "120 Ohm", "4,7 kOhm", "1 MOhm".
@@ -333,6 +342,15 @@ inline std::optional<Shown> shown(const std::string& text, std::string_view sep)
     if (end != digits.c_str() + digits.size())
         return std::nullopt;
     return Shown{v, text.substr(space + 1)};
+}
+
+// The ohms a resistor's text shows: "4,7 kOhm" is 4700; 0 for no such text.
+inline double ohmsShown(const std::string& text, std::string_view sep)
+{
+    const auto s = shown(text, sep);
+    if (!s)
+        return 0;
+    return s->unit == "Ohm" ? s->value : s->unit == "kOhm" ? s->value * 1e3 : s->unit == "MOhm" ? s->value * 1e6 : 0;
 }
 
 // A text shows x to three significant digits.
