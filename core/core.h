@@ -3,24 +3,30 @@
 //   Module1     the E12 base values, the decade factors and `tabella`, their 96
 //               products. Filled once by startupFill() while the calculator
 //               window loads; read-only afterwards.
-//   numtext     the only four conversions between numbers and text. Every
-//               typed text goes through readNumber, every shown number through
-//               signedText (grid labels) or displayText (result boxes).
+//   numtext     the conversions between numbers and text. Every typed text
+//               goes through the one scanner, scanNumber (value and where the
+//               number ended): readNumber is it under the calculator's rules,
+//               readPlanNumber under the planner's ("," is a point too). Every
+//               shown number goes through signedText (grid labels) or
+//               displayText (result boxes).
 //   series      computeSeries: four input texts -> resistor, E12 match, power
 //               class and dissipated power, all as ready-to-show texts. It
 //               scans `tabella`.
-//   notice      seriesNotice and misreadingSentence: how the typed texts
-//               were read, in Italian words, most serious first. They never
-//               change a value; they say where a reading ("20mA" is 20 A)
-//               probably differs from what the user meant.
+//   notice      readingSentence, for the calculator's boxes and the
+//               planner's cells alike (one Unit, one ReadingRules), and
+//               seriesNotice: how the typed texts were read, in Italian words,
+//               most serious first. They never change a value; they say where
+//               a reading ("20mA" is 20 A) probably differs from what the
+//               user meant.
 //   colourcode  cellLabel writes a grid label from a table value;
 //               decomposeLabel reads a label back into colour-code digits;
 //               drawBands turns those into band picture numbers and box texts;
 //               describeBand and describeDrawing say the bands in Italian
 //               words, for screen readers and tooltips.
-//   plan        the planner: a supply and groups of LEDs, each string's
-//               resistor from computeSeries, the totals, the shopping list
-//               and the .presepio file format.
+//   plan        the planner: a supply and groups of LEDs read the Italian
+//               way, each string's resistor from computeSeries on the values
+//               read, the notices of implausible values, the totals, the
+//               shopping list and the .presepio file format.
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.

@@ -115,7 +115,6 @@ std::string percent(double share, std::string_view article)
 // Limits that keep every product and sum finite: no LED takes 10 A and no
 // presepio runs on more than mains voltage.
 constexpr double maxCurrentMa = 10000;
-constexpr double maxSupplyVolts = 1000;
 
 // The common adapter ratings, in mA, one of which is suggested.
 constexpr std::array<double, 15> adapterRatings = {500,  1000, 1500, 2000,  2500,  3000,  4000, 5000,
@@ -197,9 +196,12 @@ std::string computeString(double vf, double ma, int n, const Reading& in, String
     out.lowHeadroom = lowHeadroom(in.supply, n * vf);
     if (!series->matched || out.lowHeadroom) {
         out.safeValue = nextValueUp(series->resistance);
-        if (!out.safeValue)
-            return "La resistenza richiesta, " + series->exactText +
-                   " Ohm, supera il valore più alto della tabella (82 MOhm): la corrente è troppo bassa.";
+        if (!out.safeValue) {
+            // A resistance past any prefix would be said with an exponent: its size is the point.
+            const std::string value = series->resistance < 1e12 ? ", " + series->exactText + " Ohm," : "";
+            return "La resistenza richiesta" + value +
+                   " supera il valore più alto della tabella (82 MOhm): la corrente è troppo bassa.";
+        }
         out.safeText = resistorText(*out.safeValue, in.sep);
     }
     out.chosen = series->matched && !out.lowHeadroom ? series->standardValue : *out.safeValue;

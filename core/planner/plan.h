@@ -118,6 +118,10 @@ inline constexpr double batteryUsableShare = 0.7;
 // every count well inside an int and every total finite.
 inline constexpr int maxLedsPerGroup = 10000;
 
+// No presepio runs on more than mains voltage: a supply above this, or a
+// forward voltage, makes the plan or the row impossible.
+inline constexpr double maxSupplyVolts = 1000;
+
 // The most LEDs per string that keep the headroom rule on this supply, at
 // most the group's count, at least 1 when one LED fits at all; empty when the
 // group cannot be lit (see GroupResult::reason).

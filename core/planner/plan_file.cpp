@@ -1,4 +1,6 @@
 #include <array>
+#include <set>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "core/planner/plan.h"
@@ -108,6 +110,118 @@ public:
 };
 
 std::string refusal(const std::string& why) { return "Il file non si può aprire: " + why; }
+
+// How deep values may lie inside one another. A plan needs three levels (the
+// file, its list of groups, a group); the rest is room for fields a later
+// version may add, while a few hundred thousand levels would exhaust the
+// stack of anything that walks the value recursively.
+constexpr std::size_t maxNesting = 16;
+
+// "il campo «corrente»", or for a field this version does not know its own
+// name when it can be echoed.
+std::string fieldCalled(std::string_view key)
+{
+    for (const auto& f : fieldNames)
+        if (f.key == key)
+            return italianName(key);
+    const std::string q = quoted(key);
+    return q.starts_with("«") ? "il campo " + q : "un campo";
+}
+
+// The first pass over a file: the library's event parser, which keeps its
+// own nesting on the heap, builds nothing and stops at the first value
+// deeper than maxNesting or the first key an object repeats. Only a file
+// that passes is built into a document, so neither building nor freeing it
+// can recurse deeper than maxNesting.
+class Precheck : public nlohmann::json_sax<json> {
+public:
+    std::string error;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& k) override
+    {
+        Frame& f = frames_.back();
+        if (!f.keys.insert(k).second) {
+            const std::string what = fieldCalled(k) + " compare due volte.";
+            error = "Il file non si può aprire. " + (f.where.empty() ? capitalised(what) : f.where + what);
+            return false;
+        }
+        f.lastKey = k;
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        const bool cutShort = std::string_view(e.what()).find("unexpected end of input") != std::string_view::npos;
+        error = cutShort ? refusal("è incompleto, finisce a metà.")
+                         : refusal("è danneggiato (un errore al byte " + std::to_string(position) + ").");
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool object = false;
+        bool groupList = false;  // the file's "groups"
+        std::string where;       // how messages about its keys start: "", "Alimentazione: ", "Gruppo 2: "
+        std::set<std::string> keys;
+        std::string lastKey;
+        std::size_t items = 0;
+    };
+    std::vector<Frame> frames_;
+
+    // Counts a value in the frame that holds it; returns its index in a list.
+    std::size_t counted()
+    {
+        return frames_.empty() ? 0 : frames_.back().items++;
+    }
+    bool value()
+    {
+        counted();
+        return true;
+    }
+
+    bool open(bool object)
+    {
+        if (frames_.size() >= maxNesting) {
+            error = refusal("ha valori annidati per più di " + std::to_string(maxNesting) +
+                            " livelli, uno dentro l'altro; un progetto ne usa 3.");
+            return false;
+        }
+        const std::size_t index = counted();
+        Frame f;
+        f.object = object;
+        if (!frames_.empty()) {
+            const Frame& parent = frames_.back();
+            const bool inFile = frames_.size() == 1 && parent.object;
+            f.where = parent.where;
+            if (object && inFile && parent.lastKey == "supply")
+                f.where = "Alimentazione: ";
+            else if (object && parent.groupList)
+                f.where = "Gruppo " + std::to_string(index + 1) + ": ";
+            f.groupList = !object && inFile && parent.lastKey == "groups";
+        }
+        frames_.push_back(std::move(f));
+        return true;
+    }
+    bool close()
+    {
+        frames_.pop_back();
+        return true;
+    }
+};
+
 
 void readHeader(const json& doc, Reader& r)
 {
@@ -228,13 +342,12 @@ PlanParse parsePlan(std::string_view text)
     }
     json doc;
     try {
+        Precheck check;
+        if (!json::sax_parse(text.begin(), text.end(), &check)) {
+            out.error = check.error.empty() ? refusal("non è un documento leggibile.") : check.error;
+            return out;
+        }
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        const bool cutShort = std::string_view(e.what()).find("unexpected end of input") != std::string_view::npos;
-        out.error = cutShort ? refusal("è incompleto, finisce a metà.")
-                                          : refusal("è danneggiato (un errore al byte " + std::to_string(e.byte) +
-                                                    ").");
-        return out;
     } catch (...) {
         out.error = refusal("non è un documento leggibile.");
         return out;

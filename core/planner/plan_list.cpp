@@ -26,9 +26,9 @@ std::string supplyItem(const Supply& supply, std::string_view sep)
 {
     const bool adapter = supply.kind == SupplyKind::Adapter;
     std::string item = adapter ? "Alimentatore" : "Batteria";
-    // A voltage out of any scale ("1E999" reads as an infinity) is left for
-    // the supply's reason to explain, not written as "Inf V".
-    if (const double v = readPlanNumber(supply.voltage); std::isfinite(v))
+    // A voltage that cannot be used ("1E999" reads as an infinity) is left
+    // for the supply's reason to explain, not written as "Inf V".
+    if (const double v = readPlanNumber(supply.voltage); v > 0 && v <= maxSupplyVolts)
         item += " " + volts(v, sep);
     if (const auto preset = matchingSupplyPreset(supply)) {
         const std::string_view name = supplyPresets()[*preset].name;

@@ -1,6 +1,8 @@
 #include "core/planner/plan_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/shared/numtext.h"
 
@@ -87,6 +89,14 @@ std::string rounded(double x, int digits, std::string_view decimalSeparator)
         return displayText(std::isfinite(x) ? 0.0 : x, decimalSeparator);
     const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(x))));
     const int decimals = digits - 1 - magnitude;
+    if (std::abs(decimals) > 290) {
+        // 10^decimals would overflow: let the library round the decimal digits.
+        char buf[64];
+        const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1).ptr;
+        double r = 0;
+        std::from_chars(buf, end, r);
+        return displayText(r, decimalSeparator);
+    }
     // Dividing by a power of ten, rather than multiplying by its inverse,
     // keeps 20.7 from coming out as 20.700000000000003.
     const double r = decimals >= 0 ? std::round(x * std::pow(10.0, decimals)) / std::pow(10.0, decimals)

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-// The four conversions between numbers and text. None of them looks at the C
+// The conversions between numbers and text. None of them looks at the C
 // locale: once Qt has called setlocale(), strtod and printf would read and
 // write "," under Italian settings, and the grid and the calculator must not
 // change with the desktop's language.

@@ -58,6 +58,9 @@ std::string edited(std::string text, const std::string& from, const std::string&
     return text;
 }
 
+// An array n levels deep.
+std::string nested(std::size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+
 const std::string supplyObject = R"({"kind":"adapter","voltage":"12","ratingMa":"","capacityMah":""})";
 
 // A file of n identical groups, written compactly.
@@ -76,6 +79,8 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
     const std::string good = serializePlan(exampleScene("12"));
     const std::string refused = "Il file non si può aprire: ";
     const std::string inside = "Il file non si può aprire. ";
+    const std::string tooDeep =
+        refused + "ha valori annidati per più di 16 livelli, uno dentro l'altro; un progetto ne usa 3.";
     std::string million = "{}";
     for (int i = 1; i < 1000000; ++i)
         million += ",{}";
@@ -131,8 +136,21 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
          refused + "è troppo grande (più di 2 MB); un progetto occupa al massimo 1 MB."},
         {"many megabytes", good + std::string(3 << 20, ' '),
          refused + "è troppo grande (più di 3 MB); un progetto occupa al massimo 1 MB."},
-        {"deeply nested", std::string(300000, '[') + std::string(300000, ']'),
-         refused + "non è un progetto di luci-presepio."},
+        {"deeply nested", std::string(300000, '[') + std::string(300000, ']'), tooDeep},
+        {"a group name 100000 arrays deep", edited(good, "\"Capanna\"", nested(100000)), tooDeep},
+        {"45000 levels, then another key", edited(good, "\"groups\"", "\"x\": " + nested(45000) + ", \"groups\""),
+         tooDeep},
+        {"one level more than the limit", edited(good, "\"groups\"", "\"x\": " + nested(16) + ", \"groups\""),
+         tooDeep},
+        {"deep and cut short", std::string(100000, '['), tooDeep},
+        {"a second list of groups", edited(good, "\"groups\"", "\"groups\": [], \"groups\""),
+         inside + "Il campo «elenco dei gruppi» compare due volte."},
+        {"a key repeated inside a group", edited(good, "\"count\": \"3\"", "\"count\": \"3\", \"count\": \"4\""),
+         inside + "Gruppo 2: il campo «numero di LED» compare due volte."},
+        {"a key repeated in the supply", edited(good, "\"kind\"", "\"voltage\": \"5\", \"kind\""),
+         inside + "Alimentazione: il campo «tensione di alimentazione» compare due volte."},
+        {"an unknown key repeated", edited(good, "\"groups\"", "\"note\": 1, \"note\": 2, \"groups\""),
+         inside + "Il campo «note» compare due volte."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +202,9 @@ TEST(PlanFile, AcceptedOddities)
     const Case cases[] = {
         {"a byte order mark", "\xEF\xBB\xBF" + good},
         {"a field this version does not know", edited(good, "\"groups\"", "\"note\": \"x\", \"groups\"")},
+        {"nesting at the limit: the file and 15 levels of a field it does not know",
+         edited(good, "\"groups\"", "\"note\": " + nested(15) + ", \"groups\"")},
+        {"one key in an object and in the object inside it", edited(good, "\"groups\"", "\"note\": {\"a\": {\"a\": 1}}, \"groups\"")},
         {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 1,",
                                            "\"version\": 1, \"format\": \"luci-presepio\",")},
     };

@@ -226,6 +226,9 @@ TEST(Plan, AdapterRating)
          {"Corrente nominale: «tanto» non comincia con un numero e vale 0."}},
         {"a decimal comma", "1000,5", true, 0,
          "L'alimentatore basta: il carico è 162 mA, il 16 % della corrente nominale (1 A)."},
+        {"a rating of almost nothing", "1e-300", false, 500,
+         "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (1E-300 mA). Serve un "
+         "alimentatore da almeno 500 mA."},
         {"beyond the file's limit", "1e12", true, 500,
          "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
          {"Corrente nominale: «1e12» supera il limite di 1000000000 mA: non se ne tiene conto."}},
