@@ -16,8 +16,9 @@
 
 namespace {
 
-// Deeper than this, a file is no plan (the document is the first level).
-constexpr std::size_t deepestFile = 1000000;
+// Values nested deeper than this refuse a file (the document is the first
+// level), as the README says.
+constexpr std::size_t deepestFile = 16;
 
 // No infinity, no NaN, and no integer that overflowed on its way to a text.
 bool showsNoNonNumber(const std::string& s)
@@ -30,6 +31,22 @@ void checkText(const std::string& s)
 {
     FUZZ_CHECK(validUtf8(s));
     FUZZ_CHECK(showsNoNonNumber(s));
+}
+
+// A notice may quote what was typed («NaN»): only its own words are checked.
+void checkNotice(const std::string& s)
+{
+    std::string own;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto open = s.find("«", i);
+        own += s.substr(i, open == std::string::npos ? std::string::npos : open - i);
+        if (open == std::string::npos)
+            break;
+        const auto close = s.find("»", open);
+        i = close == std::string::npos ? s.size() : close + std::string("»").size();
+    }
+    FUZZ_CHECK(validUtf8(s));
+    FUZZ_CHECK(showsNoNonNumber(own));
 }
 
 // What the reference expects of one group, walked beside the core's answer.
@@ -344,9 +361,9 @@ void checkResults(const Plan& plan, const char* separator)
 {
     const PlanResult r = computePlan(plan, separator);
     FUZZ_CHECK(r.groups.size() == plan.groups.size());
-    checkText(r.supplyReason);
+    checkNotice(r.supplyReason);
     for (const auto& n : r.supplyNotices)
-        checkText(n);
+        checkNotice(n);
 
     const double read = planref::number(plan.supply.voltage);
     const double supply = read > 0 && read <= planref::highestVolts ? read : 0;
@@ -355,9 +372,9 @@ void checkResults(const Plan& plan, const char* separator)
     Totals expected;
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         const GroupResult& g = r.groups[i];
-        checkText(g.reason);
+        checkNotice(g.reason);
         for (const auto& n : g.notices)
-            checkText(n);
+            checkNotice(n);
         GroupCheck check(plan.groups[i], g, supply, separator);
         check.run();
         if (!check.possible) {
@@ -399,7 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(validUtf8(first.error));
     for (const auto& n : first.notices)
         FUZZ_CHECK(validUtf8(n));
-    const auto expected = planref::readFile(text, deepestFile, false);
+    const auto expected = planref::readFile(text, deepestFile);
     FUZZ_CHECK(first.plan.has_value() == expected.has_value());
     if (!first.plan)
         return 0;

@@ -135,15 +135,17 @@ inline const Colour& colour(LedColour c)
     std::abort();
 }
 
-// The plan a file holds, or nothing when it must be refused; `deepest` is
-// the nesting the reader allows (the document itself is one level).
-inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest, bool refuseRepeated = true)
+// The plan a file holds, or nothing when it must be refused: too large,
+// not JSON, nested deeper than `deepest` levels (the document itself is
+// one), a key repeated in an object, or a field missing, of the wrong type,
+// longer than the limits in plan.h or not one of the known names.
+inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
 {
     if (text.size() > maxFileBytes)
         return std::nullopt;
     Shape shape(deepest);
     nlohmann::json::sax_parse(text.begin(), text.end(), &shape);
-    if (shape.broken || shape.tooDeep || (refuseRepeated && shape.repeated))
+    if (shape.broken || shape.tooDeep || shape.repeated)
         return std::nullopt;
     const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end());
     if (!doc.is_object())
