@@ -51,7 +51,7 @@ void checkNotice(const std::string& s)
 
 // What the reference expects of one group, walked beside the core's answer.
 // Where the rules meet an edge and both answers are right, the core's is
-// taken and the walk goes on with it; `guessed` then says that a verdict of
+// taken and the walk goes on with it; `atAnEdge_` then says that a verdict of
 // "impossible" on one side of an edge is not a fault.
 class GroupCheck {
 public:
@@ -70,13 +70,13 @@ public:
     {
         possible = walk();
         if (!possible) {
-            FUZZ_CHECK(!g_.possible() || guessed_);
+            FUZZ_CHECK(!g_.possible() || atAnEdge_);
             if (!g_.possible())
                 FUZZ_CHECK(g_.kinds.empty() && g_.current == 0 && g_.ledPower == 0 && g_.perString == 0);
             return;
         }
         if (!g_.possible()) {
-            FUZZ_CHECK(guessed_);
+            FUZZ_CHECK(atAnEdge_);
             possible = false;
             current = ledPower = 0;
             strings = leds = 0;
@@ -96,7 +96,7 @@ private:
     {
         if (sides.low == sides.high)
             return sides.low;
-        guessed_ = true;
+        atAnEdge_ = true;
         return g_.possible() && sides.allows(core) ? core : sides.low;
     }
 
@@ -161,7 +161,7 @@ private:
         const StringResult& k = core ? g_.kinds[index] : none;
         const double drop = s_ - n * vf_;
         if (std::fabs(drop) <= planref::band * s_)
-            guessed_ = true;
+            atAnEdge_ = true;
         if (!(drop > 0))
             return false;
         const double R = drop / (ma_ / 1000);
@@ -231,7 +231,7 @@ private:
     std::string_view sep_;
     double vf_ = 0;
     double ma_ = 0;
-    bool guessed_ = false;
+    bool atAnEdge_ = false;
 };
 
 void checkVerdict(const Plan& plan, const SupplyVerdict& v, double supply, double amps)
