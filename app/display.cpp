@@ -134,5 +134,6 @@ std::unique_ptr<QApplication> startProgram(int& argc, char** argv)
     }
     auto app = startApplication(argc, argv);
     identifyApplication();
+    translateQtIntoItalian();
     return app;
 }

@@ -18,5 +18,6 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv);
 
 // Everything the program does before it makes its first window: checks for a
 // display, creates the QApplication and names the program to Qt and the
-// desktop. Null, after one line on stderr, when there is no display.
+// desktop, with Qt's own texts in Italian. Null, after one line on stderr,
+// when there is no display.
 std::unique_ptr<QApplication> startProgram(int& argc, char** argv);

@@ -1,15 +1,43 @@
+#include <cstdio>
+
+#include "app/commandline.h"
 #include "app/display.h"
+#include "app/plans.h"
 #include "ui/calculator/form1.h"
+#include "ui/planner/form4.h"
+
+namespace {
+
+int print(const QString& text)
+{
+    std::fputs(qPrintable(text), stdout);
+    return std::fflush(stdout) == 0 ? exitDone : exitNoWindows;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer before Qt looks for a display.
+    switch (earlyRequest(argc, argv)) {
+    case CommandLine::Request::Help: return print(helpText());
+    case CommandLine::Request::Version: return print(versionText());
+    default: break;
+    }
     const auto app = startProgram(argc, argv);
     if (!app)
-        return 1;
+        return exitNoWindows;
+    const CommandLine line = readCommandLine(QApplication::arguments());
+    if (line.request == CommandLine::Request::Wrong) {
+        std::fprintf(stderr, "%s\n", qPrintable(line.error));
+        return exitWrongOptions;
+    }
     Form1 form1;
     form1.show();
-    // A plan file given on the command line, as a desktop passes it.
-    if (const QStringList args = QApplication::arguments(); args.size() > 1)
-        form1.openPlan(args.at(1));
-    return QApplication::exec();
+    const auto planners = openPlans(form1, line.plans);
+    const int status = QApplication::exec();
+    // A window still open when the program is ended from outside.
+    for (const auto& planner : planners)
+        delete planner.data();
+    return status;
 }

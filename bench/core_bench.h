@@ -17,3 +17,6 @@ std::vector<Figure> coreFigures(const std::map<std::string, double>& medians);
 // Recomputing a 50-group plan after an edit, beside one computeSeries per
 // string of that plan (bench/planner_bench.cpp), in ms.
 Figure plannerFigure(const std::map<std::string, double>& medians);
+// Recomputing a 500-group scene with phases, ready-made parts and a rail,
+// beside the same groups as plain LEDs lit all the time.
+Figure sceneFigure(const std::map<std::string, double>& medians);

@@ -37,23 +37,26 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::vector<Figure> figures = coreFigures(reporter.medians());
     figures.push_back(plannerFigure(reporter.medians()));
+    figures.push_back(sceneFigure(reporter.medians()));
 
-    const auto sizes = windowSizes();
+    const char* const noSizes = "the calculator did not give its windows' sizes";
     {
         const VirtualDisplay x;
         std::vector<Figure> onX;
-        if (!sizes)
-            onX = unmeasuredWindows("xcb", "the calculator did not give its windows' sizes");
-        else if (x.name().empty())
+        if (x.name().empty()) {
             onX = unmeasuredWindows("xcb", x.failure());
-        else
-            onX = measureWindows({"xcb", x.name()}, *sizes, sampling);
+        } else {
+            const Platform xcb{"xcb", x.name()};
+            const auto sizes = windowSizes(xcb);
+            onX = sizes ? measureWindows(xcb, *sizes, sampling) : unmeasuredWindows("xcb", noSizes);
+        }
         figures.insert(figures.end(), onX.begin(), onX.end());
     }
     WindowSampling offscreen = sampling;
     offscreen.judged = false;  // the goals are about the screen users have
-    const auto withoutX = sizes ? measureWindows({"offscreen", ""}, *sizes, offscreen)
-                                : unmeasuredWindows("offscreen", "the calculator did not give its windows' sizes");
+    const Platform none{"offscreen", ""};
+    const auto sizes = windowSizes(none);
+    const auto withoutX = sizes ? measureWindows(none, *sizes, offscreen) : unmeasuredWindows("offscreen", noSizes);
     figures.insert(figures.end(), withoutX.begin(), withoutX.end());
 
     std::cout << "Goals apply on xcb; offscreen is shown for comparison. Ratios and differences are medians over\n"

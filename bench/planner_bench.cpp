@@ -83,13 +83,90 @@ void plannerRecompute50(benchmark::State& state)
     state.counters["strings"] = static_cast<double>(strings.size());
 }
 
+// The file's limit of 500 groups as a scene runs: a fifth of them
+// ready-made parts, most lit only in some phases and dimmed in one, a tenth
+// on a step-down rail.
+Plan sceneAtTheLimit(bool cycle)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "10000", ""};
+    if (cycle)
+        plan.rail = {RailKind::StepDown, "5", "85"};
+    const auto colours = ledColours();
+    const auto presets = partPresets();
+    for (int i = 0; i < 500; ++i) {
+        Group g;
+        if (cycle && i % 5 == 4) {
+            g = presetGroup(presets[static_cast<std::size_t>(i / 5) % presets.size()]);
+        } else {
+            g.colour = colours[static_cast<std::size_t>(i) % (colours.size() - 1)].colour;
+            g.currentMa = std::to_string(10 + i % 16);
+            g.count = std::to_string(1 + i % 12);
+        }
+        g.name = "Gruppo " + std::to_string(i + 1);
+        if (cycle && i % 3 != 0) {
+            g.always = false;
+            g.phases = {{true, "100"}, {i % 2 == 0, "100"}, {true, "30"}, {i % 2 == 1, "100"}};
+        }
+        g.onRail = cycle && i % 10 == 7 && g.kind == GroupKind::LedResistor;
+        plan.groups.push_back(g);
+    }
+    return plan;
+}
+
+// An edit of a 500-group scene with phases, parts and a rail, against the
+// same 500 groups as plain LEDs lit all the time: what the cycle costs.
+void plannerRecompute500Scene(benchmark::State& state)
+{
+    Module1::startupFill();
+    Plan scene = sceneAtTheLimit(true);
+    Plan plain = sceneAtTheLimit(false);
+    double recompute = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        for (Plan* p : {&scene, &plain}) {
+            std::string& edited = p->groups[250].currentMa;
+            edited = edited == "15" ? "16" : "15";
+        }
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(computePlan(scene, ","));
+        const auto planned = Clock::now();
+        benchmark::DoNotOptimize(computePlan(plain, ","));
+        const auto referenced = Clock::now();
+        state.SetIterationTime(seconds(planned - start));
+        recompute += seconds(planned - start);
+        reference += seconds(referenced - planned);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["recompute_ms"] = recompute / n * 1e3;
+    state.counters["plainPlan_ms"] = reference / n * 1e3;
+}
+
 }  // namespace
+
+BENCHMARK(plannerRecompute500Scene)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(plannerRecompute50)
     ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMillisecond);
+
+Figure sceneFigure(const std::map<std::string, double>& medians)
+{
+    Figure f{"planner, 500-group scene (phases, parts, rail) after an edit", "-", "ms", Goal::AtMost, 16, {}, {}};
+    const auto measured = medians.find("plannerRecompute500Scene/recompute_ms");
+    const auto reference = medians.find("plannerRecompute500Scene/plainPlan_ms");
+    if (measured == medians.end() || reference == medians.end())
+        f.failure = "the benchmark did not run";
+    else
+        f.pairs.push_back({measured->second, reference->second});
+    return f;
+}
 
 Figure plannerFigure(const std::map<std::string, double>& medians)
 {

@@ -7,7 +7,27 @@
 
 namespace {
 
-enum Index { Start, TableCold, TableWarm, PlannerCold, PlannerWarm, Click, Rss, Pss, Heap, FigureCount };
+enum Index {
+    Start,
+    TableCold,
+    TableWarm,
+    PlannerCold,
+    PlannerWarm,
+    Click,
+    PlanOpen,
+    PlanEdit,
+    PlanUndo,
+    PlanKey,
+    PlanPdf,
+    Rss,
+    Pss,
+    Heap,
+    FigureCount
+};
+
+// The planner's figures are taken at the file's limit against the same
+// window with the first of those groups alone.
+constexpr int plannedGroups = 500;
 
 std::vector<Figure> blankFigures(const std::string& platform, bool judged)
 {
@@ -18,6 +38,11 @@ std::vector<Figure> blankFigures(const std::string& platform, bool judged)
     f[PlannerCold] = {"planner: \"Progetto\" key to painted, cold", platform, "ms", Goal::Ratio, 3, {}, {}};
     f[PlannerWarm] = {"planner: \"Progetto\" key to painted, warm", platform, "ms", Goal::Ratio, 3, {}, {}};
     f[Click] = {"click on a cell to the drawing repainted", platform, "ms", Goal::AtMost, 2, {}, {}};
+    f[PlanOpen] = {"planner, 500 groups: file opened to painted", platform, "ms", Goal::Ratio, 1.3, {}, {}};
+    f[PlanEdit] = {"planner, 500 groups: cell edit to repainted", platform, "ms", Goal::AtMost, 16, {}, {}};
+    f[PlanUndo] = {"planner, 500 groups: undo to repainted", platform, "ms", Goal::AtMost, 16, {}, {}};
+    f[PlanKey] = {"planner, 500 groups: supply key to repainted", platform, "ms", Goal::AtMost, 16, {}, {}};
+    f[PlanPdf] = {"planner, 500 groups: PDF written", platform, "ms", Goal::AtMost, 50, {}, {}};
     f[Rss] = {"peak RSS, three windows open", platform, "MB", Goal::ExtraMegabytes, 2.5, {}, {}};
     f[Pss] = {"PSS, three windows open", platform, "MB", Goal::None, 0, {}, {}};
     f[Heap] = {"heap peak, three windows open", platform, "MB", Goal::AtMost, 2.5, {}, {}};
@@ -78,9 +103,9 @@ bool addPair(Figure& figure, std::optional<double> measured, std::optional<doubl
 
 }  // namespace
 
-std::optional<WindowSizes> windowSizes()
+std::optional<WindowSizes> windowSizes(const Platform& platform)
 {
-    const auto report = runChild(Program::Calculator, {"offscreen", ""}, {"sizes"});
+    const auto report = runChild(Program::Calculator, platform, {"sizes"});
     if (!report)
         return std::nullopt;
     auto one = [&](const char* name) {
@@ -138,6 +163,23 @@ std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& 
         if (!clicked || clicked->numbers("click_ms").empty() || clicked->numbers("repaint_ms").empty())
             return fail("the clicks");
         figures[Click].pairs.push_back({median(clicked->numbers("click_ms")), median(clicked->numbers("repaint_ms"))});
+
+        // The planner's reference is the same window with one group.
+        std::optional<ChildReport> many, one;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool full = (turn == 0) == calculatorFirst;
+            (full ? many : one) =
+                runChild(Program::Calculator, platform, {"plan", std::to_string(full ? plannedGroups : 1), clicks});
+        }
+        if (!many || !one)
+            return fail("the planner's figures");
+        for (const auto& [name, index] : {std::pair{"open_ms", PlanOpen}, std::pair{"edit_ms", PlanEdit},
+                                          std::pair{"undo_ms", PlanUndo}, std::pair{"key_ms", PlanKey},
+                                          std::pair{"pdf_ms", PlanPdf}}) {
+            if (many->numbers(name).empty() || one->numbers(name).empty())
+                return fail("the planner's figures");
+            figures[index].pairs.push_back({median(many->numbers(name)), median(one->numbers(name))});
+        }
     }
     if (terminal)
         std::fprintf(stderr, "\n");

@@ -13,8 +13,10 @@ struct WindowSizes {
     std::string main, table, help, planner;
 };
 
-// Asks the calculator child for them, offscreen.
-std::optional<WindowSizes> windowSizes();
+// Asks the calculator child for them, on the platform the figures are
+// taken on: the planner fits its screen, so its size on X is not the one it
+// takes offscreen.
+std::optional<WindowSizes> windowSizes(const Platform& platform);
 
 struct WindowSampling {
     int samples = 25;   // pairs per figure
@@ -24,7 +26,8 @@ struct WindowSampling {
 };
 
 // The window figures on one platform: start, table and planner opening cold
-// and warm, click, peak RSS, PSS and heap peak. Each sample starts the calculator and
+// and warm, click, the planner's figures at 500 groups, peak RSS, PSS and
+// heap peak. Each sample starts the calculator and
 // the reference one after the other, the order alternating between samples.
 std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& sizes, const WindowSampling& sampling);
 

@@ -23,10 +23,15 @@
 //               drawBands turns those into band picture numbers and box texts;
 //               describeBand and describeDrawing say the bands in Italian
 //               words, for screen readers and tooltips.
-//   plan        the planner: a supply and groups of LEDs read the Italian
-//               way, each string's resistor from computeSeries on the values
-//               read, the notices of implausible values, the totals, the
-//               shopping list and the .presepio file format.
+//   plan        the planner: a supply and groups read the Italian way (LEDs
+//               with resistors, each string's resistor from computeSeries
+//               on the values read, or ready-made parts checked against the
+//               voltage that feeds them), an optional second rail, the
+//               notices of implausible values, the totals, the phases of
+//               the cycle (plan_cycle: the current of each, the worst one
+//               the adapter is sized for, the average a battery lasts by,
+//               the rail's heat, the controller's rows), the shopping list
+//               and the .presepio file format (version 2).
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.

@@ -4,6 +4,10 @@
 // second open; and everything computed from it must be what the reference's
 // rules give (wiring, resistors, currents, classes, totals, the verdict and
 // the shopping list), finite and whole UTF-8, whatever the file's texts hold.
+// The reference knows the LEDs with their resistors, on the supply or on a
+// second rail; ready-made parts, the phases and the controller's rows are
+// held to invariants.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -297,18 +301,23 @@ void checkVerdict(const Plan& plan, const SupplyVerdict& v, double supply, doubl
 }
 
 // The list from the results (checked above): each value and class with the
-// sum of its strings, each colour and forward voltage with its LEDs.
+// sum of its strings, each colour and forward voltage with its LEDs. Parts
+// and the rail's regulator have rows of their own, after the LEDs.
 void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
 {
     const ShoppingList list = shoppingList(plan, r, std::string(sep));
     checkText(list.text);
     std::map<std::pair<double, std::string>, int> resistors;
     std::map<std::pair<std::string, std::string>, int> ledRows;
-    int resistorCount = 0, ledCount = 0;
+    int resistorCount = 0, ledCount = 0, partGroups = 0;
     for (std::size_t i = 0; i < r.groups.size(); ++i) {
         const GroupResult& g = r.groups[i];
         if (!g.possible())
             continue;
+        if (plan.groups[i].kind != GroupKind::LedResistor) {
+            ++partGroups;
+            continue;
+        }
         for (const auto& s : g.kinds) {
             resistors[{s.chosen, s.chosenRating}] += s.count;
             resistorCount += s.count;
@@ -320,13 +329,14 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     std::map<std::pair<double, std::string>, int> listedResistors;
     std::map<std::pair<std::string, std::string>, int> listedLeds;
     double lastOhms = 0;
-    int supplies = 0, totals = 0;
+    int supplies = 0, totals = 0, parts = 0;
     for (const auto& row : list.rows) {
         checkText(row.item);
         checkText(row.detail);
         switch (row.kind) {
         case ShoppingKind::Resistor: {
             // "Resistenza 4,7 kOhm": which value is found from the text.
+            FUZZ_CHECK(listedLeds.empty() && parts == 0);
             double ohms = 0;
             for (const auto& [key, n] : resistors)
                 if ("Resistenza " + planref::resistorText(key.first, sep) == row.item)
@@ -337,7 +347,13 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
             break;
         }
         case ShoppingKind::Led:
+            FUZZ_CHECK(parts == 0);
             FUZZ_CHECK(listedLeds.emplace(std::pair{row.item, row.detail}, row.quantity).second);
+            break;
+        case ShoppingKind::Part:
+            // Alike parts share a row; the rail's regulator is one more.
+            FUZZ_CHECK(supplies == 0 && row.quantity >= 1 && !row.item.empty());
+            ++parts;
             break;
         case ShoppingKind::Supply:
             FUZZ_CHECK(row.quantity == 1);
@@ -354,7 +370,69 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
         }
     }
     FUZZ_CHECK(listedResistors == resistors && listedLeds == ledRows);
+    FUZZ_CHECK(parts <= partGroups + (plan.rail.kind != RailKind::None ? 1 : 0));
+    FUZZ_CHECK((parts > 0) == (partGroups > 0 || (plan.rail.kind != RailKind::None && r.rail.reason.empty() &&
+                                                  !r.rail.item.empty())));
     FUZZ_CHECK(supplies == 1 && totals == 1 && list.rows.back().kind == ShoppingKind::Total);
+}
+
+// The phases, the rail and the controller's rows: finite, plain, and the
+// worst phase at least every other and the average.
+void checkCycle(const Plan& plan, const PlanResult& r)
+{
+    const CycleResult& c = r.cycle;
+    FUZZ_CHECK(c.phases.size() == plan.phases.size());
+    FUZZ_CHECK((c.worst < 0) == c.phases.empty());
+    for (const auto& p : c.phases) {
+        FUZZ_CHECK(std::isfinite(p.current) && p.current >= 0 && std::isfinite(p.power));
+        FUZZ_CHECK(p.current <= c.phases[static_cast<std::size_t>(c.worst)].current);
+        // Nothing is brighter than fully lit: no phase draws more than everything at once.
+        FUZZ_CHECK(p.current <= r.totals.current * (1 + 1e-9) + 1e-12);
+        for (int g : p.groupsOn)
+            FUZZ_CHECK(g >= 0 && static_cast<std::size_t>(g) < r.groups.size() &&
+                       r.groups[static_cast<std::size_t>(g)].possible());
+        for (const std::string* t : {&p.name, &p.currentText, &p.powerText, &p.groupsText})
+            FUZZ_CHECK(validUtf8(*t));
+        checkText(p.currentText);
+    }
+    FUZZ_CHECK(std::isfinite(c.averageCurrent) && c.averageCurrent >= 0);
+    if (c.worst >= 0)
+        FUZZ_CHECK(c.averageCurrent <= c.phases[static_cast<std::size_t>(c.worst)].current * (1 + 1e-9) + 1e-15);
+    FUZZ_CHECK(std::isfinite(c.sharesTotal) && c.sharesTotal >= 0);
+    FUZZ_CHECK(validUtf8(c.worstText) && validUtf8(c.sharesNotice));
+
+    const RailResult& rail = r.rail;
+    for (double x : {rail.volts, rail.outputCurrent, rail.inputCurrent, rail.heatWatts})
+        FUZZ_CHECK(std::isfinite(x) && x >= 0);
+    FUZZ_CHECK(!rail.needsHeatsink || plan.rail.kind == RailKind::Linear);
+    for (const std::string* t : {&rail.reason, &rail.text, &rail.item, &rail.heatText})
+        FUZZ_CHECK(validUtf8(*t));
+    checkText(rail.heatText);
+
+    FUZZ_CHECK(static_cast<int>(r.controller.size()) == r.totals.groups);
+    for (const auto& row : r.controller) {
+        FUZZ_CHECK(row.group >= 0 && static_cast<std::size_t>(row.group) < r.groups.size());
+        const GroupResult& g = r.groups[static_cast<std::size_t>(row.group)];
+        FUZZ_CHECK(g.possible() && row.current == g.current);
+        FUZZ_CHECK(row.output == plan.groups[static_cast<std::size_t>(row.group)].output);
+        checkText(row.currentText);
+        FUZZ_CHECK(validUtf8(row.phasesText) && validUtf8(row.limitText));
+    }
+}
+
+// A ready-made part: what it draws is its own; it has no strings and no
+// LEDs of the planner's, and a sensible number of pieces.
+void checkPart(const GroupResult& g)
+{
+    if (!g.possible()) {
+        FUZZ_CHECK(g.kinds.empty() && g.current == 0 && g.pieces == 0);
+        return;
+    }
+    checkText(g.currentText);
+    checkText(g.wiringText);
+    FUZZ_CHECK(std::isfinite(g.current) && g.current > 0);
+    FUZZ_CHECK(g.kinds.empty() && g.leds == 0 && g.strings == 0 && g.ledPower == 0);
+    FUZZ_CHECK(g.pieces >= 1 && g.pieces <= maxLedsPerGroup);
 }
 
 void checkResults(const Plan& plan, const char* separator)
@@ -369,40 +447,89 @@ void checkResults(const Plan& plan, const char* separator)
     const double supply = read > 0 && read <= planref::highestVolts ? read : 0;
     FUZZ_CHECK(r.supplyReason.empty() == (supply > 0));
 
+    // The rail: the reference's answer, or the core's where it is at an edge.
+    const auto railSides = planref::railUsable(plan, supply);
+    const bool coreRail = plan.rail.kind != RailKind::None && r.rail.reason.empty() && r.rail.volts > 0;
+    FUZZ_CHECK(railSides.allows(coreRail));
+    const bool rail = coreRail;
+    if (rail)
+        FUZZ_CHECK(r.rail.volts == planref::number(plan.rail.voltage));
+
     Totals expected;
+    double direct = 0, railOut = 0, ledGroupsPower = 0;
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        const Group& group = plan.groups[i];
         const GroupResult& g = r.groups[i];
         checkNotice(g.reason);
         for (const auto& n : g.notices)
             checkNotice(n);
-        GroupCheck check(plan.groups[i], g, supply, separator);
-        check.run();
-        if (!check.possible) {
+        if (group.onRail && !rail) {
+            // On a rail there is not, or that cannot be made.
+            FUZZ_CHECK(!g.possible() && g.kinds.empty() && g.current == 0);
             ++expected.impossible;
             continue;
         }
+        const double feed = group.onRail ? r.rail.volts : supply;
+        FUZZ_CHECK(g.feedVolts == feed);
+        double amps = 0;
+        if (group.kind != GroupKind::LedResistor) {
+            checkPart(g);
+            if (!g.possible()) {
+                ++expected.impossible;
+                continue;
+            }
+            ++expected.parts;
+            amps = g.current;
+        } else {
+            GroupCheck check(group, g, feed, separator);
+            check.run();
+            if (!check.possible) {
+                ++expected.impossible;
+                continue;
+            }
+            expected.leds += check.leds;
+            expected.resistors += check.strings;
+            expected.ledPower += check.ledPower;
+            ledGroupsPower += feed * check.current;
+            amps = check.current;
+        }
         ++expected.groups;
-        expected.leds += check.leds;
-        expected.resistors += check.strings;
-        expected.current += check.current;
-        expected.ledPower += check.ledPower;
+        (group.onRail ? railOut : direct) += amps;
     }
+    expected.current = direct + (rail ? planref::railInput(plan, supply, railOut) : 0);
     const Totals& t = r.totals;
-    FUZZ_CHECK(t.groups == expected.groups && t.impossible == expected.impossible);
+    FUZZ_CHECK(t.groups == expected.groups && t.impossible == expected.impossible && t.parts == expected.parts);
     FUZZ_CHECK(t.leds == expected.leds && t.resistors == expected.resistors);
     FUZZ_CHECK(planref::near(t.current, expected.current, 1e-9));
     FUZZ_CHECK(planref::near(t.power, supply * expected.current, 1e-9));
     FUZZ_CHECK(planref::near(t.ledPower, expected.ledPower, 1e-9));
-    FUZZ_CHECK(t.efficiency.has_value() == (t.power > 0));
+    FUZZ_CHECK(t.efficiency.has_value() == (ledGroupsPower > 0));
     if (t.efficiency)
-        FUZZ_CHECK(planref::near(*t.efficiency, t.ledPower / t.power, 1e-9) && *t.efficiency <= 1 + 1e-9);
+        FUZZ_CHECK(planref::near(*t.efficiency, expected.ledPower / ledGroupsPower, 1e-9) &&
+                   *t.efficiency <= 1 + 1e-9);
     for (const std::string* s : {&t.currentText, &t.powerText, &t.ledPowerText, &t.efficiencyText})
         checkText(*s);
     FUZZ_CHECK(planref::showsCurrent(t.currentText, t.current, separator));
     FUZZ_CHECK(planref::showsWatts(t.powerText, t.power, separator));
     FUZZ_CHECK(planref::showsWatts(t.ledPowerText, t.ledPower, separator));
 
-    checkVerdict(plan, r.verdict, supply, t.current);
+    checkCycle(plan, r);
+    // Lit all the time from the supply, the load is the total, as the
+    // reference computes it. Otherwise the adapter is held to the worst
+    // phase and a battery to the cycle's average, as the core computes them
+    // (checkCycle holds them to their invariants).
+    const bool allAlways = std::all_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return g.always; });
+    double load = expected.current;
+    if (!allAlways || plan.rail.kind != RailKind::None) {
+        const CycleResult& c = r.cycle;
+        if (plan.supply.kind == SupplyKind::Battery)
+            load = c.worst >= 0 ? c.averageCurrent : t.current;
+        else
+            load = c.worst >= 0 ? c.phases[static_cast<std::size_t>(c.worst)].current : t.current;
+        if (t.groups == 0 || t.current <= 0)
+            load = 0;
+    }
+    checkVerdict(plan, r.verdict, supply, load);
     checkList(plan, r, separator);
 }
 

@@ -135,10 +135,114 @@ inline const Colour& colour(LedColour c)
     std::abort();
 }
 
+// A name: any JSON string, cut to maxNameBytes bytes at a character's start.
+inline bool nameField(const nlohmann::json& object, std::string& out)
+{
+    const auto it = object.find("name");
+    if (it == object.end() || !it->is_string())
+        return false;
+    out = it->get<std::string>();
+    if (out.size() > maxNameBytes) {
+        std::size_t end = maxNameBytes;
+        while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80)
+            --end;
+        out.resize(end);
+    }
+    return true;
+}
+
+inline bool boolField(const nlohmann::json& object, const char* key, bool& out)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_boolean())
+        return false;
+    out = it->get<bool>();
+    return true;
+}
+
+// A list of phases, the plan's or a group's: at most maxPhases objects.
+inline const nlohmann::json* phaseList(const nlohmann::json& object)
+{
+    const auto it = object.find("phases");
+    if (it == object.end() || !it->is_array() || it->size() > maxPhases)
+        return nullptr;
+    for (const auto& item : *it)
+        if (!item.is_object())
+            return nullptr;
+    return &*it;
+}
+
+// One of a few names, as the file spells them.
+template <class T>
+struct Named {
+    T value;
+    const char* name;
+};
+template <class T, std::size_t N>
+inline bool namedField(const nlohmann::json& object, const char* key, const Named<T> (&names)[N], T& out)
+{
+    std::string text;
+    if (!textField(object, key, text))
+        return false;
+    for (const auto& n : names)
+        if (text == n.name) {
+            out = n.value;
+            return true;
+        }
+    return false;
+}
+
+inline constexpr Named<GroupKind> groupKindNames[] = {
+    {GroupKind::LedResistor, "LED con resistenza"},
+    {GroupKind::Strip, "striscia LED"},
+    {GroupKind::PreWired, "LED già con resistenza"},
+    {GroupKind::Flicker, "LED tremolante o lampeggiante"},
+    {GroupKind::FixedLoad, "carico fisso"},
+};
+inline constexpr Named<OutputLimit> outputLimitNames[] = {
+    {OutputLimit::None, "nessun limite"},
+    {OutputLimit::MicrocontrollerPin, "pin di microcontrollore"},
+    {OutputLimit::MosfetModule, "modulo MOSFET"},
+    {OutputLimit::Relay, "relè"},
+};
+inline constexpr Named<RailKind> railKindNames[] = {
+    {RailKind::None, "none"},
+    {RailKind::Linear, "linear"},
+    {RailKind::StepDown, "stepDown"},
+};
+inline constexpr Named<SupplyKind> supplyKindNames[] = {
+    {SupplyKind::Adapter, "adapter"},
+    {SupplyKind::Battery, "battery"},
+};
+
+// What version 2 adds to a group: its kind and a part's figures, the
+// phases it is lit in, the rail and the controller's output.
+inline bool readScene(const nlohmann::json& item, Group& g)
+{
+    if (!namedField(item, "kind", groupKindNames, g.kind) || !textField(item, "ratedVoltage", g.ratedVoltage) ||
+        !textField(item, "lengthCm", g.lengthCm) || !textField(item, "segmentCm", g.segmentCm) ||
+        !textField(item, "wattsPerMetre", g.wattsPerMetre) || !boolField(item, "always", g.always))
+        return false;
+    const nlohmann::json* uses = phaseList(item);
+    if (!uses)
+        return false;
+    for (const auto& use : *uses) {
+        PhaseUse u;
+        if (!boolField(use, "on", u.on) || !textField(use, "brightnessPercent", u.brightnessPercent))
+            return false;
+        g.phases.push_back(u);
+    }
+    return boolField(item, "onRail", g.onRail) && textField(item, "output", g.output) &&
+           namedField(item, "outputLimit", outputLimitNames, g.outputLimit);
+}
+
 // The plan a file holds, or nothing when it must be refused: too large,
 // not JSON, nested deeper than `deepest` levels (the document itself is
 // one), a key repeated in an object, or a field missing, of the wrong type,
-// longer than the limits in plan.h or not one of the known names.
+// longer than the limits in plan.h or not one of the known names. A
+// version 1 file has only the supply and the LEDs' fields: its groups are
+// LEDs with resistors lit sempre, in alba 20 %, giorno 35 %, tramonto 15 %
+// and notte 30 %, with no rail.
 inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
 {
     if (text.size() > maxFileBytes)
@@ -154,21 +258,38 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
     if (format == doc.end() || !format->is_string() || format->get<std::string>() != planFormatName)
         return std::nullopt;
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || version->get<long long>() != planFormatVersion)
+    if (version == doc.end() || !version->is_number_integer() || (*version != 1 && *version != 2))
         return std::nullopt;
+    const int v = *version == 1 ? 1 : 2;
 
     Plan plan;
+    plan.phases = {{"alba", "20"}, {"giorno", "35"}, {"tramonto", "15"}, {"notte", "30"}};
     const auto supply = doc.find("supply");
     if (supply == doc.end() || !supply->is_object())
         return std::nullopt;
-    std::string kind;
-    if (!textField(*supply, "kind", kind) || (kind != "adapter" && kind != "battery"))
-        return std::nullopt;
-    plan.supply.kind = kind == "adapter" ? SupplyKind::Adapter : SupplyKind::Battery;
-    if (!textField(*supply, "voltage", plan.supply.voltage) || !textField(*supply, "ratingMa", plan.supply.ratingMa) ||
+    if (!namedField(*supply, "kind", supplyKindNames, plan.supply.kind) ||
+        !textField(*supply, "voltage", plan.supply.voltage) || !textField(*supply, "ratingMa", plan.supply.ratingMa) ||
         !textField(*supply, "capacityMah", plan.supply.capacityMah) ||
         !textField(doc, "eveningHours", plan.eveningHours))
         return std::nullopt;
+
+    if (v == 2) {
+        const nlohmann::json* phases = phaseList(doc);
+        if (!phases)
+            return std::nullopt;
+        plan.phases.clear();
+        for (const auto& item : *phases) {
+            Phase p;
+            if (!nameField(item, p.name) || !textField(item, "sharePercent", p.sharePercent))
+                return std::nullopt;
+            plan.phases.push_back(std::move(p));
+        }
+        const auto rail = doc.find("rail");
+        if (rail == doc.end() || !rail->is_object() || !namedField(*rail, "kind", railKindNames, plan.rail.kind) ||
+            !textField(*rail, "voltage", plan.rail.voltage) ||
+            !textField(*rail, "efficiencyPercent", plan.rail.efficiencyPercent))
+            return std::nullopt;
+    }
 
     const auto groups = doc.find("groups");
     if (groups == doc.end() || !groups->is_array() || groups->size() > maxGroups)
@@ -177,16 +298,8 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         if (!item.is_object())
             return std::nullopt;
         Group g;
-        const auto name = item.find("name");
-        if (name == item.end() || !name->is_string())
+        if (!nameField(item, g.name))
             return std::nullopt;
-        g.name = name->get<std::string>();
-        if (g.name.size() > maxNameBytes) {
-            std::size_t end = maxNameBytes;
-            while (end > 0 && (static_cast<unsigned char>(g.name[end]) & 0xC0) == 0x80)
-                --end;
-            g.name.resize(end);
-        }
         std::string colourName;
         if (!textField(item, "colour", colourName))
             return std::nullopt;
@@ -197,6 +310,8 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         g.colour = known->colour;
         if (!textField(item, "forwardVoltage", g.forwardVoltage) || !textField(item, "currentMa", g.currentMa) ||
             !textField(item, "count", g.count) || !textField(item, "perString", g.perString))
+            return std::nullopt;
+        if (v == 2 && !readScene(item, g))
             return std::nullopt;
         plan.groups.push_back(std::move(g));
     }
@@ -285,6 +400,36 @@ inline Sides<int> proposal(double supply, double vf, int count)
         return lo;
     };
     return {at(ledShare * supply * (1 - band)), at(ledShare * supply * (1 + 2 * band))};
+}
+
+// The second rail can be made: a voltage above zero and below the supply,
+// with room for the regulator (a 78xx wants 2 V more at its input, a
+// step-down module 1,5 V and an efficiency from 1 to 100 %). Its groups
+// are then fed at the rail's voltage; otherwise they cannot be lit.
+inline Sides<bool> railUsable(const Plan& plan, double supply)
+{
+    auto at = [&](double lean) {
+        if (plan.rail.kind == RailKind::None || !(supply > 0))
+            return false;
+        const double v = number(plan.rail.voltage);
+        if (!(v > 0) || !(v < supply * lean))
+            return false;
+        if (plan.rail.kind == RailKind::Linear)
+            return v + 2.0 <= supply * lean;
+        const double efficiency = number(plan.rail.efficiencyPercent) / 100;
+        return efficiency >= 0.01 && efficiency <= 1 && v + 1.5 <= supply * lean;
+    };
+    return {at(1 - band), at(1 + band)};
+}
+
+// What a usable rail takes from the supply while its groups draw `out`
+// amperes: a linear regulator passes their current and 5 mA of its own; a
+// step-down module passes their power over its efficiency.
+inline double railInput(const Plan& plan, double supply, double out)
+{
+    if (plan.rail.kind == RailKind::Linear)
+        return out + 0.005;
+    return number(plan.rail.voltage) * out / (number(plan.rail.efficiencyPercent) / 100 * supply);
 }
 
 // The class to buy for a power: one that takes at least twice it, the

@@ -1,6 +1,10 @@
 // The program as it starts (app/main.cpp), with the probe in place of the
 // event loop.
+#include <cstdlib>
+#include <cstring>
+
 #include "app/display.h"
+#include "bench/child/planner.h"
 #include "bench/child/probe.h"
 #include "ui/calculator/form1.h"
 
@@ -10,5 +14,7 @@ int main(int argc, char** argv)
     if (!app)
         return 1;
     Form1 form1;
+    if (argc > 3 && std::strcmp(argv[1], "plan") == 0)
+        return runPlannerProbe(form1, std::atoi(argv[2]), std::atoi(argv[3]));
     return runProbe(form1, argc, argv);
 }

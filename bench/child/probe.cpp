@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 #include <sys/resource.h>
@@ -26,11 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the harness's clock too
 
-void say(const char* name, double value)
-{
-    std::printf("%s %.6f\n", name, value);
-}
-
 void saySize(const char* name, QSize size)
 {
     std::printf("%s %dx%d\n", name, size.width(), size.height());
@@ -42,6 +38,70 @@ xcb_connection_t* xConnection()
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
         return x11->connection();
     return nullptr;
+}
+
+xcb_keycode_t keycodeOf(xcb_connection_t* c, xcb_keysym_t symbol)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+    xcb_keycode_t found = 0;
+    if (map) {
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
+        for (int k = 0; k < count && !found; ++k)
+            if (symbols[k * map->keysyms_per_keycode] == symbol)
+                found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
+        std::free(map);
+    }
+    return found;
+}
+
+// The X key symbol of the unshifted key that gives this Qt key: a letter's
+// is its small letter, a digit's its character.
+xcb_keysym_t keysymOf(Qt::Key key)
+{
+    switch (key) {
+    case Qt::Key_Return: return 0xff0d;
+    case Qt::Key_Backspace: return 0xff08;
+    case Qt::Key_Escape: return 0xff1b;
+    default: break;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<xcb_keysym_t>('a' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<xcb_keysym_t>(key);
+    return 0;
+}
+
+std::uint16_t xModifiers(Qt::KeyboardModifiers modifiers)
+{
+    std::uint16_t state = 0;
+    if (modifiers & Qt::AltModifier)
+        state |= XCB_MOD_MASK_1;
+    if (modifiers & Qt::ControlModifier)
+        state |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & Qt::ShiftModifier)
+        state |= XCB_MOD_MASK_SHIFT;
+    return state;
+}
+
+}  // namespace
+
+void say(const char* name, double value)
+{
+    std::printf("%s %.6f\n", name, value);
+}
+
+int failed(const char* what)
+{
+    std::fprintf(stderr, "probe: %s\n", what);
+    return 1;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // A frame Qt has flushed may still sit in the connection's buffer or the
@@ -76,8 +136,6 @@ bool triggerPainted(QWidget& mainWindow, const char* command, const char* window
     return true;
 }
 
-// Keys go to the active window, so a key press waits for the window manager
-// to hand the focus back after a window has closed.
 bool waitActive(QWidget& window)
 {
     if (QApplication::activeWindow() == &window)
@@ -93,34 +151,20 @@ bool waitActive(QWidget& window)
     return true;
 }
 
-xcb_keycode_t keycodeOf(xcb_connection_t* c, xcb_keysym_t symbol)
-{
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* map =
-        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
-    xcb_keycode_t found = 0;
-    if (map) {
-        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
-        for (int k = 0; k < count && !found; ++k)
-            if (symbols[k * map->keysyms_per_keycode] == symbol)
-                found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
-        std::free(map);
-    }
-    return found;
-}
-
-// Alt and a letter, pressed and released. On X the events go through the
-// server to the window, as a keyboard's do; elsewhere they are handed to Qt.
-bool pressAlt(QWidget& window, char letter)
+bool pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     xcb_connection_t* c = xConnection();
     if (!c) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
-        QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
+        QTest::keyClick(target, key, modifiers);
         return true;
     }
-    static const xcb_keycode_t code = keycodeOf(c, static_cast<xcb_keysym_t>(letter));
+    static std::map<xcb_keysym_t, xcb_keycode_t> codes;
+    const xcb_keysym_t symbol = keysymOf(key);
+    auto found = codes.find(symbol);
+    if (found == codes.end())
+        found = codes.emplace(symbol, symbol ? keycodeOf(c, symbol) : 0).first;
+    const xcb_keycode_t code = found->second;
     if (!code)
         return false;
     const auto id = static_cast<xcb_window_t>(window.winId());
@@ -133,7 +177,7 @@ bool pressAlt(QWidget& window, char letter)
         event.event = id;
         event.child = XCB_NONE;
         event.same_screen = 1;
-        event.state = XCB_MOD_MASK_1;  // Alt
+        event.state = xModifiers(modifiers);
         xcb_send_event(c, 0, id, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                        reinterpret_cast<const char*>(&event));
     }
@@ -141,17 +185,18 @@ bool pressAlt(QWidget& window, char letter)
     return true;
 }
 
-// The harness shows this when the child fails.
-int failed(const char* what)
+double untilRepainted(QWidget* watched, const std::function<void()>& action)
 {
-    std::fprintf(stderr, "probe: %s\n", what);
-    return 1;
+    PaintWatch watch(watched);
+    const auto begun = Clock::now();
+    action();
+    if (!watch.wait())
+        return -1;
+    syncWithDisplay();
+    return millisecondsSince(begun);
 }
 
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+namespace {
 
 double proportionalSetBytes()
 {
@@ -192,7 +237,7 @@ int openByKey(QWidget& mainWindow, int times, char key, const char* windowName)
             return failed("the main window did not become active");
         PaintWatch watch(QString::fromLatin1(windowName));
         const auto pressed = Clock::now();
-        if (!pressAlt(mainWindow, key))
+        if (!pressKey(mainWindow, static_cast<Qt::Key>(Qt::Key_A + (key - 'a')), Qt::AltModifier))
             return failed("no key code for the menu's letter");
         if (!watch.wait())
             return failed("the window was not painted after its key");
@@ -204,18 +249,6 @@ int openByKey(QWidget& mainWindow, int times, char key, const char* windowName)
         closeAndDiscard(window);
     }
     return 0;
-}
-
-// Milliseconds until the drawing has been repainted after an action.
-double untilRepainted(QWidget* drawing, const std::function<void()>& action)
-{
-    PaintWatch watch(drawing);
-    const auto begun = Clock::now();
-    action();
-    if (!watch.wait())
-        return -1;
-    syncWithDisplay();
-    return millisecondsSince(begun);
 }
 
 int clickCells(QWidget& mainWindow, int times)

@@ -10,6 +10,7 @@
 #include "core/calculator/notice.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan_text.h"
+#include "core/planner/plan_cycle.h"
 
 using namespace plantext;
 
@@ -96,21 +97,6 @@ double readPlanNumber(std::string_view text) { return scanNumber(text, DecimalMa
 // Computation
 
 namespace {
-
-// "l'80 %", "il 70 %", "del 20 %", "lo 0 %": a whole percentage with its
-// article ("il " or "del "), which elides before a number said with a vowel
-// (1, 8, 11, 80 ...).
-std::string percent(double share, std::string_view article)
-{
-    const std::string digits = std::to_string(std::llround(share * 100));
-    const bool del = article == "del ";
-    std::string a(article);
-    if (digits[0] == '8' || digits == "1" || digits == "11")
-        a = del ? "dell'" : "l'";
-    else if (digits == "0")
-        a = del ? "dello " : "lo ";
-    return a + digits + " %";
-}
 
 // Limits that keep every product and sum finite: no LED takes 10 A and no
 // presepio runs on more than mains voltage.
@@ -354,6 +340,142 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     return {};
 }
 
+// ---------------------------------------------------------------------------
+// Ready-made parts
+
+// What a part's label calls it in a reason: "una striscia da 12 V".
+std::string partCalled(GroupKind kind, double rated, std::string_view sep)
+{
+    switch (kind) {
+    case GroupKind::Strip: return "una striscia da " + volts(rated, sep);
+    case GroupKind::PreWired: return "un LED già con resistenza da " + volts(rated, sep);
+    case GroupKind::Flicker: return "un LED tremolante";
+    default: return "un carico da " + volts(rated, sep);
+    }
+}
+
+// Why a part cannot run on feed volts, or "" when it can.
+std::string voltageFit(GroupKind kind, double rated, double feed, std::string_view sep)
+{
+    const std::string on = "Con " + volts(feed, sep) + " ";
+    if (kind == GroupKind::Flicker) {
+        if (feed > rated * (1 + 1e-9))
+            return on + "un LED tremolante si brucia: regge al massimo " + volts(rated, sep) +
+                   ". Metterlo sulla seconda linea, a una tensione più bassa.";
+        if (feed < flickerLowestVolts)
+            return on + "un LED tremolante non si accende: vuole almeno " + volts(flickerLowestVolts, sep) + ".";
+        return {};
+    }
+    const double low = rated * (1 - partVoltageTolerance);
+    const double high = rated * (1 + partVoltageTolerance);
+    const std::string range = " (va bene tra " + rounded(low, 3, sep) + " e " + rounded(high, 3, sep) + " V)";
+    // The limits are compared with a little slack: 4.5 V is exactly 10 % under 5 V.
+    if (feed < low * (1 - 1e-9))
+        return on + partCalled(kind, rated, sep) + " non si accende: vuole la sua tensione, " + volts(rated, sep) +
+               range + ".";
+    if (feed > high * (1 + 1e-9))
+        return on + partCalled(kind, rated, sep) + " si brucia: vuole la sua tensione, " + volts(rated, sep) + range +
+               "; altrimenti va messo sulla seconda linea.";
+    return {};
+}
+
+// A part's figure that must be above zero and within a limit; "" when it is.
+std::string positiveWithin(double x, double limit, std::string_view what, std::string_view unit, std::string_view sep)
+{
+    if (!(x > 0))
+        return std::string(what) + " deve essere maggiore di zero.";
+    if (x > limit)
+        return std::string(what) + " è fuori scala: al massimo " + displayText(limit, sep) + " " + std::string(unit) +
+               ".";
+    return {};
+}
+
+// Why a ready-made part cannot be lit, or "" when it can; res holds its
+// current, its pieces and how it is wired.
+std::string computePart(const Group& group, const Reading& in, GroupResult& res)
+{
+    const GroupKind kind = group.kind;
+    const bool strip = kind == GroupKind::Strip;
+    const bool byWatts = strip && !isBlank(group.wattsPerMetre);
+    const std::string_view currentField = strip ? fieldSegmentCurrent
+                                          : kind == GroupKind::FixedLoad ? fieldLoadCurrent
+                                                                          : fieldPartCurrent;
+    addNotice(res.notices, plannerReading(fieldRatedVoltage, group.ratedVoltage, Unit::Volt, in.sep));
+    if (!byWatts)
+        addNotice(res.notices, plannerReading(currentField, group.currentMa, Unit::Milliampere, in.sep));
+    if (kind == GroupKind::PreWired || kind == GroupKind::Flicker)
+        addNotice(res.notices, plannerReading(fieldPieces, group.count, Unit::Count, in.sep));
+
+    if (in.supply <= 0)
+        return "Manca una tensione di alimentazione valida.";
+    if (isBlank(group.ratedVoltage))
+        return kind == GroupKind::Flicker ? "Indicare la tensione più alta che regge il LED tremolante (di solito 5,5 V)."
+                                          : "Indicare la tensione nominale, quella scritta sull'etichetta.";
+    const double rated = readPlanNumber(group.ratedVoltage);
+    if (auto why = positiveWithin(rated, maxSupplyVolts, "La tensione nominale", "V", in.sep); !why.empty())
+        return why;
+
+    double amps = 0;
+    if (strip) {
+        const double length = readPlanNumber(group.lengthCm);
+        const double segment = readPlanNumber(group.segmentCm);
+        if (auto why = positiveWithin(length, maxStripCm, "La lunghezza della striscia", "cm", in.sep); !why.empty())
+            return why;
+        if (auto why = positiveWithin(segment, maxStripCm, "La lunghezza del segmento", "cm", in.sep); !why.empty())
+            return why;
+        // Strips are cut only at the marks: what is between two marks is one
+        // string of LEDs and its resistor, and lights only whole.
+        const double segments = std::floor(length / segment * (1 + 1e-12));
+        if (segments < 1)
+            return "La striscia è più corta di un segmento (" + displayText(segment, in.sep) +
+                   " cm): si taglia solo sui segni.";
+        if (segments > maxLedsPerGroup)
+            return "Troppi segmenti in una striscia: al massimo " + std::to_string(maxLedsPerGroup) + ".";
+        res.pieces = static_cast<int>(segments);
+        const double cut = segments * segment;
+        if (std::fabs(cut - length) > 1e-9 * length)
+            res.notices.push_back(std::string(fieldLength) + ": " + displayText(length, in.sep) +
+                                  " cm non sono un numero intero di segmenti da " + displayText(segment, in.sep) +
+                                  " cm; la striscia si taglia solo sui segni: si contano " +
+                                  counted(res.pieces, "segmento", "segmenti") + ", " + rounded(cut, 6, in.sep) +
+                                  " cm.");
+        if (byWatts) {
+            const double perMetre = readPlanNumber(group.wattsPerMetre);
+            if (auto why = positiveWithin(perMetre, maxWattsPerMetre, "La potenza al metro", "W/m", in.sep);
+                !why.empty())
+                return why;
+            amps = perMetre * (cut / 100) / rated;
+        } else {
+            const double ma = readPlanNumber(group.currentMa);
+            if (auto why = positiveWithin(ma, maxCurrentMa, "La corrente per segmento", "mA", in.sep); !why.empty())
+                return why;
+            amps = segments * ma / 1000;
+        }
+        res.wiringText = counted(res.pieces, "segmento", "segmenti") + " da " + displayText(segment, in.sep) +
+                         " cm (" + rounded(cut, 6, in.sep) + " cm)";
+    } else {
+        const double ma = readPlanNumber(group.currentMa);
+        if (auto why = positiveWithin(ma, maxCurrentMa, "La corrente", "mA", in.sep); !why.empty())
+            return why;
+        double pieces = 1;
+        if (kind != GroupKind::FixedLoad) {
+            pieces = floorWhole(readPlanNumber(group.count));
+            if (!(pieces >= 1))
+                return "Il numero di pezzi deve essere almeno 1.";
+            if (pieces > maxLedsPerGroup)
+                return "Troppi pezzi in un gruppo: al massimo " + std::to_string(maxLedsPerGroup) + ".";
+            res.wiringText = std::to_string(static_cast<int>(pieces)) + " in parallelo";
+        }
+        res.pieces = static_cast<int>(pieces);
+        amps = pieces * ma / 1000;
+    }
+    if (auto why = voltageFit(kind, rated, in.supply, in.sep); !why.empty())
+        return why;
+    res.current = amps;
+    res.currentText = plantext::current(amps, in.sep);
+    return {};
+}
+
 std::string supplyReasonFor(double s, std::string_view sep)
 {
     if (!(s > 0))
@@ -363,23 +485,31 @@ std::string supplyReasonFor(double s, std::string_view sep)
     return {};
 }
 
-void fillTotals(double supply, PlanResult& result, std::string_view sep)
+void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string_view sep)
 {
     Totals& t = result.totals;
-    for (const auto& g : result.groups) {
+    double railOut = 0;
+    double ledGroupsPower = 0;  // what the LED groups draw where they are fed
+    for (std::size_t i = 0; i < result.groups.size(); ++i) {
+        const GroupResult& g = result.groups[i];
         if (!g.possible()) {
             ++t.impossible;
             continue;
         }
         ++t.groups;
+        if (plan.groups[i].kind == GroupKind::LedResistor)
+            ledGroupsPower += g.feedVolts * g.current;
+        else
+            ++t.parts;
         t.leds += g.leds;
         t.resistors += g.strings;
-        t.current += g.current;
+        (plan.groups[i].onRail ? railOut : t.current) += g.current;
         t.ledPower += g.ledPower;
     }
+    t.current += plancycle::railInput(plan, result.rail, supply, railOut);
     t.power = supply * t.current;
-    if (t.power > 0)
-        t.efficiency = t.ledPower / t.power;
+    if (ledGroupsPower > 0)
+        t.efficiency = t.ledPower / ledGroupsPower;
     t.currentText = plantext::current(t.current, sep);
     t.powerText = watts(t.power, sep);
     t.ledPowerText = watts(t.ledPower, sep);
@@ -530,30 +660,51 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     supplyLimitNotices(plan, result.supplyNotices);
     result.supplyReason = supplyReasonFor(s, sep);
     const Reading in{result.supplyReason.empty() ? s : 0, sep};
+    result.rail = plancycle::railSetup(plan, in.supply, sep);
+    const bool railUsable = plancycle::railUsable(plan, result.rail);
 
     result.groups.resize(plan.groups.size());
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
-        g.reason = computeGroup(plan.groups[i], in, g);
+        const Reading feed{group.onRail && railUsable ? result.rail.volts : in.supply, sep};
+        g.reason = group.kind == GroupKind::LedResistor ? computeGroup(group, feed, g) : computePart(group, feed, g);
+        g.feedVolts = feed.supply;
+        if (group.onRail && plan.rail.kind == RailKind::None)
+            g.reason = "Il gruppo è sulla seconda linea, ma il progetto non ne ha una.";
+        else if (group.onRail && !railUsable)
+            g.reason = "Il gruppo è sulla seconda linea, che non si può fare: " + result.rail.reason;
+        plancycle::brightnessNotices(plan, group, g.notices);
         if (!g.possible()) {
             // Nothing of an impossible group may reach a total.
             GroupResult kept;
             kept.reason = std::move(g.reason);
             kept.notices = std::move(g.notices);
+            kept.feedVolts = g.feedVolts;
             g = std::move(kept);
         }
     }
-    fillTotals(in.supply, result, sep);
+    fillTotals(plan, in.supply, result, sep);
+    plancycle::fillCycle(plan, in.supply, result, sep);
+    // The adapter must carry the heaviest phase; a battery empties at the
+    // cycle's average. Without phases everything is lit at once.
+    const CycleResult& cycle = result.cycle;
+    const double peak = cycle.worst >= 0 ? cycle.phases[static_cast<std::size_t>(cycle.worst)].current
+                                         : result.totals.current;
 
     if (!result.supplyReason.empty()) {
         result.verdict.ok = false;
         result.verdict.text = result.supplyReason;
-    } else if (result.totals.current <= 0) {
+    } else if (result.totals.groups == 0 || result.totals.current <= 0) {
         result.verdict.text = "Nessun gruppo da accendere.";
+    } else if (peak <= 0) {
+        result.verdict.text = "Nessuna fase accende qualcosa.";
     } else if (supply.kind == SupplyKind::Adapter) {
-        result.verdict = adapterVerdict(supply, result.totals.current, sep);
+        result.verdict = adapterVerdict(supply, peak, sep);
     } else {
-        result.verdict = batteryVerdict(plan, result.totals.current, sep);
+        result.verdict = batteryVerdict(plan, cycle.averageCurrent, sep);
+        if (cycle.worst >= 0 && cycle.averageCurrent != result.totals.current)
+            result.verdict.note += " La corrente è la media del ciclo, fase per fase, con la luminosità di ogni gruppo.";
     }
     return result;
 }

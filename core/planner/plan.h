@@ -74,20 +74,119 @@ std::span<const LedColourInfo> ledColours();
 const LedColourInfo& ledColourInfo(LedColour colour);
 std::optional<LedColour> ledColourNamed(std::string_view name);
 
+// What a group is. LedResistor is LEDs wired in strings with a resistor
+// each, worked out by the calculator's code; the others are bought ready
+// and only draw their current.
+enum class GroupKind {
+    LedResistor,  // "LED con resistenza"
+    Strip,        // "Striscia LED": cut in segments, rated 5, 12 or 24 V
+    PreWired,     // "LED con resistenza già montata" ("nano" LEDs): rated voltage, mA each
+    Flicker,      // "LED tremolante o lampeggiante": its own maximum supply, typical mA
+    FixedLoad,    // "Carico fisso": a controller, relays, a motor, a pump
+};
+
+struct GroupKindInfo {
+    GroupKind kind;
+    std::string_view name;  // shown, listed, and written in files
+};
+std::span<const GroupKindInfo> groupKinds();
+const GroupKindInfo& groupKindInfo(GroupKind kind);
+std::optional<GroupKind> groupKindNamed(std::string_view name);
+
+struct Group;
+
+// A ready-made part with the figures its kind of label or datasheet usually
+// gives; presetGroup fills a group with them, and the user may change any.
+struct PartPreset {
+    std::string_view name;          // "striscia LED 12 V (60 LED/m, taglio ogni 5 cm)"
+    GroupKind kind;
+    std::string_view ratedVoltage;  // as typed: "12"; the highest supply for Flicker
+    std::string_view currentMa;     // per segment (Strip), each (PreWired, Flicker), the whole load (FixedLoad)
+    std::string_view segmentCm;     // Strip only: where it may be cut; "" otherwise
+    std::string_view lengthCm;      // Strip only: a length to start from; "" otherwise
+    std::string_view source;        // Italian: where the figures come from, for the note
+};
+std::span<const PartPreset> partPresets();
+// A group of the preset's kind and figures, lit sempre, named after the preset.
+Group presetGroup(const PartPreset& preset);
+
+// How a group takes part in one phase of the cycle.
+struct PhaseUse {
+    bool on = false;
+    std::string brightnessPercent = "100";  // by PWM: 30 draws 30 % of the current on average
+    bool operator==(const PhaseUse&) const = default;
+};
+
+// What limits one output of the controller that switches a group.
+enum class OutputLimit { None, MicrocontrollerPin, MosfetModule, Relay };
+struct OutputLimitInfo {
+    OutputLimit limit;
+    std::string_view name;  // "pin di microcontrollore": shown, listed, in files
+    double maxAmps;         // 0 for None
+};
+std::span<const OutputLimitInfo> outputLimits();
+const OutputLimitInfo& outputLimitInfo(OutputLimit limit);
+std::optional<OutputLimit> outputLimitNamed(std::string_view name);
+
 struct Group {
     std::string name;
     LedColour colour = LedColour::Rosso;
     std::string forwardVoltage;     // volts; blank takes the colour's typical value
-    std::string currentMa = "20";   // per LED, milliampere
-    std::string count = "1";        // LEDs in the group; a fraction is cut off
-    std::string perString;          // LEDs in series per string; blank takes the proposal
+    // Per LED (LedResistor, PreWired, Flicker), per segment (Strip, unless
+    // wattsPerMetre is given), or the whole load (FixedLoad), milliampere.
+    std::string currentMa = "20";
+    std::string count = "1";        // LEDs (pieces, for PreWired and Flicker); a fraction is cut off
+    std::string perString;          // LedResistor: LEDs in series per string; blank takes the proposal
+    // After the LEDs' fields, so that a group is still written as before:
+    // {name, colour, Vf, mA, count, per string}.
+    GroupKind kind = GroupKind::LedResistor;
+    // Ready-made parts: the voltage on the label (Strip, PreWired, FixedLoad)
+    // or the highest supply it takes (Flicker).
+    std::string ratedVoltage{};
+    // Strip: its length and the length of one segment, cm, or the watts per
+    // metre from its label (then currentMa is not used).
+    std::string lengthCm{};
+    std::string segmentCm{};
+    std::string wattsPerMetre{};
+    // The cycle: lit in every phase at full brightness, or as phases says
+    // (one entry per phase of the plan, in its order; a missing one is off).
+    bool always = true;
+    std::vector<PhaseUse> phases{};
+    // Fed from the plan's second rail instead of the supply.
+    bool onRail = false;
+    // The controller's output that switches it ("" when none) and what that
+    // output can take.
+    std::string output{};
+    OutputLimit outputLimit = OutputLimit::None;
     bool operator==(const Group&) const = default;
+};
+
+// One phase of the day's cycle, with its share of the cycle's time.
+struct Phase {
+    std::string name;
+    std::string sharePercent;
+    bool operator==(const Phase&) const = default;
+};
+
+// alba 20 %, giorno 35 %, tramonto 15 %, notte 30 %.
+std::vector<Phase> defaultPhases();
+inline constexpr std::size_t maxPhases = 12;
+
+// A lower voltage made from the supply for some groups.
+enum class RailKind { None, Linear, StepDown };
+struct Rail {
+    RailKind kind = RailKind::None;
+    std::string voltage = "5";
+    std::string efficiencyPercent = "85";  // StepDown only
+    bool operator==(const Rail&) const = default;
 };
 
 struct Plan {
     Supply supply;
     std::vector<Group> groups;
     std::string eveningHours = "4";  // battery: hours of light per evening
+    std::vector<Phase> phases = defaultPhases();
+    Rail rail;
     bool operator==(const Plan&) const = default;
 };
 
@@ -100,6 +199,18 @@ inline constexpr std::string_view fieldForwardVoltage = "Tensione LED";
 inline constexpr std::string_view fieldCurrent = "Corrente LED";
 inline constexpr std::string_view fieldCount = "Numero di LED";
 inline constexpr std::string_view fieldPerString = "LED per stringa";
+inline constexpr std::string_view fieldRatedVoltage = "Tensione nominale";
+inline constexpr std::string_view fieldSegmentCurrent = "Corrente per segmento";
+inline constexpr std::string_view fieldPartCurrent = "Corrente per pezzo";
+inline constexpr std::string_view fieldLoadCurrent = "Corrente del carico";
+inline constexpr std::string_view fieldPieces = "Numero di pezzi";
+inline constexpr std::string_view fieldLength = "Lunghezza";
+inline constexpr std::string_view fieldSegment = "Lunghezza del segmento";
+inline constexpr std::string_view fieldWattsPerMetre = "Watt al metro";
+inline constexpr std::string_view fieldBrightness = "Luminosità";
+inline constexpr std::string_view fieldShare = "Quota della fase";
+inline constexpr std::string_view fieldRailVoltage = "Tensione della seconda linea";
+inline constexpr std::string_view fieldEfficiency = "Rendimento";
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -121,6 +232,32 @@ inline constexpr int maxLedsPerGroup = 10000;
 // No presepio runs on more than mains voltage: a supply above this, or a
 // forward voltage, makes the plan or the row impossible.
 inline constexpr double maxSupplyVolts = 1000;
+
+// A ready-made part works on its rated voltage within this share either way
+// (10.8-13.2 V for a 12 V strip): below it a strip or a pre-wired LED stays
+// dark or nearly so, above it its resistors are driven past their current and
+// it burns out. A flickering LED works from flickerLowestVolts up to the
+// highest supply on its label and burns above it.
+inline constexpr double partVoltageTolerance = 0.10;
+inline constexpr double flickerLowestVolts = 2.0;
+
+// Limits of a ready-made part's figures, keeping every sum finite.
+inline constexpr double maxStripCm = 100000;        // a kilometre
+inline constexpr double maxWattsPerMetre = 1000;
+
+// The second rail. A 78xx linear regulator needs its input at least
+// linearHeadroomVolts above its output and draws linearQuiescentMa itself; a
+// TO-220 package without a heat sink gets rid of about heatsinkWatts. A
+// small step-down module (buck) wants its input stepDownHeadroomVolts above
+// its output.
+inline constexpr double linearHeadroomVolts = 2.0;
+inline constexpr double linearQuiescentMa = 5.0;
+inline constexpr double heatsinkWatts = 1.0;
+inline constexpr double linearMaxAmps = 1.0;        // a 7805's rating without forcing it
+inline constexpr double stepDownHeadroomVolts = 1.5;
+
+// Shares of the phases closer than this to 100 % add up.
+inline constexpr double sharesSlackPercent = 0.5;
 
 // The most LEDs per string that keep the headroom rule on this supply, at
 // most the group's count, at least 1 when one LED fits at all; empty when the
@@ -202,10 +339,16 @@ struct GroupResult {
     std::string choiceText;             // the kinds' choiceTexts, joined with " / "
     std::string wiringText;             // "3 stringhe: 2 da 4 LED e 1 da 2 LED", "5 stringhe da 1 LED"
 
-    double current = 0;     // amperes drawn by the group
-    double ledPower = 0;    // watts reaching its LEDs
+    double current = 0;     // amperes drawn by the group, lit at full brightness, from what feeds it
+    double ledPower = 0;    // watts reaching its LEDs (LedResistor only)
     double resistorPower = 0;
     std::string currentText;
+
+    double feedVolts = 0;   // the voltage feeding it: the supply's, or the rail's when onRail
+    // Ready-made parts: segments of a strip, pieces of PreWired and Flicker,
+    // 1 for a FixedLoad; 0 for LedResistor. Their wiringText says it:
+    // "10 segmenti da 5 cm (50 cm)", "4 in parallelo".
+    int pieces = 0;
 
     bool possible() const { return reason.empty(); }
 };
@@ -213,12 +356,17 @@ struct GroupResult {
 struct Totals {
     int groups = 0;          // groups that count
     int impossible = 0;      // groups left out
-    int leds = 0;
+    int leds = 0;            // LEDs of the LedResistor groups
     int resistors = 0;
-    double current = 0;      // amperes from the supply
+    int parts = 0;           // groups of ready-made parts that count
+    double current = 0;      // amperes from the supply (the rail's groups through the rail)
     double power = 0;        // watts from the supply
-    double ledPower = 0;     // watts reaching the LEDs
-    std::optional<double> efficiency;  // ledPower / power, 0..1; empty with no load
+    double ledPower = 0;     // watts reaching the LEDs of the LedResistor groups
+    // ledPower over what the LedResistor groups draw where they are fed,
+    // 0..1: how much of it their resistors waste. It is ledPower / power
+    // when every group is a LED with its resistor on the supply. Empty
+    // without such a group.
+    std::optional<double> efficiency;
     std::string currentText;   // "162 mA", "1,25 A"
     std::string powerText;     // "1,94 W"
     std::string ledPowerText;
@@ -240,11 +388,65 @@ struct SupplyVerdict {
     std::string note;   // for batteries: why the hours are an estimate
 };
 
+// One phase of the cycle: what is lit and what it draws from the supply
+// (the rail's groups through the rail).
+struct PhaseLoad {
+    std::string name;
+    double share = 0;              // 0..1 of the cycle, as typed (shares may not add up)
+    double current = 0;            // amperes from the supply, brightness included
+    double power = 0;              // watts from the supply
+    std::vector<int> groupsOn;     // indexes of the groups lit in it
+    std::string currentText;       // "162 mA"
+    std::string powerText;         // "1,94 W"
+    std::string groupsText;        // "Stella cometa, Angelo" or "nessun gruppo"
+};
+
+struct CycleResult {
+    std::vector<PhaseLoad> phases;   // one per phase of the plan, same order
+    int worst = -1;                  // the phase drawing most; -1 with no phases
+    double averageCurrent = 0;       // amperes over the cycle, weighted by the shares
+    double averagePower = 0;         // watts from the supply over the cycle
+    std::string averageText;         // "97,3 mA"
+    double sharesTotal = 0;          // percent, as typed
+    // "La fase più pesante è la notte: 226 mA, il 40 % più della media."
+    std::string worstText;
+    std::string sharesNotice;        // said when the shares do not add up to 100 %; else ""
+};
+
+// The second rail, when the plan has one.
+struct RailResult {
+    std::string reason;              // why it cannot work (not below the supply, ...); "" when it can
+    double volts = 0;
+    double outputCurrent = 0;        // amperes its groups draw, worst phase
+    double inputCurrent = 0;         // amperes it takes from the supply, worst phase
+    double heatWatts = 0;            // Linear: (Vin - Vout) * I; StepDown: its losses
+    bool needsHeatsink = false;      // Linear above about 1 W
+    std::string text;                // one or two Italian sentences
+    // Where it is bought: "Regolatore lineare 5 V (7805)", "Modulo step-down 5 V";
+    // "" without a rail.
+    std::string item;
+    std::string heatText;            // "0,875 W"; "" without a rail
+};
+
+// One row of the controller's table: a group on an output.
+struct ControllerRow {
+    int group = 0;                   // index into the plan's groups
+    std::string output{};              // as typed; "" when the group is on no output
+    std::string phasesText;          // "tramonto 100 %, notte 30 %" or "sempre"
+    double current = 0;              // amperes the output carries when lit at full brightness
+    std::string currentText;
+    bool overLimit = false;          // more than the output's limit allows
+    std::string limitText;           // "pin di microcontrollore, 20 mA al massimo" or ""
+};
+
 struct PlanResult {
     std::string supplyReason;            // empty when the supply voltage is usable
     std::vector<std::string> supplyNotices;
     std::vector<GroupResult> groups;     // one per group of the plan, same order
-    Totals totals;
+    Totals totals;                       // everything lit at once, as before
+    CycleResult cycle;                   // the adapter is sized for cycle.worst, a battery by the average
+    RailResult rail;
+    std::vector<ControllerRow> controller;  // one per group that counts, in the plan's order
     SupplyVerdict verdict;
 };
 
@@ -257,7 +459,9 @@ std::string resistorText(double ohms, std::string_view decimalSeparator);
 // ---------------------------------------------------------------------------
 // Shopping list ("Lista della spesa")
 
-enum class ShoppingKind { Resistor, Led, Supply, Total };
+// Part: a strip, pre-wired or flickering LEDs, a fixed load, the rail's
+// regulator (last, so that the first kinds keep their numbers).
+enum class ShoppingKind { Resistor, Led, Supply, Total, Part };
 
 struct ShoppingRow {
     ShoppingKind kind;
@@ -268,7 +472,9 @@ struct ShoppingRow {
 
 struct ShoppingList {
     // Resistors by value then power class, LEDs by colour (and forward
-    // voltage), the supply, the total. Impossible groups are left out.
+    // voltage), the ready-made parts in the plan's order (alike ones
+    // together) and the rail's regulator, the supply, the total. Impossible
+    // groups are left out.
     std::vector<ShoppingRow> rows;
     std::string text;               // the same as plain text, one line per row, for the clipboard
 };
@@ -280,7 +486,9 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
 
 inline constexpr std::string_view planFileExtension = ".presepio";
 inline constexpr std::string_view planFormatName = "luci-presepio";
-inline constexpr int planFormatVersion = 1;
+// Version 2 adds group kinds, phases, the rail and the controller's outputs;
+// a version 1 file opens as LEDs with resistors, lit sempre.
+inline constexpr int planFormatVersion = 2;
 
 // Limits a file is held to. The window should hold its cells to the same
 // (maxTextBytes and maxNameBytes count UTF-8 bytes), so that every plan it

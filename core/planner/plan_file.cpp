@@ -15,35 +15,69 @@ namespace {
 constexpr std::string_view adapterName = "adapter";
 constexpr std::string_view batteryName = "battery";
 
+constexpr std::string_view noRailName = "none";
+constexpr std::string_view linearName = "linear";
+constexpr std::string_view stepDownName = "stepDown";
+
+// Which object a key is in: "kind" and "voltage" mean one thing in the
+// supply, another in the rail or a group.
+enum class Scope { Any, File, Supply, Group, Phase, Use, Rail };
+
 // Italian names for the fields of a file, for the messages about them.
 struct FieldName {
+    Scope scope;
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 15> fieldNames = {{
-    {"format", "formato"},
-    {"version", "versione"},
-    {"supply", "alimentazione"},
-    {"kind", "tipo di alimentazione"},
-    {"voltage", "tensione di alimentazione"},
-    {"ratingMa", "corrente nominale"},
-    {"capacityMah", "capacità"},
-    {"eveningHours", "ore per sera"},
-    {"groups", "elenco dei gruppi"},
-    {"name", "nome"},
-    {"colour", "colore"},
-    {"forwardVoltage", "tensione del LED"},
-    {"currentMa", "corrente"},
-    {"count", "numero di LED"},
-    {"perString", "LED per stringa"},
+constexpr std::array<FieldName, 33> fieldNames = {{
+    {Scope::Any, "format", "formato"},
+    {Scope::Any, "version", "versione"},
+    {Scope::Any, "name", "nome"},
+    {Scope::File, "supply", "alimentazione"},
+    {Scope::File, "eveningHours", "ore per sera"},
+    {Scope::File, "groups", "elenco dei gruppi"},
+    {Scope::File, "phases", "elenco delle fasi"},
+    {Scope::File, "rail", "seconda linea"},
+    {Scope::Supply, "kind", "tipo di alimentazione"},
+    {Scope::Supply, "voltage", "tensione di alimentazione"},
+    {Scope::Supply, "ratingMa", "corrente nominale"},
+    {Scope::Supply, "capacityMah", "capacità"},
+    {Scope::Group, "colour", "colore"},
+    {Scope::Group, "forwardVoltage", "tensione del LED"},
+    {Scope::Group, "currentMa", "corrente"},
+    {Scope::Group, "count", "numero di LED"},
+    {Scope::Group, "perString", "LED per stringa"},
+    {Scope::Group, "kind", "tipo di gruppo"},
+    {Scope::Group, "ratedVoltage", "tensione nominale"},
+    {Scope::Group, "lengthCm", "lunghezza"},
+    {Scope::Group, "segmentCm", "lunghezza del segmento"},
+    {Scope::Group, "wattsPerMetre", "watt al metro"},
+    {Scope::Group, "always", "sempre acceso"},
+    {Scope::Group, "phases", "fasi del gruppo"},
+    {Scope::Group, "onRail", "sulla seconda linea"},
+    {Scope::Group, "output", "uscita"},
+    {Scope::Group, "outputLimit", "limite dell'uscita"},
+    {Scope::Phase, "sharePercent", "quota"},
+    {Scope::Use, "on", "acceso"},
+    {Scope::Use, "brightnessPercent", "luminosità"},
+    {Scope::Rail, "kind", "tipo di seconda linea"},
+    {Scope::Rail, "voltage", "tensione della seconda linea"},
+    {Scope::Rail, "efficiencyPercent", "rendimento"},
 }};
 
-// "il campo «corrente»"
-std::string italianName(std::string_view key)
+const FieldName* fieldNamed(std::string_view key, Scope scope)
 {
     for (const auto& f : fieldNames)
-        if (f.key == key)
-            return "il campo «" + std::string(f.italian) + "»";
+        if (f.key == key && (f.scope == scope || f.scope == Scope::Any))
+            return &f;
+    return nullptr;
+}
+
+// "il campo «corrente»"
+std::string italianName(std::string_view key, Scope scope)
+{
+    if (const FieldName* f = fieldNamed(key, scope))
+        return "il campo «" + std::string(f->italian) + "»";
     return "un campo";
 }
 
@@ -60,6 +94,7 @@ class Reader {
 public:
     std::string error;
     std::vector<std::string> notices;
+    Scope scope = Scope::File;  // of the object being read
 
     bool failed() const { return !error.empty(); }
 
@@ -73,7 +108,7 @@ public:
     {
         const auto it = object.find(key);
         if (it == object.end()) {
-            fail(where, "manca " + italianName(key) + ".");
+            fail(where, "manca " + italianName(key, scope) + ".");
             return nullptr;
         }
         return &*it;
@@ -86,12 +121,40 @@ public:
         if (!value)
             return;
         if (!value->is_string())
-            return fail(where, italianName(key) + " non è un testo.");
+            return fail(where, italianName(key, scope) + " non è un testo.");
         const auto& s = value->get_ref<const std::string&>();
         if (s.size() > maxTextBytes)
-            return fail(where, italianName(key) + " è troppo lungo (" + std::to_string(s.size()) +
+            return fail(where, italianName(key, scope) + " è troppo lungo (" + std::to_string(s.size()) +
                                    " byte, al massimo " + std::to_string(maxTextBytes) + ").");
         out = s;
+    }
+
+    void boolean(const json& object, std::string_view key, const std::string& where, bool& out)
+    {
+        const json* value = member(object, key, where);
+        if (!value)
+            return;
+        if (!value->is_boolean())
+            return fail(where, italianName(key, scope) + " non è né vero né falso.");
+        out = value->get<bool>();
+    }
+
+    // A list of at most maxPhases objects.
+    const json* list(const json& object, std::string_view key, const std::string& where)
+    {
+        const json* value = member(object, key, where);
+        if (!value)
+            return nullptr;
+        if (!value->is_array()) {
+            fail(where, italianName(key, scope) + " non è un elenco.");
+            return nullptr;
+        }
+        if (value->size() > maxPhases) {
+            fail(where, italianName(key, scope) + " ha " + std::to_string(value->size()) + " fasi: al massimo " +
+                            std::to_string(maxPhases) + ".");
+            return nullptr;
+        }
+        return value;
     }
 
     void name(const json& object, const std::string& where, std::string& out)
@@ -111,19 +174,18 @@ public:
 
 std::string refusal(const std::string& why) { return "Il file non si può aprire: " + why; }
 
-// How deep values may lie inside one another. A plan needs three levels (the
-// file, its list of groups, a group); the rest is room for fields a later
+// How deep values may lie inside one another. A plan needs five levels (the
+// file, its list of groups, a group, its list of phases, one of them); the rest is room for fields a later
 // version may add, while a few hundred thousand levels would exhaust the
 // stack of anything that walks the value recursively.
 constexpr std::size_t maxNesting = 16;
 
 // "il campo «corrente»", or for a field this version does not know its own
 // name when it can be echoed.
-std::string fieldCalled(std::string_view key)
+std::string fieldCalled(std::string_view key, Scope scope)
 {
-    for (const auto& f : fieldNames)
-        if (f.key == key)
-            return italianName(key);
+    if (fieldNamed(key, scope))
+        return italianName(key, scope);
     const std::string q = quoted(key);
     return q.starts_with("«") ? "il campo " + q : "un campo";
 }
@@ -154,7 +216,7 @@ public:
     {
         Frame& f = frames_.back();
         if (!f.keys.insert(k).second) {
-            const std::string what = fieldCalled(k) + " compare due volte.";
+            const std::string what = fieldCalled(k, f.scope) + " compare due volte.";
             error = "Il file non si può aprire. " + (f.where.empty() ? capitalised(what) : f.where + what);
             return false;
         }
@@ -174,6 +236,9 @@ private:
     struct Frame {
         bool object = false;
         bool groupList = false;  // the file's "groups"
+        bool phaseList = false;  // the file's "phases"
+        bool useList = false;    // a group's "phases"
+        Scope scope = Scope::Any;
         std::string where;       // how messages about its keys start: "", "Alimentazione: ", "Gruppo 2: "
         std::set<std::string> keys;
         std::string lastKey;
@@ -196,21 +261,39 @@ private:
     {
         if (frames_.size() >= maxNesting) {
             error = refusal("ha valori annidati per più di " + std::to_string(maxNesting) +
-                            " livelli, uno dentro l'altro; un progetto ne usa 3.");
+                            " livelli, uno dentro l'altro; un progetto ne usa 5.");
             return false;
         }
         const std::size_t index = counted();
         Frame f;
         f.object = object;
+        if (frames_.empty())
+            f.scope = Scope::File;
         if (!frames_.empty()) {
             const Frame& parent = frames_.back();
             const bool inFile = frames_.size() == 1 && parent.object;
+            const bool inGroup = parent.object && parent.scope == Scope::Group;
             f.where = parent.where;
-            if (object && inFile && parent.lastKey == "supply")
+            if (object && inFile && parent.lastKey == "supply") {
                 f.where = "Alimentazione: ";
-            else if (object && parent.groupList)
+                f.scope = Scope::Supply;
+            } else if (object && inFile && parent.lastKey == "rail") {
+                f.where = "Seconda linea: ";
+                f.scope = Scope::Rail;
+            } else if (object && parent.groupList) {
                 f.where = "Gruppo " + std::to_string(index + 1) + ": ";
+                f.scope = Scope::Group;
+            } else if (object && parent.phaseList) {
+                f.where = "Fase " + std::to_string(index + 1) + ": ";
+                f.scope = Scope::Phase;
+            } else if (object && parent.useList) {
+                f.where = parent.where.substr(0, parent.where.size() - 2) + ", fase " + std::to_string(index + 1) +
+                          ": ";
+                f.scope = Scope::Use;
+            }
             f.groupList = !object && inFile && parent.lastKey == "groups";
+            f.phaseList = !object && inFile && parent.lastKey == "phases";
+            f.useList = !object && inGroup && parent.lastKey == "phases";
         }
         frames_.push_back(std::move(f));
         return true;
@@ -223,24 +306,28 @@ private:
 };
 
 
-void readHeader(const json& doc, Reader& r)
+// The file's format version, 0 when refused.
+long long readHeader(const json& doc, Reader& r)
 {
     const auto format = doc.find("format");
     if (format == doc.end() || !format->is_string() || format->get_ref<const std::string&>() != planFormatName) {
         r.error = refusal("non è un progetto di luci-presepio.");
-        return;
+        return 0;
     }
     const json* version = r.member(doc, "version", "");
     if (!version)
-        return;
+        return 0;
     if (!version->is_number_integer() || version->get<long long>() < 1) {
         r.error = refusal("la versione del formato non è valida.");
-        return;
+        return 0;
     }
-    if (version->get<long long>() > planFormatVersion)
+    if (version->get<long long>() > planFormatVersion) {
         r.error = refusal("è stato scritto da una versione più recente del programma (formato " +
                           std::to_string(version->get<long long>()) + "); questa legge fino al formato " +
                           std::to_string(planFormatVersion) + ".");
+        return 0;
+    }
+    return version->get<long long>();
 }
 
 void readSupply(const json& doc, Reader& r, Plan& plan)
@@ -251,6 +338,7 @@ void readSupply(const json& doc, Reader& r, Plan& plan)
     if (!supply->is_object())
         return r.fail("", "l'alimentazione non è descritta come un oggetto.");
     const std::string where = "Alimentazione: ";
+    r.scope = Scope::Supply;
     std::string kind;
     r.text(*supply, "kind", where, kind);
     if (r.failed())
@@ -264,9 +352,99 @@ void readSupply(const json& doc, Reader& r, Plan& plan)
     r.text(*supply, "voltage", where, plan.supply.voltage);
     r.text(*supply, "ratingMa", where, plan.supply.ratingMa);
     r.text(*supply, "capacityMah", where, plan.supply.capacityMah);
+    r.scope = Scope::File;
 }
 
-void readGroup(const json& item, std::size_t index, Reader& r, Group& g)
+void readPhases(const json& doc, Reader& r, Plan& plan)
+{
+    const json* phases = r.list(doc, "phases", "");
+    if (!phases)
+        return;
+    plan.phases.assign(phases->size(), Phase{});
+    r.scope = Scope::Phase;
+    for (std::size_t i = 0; i < phases->size() && !r.failed(); ++i) {
+        const std::string where = "Fase " + std::to_string(i + 1) + ": ";
+        const json& item = (*phases)[i];
+        if (!item.is_object())
+            return r.fail(where, "non è descritta come un oggetto.");
+        r.name(item, where, plan.phases[i].name);
+        r.text(item, "sharePercent", where, plan.phases[i].sharePercent);
+    }
+    r.scope = Scope::File;
+}
+
+void readRail(const json& doc, Reader& r, Plan& plan)
+{
+    const json* rail = r.member(doc, "rail", "");
+    if (!rail)
+        return;
+    if (!rail->is_object())
+        return r.fail("", "la seconda linea non è descritta come un oggetto.");
+    const std::string where = "Seconda linea: ";
+    r.scope = Scope::Rail;
+    std::string kind;
+    r.text(*rail, "kind", where, kind);
+    if (r.failed())
+        return;
+    if (kind == noRailName)
+        plan.rail.kind = RailKind::None;
+    else if (kind == linearName)
+        plan.rail.kind = RailKind::Linear;
+    else if (kind == stepDownName)
+        plan.rail.kind = RailKind::StepDown;
+    else
+        return r.fail(where, "il tipo " + plantext::quoted(kind) +
+                                 " non è né un regolatore lineare né un modulo step-down.");
+    r.text(*rail, "voltage", where, plan.rail.voltage);
+    r.text(*rail, "efficiencyPercent", where, plan.rail.efficiencyPercent);
+    r.scope = Scope::File;
+}
+
+// What version 2 adds to a group: its kind, the parts' figures, the cycle,
+// the rail and the controller's output.
+void readGroupScene(const json& item, const std::string& where, Reader& r, Group& g)
+{
+    std::string kind;
+    r.text(item, "kind", where, kind);
+    if (r.failed())
+        return;
+    const auto known = groupKindNamed(kind);
+    if (!known)
+        return r.fail(where, "il tipo " + plantext::quoted(kind) + " non è tra quelli conosciuti.");
+    g.kind = *known;
+    r.text(item, "ratedVoltage", where, g.ratedVoltage);
+    r.text(item, "lengthCm", where, g.lengthCm);
+    r.text(item, "segmentCm", where, g.segmentCm);
+    r.text(item, "wattsPerMetre", where, g.wattsPerMetre);
+    r.boolean(item, "always", where, g.always);
+    const json* uses = r.list(item, "phases", where);
+    if (!uses)
+        return;
+    g.phases.assign(uses->size(), PhaseUse{});
+    const std::string group = where.substr(0, where.size() - 2);
+    for (std::size_t i = 0; i < uses->size() && !r.failed(); ++i) {
+        const std::string in = group + ", fase " + std::to_string(i + 1) + ": ";
+        const json& use = (*uses)[i];
+        if (!use.is_object())
+            return r.fail(in, "non è descritta come un oggetto.");
+        r.scope = Scope::Use;
+        r.boolean(use, "on", in, g.phases[i].on);
+        r.text(use, "brightnessPercent", in, g.phases[i].brightnessPercent);
+        r.scope = Scope::Group;
+    }
+    r.boolean(item, "onRail", where, g.onRail);
+    r.text(item, "output", where, g.output);
+    std::string limit;
+    r.text(item, "outputLimit", where, limit);
+    if (r.failed())
+        return;
+    const auto knownLimit = outputLimitNamed(limit);
+    if (!knownLimit)
+        return r.fail(where, "il limite dell'uscita " + plantext::quoted(limit) + " non è tra quelli conosciuti.");
+    g.outputLimit = *knownLimit;
+}
+
+void readGroup(const json& item, std::size_t index, long long version, Reader& r, Group& g)
 {
     const std::string where = "Gruppo " + std::to_string(index + 1) + ": ";
     if (!item.is_object())
@@ -284,9 +462,11 @@ void readGroup(const json& item, std::size_t index, Reader& r, Group& g)
     r.text(item, "currentMa", where, g.currentMa);
     r.text(item, "count", where, g.count);
     r.text(item, "perString", where, g.perString);
+    if (version >= 2 && !r.failed())
+        readGroupScene(item, where, r, g);
 }
 
-void readGroups(const json& doc, Reader& r, Plan& plan)
+void readGroups(const json& doc, long long version, Reader& r, Plan& plan)
 {
     const json* groups = r.member(doc, "groups", "");
     if (!groups)
@@ -297,8 +477,15 @@ void readGroups(const json& doc, Reader& r, Plan& plan)
         return r.fail("", "contiene " + std::to_string(groups->size()) + " gruppi: al massimo " +
                               std::to_string(maxGroups) + ".");
     plan.groups.resize(groups->size());
+    r.scope = Scope::Group;
     for (std::size_t i = 0; i < groups->size() && !r.failed(); ++i)
-        readGroup((*groups)[i], i, r, plan.groups[i]);
+        readGroup((*groups)[i], i, version, r, plan.groups[i]);
+    r.scope = Scope::File;
+}
+
+std::string_view railName(RailKind kind)
+{
+    return kind == RailKind::Linear ? linearName : kind == RailKind::StepDown ? stepDownName : noRailName;
 }
 
 }  // namespace
@@ -306,7 +493,10 @@ void readGroups(const json& doc, Reader& r, Plan& plan)
 std::string serializePlan(const Plan& plan)
 {
     json groups = json::array();
-    for (const auto& g : plan.groups)
+    for (const auto& g : plan.groups) {
+        json uses = json::array();
+        for (const auto& u : g.phases)
+            uses.push_back({{"on", u.on}, {"brightnessPercent", u.brightnessPercent}});
         groups.push_back({
             {"name", g.name},
             {"colour", ledColourInfo(g.colour).name},
@@ -314,7 +504,21 @@ std::string serializePlan(const Plan& plan)
             {"currentMa", g.currentMa},
             {"count", g.count},
             {"perString", g.perString},
+            {"kind", groupKindInfo(g.kind).name},
+            {"ratedVoltage", g.ratedVoltage},
+            {"lengthCm", g.lengthCm},
+            {"segmentCm", g.segmentCm},
+            {"wattsPerMetre", g.wattsPerMetre},
+            {"always", g.always},
+            {"phases", uses},
+            {"onRail", g.onRail},
+            {"output", g.output},
+            {"outputLimit", outputLimitInfo(g.outputLimit).name},
         });
+    }
+    json phases = json::array();
+    for (const auto& p : plan.phases)
+        phases.push_back({{"name", p.name}, {"sharePercent", p.sharePercent}});
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},
@@ -326,6 +530,13 @@ std::string serializePlan(const Plan& plan)
              {"capacityMah", plan.supply.capacityMah},
          }},
         {"eveningHours", plan.eveningHours},
+        {"phases", phases},
+        {"rail",
+         {
+             {"kind", railName(plan.rail.kind)},
+             {"voltage", plan.rail.voltage},
+             {"efficiencyPercent", plan.rail.efficiencyPercent},
+         }},
         {"groups", groups},
     };
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -359,13 +570,19 @@ PlanParse parsePlan(std::string_view text)
 
     Reader r;
     Plan plan;
-    readHeader(doc, r);
+    // A version 1 file has none of the scene's fields: its groups are LEDs
+    // with resistors lit sempre, in the default phases, with no rail.
+    const long long version = readHeader(doc, r);
     if (!r.failed())
         readSupply(doc, r, plan);
     if (!r.failed())
         r.text(doc, "eveningHours", "", plan.eveningHours);
+    if (!r.failed() && version >= 2)
+        readPhases(doc, r, plan);
+    if (!r.failed() && version >= 2)
+        readRail(doc, r, plan);
     if (!r.failed())
-        readGroups(doc, r, plan);
+        readGroups(doc, version, r, plan);
     if (r.failed()) {
         out.error = r.error;
         return out;

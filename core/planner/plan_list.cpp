@@ -51,6 +51,36 @@ std::string supplyDetail(const Supply& supply, const SupplyVerdict& verdict, std
     return {};
 }
 
+// A ready-made part as it is bought: quantity, item and detail.
+ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view sep)
+{
+    const double rated = readPlanNumber(group.ratedVoltage);
+    const std::string v = volts(rated, sep);
+    switch (group.kind) {
+    case GroupKind::Strip: {
+        const double segment = readPlanNumber(group.segmentCm);
+        const std::string detail = isBlank(group.wattsPerMetre)
+                                       ? displayText(readPlanNumber(group.currentMa), sep) + " mA per segmento"
+                                       : displayText(readPlanNumber(group.wattsPerMetre), sep) + " W/m";
+        return {ShoppingKind::Part, 1,
+                "Striscia LED " + v + ", " + rounded(g.pieces * segment, 6, sep) + " cm (" +
+                    counted(g.pieces, "segmento", "segmenti") + ")",
+                detail};
+    }
+    case GroupKind::PreWired:
+        return {ShoppingKind::Part, g.pieces, "LED già con resistenza " + v,
+                displayText(readPlanNumber(group.currentMa), sep) + " mA"};
+    case GroupKind::Flicker:
+        return {ShoppingKind::Part, g.pieces, "LED tremolante",
+                displayText(readPlanNumber(group.currentMa), sep) + " mA, fino a " + v};
+    default: {
+        const std::string_view name = trimmed(group.name);
+        return {ShoppingKind::Part, 1, name.empty() ? std::string("Carico fisso") : std::string(name),
+                current(g.current, sep) + " a " + v};
+    }
+    }
+}
+
 std::string line(const ShoppingRow& row)
 {
     std::string text = row.quantity > 0 ? std::to_string(row.quantity) + " × " + row.item : row.item;
@@ -66,11 +96,23 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
     const std::string_view sep = decimalSeparator;
     std::map<ResistorKey, ResistorCount> resistors;
     std::map<std::pair<LedColour, double>, int> leds;
+    std::vector<ShoppingRow> parts;  // in the plan's order, alike ones together
     const std::size_t n = std::min(plan.groups.size(), result.groups.size());
     for (std::size_t i = 0; i < n; ++i) {
         const GroupResult& g = result.groups[i];
         if (!g.possible())
             continue;
+        if (plan.groups[i].kind != GroupKind::LedResistor) {
+            ShoppingRow row = partRow(plan.groups[i], g, sep);
+            const auto same = std::find_if(parts.begin(), parts.end(), [&](const ShoppingRow& r) {
+                return r.item == row.item && r.detail == row.detail;
+            });
+            if (same == parts.end())
+                parts.push_back(std::move(row));
+            else
+                same->quantity += row.quantity;
+            continue;
+        }
         for (const auto& s : g.kinds) {
             auto& bucket = resistors[{s.chosen, s.chosenRating}];
             bucket.leastPower = bucket.quantity ? std::min(bucket.leastPower, s.power) : s.power;
@@ -91,6 +133,10 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
     for (const auto& [key, quantity] : leds)
         list.rows.push_back({ShoppingKind::Led, quantity, "LED " + std::string(ledColourInfo(key.first).name),
                              volts(key.second, sep)});
+    list.rows.insert(list.rows.end(), parts.begin(), parts.end());
+    if (plan.rail.kind != RailKind::None && result.rail.reason.empty() && !result.rail.item.empty())
+        list.rows.push_back({ShoppingKind::Part, 1, result.rail.item,
+                             result.rail.needsHeatsink ? "con dissipatore" : std::string()});
     list.rows.push_back({ShoppingKind::Supply, 1, supplyItem(plan.supply, sep),
                          supplyDetail(plan.supply, result.verdict, sep)});
 

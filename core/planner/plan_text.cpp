@@ -115,6 +115,18 @@ std::string watts(double w, std::string_view decimalSeparator) { return rounded(
 
 std::string volts(double v, std::string_view decimalSeparator) { return displayText(v, decimalSeparator) + " V"; }
 
+std::string percent(double share, std::string_view article)
+{
+    const std::string digits = std::to_string(std::llround(share * 100));
+    const bool del = article == "del ";
+    std::string a(article);
+    if (digits[0] == '8' || digits == "1" || digits == "11")
+        a = del ? "dell'" : "l'";
+    else if (digits == "0")
+        a = del ? "dello " : "lo ";
+    return a + digits + " %";
+}
+
 std::string counted(long long n, std::string_view one, std::string_view many)
 {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);

@@ -44,6 +44,11 @@ std::string watts(double w, std::string_view decimalSeparator);
 // A voltage as read: "4,5 V".
 std::string volts(double v, std::string_view decimalSeparator);
 
+// "l'80 %", "il 70 %", "del 20 %", "lo 0 %": a share (0..1) as a whole
+// percentage with its article ("il " or "del "), which elides before a
+// number said with a vowel (1, 8, 11, 80 ...).
+std::string percent(double share, std::string_view article);
+
 // "1 gruppo", "3 gruppi": a count with its singular or plural word.
 std::string counted(long long n, std::string_view one, std::string_view many);
 

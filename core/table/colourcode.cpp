@@ -102,9 +102,27 @@ BandDrawing drawBands(const ColourCode& code, std::string_view decimalSeparator)
 
 namespace {
 
-constexpr std::array<std::string_view, bandPictureCount> colourNames = {
-    "oro", "nero", "marrone", "rosso", "arancione", "giallo", "verde", "blu", "viola", "grigio", "bianco",
+struct NamedColour {
+    std::string_view name;
+    BandColour colour;
 };
+
+// The colours are the ones the table window's band pictures are painted with
+// (tools/draw-assets draws them), so a drawing outside the table shows the
+// same brown and gold.
+constexpr std::array<NamedColour, bandPictureCount> bandColours = {{
+    {"oro", {179, 159, 88}},
+    {"nero", {13, 13, 13}},
+    {"marrone", {104, 57, 23}},
+    {"rosso", {215, 36, 36}},
+    {"arancione", {254, 136, 10}},
+    {"giallo", {217, 210, 54}},
+    {"verde", {24, 159, 49}},
+    {"blu", {36, 73, 118}},
+    {"viola", {156, 60, 183}},
+    {"grigio", {126, 117, 104}},
+    {"bianco", {252, 238, 227}},
+}};
 
 constexpr std::array<std::string_view, 3> slotNames = {"Prima banda", "Seconda banda", "Terza banda"};
 
@@ -117,8 +135,15 @@ const std::string& slotDigit(const BandDrawing& drawing, int slot)
 
 std::string_view bandColourName(int picture)
 {
-    return picture >= 1 && picture <= bandPictureCount ? colourNames[static_cast<std::size_t>(picture - 1)]
+    return picture >= 1 && picture <= bandPictureCount ? bandColours[static_cast<std::size_t>(picture - 1)].name
                                                        : std::string_view();
+}
+
+std::optional<BandColour> bandColour(int picture)
+{
+    if (picture < 1 || picture > bandPictureCount)
+        return std::nullopt;
+    return bandColours[static_cast<std::size_t>(picture - 1)].colour;
 }
 
 BandSpeech describeBand(const BandDrawing& drawing, int slot)

@@ -48,6 +48,16 @@ BandDrawing drawBands(const ColourCode& code, std::string_view decimalSeparator)
 // number outside 1 to bandPictureCount.
 std::string_view bandColourName(int picture);
 
+// The colour of a band picture's band, as the table window paints it, for
+// drawings made elsewhere (the planner's schematic); empty for a number
+// outside 1 to bandPictureCount.
+struct BandColour {
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+};
+std::optional<BandColour> bandColour(int picture);
+
 // What a screen reader says of one band slot (0 first digit, 1 second digit,
 // 2 multiplier) and what its tooltip shows: "Prima banda: giallo, 4" and
 // "giallo — 4". An empty slot is named as such and has no tooltip.

@@ -48,7 +48,7 @@ TEST(CLocale, ItalianSettingsChangeNoText)
     std::string scratch;
     ScratchRemover remover{scratch};
     if (!useItalianCLocale(scratch))
-        GTEST_SKIP() << "no Italian locale and no localedef to make one";
+        GTEST_SKIP() << "no it_IT locale installed and no localedef (package locales) to make one";
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 0.5);
     ASSERT_STREQ(printed, "0,5") << "the C library must now be using the decimal comma";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/planner/plan.h"
@@ -29,7 +32,15 @@ Plan everyField()
 
 TEST(PlanFile, RoundTripKeepsEveryField)
 {
-    const Plan cases[] = {everyField(), exampleScene("12"), Plan{}};
+    Plan renamed = workedScene(SupplyKind::Battery, "7000");
+    renamed.phases = {{"crepuscolo «rosso»", "12,5"}, {"", ""}};
+    renamed.rail = {RailKind::Linear, "3.3", ""};
+    renamed.groups[1].phases.push_back({true, "metà"});
+    renamed.groups[0].wattsPerMetre = "4,8";
+    Plan noPhases = exampleScene("5");
+    noPhases.phases.clear();
+    const Plan cases[] = {everyField(), exampleScene("12"), Plan{}, workedScene(SupplyKind::Adapter), renamed,
+                          noPhases};
     for (const Plan& plan : cases) {
         SCOPED_TRACE(plan.groups.size());
         const std::string text = serializePlan(plan);
@@ -44,7 +55,7 @@ TEST(PlanFile, RoundTripKeepsEveryField)
 TEST(PlanFile, NamesTheFormatAndItsVersion)
 {
     const std::string text = serializePlan(exampleScene("12"));
-    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 1,\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 2,\n", 0), 0u) << text;
     EXPECT_NE(text.find("\"name\": \"Stella cometa\""), std::string::npos) << "UTF-8 as it is, not escaped";
     EXPECT_EQ(text.back(), '\n');
 }
@@ -80,7 +91,7 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
     const std::string refused = "Il file non si può aprire: ";
     const std::string inside = "Il file non si può aprire. ";
     const std::string tooDeep =
-        refused + "ha valori annidati per più di 16 livelli, uno dentro l'altro; un progetto ne usa 3.";
+        refused + "ha valori annidati per più di 16 livelli, uno dentro l'altro; un progetto ne usa 5.";
     std::string million = "{}";
     for (int i = 1; i < 1000000; ++i)
         million += ",{}";
@@ -91,7 +102,7 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
     };
     const Case cases[] = {
         {"empty", "", refused + "è incompleto, finisce a metà."},
-        {"truncated", good.substr(0, good.size() / 2), refused + "è incompleto, finisce a metà."},
+        {"truncated", good.substr(0, good.find("\"Capanna\"")), refused + "è incompleto, finisce a metà."},
         {"damaged", "{]", refused + "è danneggiato (un errore al byte 2)."},
         {"text after the document", good + "x", refused + "è danneggiato (un errore al byte " +
                                                     std::to_string(good.size() + 1) + ")."},
@@ -101,14 +112,14 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         {"another format", edited(good, "\"luci-presepio\"", "\"altro\""),
          refused + "non è un progetto di luci-presepio."},
         {"no format", edited(good, "\"format\"", "\"formato\""), refused + "non è un progetto di luci-presepio."},
-        {"newer version", edited(good, "\"version\": 1", "\"version\": 2"),
-         refused + "è stato scritto da una versione più recente del programma (formato 2); questa legge fino al "
-                   "formato 1."},
-        {"version as text", edited(good, "\"version\": 1", "\"version\": \"1\""),
+        {"newer version", edited(good, "\"version\": 2", "\"version\": 3"),
+         refused + "è stato scritto da una versione più recente del programma (formato 3); questa legge fino al "
+                   "formato 2."},
+        {"version as text", edited(good, "\"version\": 2", "\"version\": \"1\""),
          refused + "la versione del formato non è valida."},
-        {"version zero", edited(good, "\"version\": 1", "\"version\": 0"),
+        {"version zero", edited(good, "\"version\": 2", "\"version\": 0"),
          refused + "la versione del formato non è valida."},
-        {"version with a fraction", edited(good, "\"version\": 1", "\"version\": 1.5"),
+        {"version with a fraction", edited(good, "\"version\": 2", "\"version\": 2.5"),
          refused + "la versione del formato non è valida."},
         {"no version", edited(good, "\"version\"", "\"versione\""), inside + "Manca il campo «versione»."},
         {"no supply", edited(good, "\"supply\"", "\"supplies\""), inside + "Manca il campo «alimentazione»."},
@@ -160,6 +171,109 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
     }
 }
 
+// A version 2 file with one group of every kind and a rail.
+std::string sceneFile() { return serializePlan(workedScene(SupplyKind::Adapter)); }
+
+TEST(PlanFile, SceneFieldsAreReadWithTheSameCare)
+{
+    const std::string good = sceneFile();
+    const std::string inside = "Il file non si può aprire. ";
+    std::string thirteen = "[";
+    for (int i = 0; i < 13; ++i)
+        thirteen += std::string(i ? "," : "") + R"({"name":"f","sharePercent":"1"})";
+    thirteen += "]";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no phases in a version 2 file", edited(good, "\"phases\": [\n    {", "\"fasi\": [\n    {"),
+         inside + "Manca il campo «elenco delle fasi»."},
+        {"too many phases", edited(good, "\"phases\": [", "\"phases\": " + thirteen + ", \"x\": ["),
+         inside + "Il campo «elenco delle fasi» ha 13 fasi: al massimo 12."},
+        {"a phase that is not an object", edited(good, "\"phases\": [", "\"phases\": [7, "),
+         inside + "Fase 1: non è descritta come un oggetto."},
+        {"a share as a number", edited(good, "\"sharePercent\": \"20\"", "\"sharePercent\": 20"),
+         inside + "Fase 1: il campo «quota» non è un testo."},
+        {"an unknown rail", edited(good, "\"stepDown\"", "\"solare\""),
+         inside + "Seconda linea: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
+        {"a key repeated in the rail", edited(good, "\"efficiencyPercent\"", "\"voltage\": \"3\", \"efficiencyPercent\""),
+         inside + "Seconda linea: il campo «tensione della seconda linea» compare due volte."},
+        {"an unknown kind of group", edited(good, "\"striscia LED\"", "\"lampione\""),
+         inside + "Gruppo 1: il tipo «lampione» non è tra quelli conosciuti."},
+        {"sempre as a text", edited(good, "\"always\": false", "\"always\": \"no\""),
+         inside + "Gruppo 1: il campo «sempre acceso» non è né vero né falso."},
+        {"a key repeated in a group's phase", edited(good, "\"on\": false,", "\"on\": false, \"on\": true,"),
+         inside + "Gruppo 1, fase 1: il campo «acceso» compare due volte."},
+        {"a brightness too long", edited(good, "\"brightnessPercent\": \"30\"",
+                                         "\"brightnessPercent\": \"" + std::string(65, '3') + "\""),
+         inside + "Gruppo 2, fase 4: il campo «luminosità» è troppo lungo (65 byte, al massimo 64)."},
+        {"an unknown output limit", edited(good, "\"relè\"", "\"transistor\""),
+         inside + "Gruppo 5: il limite dell'uscita «transistor» non è tra quelli conosciuti."},
+        {"no output", edited(good, "\"output\": \"D3\",", ""), inside + "Gruppo 1: manca il campo «uscita»."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_FALSE(r.plan);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+std::string contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(PlanFile, VersionOneFilesOpenAsLedsLitSempre)
+{
+    const std::filesystem::path root = LUCI_SOURCE_DIR;
+    std::vector<std::filesystem::path> files = {root / "examples" / "esempio.presepio"};
+    for (const auto& entry : std::filesystem::directory_iterator(root / "fuzz" / "corpus" / "plan_file"))
+        files.push_back(entry.path());
+    int opened = 0;
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string text = contents(path);
+        if (text.find("\"version\": 1") == std::string::npos && text.find("\"version\":1") == std::string::npos)
+            continue;
+        const PlanParse r = parsePlan(text);
+        if (!r.plan)
+            continue;
+        ++opened;
+        const Plan& plan = *r.plan;
+        EXPECT_EQ(plan.phases, defaultPhases());
+        EXPECT_EQ(plan.rail, Rail{});
+        for (const auto& g : plan.groups) {
+            EXPECT_EQ(g.kind, GroupKind::LedResistor);
+            EXPECT_TRUE(g.always);
+            EXPECT_FALSE(g.onRail);
+        }
+        // The totals and the verdict of everything lit at once, as before
+        // the cycle: the plan without phases.
+        Plan atOnce = plan;
+        atOnce.phases.clear();
+        const PlanResult now = computePlan(plan, ",");
+        const PlanResult before = computePlan(atOnce, ",");
+        EXPECT_EQ(now.totals.current, before.totals.current);
+        EXPECT_EQ(now.totals.currentText, before.totals.currentText);
+        EXPECT_EQ(now.verdict.text, before.verdict.text);
+        EXPECT_EQ(now.verdict.hours, before.verdict.hours);
+        for (const auto& phase : now.cycle.phases)
+            EXPECT_EQ(phase.current, now.totals.current) << phase.name;
+        EXPECT_EQ(shoppingList(plan, now, ",").text, shoppingList(atOnce, before, ",").text);
+        // Saved again it is a version 2 file of the same plan.
+        const PlanParse again = parsePlan(serializePlan(plan));
+        ASSERT_TRUE(again.plan) << again.error;
+        EXPECT_EQ(*again.plan, plan);
+    }
+    EXPECT_GE(opened, 5) << "the example and the corpus hold version 1 files";
+}
+
 TEST(PlanFile, LongNamesAreCutOnACharacterBoundary)
 {
     struct Case {
@@ -205,8 +319,8 @@ TEST(PlanFile, AcceptedOddities)
         {"nesting at the limit: the file and 15 levels of a field it does not know",
          edited(good, "\"groups\"", "\"note\": " + nested(15) + ", \"groups\"")},
         {"one key in an object and in the object inside it", edited(good, "\"groups\"", "\"note\": {\"a\": {\"a\": 1}}, \"groups\"")},
-        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 1,",
-                                           "\"version\": 1, \"format\": \"luci-presepio\",")},
+        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 2,",
+                                           "\"version\": 2, \"format\": \"luci-presepio\",")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

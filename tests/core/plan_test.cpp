@@ -714,7 +714,8 @@ SeriesInput calculatorTexts(const Plan& plan, std::size_t group, int leds, const
 {
     const Group& g = plan.groups[group];
     std::string vf = g.forwardVoltage.empty() ? std::string(ledColourInfo(g.colour).typicalVf) : g.forwardVoltage;
-    std::string supply = plan.supply.voltage;
+    // A group on the rail is a string on the rail's voltage.
+    std::string supply = g.onRail ? plan.rail.voltage : plan.supply.voltage;
     std::replace(vf.begin(), vf.end(), ',', '.');
     std::replace(supply.begin(), supply.end(), ',', '.');
     std::string ampere = std::string(4 - std::min<std::size_t>(4, tenthsOfMa.size()), '0') + tenthsOfMa;
@@ -736,9 +737,26 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
         const std::string mark = pick(0, 1) ? "," : ".";
         Plan plan;
         plan.supply.voltage = std::to_string(pick(3, 36)) + mark + std::to_string(pick(0, 9));
+        // Half the plans have a step-down rail, with LED groups on it;
+        // ready-made parts and phases stand beside them.
+        const bool rail = pick(0, 1);
+        if (rail)
+            plan.rail = {RailKind::StepDown, std::to_string(pick(3, 9)) + mark + std::to_string(pick(0, 9)), "85"};
         std::vector<std::string> tenths;
         for (int k = pick(1, 6); k > 0; --k) {
+            if (pick(0, 3) == 0) {
+                Group p;
+                p.kind = GroupKind::PreWired;
+                p.ratedVoltage = plan.supply.voltage;
+                p.always = false;
+                p.phases = {{true, "50"}};
+                plan.groups.push_back(p);
+                tenths.push_back("");
+            }
             Group g;
+            g.onRail = rail && pick(0, 1);
+            g.always = pick(0, 1);
+            g.phases = {{pick(0, 1) == 1, std::to_string(pick(1, 100))}};
             g.colour = ledColours()[static_cast<std::size_t>(pick(0, 8))].colour;
             if (g.colour == LedColour::Altro || pick(0, 3) == 0)
                 g.forwardVoltage = std::to_string(pick(1, 4)) + mark + std::to_string(pick(0, 99));
@@ -754,6 +772,11 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
         const PlanResult r = computePlan(plan, sep);
         for (std::size_t i = 0; i < plan.groups.size(); ++i) {
             const GroupResult& g = r.groups[i];
+            if (plan.groups[i].kind != GroupKind::LedResistor) {
+                EXPECT_TRUE(g.possible()) << g.reason;
+                EXPECT_TRUE(g.kinds.empty());
+                continue;
+            }
             if (!g.possible())
                 continue;
             int leds = 0;

@@ -3,7 +3,7 @@
 # there: the program, its menu entry, its icon at every theme size it is
 # drawn at (the arguments after the version), an AppStream description that
 # validates, the MIME type of plan files that the entry opens, its manual
-# page and its changelog.
+# page, its changelog and the example scene.
 set -u
 build=$1 app_id=$2 version=$3
 shift 3
@@ -78,9 +78,19 @@ else
     zcat "$changelog" | head -n1 | grep -q "^luci-presepio ($version) " || bad "the changelog does not start with $version"
 fi
 
+# The example scene, as it is in the source and the program's own copy.
+example=$prefix/share/luci-presepio/esempio.presepio
+source_example=$(dirname "$0")/../../examples/esempio.presepio
+if [ ! -f "$example" ]; then
+    bad "no example scene"
+elif ! cmp -s "$example" "$source_example"; then
+    bad "the installed example scene differs from examples/esempio.presepio"
+fi
+
 extra=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/luci-presepio$' -e '^./usr/share/applications/' \
     -e '^./usr/share/metainfo/' -e '^./usr/share/icons/hicolor/' -e "^./usr/share/mime/packages/$app_id.xml\$" \
-    -e '^./usr/share/man/man1/luci-presepio.1.gz$' -e '^./usr/share/doc/luci-presepio/changelog.gz$')
+    -e '^./usr/share/man/man1/luci-presepio.1.gz$' -e '^./usr/share/doc/luci-presepio/changelog.gz$' \
+    -e '^./usr/share/luci-presepio/esempio.presepio$')
 [ -z "$extra" ] || bad "installed besides: $extra"
 
 [ $fail -eq 0 ] && echo "ok: installed and valid"

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -15,11 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include "testsupport/toplevel.h"
 #include "tests/core/plan_scene.h"
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
+#include "ui/planner/plancommands.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
 
@@ -61,7 +65,19 @@ public:
     QAbstractItemModel* model() const { return table()->model(); }
     QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
     QString box(const char* name) const { return form->findChild<QLineEdit*>(name)->text(); }
-    void click(const char* name) const { form->findChild<QPushButton*>(name)->click(); }
+    void click(const char* name) const
+    {
+        auto* button = form->findChild<QPushButton*>(name);
+        ASSERT_TRUE(button) << name;
+        button->click();
+    }
+    QAction* action(const char* name) const { return form->findChild<QAction*>(name); }
+    void trigger(const char* name) const
+    {
+        QAction* a = action(name);
+        ASSERT_TRUE(a) << name;
+        a->trigger();
+    }
     void choose(int row) const { table()->setCurrentIndex(model()->index(row, 0)); }
     void set(int row, int column, const QString& value) const
     {
@@ -377,7 +393,7 @@ TEST_F(Form4Test, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
 {
     struct Case {
         const char* name;
-        const char* command;  // what would lose the changes; nullptr: closing the window
+        const char* command;  // the action that would lose the changes; nullptr: closing the window
         QMessageBox::StandardButton answer;
         bool goesOn;  // the window closes, or the plan is replaced
         bool saved;
@@ -386,9 +402,9 @@ TEST_F(Form4Test, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
         {"close, Annulla", nullptr, QMessageBox::Cancel, false, false},
         {"close, Non salvare", nullptr, QMessageBox::Discard, true, false},
         {"close, Salva", nullptr, QMessageBox::Save, true, true},
-        {"Nuovo, Annulla", "cmdNuovo", QMessageBox::Cancel, false, false},
-        {"Nuovo, Non salvare", "cmdNuovo", QMessageBox::Discard, true, false},
-        {"Apri, Salva", "cmdApri", QMessageBox::Save, true, true},
+        {"Nuovo, Annulla", "actNuovo", QMessageBox::Cancel, false, false},
+        {"Nuovo, Non salvare", "actNuovo", QMessageBox::Discard, true, false},
+        {"Apri, Salva", "actApri", QMessageBox::Save, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,7 +420,7 @@ TEST_F(Form4Test, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
         p.openPath = sceneFile(exampleScene("24"), "altra.presepio");
 
         if (c.command)
-            p.click(c.command);
+            p.trigger(c.command);
         else
             closeAndDiscard(p.form);
         EXPECT_EQ(p.questions, 1);
@@ -436,7 +452,7 @@ TEST_F(Form4Test, SavedPlansOpenAgainWithCellsHeldToTheFileLimits)
     EXPECT_LE(p.form->plan().supply.voltage.size(), maxTextBytes);
 
     p.savePath = path("lunga");
-    p.click("cmdSalvaConNome");
+    p.trigger("actSalvaConNome");
     ASSERT_TRUE(p.warnings.isEmpty()) << p.warnings.join('\n').toStdString();
     EXPECT_EQ(p.form->filePath(), path("lunga.presepio")) << "the extension added";
     EXPECT_FALSE(p.form->isModified());
@@ -526,8 +542,8 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         std::vector<const char*> supply;
     };
     const Case cases[] = {
-        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale"}},
-        {SupplyKind::Battery, {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre"}},
+        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "cmbRamo"}},
+        {SupplyKind::Battery, {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbRamo"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind == SupplyKind::Battery ? "battery" : "adapter");
@@ -538,12 +554,14 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         p.form->show();
         p.form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
-        std::vector<const char*> order = {"cmdNuovo", "cmdApri", "cmdSalva", "cmdSalvaConNome", "cmdStampa",
-                                          "cmdSalvaPdf"};
-        order.insert(order.end(), c.supply.begin(), c.supply.end());
+        // The file commands are in the menu and the tool bar, reached by their keys.
+        std::vector<const char*> order = c.supply;
+        // Su is off with the first row chosen, and skipped; so are the phases of a group lit "sempre",
+        // the rail's check without a rail, and the controller's table behind its tab.
         for (const char* name : {"cmdAggiungi", "cmdRimuovi", "cmdGiu", "cmdProponi", "cmdLista", "grdGruppi",
-                                 "txtCorrenteTotale", "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
-            order.push_back(name);  // Su is off with the first row chosen, and skipped
+                                 "barDettaglio", "chkSempre", "txtUscita", "cmbLimite", "txtCorrenteTotale",
+                                 "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
+            order.push_back(name);
         p.form->findChild<QWidget*>(order.front())->setFocus(Qt::TabFocusReason);
         for (std::size_t i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -557,12 +575,366 @@ TEST_F(Form4Test, SalvaPdfWritesThePlansPage)
     Planner p;
     ASSERT_TRUE(p.form->openFile(sceneFile()));
     p.savePath = path("scena");
-    p.click("cmdSalvaPdf");
+    p.trigger("actSalvaPdf");
     EXPECT_TRUE(p.warnings.isEmpty()) << p.warnings.join('\n').toStdString();
     QFile pdf(path("scena.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "the extension added";
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
     EXPECT_FALSE(p.form->isModified()) << "a PDF is not the plan's file";
+}
+
+// A cell typed in but not confirmed with Enter: every command that saves,
+// prints or leaves the plan takes the typed value first.
+TEST_F(Form4Test, ACellBeingEditedIsCommittedBeforeTheCommandsThatNeedIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Planner&)> command;
+        int questions;      // asked about unsaved changes
+        bool savedToFile;   // the typed value is in the plan's file afterwards
+    };
+    const Case cases[] = {
+        {"Ctrl+S", [](Planner& p) { p.press(QKeySequence::Save); }, 0, true},
+        {"Salva con nome", [](Planner& p) { p.trigger("actSalvaConNome"); }, 0, true},
+        {"close, Salva", [](Planner& p) { p.answer = QMessageBox::Save; closeAndDiscard(p.form); }, 1, true},
+        {"close, Annulla", [](Planner& p) { closeAndDiscard(p.form); }, 1, false},
+        {"Nuovo, Annulla", [](Planner& p) { p.trigger("actNuovo"); }, 1, false},
+        {"Apri, Annulla", [](Planner& p) { p.trigger("actApri"); }, 1, false},
+        {"Salva PDF", [](Planner& p) { p.trigger("actSalvaPdf"); }, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        const QString file = sceneFile();
+        ASSERT_TRUE(p.form->openFile(file));
+        p.savePath = c.savedToFile ? file : path("scena.pdf");
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        p.table()->setFocus();
+        p.table()->setCurrentIndex(p.model()->index(0, PlanModel::Corrente));
+        QTest::keyClick(p.table(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, p.table());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "15");
+        ASSERT_EQ(p.form->plan().groups[0].currentMa, "20") << "not confirmed yet";
+
+        c.command(p);
+        EXPECT_EQ(p.questions, c.questions);
+        EXPECT_TRUE(p.warnings.isEmpty()) << p.warnings.join('\n').toStdString();
+        const PlanFileRead read = readPlanFile(file);
+        ASSERT_TRUE(read.plan);
+        EXPECT_EQ(read.plan->groups[0].currentMa, c.savedToFile ? "15" : "20");
+        if (p.form) {
+            EXPECT_EQ(p.form->plan().groups[0].currentMa, "15") << "what the cell shows is the plan";
+            EXPECT_EQ(p.cell(0, PlanModel::Corrente), "15");
+            EXPECT_EQ(p.form->isModified(), !c.savedToFile);
+            EXPECT_EQ(p.form->isWindowModified(), !c.savedToFile) << "the caption's star";
+        }
+    }
+}
+
+// The mark says whether the plan differs from its file, however the plan
+// got back to it.
+TEST_F(Form4Test, TheModifiedMarkFollowsThePlanThroughUndoAndRedo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Planner&)> steps;
+        bool modified;
+    };
+    const auto typeInVoltage = [](Planner& p, const char* keys) {
+        auto* box = p.form->findChild<QLineEdit*>("txtTensione");
+        box->setFocus();
+        QTest::keyClicks(box, keys);
+    };
+    const Case cases[] = {
+        {"an edit", [](Planner& p) { p.set(0, PlanModel::Nome, "Stella"); }, true},
+        {"an edit undone", [](Planner& p) { p.set(0, PlanModel::Nome, "Stella"); p.trigger("actAnnulla"); }, false},
+        {"undone and redone",
+         [](Planner& p) {
+             p.set(0, PlanModel::Nome, "Stella");
+             p.trigger("actAnnulla");
+             p.trigger("actRipeti");
+         },
+         true},
+        {"saved, edited, undone to the saved plan",
+         [](Planner& p) {
+             p.set(0, PlanModel::Nome, "Stella");
+             p.trigger("actSalva");
+             p.set(1, PlanModel::NumeroLed, "4");
+             p.trigger("actAnnulla");
+         },
+         false},
+        {"saved, then undone past it",
+         [](Planner& p) {
+             p.set(0, PlanModel::Nome, "Stella");
+             p.trigger("actSalva");
+             p.trigger("actAnnulla");
+         },
+         true},
+        {"undone past the save and redone to it",
+         [](Planner& p) {
+             p.set(0, PlanModel::Nome, "Stella");
+             p.trigger("actSalva");
+             p.trigger("actAnnulla");
+             p.trigger("actRipeti");
+         },
+         false},
+        {"typed in the supply box, Ctrl+Z in the box",
+         [&](Planner& p) {
+             typeInVoltage(p, "4");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+         },
+         false},
+        {"Ctrl+Z then Ctrl+Y in the box",
+         [&](Planner& p) {
+             typeInVoltage(p, "4");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+         },
+         true},
+        {"typed and rubbed out again",
+         [&](Planner& p) {
+             typeInVoltage(p, "45");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        const QString file = sceneFile();
+        ASSERT_TRUE(p.form->openFile(file));
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        c.steps(p);
+        const PlanFileRead read = readPlanFile(file);
+        ASSERT_TRUE(read.plan);
+        EXPECT_EQ(p.form->plan() != *read.plan, c.modified) << "the plan against its file";
+        EXPECT_EQ(p.form->isModified(), c.modified);
+        EXPECT_EQ(p.form->isWindowModified(), c.modified);
+        EXPECT_EQ(p.box("txtTensione"), qs(p.form->plan().supply.voltage)) << "the box shows the plan";
+        closeAndDiscard(p.form);
+        EXPECT_EQ(p.questions, c.modified ? 1 : 0) << "closing asks only about a plan that differs";
+    }
+}
+
+// A step keeps the field it changed, not the plan: at the file's limit of
+// groups an edit holds two short texts.
+TEST_F(Form4Test, AnUndoStepKeepsOnlyWhatChanged)
+{
+    Plan full = exampleScene("12");
+    full.groups.resize(maxGroups, full.groups.front());
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(full)));
+    QUndoStack* undo = p.form->document()->undoStack();
+
+    p.set(7, PlanModel::Corrente, "15");
+    ASSERT_EQ(undo->count(), 1);
+    const auto* text = dynamic_cast<const TextCommand*>(undo->command(0));
+    ASSERT_TRUE(text) << "a text step, not a copy of the plan";
+    EXPECT_EQ(text->field(), PlanField::GroupCurrent);
+    EXPECT_EQ(text->row(), 7);
+    EXPECT_EQ(text->before(), "20");
+    EXPECT_EQ(text->after(), "15");
+    EXPECT_EQ(text->text(), "Corrente del gruppo");
+
+    p.choose(3);
+    p.click("cmdRimuovi");
+    const auto* removed = dynamic_cast<const GroupCommand*>(undo->command(1));
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->group(), full.groups[3]) << "the one group it takes away";
+
+    p.trigger("actAnnulla");
+    p.trigger("actAnnulla");
+    EXPECT_EQ(p.form->plan(), full) << "undone exactly";
+    EXPECT_FALSE(p.form->isModified());
+}
+
+TEST_F(Form4Test, AnnullaAndRipetiNameTheStep)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    QAction* annulla = p.action("actAnnulla");
+    QAction* ripeti = p.action("actRipeti");
+    ASSERT_TRUE(annulla && ripeti);
+    EXPECT_FALSE(annulla->isEnabled()) << "nothing to undo in a file just opened";
+    EXPECT_EQ(annulla->shortcut(), QKeySequence(QKeySequence::Undo));
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* annulla;
+        const char* ripeti;
+    };
+    const Step steps[] = {
+        {"add", [&] { p.choose(0); p.click("cmdAggiungi"); }, "Annulla Aggiungi gruppo", "Ripeti"},
+        {"move", [&] { p.click("cmdGiu"); }, "Annulla Sposta gruppo", "Ripeti"},
+        {"a supply preset",
+         [&] {
+             auto* model = p.form->findChild<QComboBox*>("cmbModello");
+             model->setCurrentIndex(0);
+             emit model->activated(0);
+         },
+         "Annulla Modello di alimentazione", "Ripeti"},
+        {"undo", [&] { annulla->trigger(); }, "Annulla Sposta gruppo", "Ripeti Modello di alimentazione"},
+        {"undo again", [&] { annulla->trigger(); }, "Annulla Aggiungi gruppo", "Ripeti Sposta gruppo"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(annulla->text(), s.annulla);
+        EXPECT_EQ(ripeti->text(), s.ripeti);
+    }
+    for (QMenu* menu : p.form->menuBar()->findChildren<QMenu*>())
+        if (menu->title() == "Modifica") {
+            EXPECT_TRUE(menu->actions().contains(annulla)) << "in the Modifica menu";
+        }
+}
+
+// The Alt keys the commands had as buttons run them at once: no wait for
+// a button's press animation.
+TEST_F(Form4Test, EveryAltKeyRunsItsCommandAtOnce)
+{
+    struct Case {
+        Qt::Key key;
+        const char* name;
+        std::function<bool(const Planner&, const Plan& before)> done;
+    };
+    const Case cases[] = {
+        {Qt::Key_I, "Aggiungi gruppo", [](const Planner& p, const Plan& b) { return p.form->plan().groups.size() == b.groups.size() + 1; }},
+        {Qt::Key_R, "Rimuovi", [](const Planner& p, const Plan& b) { return p.form->plan().groups.size() + 1 == b.groups.size(); }},
+        {Qt::Key_G, "Giù", [](const Planner& p, const Plan& b) { return p.form->plan().groups[2] == b.groups[1]; }},
+        {Qt::Key_U, "Su", [](const Planner& p, const Plan& b) { return p.form->plan().groups[0] == b.groups[1]; }},
+        {Qt::Key_P, "Proponi collegamento", [](const Planner& p, const Plan&) { return !p.form->plan().groups[1].perString.empty(); }},
+        {Qt::Key_L, "Lista della spesa", [](const Planner&, const Plan&) { return visibleWindow("ShoppingListWindow") != nullptr; }},
+        {Qt::Key_S, "Salva", [](const Planner& p, const Plan&) { return p.questions == 0 && !p.form->isModified(); }},
+        {Qt::Key_C, "Salva con nome", [](const Planner& p, const Plan&) { return p.form->filePath().endsWith("altro.presepio"); }},
+        {Qt::Key_D, "Salva PDF", [](const Planner& p, const Plan&) { return QFile::exists(QFileInfo(p.form->filePath()).dir().filePath("altro.pdf")); }},
+        {Qt::Key_N, "Nuovo", [](const Planner& p, const Plan&) { return p.form->plan().groups.empty(); }},
+        {Qt::Key_A, "Apri", [](const Planner& p, const Plan&) { return p.form->plan() == exampleScene("24"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(sceneFile()));
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        p.set(1, PlanModel::Nome, "Capanna grande");  // something to save
+        p.answer = QMessageBox::Discard;
+        p.savePath = c.key == Qt::Key_D ? path("altro") : path("altro.presepio");
+        p.openPath = sceneFile(exampleScene("24"), "aperto.presepio");
+        p.table()->setFocus();
+        p.choose(1);
+        const Plan before = p.form->plan();
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        EXPECT_TRUE(c.done(p, before)) << "done before the next turn of the event loop";
+        if (QWidget* list = visibleWindow("ShoppingListWindow"))
+            closeAndDiscard(list);
+    }
+}
+
+TEST_F(Form4Test, TheVerdictAndEveryNoticeReadAsTheirText)
+{
+    Plan plan = exampleScene("12");
+    plan.supply.kind = SupplyKind::Battery;
+    plan.supply.capacityMah = "2000";
+    plan.groups[2].count = "tanti";   // a row that cannot be lit
+    plan.groups[3].currentMa = "0.02";  // a notice, whichever way the core words it
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
+    for (const char* name : {"lblVerdetto", "lblNota", "lblAvvisoAlimentazione"}) {
+        SCOPED_TRACE(name);
+        auto* label = p.form->findChild<QLabel*>(name);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->accessibleName(), label->text());
+        EXPECT_FALSE(label->accessibleDescription().isEmpty()) << "what it is about";
+    }
+    EXPECT_FALSE(p.form->findChild<QLabel*>("lblNota")->text().isEmpty()) << "a battery's estimate has its note";
+
+    auto* detail = p.form->findChild<QLabel*>("lblDettaglio");
+    ASSERT_TRUE(detail);
+    p.choose(0);
+    for (int column : {PlanModel::DaUsare, PlanModel::Classe, PlanModel::Esatta, PlanModel::CorrenteReale,
+                       PlanModel::PotenzaReale}) {
+        EXPECT_TRUE(detail->text().contains(p.cell(0, column)))
+            << "the details have what the table leaves out: " << column;
+    }
+    for (int row : {2, 3}) {
+        SCOPED_TRACE(row);
+        p.choose(row);
+        const GroupResult& g = p.form->result().groups[std::size_t(row)];
+        EXPECT_EQ(p.form->selectedGroup(), row);
+        EXPECT_EQ(detail->accessibleName(), detail->text());
+        EXPECT_TRUE(detail->text().contains(qs(plan.groups[std::size_t(row)].name)));
+        if (!g.possible()) {
+            EXPECT_TRUE(detail->text().contains(qs(g.reason))) << "the reason whole";
+        }
+        for (const std::string& notice : g.notices)
+            EXPECT_TRUE(detail->text().contains(qs(notice))) << "every notice whole: " << notice;
+    }
+}
+
+// Columns fitted when a plan opens keep their widths while it is edited,
+// so that a cell does not move away from the pointer.
+TEST_F(Form4Test, ColumnsKeepTheirWidthsWhileThePlanIsEdited)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    p.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.form));
+    const auto widths = [&] {
+        std::vector<int> all;
+        for (int column = 0; column < PlanModel::ColumnCount; ++column)
+            all.push_back(p.table()->columnWidth(column));
+        return all;
+    };
+    const std::vector<int> opened = widths();
+    p.set(0, PlanModel::Nome, "La stella cometa sopra la capanna, con la coda lunga");
+    p.set(1, PlanModel::NumeroLed, "1000");
+    p.set(2, PlanModel::Corrente, "abc");
+    p.choose(0);
+    p.click("cmdAggiungi");
+    p.trigger("actAnnulla");
+    // The sixth row may bring a scroll bar that the table takes away later,
+    // when it lays itself out again.
+    QApplication::processEvents();
+    EXPECT_EQ(widths(), opened);
+
+    Plan longer = exampleScene("12");
+    longer.groups[0].name = "La stella cometa sopra la capanna";
+    ASSERT_TRUE(p.form->openFile(sceneFile(longer, "lunga.presepio")));
+    EXPECT_GT(p.table()->columnWidth(PlanModel::Nome), opened[PlanModel::Nome]) << "fitted again for a new file";
+}
+
+TEST_F(Form4Test, SalvaPdfSaysWhereThePdfWent)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    p.savePath = path("scena");
+    p.trigger("actSalvaPdf");
+    const QString said = p.form->findChild<QLabel*>("lblEsito")->text();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path("scena.pdf")))) << said.toStdString();
+}
+
+// The calculator has no task-bar entry: the planner brings it forward.
+TEST_F(Form4Test, CalcolatriceBringsTheCalculatorForward)
+{
+    Form1 f;
+    f.show();
+    f.findChild<QAction*>("cmdProgetto")->trigger();
+    auto* planner = qobject_cast<Form4*>(visibleWindow("Form4"));
+    ASSERT_TRUE(planner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(planner));
+    EXPECT_EQ(f.windowFlags() & Qt::WindowType_Mask, Qt::Tool) << "still out of the task bar";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    closeAndDiscard(planner);
 }
 
 TEST_F(Form4Test, NoGroupIsAddedPastTheFilesLimit)

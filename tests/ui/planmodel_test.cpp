@@ -28,10 +28,10 @@ TEST(PlanModel, EachColumnShowsItsOwnField)
     Plan plan = exampleScene("12");
     plan.groups.push_back({"Due stringhe", LedColour::Bianco, "", "20", "5", "3"});
     plan.groups.push_back({"Faretto", LedColour::Rosso, "", "350", "1", ""});
-    const std::string sep = QLocale().decimalPoint().toStdString();
-    const PlanResult result = computePlan(plan, sep);
-    PlanModel model;
-    model.setPlan(plan, result);
+    PlanDocument document(QLocale().decimalPoint());
+    document.reset(plan);
+    const PlanResult& result = document.result();
+    PlanModel model(&document);
 
     struct Column {
         const char* name;

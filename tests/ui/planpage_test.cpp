@@ -78,11 +78,45 @@ Plan fourScenes()
     return plan;
 }
 
-TEST(PlanPage, TwentyGroupsFitOnePageAndSixtyGoOnToMore)
+// Twenty groups' table and shopping list take the first page, their
+// schematics two more; sixty groups go on to further pages.
+TEST(PlanPage, TwentyGroupsTakeThreePagesAndSixtyGoOnToMore)
 {
     const QTemporaryDir dir;
-    EXPECT_EQ(pageObjects(pdfOf(Printed(fourScenes()), dir)), 1);
-    EXPECT_GT(pageObjects(pdfOf(Printed(street(60)), dir)), 1);
+    EXPECT_LE(pageObjects(pdfOf(Printed(fourScenes()), dir)), 3);
+    EXPECT_GT(pageObjects(pdfOf(Printed(street(60)), dir)), 3);
+}
+
+// An A4 sheet at 96 dpi, white.
+QImage a4Sheet()
+{
+    QImage sheet(794, 1123, QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(3780);
+    sheet.setDotsPerMeterY(3780);
+    sheet.fill(Qt::white);
+    return sheet;
+}
+
+// The example scene's one page carries every group's schematic, its
+// resistors in their band colours: red in 120 Ohm, violet in 270 Ohm,
+// orange and white in 390 Ohm, grey in 180 Ohm.
+TEST(PlanPage, ThePageCarriesTheSchematics)
+{
+    const Printed p(exampleScene("12"));
+    QImage sheet = a4Sheet();
+    {
+        QPainter painter(&sheet);
+        paintPlanPage(painter, QRectF(57, 57, 794 - 2 * 57, 1123 - 2 * 57), p.plan, p.result, p.list, u",", 0);
+    }
+    for (const int picture : {4, 9, 5, 11, 10}) {
+        SCOPED_TRACE(bandColourName(picture).data());
+        const BandColour c = *bandColour(picture);
+        int count = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                count += sheet.pixel(x, y) == qRgb(c.red, c.green, c.blue);
+        EXPECT_GE(count, 20);
+    }
 }
 
 // Each page drawn on an A4 sheet at 96 dpi, the page inset by 15 mm margins:
@@ -136,7 +170,7 @@ TEST(PlanPage, PrintingGivesTheSamePages)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("stampa.pdf")));
         printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         ASSERT_TRUE(printPlan(printer, p.plan, p.result, p.list, u","));
         QFile printed(printer.outputFileName());
         ASSERT_TRUE(printed.open(QIODevice::ReadOnly));

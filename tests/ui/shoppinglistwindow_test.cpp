@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include "tests/core/plan_scene.h"
 #include "testsupport/toplevel.h"
@@ -20,12 +21,17 @@ namespace {
 // The window writes numbers as the user's language does.
 std::string separator() { return QLocale().decimalPoint().toStdString(); }
 
-// The window is made on the heap: it deletes itself when closed.
+// The window is made on the heap: it deletes itself when closed. It shows
+// the plan of its document.
 class ShoppingListTest : public testing::Test {
 protected:
     Plan plan = exampleScene("12");
     PlanResult result = computePlan(plan, separator());
-    QPointer<ShoppingListWindow> window = new ShoppingListWindow(plan, result);
+    PlanDocument document{QString::fromStdString(separator())};
+    QPointer<ShoppingListWindow> window = [this] {
+        document.reset(plan);
+        return new ShoppingListWindow(&document);
+    }();
 
     void TearDown() override
     {
@@ -61,10 +67,27 @@ TEST_F(ShoppingListTest, ANewPlanReplacesTheRows)
     Plan one = plan;
     one.groups.resize(1);
     const PlanResult oneResult = computePlan(one, separator());
-    window->setPlan(one, oneResult);
+    document.reset(one);
     const ShoppingList list = shoppingList(one, oneResult, separator());
     EXPECT_EQ(table()->rowCount(), static_cast<int>(list.rows.size()));
     EXPECT_EQ(table()->item(table()->rowCount() - 1, 1)->text(), QStringLiteral("Totale"));
+
+    document.removeGroup(0);
+    EXPECT_EQ(table()->rowCount(), static_cast<int>(document.shoppingList().rows.size())) << "an edit too";
+    document.undoStack()->undo();
+    EXPECT_EQ(table()->rowCount(), static_cast<int>(list.rows.size()));
+}
+
+// The document goes first when the planner closes: its list goes with it.
+TEST_F(ShoppingListTest, ClosesWhenItsDocumentGoes)
+{
+    auto* doc = new PlanDocument(QString::fromStdString(separator()));
+    doc->reset(plan);
+    QPointer<ShoppingListWindow> other = new ShoppingListWindow(doc);
+    other->show();
+    delete doc;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(other);
 }
 
 TEST_F(ShoppingListTest, CopyPutsThePlainTextOnTheClipboard)
@@ -72,8 +95,8 @@ TEST_F(ShoppingListTest, CopyPutsThePlainTextOnTheClipboard)
     QGuiApplication::clipboard()->clear();
     showActive();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-    // A mnemonic presses its button visibly: the click comes a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !status().isEmpty(); }));
+    // At once, with no wait for a button's press animation.
+    EXPECT_FALSE(status().isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), shoppingList(plan, result, separator()).text);
     EXPECT_FALSE(status().isEmpty());
 }
@@ -100,7 +123,7 @@ TEST_F(ShoppingListTest, SavePdfWritesTheChosenFile)
             suggested = s;
             return c.chosen;
         });
-        window->setPlan(plan, result);
+        document.reset(plan);
         button("cmdSalvaPdf")->click();
         EXPECT_TRUE(suggested.endsWith(".pdf")) << suggested.toStdString();
         EXPECT_TRUE(status().contains(QString::fromUtf8(c.says))) << status().toStdString();

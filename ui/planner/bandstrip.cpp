@@ -1,94 +1,118 @@
 #include "ui/planner/bandstrip.h"
 
-#include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
-#include "assets.h"
 #include "core/table/colourcode.h"
-#include "ui/shared/pictures.h"
 
 namespace {
 
-// The rows of a segment picture that hold the body, found from the plain
-// body segment: the rest is the window's background around the resistor.
-QRect bodyRows(const QPixmap& body)
-{
-    const QImage image = body.toImage();
-    const int x = image.width() / 2;
-    const QRgb background = image.pixel(x, 0);
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixel(x, y) != background) {
-            if (top < 0)
-                top = y;
-            bottom = y;
-        }
-    return top < 0 ? image.rect() : QRect(0, top, image.width(), bottom - top + 1);
-}
+// A light beige body, so that brown, red and gold bands stand apart from it;
+// the table window's darker body is a photograph's, too close to brown.
+const QColor bodyFill(226, 206, 164);
+// Round every band, so that a white band shows on the body and a black one
+// beside a dark one; also the strip's outline, dark enough to draw the body
+// on a light cell, while on a dark one the beige does.
+const QColor bandEdge(60, 50, 40);
 
-struct Segment {
-    const assets::Asset* picture;
-    std::optional<int> band;  // the drawing's slot it shows, when it carries one
+// Where each band starts, in band widths from the body's left: three bands,
+// a gap, the gold fourth. The body between two bands is nearly a band wide,
+// so that between their edges some beige still shows at 6 px bands.
+constexpr double bandOffsets[] = {0.7, 2.55, 4.4, 6.9};
+constexpr int goldPicture = 1;
+
+// Rounds painter coordinates to the device's pixel edges, so that a filled
+// rectangle covers whole pixels: no edge half-blended into its neighbour.
+// Under a rotation or shear there is no grid to round to.
+class PixelGrid {
+public:
+    explicit PixelGrid(const QPainter& painter)
+    {
+        const QTransform t = painter.deviceTransform();
+        if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0)
+            t_ = t;
+    }
+
+    double x(double v) const { return t_ ? (std::round(v * t_->m11() + t_->dx()) - t_->dx()) / t_->m11() : v; }
+    double y(double v) const { return t_ ? (std::round(v * t_->m22() + t_->dy()) - t_->dy()) / t_->m22() : v; }
+    // A length across, in whole device pixels, at least one.
+    double across(double length) const
+    {
+        return t_ ? std::max(1.0, std::round(length * t_->m11())) / t_->m11() : length;
+    }
+    double down(double length) const
+    {
+        return t_ ? std::max(1.0, std::round(length * t_->m22())) / t_->m22() : length;
+    }
+
+private:
+    std::optional<QTransform> t_;
 };
 
-// As the table window lays its segments out, without the leads.
-constexpr Segment segments[] = {
-    {&assets::body, {}}, {&assets::body, 0}, {&assets::body, {}}, {&assets::body, 1},
-    {&assets::body, {}}, {&assets::body, 2}, {&assets::body, {}}, {&assets::body, {}},
-    {&assets::fourth_band, {}}, {&assets::body, {}},
-};
-
-// Width of a segment at the given height. The strip is drawn half as wide
-// again as the body's proportions: at a text line's height the bands would
-// otherwise be a pixel or two wide.
-double segmentWidth(const Picture& picture, const QRect& rows, int height)
+QPainterPath rounded(const QRectF& r, double radius)
 {
-    constexpr double widen = 1.5;
-    return widen * picture.size().width() * double(height) / rows.height();
+    QPainterPath path;
+    path.addRoundedRect(r, radius, radius);
+    return path;
 }
 
-Picture segmentPicture(const Segment& s, const BandDrawing& drawing)
+QPainterPath within(const QPainterPath& body, const QRectF& r)
 {
-    if (s.band)
-        if (const auto number = drawing.pictures[static_cast<std::size_t>(*s.band)];
-            number && *number >= 1 && *number <= bandPictureCount)
-            return Picture(QString::fromUtf8(assets::bands[*number - 1].resource));
-    return Picture(QString::fromUtf8(s.picture->resource));
+    QPainterPath path;
+    path.addRect(r);
+    return body.intersected(path);
 }
+
+// A band a text line tall is 6 px; a taller strip gets wider bands.
+double stripBandWidth(int height) { return std::max(6.0, std::round(0.35 * height)); }
 
 }  // namespace
 
+void paintResistor(QPainter& painter, const QRectF& body, const BandDrawing& drawing, const QColor& outline,
+                   double outlineWidth)
+{
+    const PixelGrid grid(painter);
+    const QRectF outer(QPointF(grid.x(body.left()), grid.y(body.top())),
+                       QPointF(grid.x(body.right()), grid.y(body.bottom())));
+    const double radius = 0.23 * outer.height();
+    const double sideWidth = grid.across(outlineWidth);
+    const double topWidth = grid.down(outlineWidth);
+    const QRectF innerRect = outer.adjusted(sideWidth, topWidth, -sideWidth, -topWidth);
+    const QPainterPath inner = rounded(innerRect, std::max(0.0, radius - sideWidth));
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(rounded(outer, radius), outline);
+    painter.fillPath(inner, bodyFill);
+
+    const double band = body.width() / resistorLengthInBands;
+    const double bandWide = grid.across(band);
+    const double edge = grid.across(std::max(1.0, std::round(outlineWidth * 0.6)));
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto picture = slot < 3 ? drawing.pictures[static_cast<std::size_t>(slot)] : goldPicture;
+        const auto colour = picture ? bandColour(*picture) : std::nullopt;
+        if (!colour)
+            continue;
+        const double left = grid.x(body.left() + bandOffsets[slot] * band);
+        painter.fillPath(within(inner, QRectF(left - edge, innerRect.top(), bandWide + 2 * edge, innerRect.height())),
+                         bandEdge);
+        painter.fillPath(within(inner, QRectF(left, innerRect.top(), bandWide, innerRect.height())),
+                         QColor(colour->red, colour->green, colour->blue));
+    }
+    painter.restore();
+}
+
 QSize bandStripSize(int height)
 {
-    const Picture body(QString::fromUtf8(assets::body.resource));
-    const QRect rows = bodyRows(body.pixmap(1));
-    const Picture band(QString::fromUtf8(assets::fourth_band.resource));
-    double width = 0;
-    for (const Segment& s : segments)
-        width += segmentWidth(s.band || s.picture == &assets::fourth_band ? band : body, rows, height);
-    return {qRound(width), height};
+    return {static_cast<int>(std::ceil(stripBandWidth(height) * resistorLengthInBands)), height};
 }
 
 void paintBandStrip(QPainter& painter, const QRect& rect, const BandDrawing& drawing)
 {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const Picture body(QString::fromUtf8(assets::body.resource));
-    const QRect rows = bodyRows(body.pixmap(1));
-    const QSize size = bandStripSize(rect.height());
-    double x = rect.x() + (rect.width() - size.width()) / 2.0;
-
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const Segment& s : segments) {
-        const Picture picture = segmentPicture(s, drawing);
-        const QPixmap pixmap = picture.pixmap(ratio);
-        const double scale = pixmap.height() / double(picture.size().height());
-        const QRectF source(0, rows.top() * scale, pixmap.width(), rows.height() * scale);
-        const double width = segmentWidth(picture, rows, rect.height());
-        painter.drawPixmap(QRectF(x, rect.y(), width, rect.height()), pixmap, source);
-        x += width;
-    }
-    painter.restore();
+    const double width = stripBandWidth(rect.height()) * resistorLengthInBands;
+    const QRectF body(rect.x() + (rect.width() - width) / 2, rect.y(), width, rect.height());
+    paintResistor(painter, body, drawing, bandEdge, 1);
 }

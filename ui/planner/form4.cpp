@@ -1,39 +1,62 @@
 #include "ui/planner/form4.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
-#include "ui/planner/bandstrip.h"
+#include "ui/planner/actionbutton.h"
+#include "ui/planner/controllertable.h"
+#include "ui/planner/cyclechart.h"
+#include "ui/planner/groupdelegate.h"
+#include "ui/planner/groupform.h"
+#include "ui/planner/phasesdialog.h"
+#include "ui/planner/planfile.h"
+#include "ui/planner/planmodel.h"
+#include "ui/planner/plannerhelp.h"
+#include "ui/planner/planpage.h"
+#include "ui/planner/recentplans.h"
+#include "ui/planner/schematic.h"
+#include "ui/planner/shoppinglistwindow.h"
 #include "ui/shared/captionframe.h"
 #include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
-#include "ui/planner/planfile.h"
-#include "ui/planner/planmodel.h"
-#include "ui/planner/planpage.h"
-#include "ui/planner/shoppinglistwindow.h"
 #include "ui/shared/utf8.h"
 
 namespace {
 
 constexpr const char* caption = "Progetto del presepio";
-constexpr QSize startSize(1400, 560);
+// Room for the table of the example scene and the selected group's details;
+// a smaller screen gets what it has (see Form4::sizeHint).
+constexpr QSize startSize(1400, 760);
 
 constexpr Control label(const char* name, Slot slot, const char* text)
 {
@@ -61,26 +84,19 @@ constexpr Control button(const char* name, Slot slot, const char* text, const ch
             .description = description};
 }
 
-constexpr Control note(const char* name, Slot slot, const char* spokenName)
+// A notice reads as its own text; what it is about is its description (see
+// showNotice).
+constexpr Control note(const char* name, Slot slot, const char* about)
 {
     return {.kind = Kind::Label, .name = name, .place = slot,
-            .alignment = Qt::AlignLeft | Qt::AlignVCenter, .spokenName = spokenName, .fit = Fit::Wrap};
+            .alignment = Qt::AlignLeft | Qt::AlignVCenter, .description = about, .fit = Fit::Wrap};
 }
 
-// In the window's grid, one column: the file commands, then the three frames.
+// In the central widget's grid, one column: the three frames.
 constexpr Control frames[] = {
-    {.kind = Kind::Frame, .name = "frmAlimentazione", .place = Slot{1, 0}, .text = "Alimentazione"},
-    {.kind = Kind::Frame, .name = "frmGruppi", .place = Slot{2, 0}, .text = "Gruppi di luci"},
-    {.kind = Kind::Frame, .name = "frmTotali", .place = Slot{3, 0}, .text = "Totali"},
-};
-
-constexpr Control fileCommands[] = {
-    button("cmdNuovo", {0, 0}, "&Nuovo", "Nuovo progetto", "Ctrl+N; un progetto vuoto"),
-    button("cmdApri", {0, 1}, "&Apri…", "Apri un progetto", "Ctrl+O; legge un file .presepio"),
-    button("cmdSalva", {0, 2}, "&Salva", "Salva il progetto", "Ctrl+S"),
-    button("cmdSalvaConNome", {0, 3}, "Salva &con nome…", "Salva il progetto con un altro nome", "Ctrl+Maiusc+S"),
-    button("cmdStampa", {0, 4}, "S&tampa…", "Stampa il progetto", "Ctrl+P"),
-    button("cmdSalvaPdf", {0, 5}, "Salva P&DF…", "Salva il progetto come PDF", "Una pagina A4"),
+    {.kind = Kind::Frame, .name = "frmAlimentazione", .place = Slot{0, 0}, .text = "Alimentazione"},
+    {.kind = Kind::Frame, .name = "frmGruppi", .place = Slot{1, 0}, .text = "Gruppi di luci"},
+    {.kind = Kind::Frame, .name = "frmTotali", .place = Slot{2, 0}, .text = "Totali"},
 };
 
 // The rating shows for an adapter, the capacity and the evening for a
@@ -101,9 +117,22 @@ constexpr Control supplyControls[] = {
     input("txtCapacita", {0, 7}, "Capacità della batteria, in milliampere ora"),
     label("lblOre", {0, 8}, "Ore per s&era:"),
     input("txtOre", {0, 9}, "Ore di luce per sera"),
-    note("lblAvvisoAlimentazione", {1, 0, 1, 11}, "Avviso sull'alimentazione"),
+    note("lblAvvisoAlimentazione", {2, 0, 1, 11}, "Avviso sull'alimentazione"),
 };
 
+// Below the supply, on a line of their own: a lower voltage made from it
+// for some groups. The efficiency is a step-down module's.
+constexpr Control railControls[] = {
+    label("lblRamo2", {0, 0}, "Seconda linea:"),
+    {.kind = Kind::ComboBox, .name = "cmbRamo", .place = Slot{0, 1}, .readOnly = true,
+     .spokenName = "Seconda linea", .description = "Una tensione più bassa fatta dall'alimentazione per alcuni gruppi"},
+    label("lblTensioneRamo", {0, 2}, "Tensione della linea (V):"),
+    input("txtTensioneRamo", {0, 3}, "Tensione della seconda linea, in volt"),
+    label("lblRendimentoRamo", {0, 4}, "Rendimento (%):"),
+    input("txtRendimentoRamo", {0, 5}, "Rendimento del modulo step-down, per cento"),
+};
+
+// Each runs the action of the same name after "cmd" (see createActions).
 constexpr Control groupCommands[] = {
     button("cmdAggiungi", {0, 0}, "Agg&iungi gruppo", "Aggiungi un gruppo", "Un gruppo nuovo sotto quello scelto"),
     button("cmdRimuovi", {0, 1}, "&Rimuovi", "Rimuovi il gruppo", "Toglie il gruppo scelto"),
@@ -123,8 +152,11 @@ constexpr Control totalControls[] = {
     total("txtPotenzaLed", {0, 5}, "Potenza che arriva ai LED"),
     label("lblRendimento", {0, 6}, "Rendimento:"),
     total("txtRendimento", {0, 7}, "Rendimento"),
-    note("lblVerdetto", {1, 0, 1, 9}, "Giudizio sull'alimentazione"),
-    note("lblNota", {2, 0, 1, 9}, "Nota sulla stima"),
+    note("lblFasi", {1, 0, 1, 9}, "Corrente e potenza per fase"),
+    note("lblPeggiore", {2, 0, 1, 9}, "La fase più pesante"),
+    note("lblVerdetto", {3, 0, 1, 9}, "Giudizio sull'alimentazione"),
+    note("lblRamo", {4, 0, 1, 9}, "La seconda linea"),
+    note("lblNota", {5, 0, 1, 9}, "Nota sulla stima"),
 };
 
 // Labels that lead to the box beside them with their mnemonic.
@@ -137,8 +169,30 @@ constexpr std::pair<const char*, const char*> buddies[] = {
     {"lblOre", "txtOre"},
 };
 
-// Typing in one box merges into one undo step.
-enum MergeKey { VoltageKey = 1, RatingKey, CapacityKey, HoursKey };
+// The menus and the tool bar, by the actions' names; nullptr is a separator.
+struct Menu {
+    const char* title;
+    std::initializer_list<const char*> actions;
+};
+// Only File has a letter of its own: every other letter of these titles is
+// already the Alt key of a command or a box.
+const Menu menus[] = {
+    {"&File", {"actNuovo", "actApri", "actEsempio", nullptr, "actSalva", "actSalvaConNome", nullptr, "actStampa",
+               "actSalvaPdf", nullptr, "actRecente1", "actRecente2", "actRecente3", "actRecente4", "actRecente5",
+               "actRecente6", "actRecente7", "actRecente8", "actSvuotaRecenti", nullptr, "actChiudi"}},
+    {"Modifica", {"actAnnulla", "actRipeti", nullptr, "actAggiungi", "actRimuovi", "actSu", "actGiu", "actProponi",
+                  nullptr, "actFasi"}},
+    {"Finestra", {"actLista", "actControllore", "actCalcolatrice"}},
+    {"Aiuto", {"actGuida"}},
+};
+const std::initializer_list<const char*> toolBarActions = {
+    "actNuovo", "actApri", "actSalva", nullptr, "actStampa", "actSalvaPdf", nullptr, "actAnnulla", "actRipeti",
+    nullptr, "actCalcolatrice"};
+
+// Columns of the model the table leaves out, so that the inputs, the
+// resistor to buy and the notices fit a small screen; the selected group's
+// details below the table show them.
+constexpr int detailOnlyColumns[] = {PlanModel::Esatta, PlanModel::CorrenteReale, PlanModel::PotenzaReale};
 
 QGridLayout* gridOf(QWidget* container)
 {
@@ -150,98 +204,34 @@ QGridLayout* gridOf(QWidget* container)
     return grid;
 }
 
-// The colour column edits with the list of colours, the bands column draws
-// the chosen resistors, the others edit as text held to the file's limits.
-class GroupDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.column() == PlanModel::Colore) {
-            auto* combo = new QComboBox(parent);
-            for (const LedColourInfo& c : ledColours())
-                combo->addItem(qtext(c.name));
-            combo->setAccessibleName(QStringLiteral("Colore"));
-            return combo;
-        }
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* box = qobject_cast<QLineEdit*>(editor)) {
-            box->setMaxLength(index.column() == PlanModel::Nome ? int(maxNameBytes) : int(maxTextBytes));
-            box->setPlaceholderText(index.data(Qt::DisplayRole).toString());
-            box->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
-        }
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setCurrentText(index.data(Qt::EditRole).toString());
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, combo->currentText());
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        const QVariantList drawings = index.data(PlanModel::BandsRole).toList();
-        if (drawings.isEmpty())
-            return;
-        const int height = stripHeight(option);
-        const QSize one = bandStripSize(height);
-        const int width = int(drawings.size()) * one.width() + int(drawings.size() - 1) * gap;
-        int x = option.rect.x() + (option.rect.width() - width) / 2;
-        for (const QVariant& d : drawings) {
-            const auto* drawing = static_cast<const BandDrawing*>(d.value<const void*>());
-            paintBandStrip(*painter, QRect(QPoint(x, option.rect.y() + (option.rect.height() - height) / 2), one),
-                           *drawing);
-            x += one.width() + gap;
-        }
-    }
-
-    // A reason spread over several columns does not widen the first of them.
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (index.data(PlanModel::SpansRole).toBool())
-            size.setWidth(0);
-        const int count = int(index.data(PlanModel::BandsRole).toList().size());
-        if (count > 0)
-            size.setWidth(std::max(size.width(), count * bandStripSize(stripHeight(option)).width() +
-                                                     (count - 1) * gap + 2 * gap));
-        return size;
-    }
-
-private:
-    static constexpr int gap = 6;
-    // A little taller than a line of the table's text, the same in every row.
-    static int stripHeight(const QStyleOptionViewItem& option) { return option.fontMetrics.height() + 4; }
-};
-
 QString planFilter() { return QStringLiteral("Progetti del presepio (*%1)").arg(qtext(planFileExtension)); }
 
-Form4::Dialogs standardDialogs()
+// The example scene, built into the program (it is installed beside it too,
+// for the user to find).
+constexpr auto exampleResource = ":/examples/esempio.presepio";
+
+// Where the dialogs open: the plan's folder, else the last one used, else
+// Documents.
+QString startFolder(const PlanDocument* document)
+{
+    return dialogFolder(*programSettings(), document->filePath(), documentsFolder());
+}
+
+// A suggested bare name is put in the folder the dialog starts in.
+Form4::Dialogs standardDialogs(const PlanDocument* document)
 {
     return {
-        .openPath = [](QWidget* parent) {
-            return QFileDialog::getOpenFileName(parent, QStringLiteral("Apri un progetto"), {}, planFilter());
+        .openPath = [document](QWidget* parent) {
+            return QFileDialog::getOpenFileName(parent, QStringLiteral("Apri un progetto"), startFolder(document),
+                                                planFilter());
         },
-        .savePath = [](QWidget* parent, const QString& suggested, bool pdf) {
+        .savePath = [document](QWidget* parent, const QString& suggested, bool pdf) {
+            const QString start =
+                QFileInfo(suggested).isAbsolute() ? suggested : QDir(startFolder(document)).filePath(suggested);
             return QFileDialog::getSaveFileName(parent,
                                                 pdf ? QStringLiteral("Salva come PDF")
                                                     : QStringLiteral("Salva il progetto"),
-                                                suggested,
+                                                start,
                                                 pdf ? QStringLiteral("Documenti PDF (*.pdf)") : planFilter());
         },
         .askToSave = [](QWidget* parent, const QString& question) {
@@ -256,59 +246,88 @@ Form4::Dialogs standardDialogs()
         .warn = [](QWidget* parent, const QString& message) {
             QMessageBox::warning(parent, QString::fromUtf8(caption), message);
         },
+        .askOverwrite = [](QWidget* parent, const QString& question) {
+            QMessageBox box(QMessageBox::Warning, QString::fromUtf8(caption), question, QMessageBox::NoButton, parent);
+            const QPushButton* overwrite = box.addButton(QStringLiteral("&Sovrascrivi"), QMessageBox::DestructiveRole);
+            QPushButton* elsewhere = box.addButton(QStringLiteral("Salva con &nome…"), QMessageBox::AcceptRole);
+            box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+            box.setDefaultButton(elsewhere);
+            box.exec();
+            return box.clickedButton() == overwrite   ? Form4::OverwriteChoice::Overwrite
+                   : box.clickedButton() == elsewhere ? Form4::OverwriteChoice::SaveElsewhere
+                                                      : Form4::OverwriteChoice::Cancel;
+        },
     };
 }
 
+// A box shows what the plan holds without counting as an edit, and keeps
+// the cursor where the user is typing.
+void showText(QLineEdit* box, std::string_view value)
+{
+    const QString shown = qtext(value);
+    if (box->text() != shown)
+        box->setText(shown);
+}
+
+// A notice is read by screen readers as what it says.
+void showNotice(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setAccessibleName(text);
+    label->setVisible(!text.isEmpty());
+}
+
+QString sentences(std::string_view first, const std::vector<std::string>& more)
+{
+    QStringList all;
+    if (!first.empty())
+        all << qtext(first);
+    for (const std::string& s : more)
+        all << qtext(s);
+    return all.join(QLatin1Char(' '));
+}
+
+// The calculator, when it is open: the planner is opened from it and must
+// not hide it for good.
+QWidget* calculatorWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("Form1") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Left or right of `other` within `area`, whichever covers less of it; the
+// frame as it is when neither side does better.
 }  // namespace
 
-// One undo step: the whole plan before and after. A plan is small, and a
-// snapshot cannot get out of step with the edit it undoes.
-class PlanSnapshot : public QUndoCommand {
-public:
-    PlanSnapshot(Form4* window, Plan before, Plan after, const QString& what, int mergeKey)
-        : QUndoCommand(what), window_(window), before_(std::move(before)), after_(std::move(after)), key_(mergeKey)
-    {
-    }
-    void undo() override { window_->apply(before_); }
-    void redo() override { window_->apply(after_); }
-    int id() const override { return key_; }
-    bool mergeWith(const QUndoCommand* other) override
-    {
-        after_ = static_cast<const PlanSnapshot*>(other)->after_;
-        return true;
-    }
-
-private:
-    Form4* window_;
-    Plan before_;
-    Plan after_;
-    int key_;
-};
-
-Form4::Form4(QWidget* parent) : QWidget(parent, Qt::Window), dialogs_(standardDialogs())
+Form4::Form4(QWidget* parent)
+    : QMainWindow(parent, Qt::Window), document_(new PlanDocument(QLocale().decimalPoint(), this)),
+      dialogs_(standardDialogs(document_))
 {
     setObjectName("Form4");
     setAttribute(Qt::WA_DeleteOnClose);
-    undo = new QUndoStack(this);
 
-    new QGridLayout(this);
-    build(frames, this);
-    frmAlimentazione = built<CaptionFrame>(this, "frmAlimentazione");
-    frmGruppi = built<CaptionFrame>(this, "frmGruppi");
-    frmTotali = built<CaptionFrame>(this, "frmTotali");
-    static_cast<QGridLayout*>(layout())->setRowStretch(2, 1);
-
-    createCommands();
+    createFrames();
     createSupply();
+    createRail();
     createGroups();
+    createDetail();
     createTotals();
-    createShortcuts();
+    createActions();
+    createRecentActions();
+    createMenus();
+    createToolBar();
     chainTabOrder();
     connectSupply();
+    connectDocument();
 
-    connect(undo, &QUndoStack::cleanChanged, this, &Form4::updateCaption);
-    apply(plan_);
+    documentChanged(PlanDocument::Part::Whole, -1);
     updateCaption();
+    // Beside the calculator where the screen has room, so that it stays in
+    // sight; the user may move and size the planner at will afterwards.
+    resize(sizeHint());
+    placeAsideWhenFirstShown(this, calculatorWindow());
 }
 
 // The shopping list has no parent, so that it has a task-bar entry of its own.
@@ -317,33 +336,186 @@ Form4::Form4(QWidget* parent) : QWidget(parent, Qt::Window), dialogs_(standardDi
 Form4::~Form4()
 {
     delete shoppingListWindow;
-    undo->disconnect(this);
+    document_->disconnect(this);
+    document_->undoStack()->disconnect(this);
     model->disconnect(this);
     grdGruppi->selectionModel()->disconnect(this);
 }
 
-void Form4::createCommands()
+QAction* Form4::action(const char* name) const
 {
-    auto* bar = new QWidget(this);
-    bar->setObjectName("barFile");
-    gridOf(bar)->setContentsMargins(0, 0, 0, 0);
-    build(fileCommands, bar);
-    static_cast<QGridLayout*>(bar->layout())->setColumnStretch(std::size(fileCommands), 1);
-    static_cast<QGridLayout*>(layout())->addWidget(bar, 0, 0);
-
-    connectButtons(bar, {{"cmdNuovo", [this] { newPlan(); }},
-                         {"cmdApri", [this] { openPlan(); }},
-                         {"cmdSalva", [this] { save(); }},
-                         {"cmdSalvaConNome", [this] { saveAs(); }},
-                         {"cmdStampa", [this] { print(); }},
-                         {"cmdSalvaPdf", [this] { savePdf(); }}});
+    auto* found = findChild<QAction*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
 }
 
-void Form4::connectButtons(QWidget* container,
-                           std::initializer_list<std::pair<const char*, std::function<void()>>> commands)
+// Every command is an action of the window, so that its keys work wherever
+// the focus is in it. The commands with a button beside the table take its
+// text, and its Alt key runs them at once.
+void Form4::createActions()
 {
-    for (const auto& [name, run] : commands)
-        connect(built<QPushButton>(container, name), &QPushButton::clicked, this, run);
+    struct Command {
+        const char* name;
+        const char* text;  // nullptr: the text of the button "cmd" + name without "act"
+        QList<QKeySequence> keys;
+        bool mnemonic;     // Alt and the underlined letter run it, as they did when it was a button
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"actNuovo", "&Nuovo", {QKeySequence::New}, true, [this] { newPlan(); }},
+        {"actApri", "&Apri…", {QKeySequence::Open}, true, [this] { openPlan(); }},
+        {"actEsempio", "Apri l'&esempio", {}, false, [this] { openExample(); }},
+        {"actSalva", "&Salva", {QKeySequence::Save}, true, [this] { save(); }},
+        {"actSalvaConNome", "Salva &con nome…",
+         // Desktops without a key theme bind no standard key to Save As.
+         {QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, true, [this] { saveAs(); }},
+        {"actStampa", "S&tampa…", {QKeySequence::Print}, true, [this] { print(); }},
+        {"actSalvaPdf", "Salva P&DF…", {}, true, [this] { savePdf(); }},
+        {"actSvuotaRecenti", "S&vuota l'elenco", {}, false, [this] { clearRecent(); }},
+        {"actChiudi", "C&hiudi", {QKeySequence::Close}, false, [this] { close(); }},
+        {"actAggiungi", nullptr, {}, true, [this] { addGroup(); }},
+        {"actRimuovi", nullptr, {}, true, [this] { removeGroup(); }},
+        {"actSu", nullptr, {QKeySequence(Qt::CTRL | Qt::Key_Up)}, true, [this] { moveGroup(-1); }},
+        {"actGiu", nullptr, {QKeySequence(Qt::CTRL | Qt::Key_Down)}, true, [this] { moveGroup(1); }},
+        {"actProponi", nullptr, {}, true, [this] { proposeWiring(); }},
+        {"actLista", nullptr, {}, true, [this] { openShoppingList(); }},
+        {"actFasi", "&Fasi del ciclo…", {}, false, [this] { openPhases(); }},
+        {"actControllore", "&Tabella del controllore", {}, false, [this] { showControllerTable(); }},
+        {"actCalcolatrice", "&Calcolatrice", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, false,
+         [this] { showCalculator(); }},
+        {"actGuida", "&Guida del progetto", {QKeySequence::HelpContents}, false, [this] { PlannerHelp::showFor(this); }},
+    };
+    for (const Command& c : commands) {
+        auto* a = new QAction(this);
+        a->setObjectName(c.name);
+        QList<QKeySequence> keys;
+        for (const QKeySequence& k : c.keys)
+            if (!k.isEmpty() && !keys.contains(k))
+                keys << k;
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, c.run);
+        addAction(a);
+        QPushButton* runner = nullptr;
+        if (!c.text) {
+            runner = built<QPushButton>(frmGruppi, QStringLiteral("cmd") + QString::fromUtf8(c.name + 3));
+            a->setText(runner->text());
+            a->setToolTip(runner->accessibleDescription());
+        } else {
+            a->setText(QString::fromUtf8(c.text));
+        }
+        if (runner)
+            runActionFrom(runner, a);
+        else if (c.mnemonic)
+            addMnemonicKey(a);
+    }
+
+    QUndoStack* undo = document_->undoStack();
+    QAction* annulla = undo->createUndoAction(this, QStringLiteral("Annulla"));
+    annulla->setObjectName("actAnnulla");
+    annulla->setShortcuts(QKeySequence::Undo);
+    QAction* ripeti = undo->createRedoAction(this, QStringLiteral("Ripeti"));
+    ripeti->setObjectName("actRipeti");
+    ripeti->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* a : {annulla, ripeti}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+}
+
+// The recent plans' entries of the File menu, filled from the settings
+// each time the menu opens: another planner window may have changed them.
+void Form4::createRecentActions()
+{
+    for (int i = 0; i < maxRecentPlans; ++i) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("actRecente%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, a] { openRecent(a->data().toString()); });
+        addAction(a);
+    }
+    action("actSvuotaRecenti")->setStatusTip(QStringLiteral("Toglie tutti i progetti dall'elenco dei recenti"));
+    action("actEsempio")->setStatusTip(
+        QStringLiteral("Una scena di otto gruppi su un alimentatore da 12 V; si apre senza nome"));
+    showRecentPlans();
+}
+
+void Form4::createMenus()
+{
+    for (const Menu& m : menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.title));
+        for (const char* name : m.actions) {
+            if (name)
+                menu->addAction(action(name));
+            else
+                menu->addSeparator();
+        }
+        if (menu->actions().contains(action("actSvuotaRecenti")))
+            connect(menu, &QMenu::aboutToShow, this, &Form4::showRecentPlans);
+    }
+}
+
+void Form4::showRecentPlans()
+{
+    const QStringList plans = recentPlans(*programSettings());
+    for (int i = 0; i < maxRecentPlans; ++i) {
+        QAction* a = action(QStringLiteral("actRecente%1").arg(i + 1).toUtf8().constData());
+        const bool used = i < plans.size();
+        a->setVisible(used);
+        a->setData(used ? plans[i] : QString());
+        a->setText(used ? recentPlanText(i, plans[i]) : QString());
+        a->setStatusTip(used ? QDir::toNativeSeparators(plans[i]) : QString());
+    }
+    action("actSvuotaRecenti")->setVisible(!plans.isEmpty());
+}
+
+// A plan opened or saved goes to the top of the recent ones, and its folder
+// is where the next dialog opens.
+void Form4::rememberFile(const QString& path, bool plan)
+{
+    const auto settings = programSettings();
+    if (plan)
+        rememberPlan(*settings, path);
+    rememberFolder(*settings, path);
+    showRecentPlans();
+}
+
+void Form4::clearRecent()
+{
+    clearRecentPlans(*programSettings());
+    showRecentPlans();
+}
+
+void Form4::createToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Comandi"));
+    bar->setObjectName("barComandi");
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* name : toolBarActions) {
+        if (name)
+            bar->addAction(action(name));
+        else
+            bar->addSeparator();
+    }
+}
+
+void Form4::createFrames()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName("centrale");
+    setCentralWidget(central);
+    auto* grid = new QGridLayout(central);
+    build(frames, central);
+    frmAlimentazione = built<CaptionFrame>(central, "frmAlimentazione");
+    frmGruppi = built<CaptionFrame>(central, "frmGruppi");
+    frmTotali = built<CaptionFrame>(central, "frmTotali");
+    grid->setRowStretch(1, 1);
+
+    auto* esito = new QLabel(this);
+    esito->setObjectName("lblEsito");
+    esito->setAccessibleDescription(QStringLiteral("Esito dell'ultimo comando"));
+    statusBar()->addWidget(esito, 1);
 }
 
 void Form4::createSupply()
@@ -351,6 +523,7 @@ void Form4::createSupply()
     auto* grid = gridOf(frmAlimentazione);
     build(supplyControls, frmAlimentazione);
     grid->setColumnStretch(10, 1);
+    grid->setRowMinimumHeight(1, 0);
     cmbTipo = built<QComboBox>(frmAlimentazione, "cmbTipo");
     cmbModello = built<QComboBox>(frmAlimentazione, "cmbModello");
     txtTensione = built<QLineEdit>(frmAlimentazione, "txtTensione");
@@ -362,7 +535,7 @@ void Form4::createSupply()
     lblOre = built<QLabel>(frmAlimentazione, "lblOre");
     lblAvvisoAlimentazione = built<QLabel>(frmAlimentazione, "lblAvvisoAlimentazione");
 
-    const std::string sep = separator().toStdString();
+    const std::string sep = document_->decimalSeparator().toStdString();
     for (const SupplyPreset& preset : supplyPresets())
         cmbModello->addItem(qtext(supplyPresetLabel(preset, sep)));
     cmbModello->addItem(QStringLiteral("Altro"));
@@ -371,8 +544,65 @@ void Form4::createSupply()
     for (QLineEdit* box : {txtTensione, txtCorrenteNominale, txtCapacita, txtOre}) {
         box->setMaxLength(int(maxTextBytes));
         box->setMaximumWidth(90);
+        // Undo in a box is the plan's undo, so that the box and the plan
+        // never disagree about what was typed (see eventFilter).
+        box->installEventFilter(this);
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
+            QMenu* menu = box->createStandardContextMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            for (QAction* own : menu->actions()) {
+                const QString name = own->objectName();
+                if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+                    menu->insertAction(own, action(name == QLatin1String("edit-undo") ? "actAnnulla" : "actRipeti"));
+                    menu->removeAction(own);
+                }
+            }
+            menu->popup(box->mapToGlobal(at));
+        });
     }
     txtCorrenteNominale->setPlaceholderText(QStringLiteral("non nota"));
+}
+
+void Form4::createRail()
+{
+    auto* panel = new QWidget(frmAlimentazione);
+    panel->setObjectName("pnlRamo");
+    auto* grid = gridOf(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    build(railControls, panel);
+    grid->setColumnStretch(6, 1);
+    static_cast<QGridLayout*>(frmAlimentazione->layout())->addWidget(panel, 1, 0, 1, 11);
+    cmbRamo = built<QComboBox>(panel, "cmbRamo");
+    txtTensioneRamo = built<QLineEdit>(panel, "txtTensioneRamo");
+    txtRendimentoRamo = built<QLineEdit>(panel, "txtRendimentoRamo");
+    lblTensioneRamo = built<QLabel>(panel, "lblTensioneRamo");
+    lblRendimentoRamo = built<QLabel>(panel, "lblRendimentoRamo");
+    built<QLabel>(panel, "lblRamo2")->setBuddy(cmbRamo);
+    lblTensioneRamo->setBuddy(txtTensioneRamo);
+    lblRendimentoRamo->setBuddy(txtRendimentoRamo);
+    for (const RailKindInfo& k : railKinds)
+        cmbRamo->addItem(QString::fromUtf8(k.name));
+    for (QLineEdit* box : {txtTensioneRamo, txtRendimentoRamo}) {
+        box->setMaxLength(int(maxTextBytes));
+        box->setMaximumWidth(90);
+        box->installEventFilter(this);
+    }
+}
+
+bool Form4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination pressed = key->keyCombination();
+        for (const char* name : {"actAnnulla", "actRipeti"})
+            for (const QKeySequence& k : action(name)->shortcuts())
+                if (k.count() == 1 && k[0] == pressed) {
+                    action(name)->trigger();
+                    return true;
+                }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form4::createGroups()
@@ -381,21 +611,32 @@ void Form4::createGroups()
     build(groupCommands, frmGruppi);
     grid->setColumnStretch(5, 1);
 
-    model = new PlanModel(this);
-    model->onEdit = [this](const Plan& next) { edit(next, QStringLiteral("Modifica del gruppo")); };
-    grdGruppi = new QTableView(frmGruppi);
+    model = new PlanModel(document_, this);
+    splGruppi = new QSplitter(Qt::Vertical, frmGruppi);
+    splGruppi->setObjectName("splGruppi");
+    splGruppi->setChildrenCollapsible(false);
+    grdGruppi = new QTableView(splGruppi);
     grdGruppi->setObjectName("grdGruppi");
     grdGruppi->setAccessibleName(QStringLiteral("Gruppi di luci"));
     grdGruppi->setAccessibleDescription(
         QStringLiteral("Una riga per gruppo; F2 o un tasto per scrivere in una cella, Invio per confermare"));
-    // The columns are fitted to their contents after each recomputation (see
-    // apply), once, rather than by the header on every layout; the notices
-    // take the rest of the width.
+    // The columns are fitted to their contents when a plan is opened or
+    // begun, and then keep their widths while the user edits: a column that
+    // moved under the pointer would take a click meant for its neighbour.
+    // The notices take the rest of the width.
     grdGruppi->horizontalHeader()->setStretchLastSection(true);
     grdGruppi->horizontalHeader()->setMinimumSectionSize(40);
     // Sizes are given before the model makes the sections: the notices'
     // column starts at its least and only stretches.
     grdGruppi->horizontalHeader()->setDefaultSectionSize(40);
+    // Rows as tall as a line of text and the bands need, so that a small
+    // screen still shows most of a scene's groups.
+    grdGruppi->verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 6);
+    grdGruppi->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
+    // Columns are fitted to the rows in sight, not to all of a long plan:
+    // measuring every cell of 500 groups took most of a file's opening, and
+    // a longer text further down is shown whole in the details anyway.
+    grdGruppi->horizontalHeader()->setResizeContentsPrecision(0);
     grdGruppi->setModel(model);
     grdGruppi->setItemDelegate(new GroupDelegate(grdGruppi));
     grdGruppi->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -405,16 +646,82 @@ void Form4::createGroups()
     // Tab leaves the table for the next control; the arrows move between cells.
     grdGruppi->setTabKeyNavigation(false);
     grdGruppi->setWordWrap(false);
-    grid->addWidget(grdGruppi, 1, 0, 1, 7);
+    for (int column : detailOnlyColumns)
+        grdGruppi->setColumnHidden(column, true);
+    grid->addWidget(splGruppi, 1, 0, 1, 7);
 
-    connect(grdGruppi->selectionModel(), &QItemSelectionModel::currentChanged, this, &Form4::updateCommands);
-    connect(model, &QAbstractItemModel::modelReset, this, &Form4::updateCommands);
-    connectButtons(frmGruppi, {{"cmdAggiungi", [this] { addGroup(); }},
-                               {"cmdRimuovi", [this] { removeGroup(); }},
-                               {"cmdSu", [this] { moveGroup(-1); }},
-                               {"cmdGiu", [this] { moveGroup(1); }},
-                               {"cmdProponi", [this] { proposeWiring(); }},
-                               {"cmdLista", [this] { openShoppingList(); }}});
+    connect(grdGruppi->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                updateCommands();
+                if (now.row() != before.row())
+                    showDetail();
+            });
+}
+
+// Below the table: the selected group's wiring and every notice in full,
+// and the place of its schematic beside them.
+void Form4::createDetail()
+{
+    tabDettaglio = new QTabWidget(splGruppi);
+    tabDettaglio->setObjectName("tabDettaglio");
+    tabDettaglio->setDocumentMode(true);
+    tabDettaglio->findChild<QTabBar*>()->setObjectName("barDettaglio");
+    auto* panel = new QWidget(tabDettaglio);
+    panel->setObjectName("pnlDettaglio");
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 4, 0, 0);
+
+    auto* scroll = new QScrollArea(panel);
+    scroll->setObjectName("scrDettaglio");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    lblDettaglio = new QLabel(scroll);
+    lblDettaglio->setObjectName("lblDettaglio");
+    lblDettaglio->setTextFormat(Qt::PlainText);  // it echoes what the user typed
+    lblDettaglio->setWordWrap(true);
+    lblDettaglio->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDettaglio->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    lblDettaglio->setAccessibleDescription(QStringLiteral("Il gruppo scelto e i suoi avvisi"));
+    lblDettaglio->setMargin(4);
+    scroll->setWidget(lblDettaglio);
+    row->addWidget(scroll, 1);
+
+    // The part's figures, the cycle and the output, beside the text.
+    auto* form = new QScrollArea(panel);
+    form->setObjectName("scrParte");
+    form->setWidgetResizable(true);
+    form->setFrameShape(QFrame::NoFrame);
+    form->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->setFocusPolicy(Qt::NoFocus);  // its boxes take the focus
+    frmParte = new GroupForm(document_, form);
+    form->setWidget(frmParte);
+    // Its widest line, the limit's list, and room for a scroll bar it may need.
+    form->setMinimumWidth(frmParte->sizeHint().width() + form->verticalScrollBar()->sizeHint().width() +
+                          fontMetrics().averageCharWidth() * 4);
+    row->addWidget(form, 0);
+
+    // A group of many strings is drawn short, but a long string may still be
+    // wider than the room beside the notices.
+    auto* drawing = new QScrollArea(panel);
+    drawing->setObjectName("scrSchema");
+    drawing->setWidgetResizable(true);
+    drawing->setFrameShape(QFrame::NoFrame);
+    schSchema = new SchematicView(drawing);
+    schSchema->setObjectName("schSchema");
+    drawing->setWidget(schSchema);
+    row->addWidget(drawing, 1);
+
+    // Room for a group's wiring, its resistor, what the table leaves out and
+    // two notices without scrolling, for the drawing of two strings, and
+    // for the part's form whole.
+    panel->setMinimumHeight(std::max(QFontMetrics(lblDettaglio->font()).lineSpacing() * 9 + 16,
+                                     frmParte->sizeHint().height() + 8));
+    tabDettaglio->addTab(panel, QStringLiteral("Gruppo scelto"));
+    grdControllore = new ControllerView(tabDettaglio);
+    tabDettaglio->addTab(grdControllore, QStringLiteral("Tabella del controllore"));
+    splGruppi->addWidget(tabDettaglio);
+    splGruppi->setStretchFactor(0, 3);
+    splGruppi->setStretchFactor(1, 2);
 }
 
 void Form4::createTotals()
@@ -428,56 +735,35 @@ void Form4::createTotals()
     txtRendimento = built<QLineEdit>(frmTotali, "txtRendimento");
     lblVerdetto = built<QLabel>(frmTotali, "lblVerdetto");
     lblNota = built<QLabel>(frmTotali, "lblNota");
+    lblFasi = built<QLabel>(frmTotali, "lblFasi");
+    lblPeggiore = built<QLabel>(frmTotali, "lblPeggiore");
+    lblRamo = built<QLabel>(frmTotali, "lblRamo");
+    // The cycle's picture at the right of the figures, as high as they are.
+    graCiclo = new CycleChart(frmTotali);
+    grid->addWidget(graCiclo, 0, 9, 6, 1);
+    grid->setColumnStretch(8, 0);
+    grid->setColumnStretch(9, 1);
     for (QLineEdit* box : {txtCorrenteTotale, txtPotenzaTotale, txtPotenzaLed, txtRendimento})
         box->setMaximumWidth(110);
     // Picked out by screen readers when they change, like the calculator's notice.
     lblVerdetto->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 }
 
-void Form4::createShortcuts()
-{
-    struct Shortcut {
-        const char* name;
-        QList<QKeySequence> keys;
-        std::function<void()> run;
-    };
-    const Shortcut shortcuts[] = {
-        {"actAnnulla", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undo->undo(); }},
-        {"actRipeti",
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-         [this] { undo->redo(); }},
-        {"actNuovo", {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { newPlan(); }},
-        {"actApri", {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { openPlan(); }},
-        {"actSalva", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { save(); }},
-        {"actSalvaConNome", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { saveAs(); }},
-        {"actStampa", {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { print(); }},
-        {"actSu", {QKeySequence(Qt::CTRL | Qt::Key_Up)}, [this] { moveGroup(-1); }},
-        {"actGiu", {QKeySequence(Qt::CTRL | Qt::Key_Down)}, [this] { moveGroup(1); }},
-    };
-    for (const Shortcut& s : shortcuts) {
-        auto* action = new QAction(this);
-        action->setObjectName(s.name);
-        action->setShortcuts(s.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, s.run);
-        addAction(action);
-    }
-}
-
-// Reading order: the file commands, the supply, the group commands, the
-// table, then the totals.
+// Reading order: the supply, the group commands, the table, the selected
+// group's details, then the totals. The menus and the tool bar are reached
+// with their keys.
 void Form4::chainTabOrder()
 {
-    std::vector<QWidget*> chain;
-    for (const Control& row : fileCommands)
-        chain.push_back(built<QWidget>(findChild<QWidget*>("barFile"), row.name));
-    for (QWidget* w : {static_cast<QWidget*>(cmbTipo), static_cast<QWidget*>(cmbModello),
-                       static_cast<QWidget*>(txtTensione), static_cast<QWidget*>(txtCorrenteNominale),
-                       static_cast<QWidget*>(txtCapacita), static_cast<QWidget*>(txtOre)})
-        chain.push_back(w);
+    std::vector<QWidget*> chain = {cmbTipo,  cmbModello,      txtTensione,      txtCorrenteNominale,
+                                   txtCapacita, txtOre, cmbRamo, txtTensioneRamo, txtRendimentoRamo};
     for (const Control& row : groupCommands)
         chain.push_back(built<QWidget>(frmGruppi, row.name));
     chain.push_back(grdGruppi);
+    chain.push_back(tabDettaglio->findChild<QTabBar*>());
+    for (QWidget* w : frmParte->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain.push_back(w);
+    chain.push_back(grdControllore);
     for (QWidget* w : {txtCorrenteTotale, txtPotenzaTotale, txtPotenzaLed, txtRendimento})
         chain.push_back(w);
     for (std::size_t i = 1; i < chain.size(); ++i)
@@ -487,173 +773,232 @@ void Form4::chainTabOrder()
 void Form4::connectSupply()
 {
     connect(cmbTipo, &QComboBox::activated, this, [this](int index) {
-        Plan next = plan_;
-        next.supply.kind = index == 1 ? SupplyKind::Battery : SupplyKind::Adapter;
-        edit(next, QStringLiteral("Tipo di alimentazione"));
+        document_->editSupplyKind(index == 1 ? SupplyKind::Battery : SupplyKind::Adapter);
     });
     connect(cmbModello, &QComboBox::activated, this, [this](int index) {
         const auto presets = supplyPresets();
         if (index < 0 || static_cast<std::size_t>(index) >= presets.size())
             return;  // Altro: the voltage is typed
-        Plan next = plan_;
+        Supply next = plan().supply;
         const Supply preset = presetSupply(presets[static_cast<std::size_t>(index)]);
-        next.supply.kind = preset.kind;
-        next.supply.voltage = preset.voltage;
+        next.kind = preset.kind;
+        next.voltage = preset.voltage;
         if (preset.kind == SupplyKind::Battery)
-            next.supply.capacityMah = preset.capacityMah;
-        edit(next, QStringLiteral("Modello di alimentazione"));
+            next.capacityMah = preset.capacityMah;
+        document_->editSupply(next, QStringLiteral("Modello di alimentazione"));
     });
-    const std::pair<QLineEdit*, std::pair<std::string Supply::*, MergeKey>> supplyBoxes[] = {
-        {txtTensione, {&Supply::voltage, VoltageKey}},
-        {txtCorrenteNominale, {&Supply::ratingMa, RatingKey}},
-        {txtCapacita, {&Supply::capacityMah, CapacityKey}},
+    const std::pair<QLineEdit*, PlanField> supplyBoxes[] = {
+        {txtTensione, PlanField::SupplyVoltage},
+        {txtCorrenteNominale, PlanField::SupplyRating},
+        {txtCapacita, PlanField::SupplyCapacity},
+        {txtOre, PlanField::EveningHours},
+        {txtTensioneRamo, PlanField::RailVoltage},
+        {txtRendimentoRamo, PlanField::RailEfficiency},
     };
+    connect(cmbRamo, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && std::size_t(index) < std::size(railKinds))
+            document_->editRailKind(railKinds[index].kind);
+    });
     for (const auto& [box, field] : supplyBoxes)
         connect(box, &QLineEdit::textEdited, this, [this, field = field](const QString& typed) {
-            Plan next = plan_;
-            next.supply.*field.first = heldTo(typed, maxTextBytes).toStdString();
-            edit(next, QStringLiteral("Alimentazione"), field.second);
+            document_->editText(field, -1, heldTo(typed, maxTextBytes));
         });
-    connect(txtOre, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        Plan next = plan_;
-        next.eveningHours = heldTo(typed, maxTextBytes).toStdString();
-        edit(next, QStringLiteral("Ore per sera"), HoursKey);
-    });
 }
 
-// Room for the whole table of the example scene, as far as the screen has it.
+void Form4::connectDocument()
+{
+    connect(document_, &PlanDocument::changed, this, &Form4::documentChanged);
+    connect(document_, &PlanDocument::modifiedChanged, this, &Form4::updateCaption);
+    connect(document_, &PlanDocument::filePathChanged, this, &Form4::updateCaption);
+}
+
+// Room for the whole table of the example scene, as far as the screen has
+// it, its frame and title bar included.
 QSize Form4::sizeHint() const
 {
     QSize size = startSize.expandedTo(minimumSizeHint());
     if (const QScreen* s = screen())
-        size = size.boundedTo(s->availableSize() * 9 / 10);
+        size = size.boundedTo(s->availableSize() - QSize(48, 64));
     return size;
 }
 
-// Placed once, when the frame exists: the size it asks for, in the middle
-// of its screen. Afterwards the user may move and size it at will.
-void Form4::showEvent(QShowEvent* event)
-{
-    if (!placed && windowHandle()) {
-        placed = true;
-        resize(sizeHint());
-        if (const QScreen* s = screen()) {
-            QRect frame({0, 0}, size());
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    QWidget::showEvent(event);
-}
-
-QString Form4::separator() const { return QLocale().decimalPoint(); }
-
-bool Form4::isModified() const { return !undo->isClean(); }
-
 void Form4::setDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 
-void Form4::edit(const Plan& next, const QString& what, int mergeKey)
+void Form4::documentChanged(PlanDocument::Part part, int row)
 {
-    if (next == plan_)
-        return;
-    undo->push(new PlanSnapshot(this, plan_, next, what, mergeKey));
-}
-
-void Form4::apply(const Plan& plan)
-{
-    const QModelIndex current = grdGruppi->currentIndex();
-    plan_ = plan;
-    result_ = computePlan(plan_, separator().toStdString());
-    model->setPlan(plan_, result_);
-    // A row stays chosen, so that the group commands have one to act on.
-    if (!grdGruppi->currentIndex().isValid() && model->rowCount() > 0)
-        grdGruppi->setCurrentIndex(model->index(std::clamp(current.row(), 0, model->rowCount() - 1),
-                                                std::max(0, current.column())));
-    showSpans();
-    for (int column = 0; column < PlanModel::Avvisi; ++column)
-        grdGruppi->resizeColumnToContents(column);
+    using Part = PlanDocument::Part;
+    if (part == Part::Group) {
+        showSpan(row);
+    } else {
+        showSpans();
+        // After a reset the table has no current row; the one the change
+        // was about, or the nearest, is chosen again.
+        if (part != Part::Supply && model->rowCount() > 0 && !grdGruppi->currentIndex().isValid())
+            grdGruppi->setCurrentIndex(model->index(std::clamp(row, 0, model->rowCount() - 1), 0));
+        if (part == Part::Whole || (part == Part::Groups && model->rowCount() == 1))
+            fitColumns();
+    }
     showSupply();
     showTotals();
     updateCommands();
-    if (shoppingListWindow)
-        shoppingListWindow->setPlan(plan_, result_);
+    if (part != Part::Group || row == selectedGroup())
+        showDetail();
 }
 
-namespace {
-
-// A box shows what the plan holds without counting as an edit, and keeps
-// the cursor where the user is typing.
-void showText(QLineEdit* box, std::string_view value)
+// Each column as wide as its widest cell, up to a width that keeps the
+// inputs, the resistor and the notices in sight; a longer text is cut in its
+// cell and shown whole below the table.
+void Form4::fitColumns()
 {
-    const QString shown = qtext(value);
-    if (box->text() != shown)
-        box->setText(shown);
+    const int most = grdGruppi->fontMetrics().averageCharWidth() * 24;
+    for (int column = 0; column < PlanModel::Avvisi; ++column) {
+        if (grdGruppi->isColumnHidden(column))
+            continue;
+        grdGruppi->resizeColumnToContents(column);
+        if (grdGruppi->columnWidth(column) > most)
+            grdGruppi->setColumnWidth(column, most);
+    }
 }
-
-QString sentences(std::string_view first, const std::vector<std::string>& more)
-{
-    QStringList all;
-    if (!first.empty())
-        all << qtext(first);
-    for (const std::string& s : more)
-        all << qtext(s);
-    return all.join(QLatin1Char(' '));
-}
-
-}  // namespace
 
 void Form4::showSupply()
 {
-    const bool battery = plan_.supply.kind == SupplyKind::Battery;
+    const Plan& p = plan();
+    const bool battery = p.supply.kind == SupplyKind::Battery;
     cmbTipo->setCurrentIndex(battery ? 1 : 0);
-    const auto preset = matchingSupplyPreset(plan_.supply);
+    const auto preset = matchingSupplyPreset(p.supply);
     cmbModello->setCurrentIndex(preset ? int(*preset) : cmbModello->count() - 1);
-    showText(txtTensione, plan_.supply.voltage);
-    showText(txtCorrenteNominale, plan_.supply.ratingMa);
-    showText(txtCapacita, plan_.supply.capacityMah);
-    showText(txtOre, plan_.eveningHours);
+    showText(txtTensione, p.supply.voltage);
+    showText(txtCorrenteNominale, p.supply.ratingMa);
+    showText(txtCapacita, p.supply.capacityMah);
+    showText(txtOre, p.eveningHours);
     for (QWidget* w : {static_cast<QWidget*>(lblCorrenteNominale), static_cast<QWidget*>(txtCorrenteNominale)})
         w->setVisible(!battery);
     for (QWidget* w : {static_cast<QWidget*>(lblCapacita), static_cast<QWidget*>(txtCapacita),
                        static_cast<QWidget*>(lblOre), static_cast<QWidget*>(txtOre)})
         w->setVisible(battery);
-    const QString notice = sentences(result_.supplyReason, result_.supplyNotices);
-    lblAvvisoAlimentazione->setText(notice);
-    lblAvvisoAlimentazione->setVisible(!notice.isEmpty());
+    showNotice(lblAvvisoAlimentazione, sentences(result().supplyReason, result().supplyNotices));
+    cmbRamo->setCurrentIndex(int(p.rail.kind));
+    showText(txtTensioneRamo, p.rail.voltage);
+    showText(txtRendimentoRamo, p.rail.efficiencyPercent);
+    const bool rail = p.rail.kind != RailKind::None;
+    for (QWidget* w : {static_cast<QWidget*>(lblTensioneRamo), static_cast<QWidget*>(txtTensioneRamo)})
+        w->setVisible(rail);
+    for (QWidget* w : {static_cast<QWidget*>(lblRendimentoRamo), static_cast<QWidget*>(txtRendimentoRamo)})
+        w->setVisible(p.rail.kind == RailKind::StepDown);
 }
 
 void Form4::showTotals()
 {
-    const Totals& t = result_.totals;
+    const Totals& t = result().totals;
     showText(txtCorrenteTotale, t.currentText);
     showText(txtPotenzaTotale, t.powerText);
     showText(txtPotenzaLed, t.ledPowerText);
     showText(txtRendimento, t.efficiencyText);
-    QString verdict = qtext(result_.verdict.text);
+    QString verdict = qtext(result().verdict.text);
     if (t.impossible > 0)
         verdict += (verdict.isEmpty() ? QString() : QStringLiteral(" ")) +
                    QStringLiteral("%1 fuori dai totali: non si possono accendere così.")
                        .arg(t.impossible == 1 ? QStringLiteral("1 gruppo resta")
                                               : QStringLiteral("%1 gruppi restano").arg(t.impossible));
-    lblVerdetto->setText(verdict);
-    lblNota->setText(qtext(result_.verdict.note));
-    lblNota->setVisible(!result_.verdict.note.empty());
+    showNotice(lblVerdetto, verdict);
+    showNotice(lblNota, qtext(result().verdict.note));
+    showCycle();
+    grdControllore->showPlan(plan(), result());
+}
+
+// Per phase its current and power, the worst phase, the rail, the picture.
+void Form4::showCycle()
+{
+    const CycleResult& c = result().cycle;
+    QStringList phases;
+    for (const PhaseLoad& load : c.phases)
+        phases << QStringLiteral("%1 %2, %3").arg(qtext(load.name), qtext(load.currentText), qtext(load.powerText));
+    showNotice(lblFasi, phases.isEmpty() ? QString() : QStringLiteral("Per fase: ") + phases.join(QStringLiteral("; ")));
+    showNotice(lblPeggiore, sentences(c.worstText, c.sharesNotice.empty() ? std::vector<std::string>{}
+                                                                           : std::vector<std::string>{c.sharesNotice}));
+    const RailResult& r = result().rail;
+    showNotice(lblRamo, plan().rail.kind == RailKind::None ? QString() : sentences(r.reason, {r.text}));
+    graCiclo->showCycle(plan(), c);
 }
 
 // An impossible row's reason takes the place of its computed cells.
 void Form4::showSpans()
 {
     grdGruppi->clearSpans();
-    for (std::size_t row = 0; row < result_.groups.size(); ++row)
-        if (!result_.groups[row].possible())
+    for (std::size_t row = 0; row < result().groups.size(); ++row)
+        if (!result().groups[row].possible())
             grdGruppi->setSpan(int(row), PlanModel::Stringhe, 1, PlanModel::Avvisi - PlanModel::Stringhe);
+}
+
+void Form4::showSpan(int row)
+{
+    if (row < 0 || std::size_t(row) >= result().groups.size())
+        return;
+    const int span = result().groups[std::size_t(row)].possible() ? 1 : PlanModel::Avvisi - PlanModel::Stringhe;
+    if (grdGruppi->columnSpan(row, PlanModel::Stringhe) != span)
+        grdGruppi->setSpan(row, PlanModel::Stringhe, 1, span);
+}
+
+// The selected group: its name, its wiring or why it cannot be lit, the
+// resistor to buy and the columns the table leaves out, and each of its
+// notices on a line of its own.
+void Form4::showDetail()
+{
+    const int row = selectedGroup();
+    QStringList lines;
+    if (row < 0) {
+        lines << (model->rowCount() == 0
+                      ? QStringLiteral("Per cominciare: «Aggiungi gruppo» (Alt+I), oppure File › Apri l'esempio.")
+                      : QStringLiteral("Nessun gruppo scelto."));
+    } else {
+        const Group& group = plan().groups[std::size_t(row)];
+        const GroupResult& g = result().groups[std::size_t(row)];
+        lines << QStringLiteral("Gruppo %1: %2").arg(row + 1).arg(qtext(group.name));
+        if (g.possible() && group.kind != GroupKind::LedResistor) {
+            // A ready-made part has no resistor to buy: its wiring and what it draws.
+            if (!g.wiringText.empty())
+                lines << qtext(g.wiringText);
+            lines << QStringLiteral("%1: %2").arg(qtext(groupKindInfo(group.kind).name), qtext(g.currentText));
+        } else if (g.possible()) {
+            lines << qtext(g.wiringText);
+            const auto cell = [&](int column) { return model->index(row, column).data().toString(); };
+            lines << QStringLiteral("Resistenza da usare: %1, %2").arg(cell(PlanModel::DaUsare), cell(PlanModel::Classe));
+            QStringList more;
+            for (int column : detailOnlyColumns)
+                more << QStringLiteral("%1: %2").arg(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                                     cell(column));
+            lines << more.join(QStringLiteral("; "));
+        } else {
+            lines << qtext(g.reason);
+        }
+        for (const std::string& n : g.notices)
+            lines << QStringLiteral("• ") + qtext(n);
+        if (g.possible() && g.notices.empty())
+            lines << QStringLiteral("Nessun avviso.");
+    }
+    frmParte->showGroup(row);
+    // A ready-made part is bought wired: the room goes to its text and form.
+    const bool part = row >= 0 && plan().groups[std::size_t(row)].kind != GroupKind::LedResistor;
+    findChild<QScrollArea*>("scrSchema")->setVisible(!part);
+    if (row < 0)
+        schSchema->clear();
+    else
+        schSchema->showGroup(plan().groups[std::size_t(row)], result().groups[std::size_t(row)],
+                             document_->decimalSeparator());
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (lblDettaglio->text() != text) {
+        lblDettaglio->setText(text);
+        lblDettaglio->setAccessibleName(text);
+    }
+    emit selectedGroupChanged(row);
 }
 
 void Form4::updateCaption()
 {
     const QString title = QString::fromUtf8(caption);
-    setWindowTitle(path_.isEmpty() ? title + QStringLiteral("[*]")
-                                   : QStringLiteral("%1[*] — %2").arg(QFileInfo(path_).fileName(), title));
+    const QString path = filePath();
+    setWindowTitle(path.isEmpty() ? title + QStringLiteral("[*]")
+                                  : QStringLiteral("%1[*] — %2").arg(QFileInfo(path).fileName(), title));
     setWindowModified(isModified());
 }
 
@@ -661,11 +1006,11 @@ void Form4::updateCommands()
 {
     const int row = selectedGroup();
     const int rows = model->rowCount();
-    built<QPushButton>(frmGruppi, "cmdAggiungi")->setEnabled(plan_.groups.size() < maxGroups);
-    built<QPushButton>(frmGruppi, "cmdRimuovi")->setEnabled(row >= 0);
-    built<QPushButton>(frmGruppi, "cmdSu")->setEnabled(row > 0);
-    built<QPushButton>(frmGruppi, "cmdGiu")->setEnabled(row >= 0 && row + 1 < rows);
-    built<QPushButton>(frmGruppi, "cmdProponi")->setEnabled(row >= 0);
+    action("actAggiungi")->setEnabled(plan().groups.size() < maxGroups);
+    action("actRimuovi")->setEnabled(row >= 0);
+    action("actSu")->setEnabled(row > 0);
+    action("actGiu")->setEnabled(row >= 0 && row + 1 < rows);
+    action("actProponi")->setEnabled(row >= 0);
 }
 
 int Form4::selectedGroup() const
@@ -683,16 +1028,33 @@ void Form4::selectGroup(int row)
     updateCommands();
 }
 
+// What a command did, in the status bar, told at once to screen readers too.
+void Form4::report(const QString& text)
+{
+    auto* esito = findChild<QLabel*>("lblEsito");
+    esito->setText(text);
+    esito->setAccessibleName(text);
+    QAccessibleEvent alert(esito, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void Form4::commitEdits()
+{
+    frmParte->commit();
+    const QModelIndex current = grdGruppi->currentIndex();
+    QWidget* editor = current.isValid() ? grdGruppi->indexWidget(current) : nullptr;
+    if (!editor)
+        return;
+    emit grdGruppi->itemDelegate()->commitData(editor);
+    emit grdGruppi->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void Form4::addGroup()
 {
-    if (plan_.groups.size() >= maxGroups)
-        return;
-    Plan next = plan_;
-    const int row = selectedGroup() < 0 ? int(next.groups.size()) : selectedGroup() + 1;
+    const int row = selectedGroup() < 0 ? int(plan().groups.size()) : selectedGroup() + 1;
     Group group;
-    group.name = QStringLiteral("Gruppo %1").arg(next.groups.size() + 1).toStdString();
-    next.groups.insert(next.groups.begin() + row, group);
-    edit(next, QStringLiteral("Aggiungi gruppo"));
+    group.name = QStringLiteral("Gruppo %1").arg(plan().groups.size() + 1).toStdString();
+    document_->addGroup(row, group);
     selectGroup(row);
     grdGruppi->setFocus();
 }
@@ -700,11 +1062,7 @@ void Form4::addGroup()
 void Form4::removeGroup()
 {
     const int row = selectedGroup();
-    if (row < 0)
-        return;
-    Plan next = plan_;
-    next.groups.erase(next.groups.begin() + row);
-    edit(next, QStringLiteral("Rimuovi gruppo"));
+    document_->removeGroup(row);
     selectGroup(std::min(row, model->rowCount() - 1));
 }
 
@@ -714,9 +1072,7 @@ void Form4::moveGroup(int step)
     const int to = row + step;
     if (row < 0 || to < 0 || to >= model->rowCount())
         return;
-    Plan next = plan_;
-    std::swap(next.groups[std::size_t(row)], next.groups[std::size_t(to)]);
-    edit(next, QStringLiteral("Sposta gruppo"));
+    document_->moveGroup(row, to);
     selectGroup(to);
 }
 
@@ -725,31 +1081,58 @@ void Form4::proposeWiring()
     const int row = selectedGroup();
     if (row < 0)
         return;
-    const auto proposal = proposedPerString(plan_.supply, plan_.groups[std::size_t(row)]);
+    const auto proposal = proposedPerString(plan().supply, plan().groups[std::size_t(row)]);
     if (!proposal) {
         QApplication::beep();
         return;
     }
-    Plan next = plan_;
-    next.groups[std::size_t(row)].perString = std::to_string(*proposal);
-    edit(next, QStringLiteral("Proponi collegamento"));
+    document_->editText(PlanField::GroupPerString, row, QString::number(*proposal));
 }
 
 void Form4::openShoppingList()
 {
     if (!shoppingListWindow) {
-        shoppingListWindow = new ShoppingListWindow(plan_, result_);
+        shoppingListWindow = new ShoppingListWindow(document_);
         placeAsideWhenFirstShown(shoppingListWindow, this);
     }
     showInFront(shoppingListWindow);
 }
 
+// Beside the window, and not modal: the table and the totals follow each
+// edit. Annulla and Ripeti work in it as in the window.
+void Form4::openPhases()
+{
+    if (!phasesDialog) {
+        phasesDialog = new PhasesDialog(document_, this);
+        phasesDialog->setAttribute(Qt::WA_DeleteOnClose);
+        phasesDialog->addAction(action("actAnnulla"));
+        phasesDialog->addAction(action("actRipeti"));
+    }
+    showInFront(phasesDialog);
+}
+
+void Form4::showControllerTable()
+{
+    tabDettaglio->setCurrentWidget(grdControllore);
+    grdControllore->setFocus();
+}
+
+// The calculator has no task-bar entry; this brings it back from behind.
+void Form4::showCalculator()
+{
+    if (QWidget* calculator = calculatorWindow())
+        showInFront(calculator);
+    else
+        QApplication::beep();
+}
+
 bool Form4::maybeSave()
 {
+    commitEdits();
     if (!isModified())
         return true;
-    const QString which = path_.isEmpty() ? QStringLiteral("al progetto")
-                                          : QStringLiteral("a «%1»").arg(QFileInfo(path_).fileName());
+    const QString which = filePath().isEmpty() ? QStringLiteral("al progetto")
+                                               : QStringLiteral("a «%1»").arg(QFileInfo(filePath()).fileName());
     switch (dialogs_.askToSave(this, QStringLiteral("Le modifiche %1 non sono salvate. Salvarle?").arg(which))) {
     case QMessageBox::Save: return save();
     case QMessageBox::Discard: return true;
@@ -769,10 +1152,7 @@ void Form4::newPlan()
 {
     if (!maybeSave())
         return;
-    path_.clear();
-    apply(Plan{});
-    undo->clear();
-    updateCaption();
+    document_->reset(Plan{});
 }
 
 void Form4::openPlan()
@@ -783,17 +1163,50 @@ void Form4::openPlan()
         openFile(path);
 }
 
+// Without a file of its own, so that Salva asks where: the copy installed
+// with the program is never written over.
+void Form4::openExample()
+{
+    if (!maybeSave())
+        return;
+    QFile file(QString::fromLatin1(exampleResource));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    PlanParse parsed = parsePlan(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!parsed.plan) {
+        dialogs_.warn(this, QStringLiteral("L'esempio non si può aprire: %1").arg(qtext(parsed.error)));
+        return;
+    }
+    document_->reset(*parsed.plan);
+    report(QStringLiteral("Aperto l'esempio: è un progetto senza nome, «Salva» chiede dove tenerlo."));
+}
+
+// A file that is gone leaves the list at once, without a question about the
+// plan on screen, which stays.
+void Form4::openRecent(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path) && !readPlanFile(path).plan) {
+        forgetPlan(*programSettings(), path);
+        showRecentPlans();
+        dialogs_.warn(this, QStringLiteral("Il progetto «%1» non c'è più: è stato tolto dall'elenco dei recenti.")
+                                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (maybeSave())
+        openFile(path);
+}
+
 bool Form4::openFile(const QString& path)
 {
+    commitEdits();
     PlanFileRead read = readPlanFile(path);
     if (!read.plan) {
         dialogs_.warn(this, read.error);
         return false;
     }
-    path_ = QFileInfo(path).absoluteFilePath();
-    apply(*read.plan);
-    undo->clear();
-    updateCaption();
+    document_->reset(*read.plan, path, read.stamp);
+    rememberFile(path, true);
     if (!read.notices.isEmpty())
         dialogs_.warn(this, read.notices.join(QLatin1Char('\n')));
     return true;
@@ -801,52 +1214,73 @@ bool Form4::openFile(const QString& path)
 
 bool Form4::save()
 {
-    if (path_.isEmpty())
+    commitEdits();
+    if (filePath().isEmpty())
         return saveAs();
-    if (const QString error = writePlanFile(path_, plan_); !error.isEmpty()) {
-        dialogs_.warn(this, error);
-        return false;
+    // Another window or program may have written the file since.
+    if (const DiskChange change = diskChange(filePath(), document_->fileStamp()); change != DiskChange::None) {
+        const auto choice = dialogs_.askOverwrite ? dialogs_.askOverwrite(this, diskChangeQuestion(filePath(), change))
+                                                  : OverwriteChoice::Cancel;
+        if (choice == OverwriteChoice::SaveElsewhere)
+            return saveAs();
+        if (choice != OverwriteChoice::Overwrite)
+            return false;
     }
-    undo->setClean();
-    updateCaption();
-    return true;
+    return saveTo(filePath());
 }
 
 bool Form4::saveAs()
 {
-    const QString suggested = path_.isEmpty() ? QStringLiteral("presepio") + qtext(planFileExtension) : path_;
+    commitEdits();
+    const QString suggested =
+        filePath().isEmpty() ? QStringLiteral("presepio") + qtext(planFileExtension) : filePath();
     const QString chosen = dialogs_.savePath(this, suggested, false);
-    if (chosen.isEmpty())
-        return false;
-    const QString path = withPlanExtension(chosen);
-    if (const QString error = writePlanFile(path, plan_); !error.isEmpty()) {
-        dialogs_.warn(this, error);
+    return !chosen.isEmpty() && saveTo(withPlanExtension(chosen));
+}
+
+bool Form4::saveTo(const QString& path)
+{
+    const PlanFileWrite written = savePlanFile(path, plan());
+    if (!written.error.isEmpty()) {
+        dialogs_.warn(this, written.error);
         return false;
     }
-    path_ = QFileInfo(path).absoluteFilePath();
-    undo->setClean();
-    updateCaption();
+    document_->markSaved(path, written.stamp);
+    rememberFile(filePath(), true);
+    report(QStringLiteral("Progetto salvato in «%1».").arg(QDir::toNativeSeparators(filePath())));
     return true;
 }
 
 void Form4::print()
 {
-    const QString docName = path_.isEmpty() ? QString::fromUtf8(caption) : QFileInfo(path_).completeBaseName();
-    const ShoppingList list = ::shoppingList(plan_, result_, separator().toStdString());
-    if (const auto printed = printPlanAsked(this, docName, plan_, result_, list, separator()); printed && !*printed)
+    commitEdits();
+    const QString docName =
+        filePath().isEmpty() ? QString::fromUtf8(caption) : QFileInfo(filePath()).completeBaseName();
+    const auto printed =
+        printPlanAsked(this, docName, plan(), result(), document_->shoppingList(), document_->decimalSeparator());
+    if (printed && !*printed)
         dialogs_.warn(this, QStringLiteral("La stampa non è riuscita."));
+    else if (printed)
+        report(QStringLiteral("Progetto mandato in stampa."));
 }
 
-// Beside the plan's file and of the same name, or in the home folder.
+// Beside the plan's file and of the same name, or where the dialogs start.
 void Form4::savePdf()
 {
-    const QString suggested = path_.isEmpty()
-                                  ? QDir::home().filePath(QStringLiteral("presepio.pdf"))
-                                  : QFileInfo(path_).dir().filePath(QFileInfo(path_).completeBaseName() + ".pdf");
+    commitEdits();
+    const QString suggested =
+        filePath().isEmpty()
+            ? QStringLiteral("presepio.pdf")
+            : QFileInfo(filePath()).dir().filePath(QFileInfo(filePath()).completeBaseName() + ".pdf");
     const QString path = withExtension(dialogs_.savePath(this, suggested, true), QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
-    const ShoppingList list = ::shoppingList(plan_, result_, separator().toStdString());
-    if (const QString error = savePlanPdf(path, plan_, result_, list, separator()); !error.isEmpty())
+    if (const QString error = savePlanPdf(path, plan(), result(), document_->shoppingList(),
+                                          document_->decimalSeparator());
+        !error.isEmpty()) {
         dialogs_.warn(this, error);
+        return;
+    }
+    rememberFile(path, false);
+    report(QStringLiteral("PDF salvato in «%1».").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }

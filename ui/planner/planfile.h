@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -9,11 +10,32 @@
 
 // Plan files on disk. Reading never touches a plan on screen: the caller
 // takes `plan` only when it is there, and shows `error` otherwise.
+//
+// Paths are as Qt reads them. Qt reads a file name that is not UTF-8 (from
+// the command line, a desktop's dialog, a dropped file) with U+FFFD in place
+// of each bad byte, and that text has no way back to the bytes; so where the
+// name as written does not exist, its folder is searched for the one entry
+// that reads the same, and that entry is read or written. The name is shown
+// as Qt reads it, with the replacement characters.
+
+// What a plan file held when it was last read or written here: enough to
+// tell, before saving over it, whether someone else has written it since.
+// The time is left out on purpose: a file written again with the same bytes
+// has lost nothing, and one changed within the same tick of the clock is
+// told by the hash.
+struct PlanFileStamp {
+    qint64 size = -1;
+    QByteArray sha256;  // empty when no file is known
+
+    bool isNull() const { return sha256.isEmpty(); }
+    friend bool operator==(const PlanFileStamp&, const PlanFileStamp&) = default;
+};
 
 struct PlanFileRead {
     std::optional<Plan> plan;  // empty when the file is refused
     QString error;             // why, in Italian, naming the file
     QStringList notices;       // what was clamped in an accepted file
+    PlanFileStamp stamp;       // of the bytes read, when the plan is there
 };
 
 // Refuses a missing or unreadable file, a folder, anything that is not a
@@ -21,10 +43,28 @@ struct PlanFileRead {
 // are ever read); then whatever parsePlan refuses.
 PlanFileRead readPlanFile(const QString& path);
 
-// Empty on success, else why not, in Italian. The plan is written whole to a
-// new file beside the old one, which is then renamed over it: a failure
-// (a folder that cannot be written, a full disk) leaves the old file as it was.
+struct PlanFileWrite {
+    QString error;        // empty on success, else why not, in Italian
+    PlanFileStamp stamp;  // of the bytes written, on success
+};
+
+// The plan is written whole to a new file beside the old one, which is then
+// renamed over it: a failure leaves the old file as it was, and the error
+// tells its cause (a read-only file, a folder that cannot be written, a
+// read-only or full disk, a folder that is not there).
+PlanFileWrite savePlanFile(const QString& path, const Plan& plan);
+
+// savePlanFile's error alone.
 QString writePlanFile(const QString& path, const Plan& plan);
+
+// Whether the file at path still holds the bytes of the stamp. Nothing is
+// known of a null stamp, so it is never changed.
+enum class DiskChange { None, Changed, Removed };
+DiskChange diskChange(const QString& path, const PlanFileStamp& stamp);
+
+// The question to put before saving over a changed or removed file, naming
+// it, in Italian; the answers are Sovrascrivi, Salva con nome… and Annulla.
+QString diskChangeQuestion(const QString& path, DiskChange change);
 
 // Writes bytes to path the same way, whole or not at all: empty on success,
 // else "<what> non si può salvare in «file»: <why>." (what: "Il progetto").

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <QLocale>
 #include <QPalette>
 #include <QStyle>
 
+#include "core/shared/numtext.h"
 #include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"
 
@@ -29,27 +29,21 @@ bool allMatched(const GroupResult& g)
     });
 }
 
-QString chosen(const StringResult& s, std::string_view sep)
-{
-    const QString value = qtext(s.chosenText);
-    if (!s.safeValue)
-        return value;
-    if (!s.series.matched)
-        return QStringLiteral("%1 (sicuro)").arg(value);
-    return QStringLiteral("%1 (sicuro: %2)").arg(value, qtext(resistorText(*s.safeValue, sep)));
-}
+// What a cell that the group's kind does not use shows.
+const QString notUsed = QStringLiteral("—");
 
 const char* const headers[PlanModel::ColumnCount] = {
-    "Nome", "Colore", "Tensione LED (V)", "Corrente (mA)", "N. LED", "LED per stringa", "Stringhe",
+    "Nome", "Tipo", "Colore", "Tensione LED (V)", "Corrente (mA)", "N. LED", "LED per stringa", "Stringhe",
     "R esatta", "R da usare", "Bande", "Classe", "Corrente reale", "Potenza in R", "Avvisi",
 };
 
 const char* const headerTips[PlanModel::ColumnCount] = {
     "Il nome del gruppo di luci",
+    "LED con resistenza, o una parte già pronta: striscia, LED già con resistenza, LED tremolanti, carico fisso",
     "Il colore dei LED, che dà la loro tensione tipica",
     "Vuota: la tensione tipica del colore, in grigio",
-    "La corrente di ogni LED, in milliampere",
-    "Quanti LED ha il gruppo",
+    "La corrente di ogni LED, di un segmento di striscia o di tutto il carico, in milliampere",
+    "Quanti LED ha il gruppo, o quanti pezzi",
     "Quanti LED in serie per stringa; vuota: la proposta, in grigio",
     "Le stringhe in parallelo, ognuna con la sua resistenza",
     "La resistenza calcolata, per stringa",
@@ -74,26 +68,57 @@ QString heldTo(const QString& text, std::size_t bytes)
     return kept;
 }
 
-PlanModel::PlanModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-QString PlanModel::separator() const { return QLocale().decimalPoint(); }
-
-void PlanModel::setPlan(const Plan& plan, const PlanResult& result)
+PlanModel::PlanModel(PlanDocument* document, QObject* parent) : QAbstractTableModel(parent), document_(document)
 {
-    const bool sameRows = plan.groups.size() == plan_.groups.size();
-    if (!sameRows)
-        beginResetModel();
-    plan_ = plan;
-    result_ = result;
-    if (!sameRows)
-        endResetModel();
-    else if (!plan_.groups.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    connect(document_, &PlanDocument::aboutToChange, this, [this](PlanDocument::Part) { beginResetModel(); });
+    connect(document_, &PlanDocument::changed, this, &PlanModel::documentChanged);
+}
+
+// Rows come and go with a reset: the view then asks only for the rows it
+// shows. A group's edit changes its own row; the supply changes them all.
+void PlanModel::documentChanged(PlanDocument::Part part, int row)
+{
+    switch (part) {
+    case PlanDocument::Part::Groups:
+    case PlanDocument::Part::Whole: endResetModel(); break;
+    case PlanDocument::Part::Group: emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); break;
+    case PlanDocument::Part::Supply:
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        break;
+    }
+}
+
+PlanField PlanModel::fieldOf(int column)
+{
+    switch (column) {
+    case Nome: return PlanField::GroupName;
+    case Tipo: return PlanField::GroupKindName;
+    case Colore: return PlanField::GroupColour;
+    case TensioneLed: return PlanField::GroupForwardVoltage;
+    case Corrente: return PlanField::GroupCurrent;
+    case NumeroLed: return PlanField::GroupCount;
+    default: return PlanField::GroupPerString;
+    }
+}
+
+bool PlanModel::uses(const Group& group, int column)
+{
+    switch (group.kind) {
+    case GroupKind::LedResistor: return column < firstComputed;
+    case GroupKind::Strip:
+        return column == Nome || column == Tipo || (column == Corrente && group.wattsPerMetre.empty());
+    case GroupKind::PreWired:
+    case GroupKind::Flicker:
+        return column == Nome || column == Tipo || column == Colore || column == Corrente || column == NumeroLed;
+    case GroupKind::FixedLoad: return column == Nome || column == Tipo || column == Corrente;
+    }
+    return false;
 }
 
 int PlanModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(plan_.groups.size());
+    return parent.isValid() ? 0 : static_cast<int>(document_->plan().groups.size());
 }
 
 int PlanModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
@@ -101,9 +126,15 @@ int PlanModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() < firstComputed)
+    if (index.isValid() && index.column() < firstComputed && index.row() < rowCount() &&
+        uses(document_->plan().groups[std::size_t(index.row())], index.column()))
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+QString PlanModel::columnTitle(int column)
+{
+    return column >= 0 && column < ColumnCount ? QString::fromUtf8(headers[column]) : QString();
 }
 
 QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -118,7 +149,7 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
     if (section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return QString::fromUtf8(headers[section]);
+        return columnTitle(section);
     if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
         return QString::fromUtf8(headerTips[section]);
     return {};
@@ -126,12 +157,18 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
 
 QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
 {
-    const std::string sep = separator().toStdString();
+    const std::string sep = document_->decimalSeparator().toStdString();
+    if (column < firstComputed && !uses(group, column))
+        return notUsed;
     switch (column) {
     case Nome: return qtext(group.name);
+    case Tipo: return qtext(groupKindInfo(group.kind).name);
     case Colore: return qtext(ledColourInfo(group.colour).name);
     case TensioneLed:
-        return group.forwardVoltage.empty() ? qtext(ledColourInfo(group.colour).typicalVf) : qtext(group.forwardVoltage);
+        // The typical value is the program's own, so it is written the user's way.
+        return group.forwardVoltage.empty()
+                   ? qtext(displayText(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
+                   : qtext(group.forwardVoltage);
     case Corrente: return qtext(group.currentMa);
     case NumeroLed: return qtext(group.count);
     case LedPerStringa:
@@ -145,7 +182,7 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     switch (column) {
     case Stringhe: return qtext(g.wiringText);
     case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
-    case DaUsare: return perKind(g, [&](const StringResult& s) { return chosen(s, sep); });
+    case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); });
     case Bande: return {};
     case Classe: return perKind(g, [](const StringResult& s) { return qtext(s.chosenRating); });
     case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });
@@ -155,9 +192,11 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     }
 }
 
-QString PlanModel::tooltip(const GroupResult& g, int column) const
+QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column) const
 {
     QStringList lines;
+    if (column == Tipo)
+        lines << qtext(groupKindInfo(group.kind).name);
     if (column == Bande || column == DaUsare)
         for (const StringResult& s : g.kinds)
             lines << qtext(s.bandsText);
@@ -180,9 +219,10 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return {};
     const auto row = static_cast<std::size_t>(index.row());
-    const Group& group = plan_.groups[row];
+    const Group& group = document_->plan().groups[row];
     static const GroupResult none;
-    const GroupResult& g = row < result_.groups.size() ? result_.groups[row] : none;
+    const std::vector<GroupResult>& results = document_->result().groups;
+    const GroupResult& g = row < results.size() ? results[row] : none;
     const int column = index.column();
 
     switch (role) {
@@ -194,13 +234,16 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         default: return display(group, g, column);
         }
     case Qt::ToolTipRole: {
-        const QString tip = tooltip(g, column);
+        const QString tip = tooltip(group, g, column);
         return tip.isEmpty() ? QVariant() : tip;
     }
     case Qt::AccessibleTextRole: {
         if (column == Bande)
             return g.possible() ? perKind(g, [](const StringResult& s) { return qtext(s.bandsText); })
                                 : QStringLiteral("Bande: nessuna");
+        if (column < firstComputed && !uses(group, column))
+            return QStringLiteral("%1: non usato per %2").arg(QString::fromUtf8(headers[column]),
+                                                             qtext(groupKindInfo(group.kind).name));
         const QString shown = display(group, g, column).toString();
         return QStringLiteral("%1: %2").arg(QString::fromUtf8(headers[column]),
                                             shown.isEmpty() ? QStringLiteral("vuoto") : shown);
@@ -210,10 +253,12 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return QStringLiteral("La tensione tipica del colore");
         if (column == LedPerStringa && group.perString.empty())
             return QStringLiteral("La proposta per questa alimentazione");
-        const QString tip = tooltip(g, column);
+        const QString tip = tooltip(group, g, column);
         return tip.isEmpty() ? QVariant() : tip;
     }
     case Qt::ForegroundRole:
+        if (column < firstComputed && !uses(group, column))
+            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
         if ((column == TensioneLed && group.forwardVoltage.empty()) ||
             (column == LedPerStringa && group.perString.empty()))
             return QApplication::palette().color(QPalette::PlaceholderText);
@@ -221,6 +266,8 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return colours::textOnLightGreen(QApplication::palette().color(QPalette::Text));
         return {};
     case Qt::BackgroundRole:
+        if (column < firstComputed && !uses(group, column))
+            return QApplication::palette().color(QPalette::Window);
         if (column == DaUsare && g.possible() && allMatched(g))
             return colours::resolve(colours::lightGreen, QApplication::palette());
         return {};
@@ -230,16 +277,16 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
                                                                     : QStyle::SP_MessageBoxCritical);
         return {};
     case Qt::TextAlignmentRole:
-        if (column == Nome || column == Colore || column == Stringhe || column == Avvisi)
+        if (column == Nome || column == Tipo || column == Colore || column == Stringhe || column == Avvisi)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case SpansRole: return column == Stringhe && !g.possible();
     case BandsRole:
         if (column == Bande && g.possible()) {
-            QVariantList drawings;
+            BandsCell cell;
             for (const StringResult& s : g.kinds)
-                drawings << QVariant::fromValue(static_cast<const void*>(&s.bands));
-            return drawings;
+                cell.drawings.push_back(s.bands);
+            return QVariant::fromValue(cell);
         }
         return {};
     default: return {};
@@ -248,29 +295,14 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
 
 bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.column() >= firstComputed || index.row() >= rowCount())
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    Plan next = plan_;
-    Group& group = next.groups[static_cast<std::size_t>(index.row())];
-    const QString typed = value.toString();
-    const std::string held = heldTo(typed, index.column() == Nome ? maxNameBytes : maxTextBytes).toStdString();
-    switch (index.column()) {
-    case Nome: group.name = held; break;
-    case Colore:
-        if (const auto colour = ledColourNamed(held))
-            group.colour = *colour;
-        else
-            return false;
-        break;
-    case TensioneLed: group.forwardVoltage = held; break;
-    case Corrente: group.currentMa = held; break;
-    case NumeroLed: group.count = held; break;
-    case LedPerStringa: group.perString = held; break;
-    default: return false;
-    }
-    if (next == plan_)
-        return true;
-    if (onEdit)
-        onEdit(next);
+    const PlanField field = fieldOf(index.column());
+    const QString held = heldTo(value.toString(), field == PlanField::GroupName ? maxNameBytes : maxTextBytes);
+    const std::string typed = held.toStdString();
+    if ((field == PlanField::GroupColour && !ledColourNamed(typed)) ||
+        (field == PlanField::GroupKindName && !groupKindNamed(typed)))
+        return false;
+    document_->editText(field, index.row(), held);
     return true;
 }

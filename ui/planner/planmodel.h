@@ -1,21 +1,29 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QMetaType>
 #include <QString>
-#include <functional>
+#include <vector>
 
 #include "core/planner/plan.h"
+#include "ui/planner/plandocument.h"
 
-// The groups of a plan as table rows: what the user typed in the first
-// columns, editable in place, and what computePlan made of it after them.
-// The model never changes the plan itself: an edit is handed to `onEdit` as
-// the whole plan it would give, and the window, which keeps the undo
-// history, gives the model the plan and result back.
+// What a cell of Bande draws: one resistor for each kind of string.
+struct BandsCell {
+    std::vector<BandDrawing> drawings;
+};
+Q_DECLARE_METATYPE(BandsCell)
+
+// The groups of a plan document as table rows: what the user typed in the
+// first columns, editable in place, and what computePlan made of it after
+// them. An edit goes to the document as one step of its history; the rows
+// follow the document's changes.
 class PlanModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column {
         Nome,
+        Tipo,
         Colore,
         TensioneLed,
         Corrente,
@@ -32,32 +40,37 @@ public:
         ColumnCount,
     };
     static constexpr int firstComputed = Stringhe;
-    // The bands a cell of Bande draws, as a BandDrawing*, null for none.
+    // The bands a cell of Bande draws, a BandsCell; none for other cells.
     static constexpr int BandsRole = Qt::UserRole + 1;
     // True for the cell whose text, an impossible row's reason, runs on over
     // the computed cells after it.
     static constexpr int SpansRole = Qt::UserRole + 2;
 
-    explicit PlanModel(QObject* parent = nullptr);
+    explicit PlanModel(PlanDocument* document, QObject* parent = nullptr);
 
-    std::function<void(const Plan&)> onEdit;
-
-    void setPlan(const Plan& plan, const PlanResult& result);
+    // The field a column edits; only for the columns before firstComputed.
+    static PlanField fieldOf(int column);
+    // Whether a group of this kind uses the column's input; one that does
+    // not is greyed and takes no typing. A strip whose watts per metre are
+    // given does not use its current.
+    static bool uses(const Group& group, int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A column's heading, as the table shows it; the planner's help names
+    // the columns by it.
+    static QString columnTitle(int column);
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
     QVariant display(const Group& group, const GroupResult& result, int column) const;
-    QString tooltip(const GroupResult& result, int column) const;
-    QString separator() const;
+    QString tooltip(const Group& group, const GroupResult& result, int column) const;
+    void documentChanged(PlanDocument::Part part, int row);
 
-    Plan plan_;
-    PlanResult result_;
+    PlanDocument* document_;
 };
 
 // The longest start of text that is at most `bytes` long in UTF-8, cut on a

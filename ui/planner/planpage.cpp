@@ -14,8 +14,12 @@
 #include <functional>
 #include <vector>
 
+#include "core/planner/wiring.h"
 #include "core/shared/numtext.h"
+#include "ui/planner/controllertable.h"
+#include "ui/planner/cyclechart.h"
 #include "ui/planner/planfile.h"
+#include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -29,6 +33,9 @@ const QColor rule(150, 150, 150);
 const QColor headerFill(232, 232, 232);
 
 const QString pageTitle = QStringLiteral("Progetto delle luci del presepio");
+
+// The same on paper and in a PDF, whichever printer the dialog picks.
+const QMarginsF pageMargins(15, 15, 15, 15);
 
 // Lengths in millimetres of the device, whatever its resolution.
 class Sheet {
@@ -56,6 +63,7 @@ public:
     QFont cell(bool bold = false, bool italic = false) const { return font(3.0, bold, italic); }
     QFont cellHeader() const { return font(2.6, true); }
     QFontMetricsF metrics(const QFont& f) const { return QFontMetricsF(f, device_); }
+    const QPaintDevice* device() const { return device_; }
 
 private:
     QPaintDevice* device_;
@@ -65,8 +73,17 @@ private:
 
 // Words wrap; a word wider than its column (a name typed without blanks)
 // is broken anywhere rather than drawn past the column.
+// A text on one line that fits its width has no word wider than it either:
+// most cells are such, and are measured once rather than word by word.
+bool fitsOneLine(const QFontMetricsF& fm, const QString& text, double width)
+{
+    return !text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width;
+}
+
 int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
 {
+    if (fitsOneLine(fm, text, width))
+        return Qt::TextWordWrap;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
         if (fm.horizontalAdvance(word) > width)
@@ -76,7 +93,7 @@ int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
 
 double textHeight(const QFontMetricsF& fm, const QString& text, double width)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || fitsOneLine(fm, text, width))
         return fm.height();
     return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, width, 1e9), wrapFlags(fm, text, width), text).height());
 }
@@ -223,6 +240,13 @@ void addTable(const Sheet& sheet, Flow& flow, const std::vector<Column>& columns
 
 std::string utf8(QStringView s) { return s.toString().toStdString(); }
 
+QString groupName(const Group& group, std::size_t index)
+{
+    const QString name = qtext(group.name);
+    return name.trimmed().isEmpty() ? QStringLiteral("Gruppo %1").arg(index + 1) : name;
+}
+
+
 QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string& sep)
 {
     QString line;
@@ -230,7 +254,7 @@ QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string
         if (row.kind == ShoppingKind::Supply)
             line = qtext(row.item);
     const Supply& s = plan.supply;
-    const double amount = readNumber(s.kind == SupplyKind::Adapter ? s.ratingMa : s.capacityMah);
+    const double amount = readPlanNumber(s.kind == SupplyKind::Adapter ? s.ratingMa : s.capacityMah);
     if (amount > 0 && std::isfinite(amount)) {
         line += s.kind == SupplyKind::Adapter ? QStringLiteral(", corrente nominale ") : QStringLiteral(", capacità ");
         line += qtext(displayText(amount, sep)) + (s.kind == SupplyKind::Adapter ? QStringLiteral(" mA")
@@ -283,7 +307,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     }
     const std::vector<Column> columns = {
         {QStringLiteral("Gruppo"), 0.17},
-        {QStringLiteral("Colore"), 0.155},
+        {QStringLiteral("Colore o tipo"), 0.155},
         {QStringLiteral("LED"), 0.05, Qt::AlignHCenter},
         {QStringLiteral("Collegamento"), 0.30},
         {QStringLiteral("Resistenza"), 0.155},
@@ -296,19 +320,23 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         const Group& group = plan.groups[i];
         const GroupResult& g = result.groups[i];
         const QFont font = sheet.cell();
-        QString name = qtext(group.name);
-        if (name.trimmed().isEmpty())
-            name = QStringLiteral("Gruppo %1").arg(i + 1);
+        const QString name = groupName(group, i);
         QString colour = qtext(ledColourInfo(group.colour).name);
         if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
             colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
+        // A ready-made part is named by its kind; one that gives no light has no colour and no LEDs.
+        const bool part = group.kind != GroupKind::LedResistor;
+        const bool dark = group.kind == GroupKind::FixedLoad;
+        if (part)
+            colour = qtext(groupKindInfo(group.kind).name) +
+                     (dark ? QString() : QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name));
         std::vector<Cell> row = {{{name, font}}, {{colour, font}}};
         if (!g.possible()) {
-            row.push_back({{qtext(group.count), font}});
+            row.push_back({{dark ? QString() : qtext(group.count), font}});
             row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 4});
         } else {
             const bool twoKinds = g.kinds.size() > 1;
-            row.push_back({{QString::number(g.leds), font}});
+            row.push_back({{part && g.leds == 0 ? QString() : QString::number(g.leds), font}});
             row.push_back({{qtext(g.wiringText), font}});
             row.push_back({{joined(g.kinds,
                                    [&](const StringResult& k) {
@@ -333,21 +361,218 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     addPower(sheet, flow, t);
 }
 
-void addShoppingList(const Sheet& sheet, Flow& flow, const ShoppingList& list)
+// A resistor's row says its bands in words too: a page printed in black
+// and white still tells the resistors apart.
+void addShoppingList(const Sheet& sheet, Flow& flow, const ShoppingList& list, const PlanResult& result)
 {
     flow.items.push_back(heading(sheet, QStringLiteral("Lista della spesa")));
     const std::vector<Column> columns = {
         {QStringLiteral("Quantità"), 0.10, Qt::AlignHCenter},
-        {QStringLiteral("Articolo"), 0.40},
-        {QStringLiteral("Dettaglio"), 0.50},
+        {QStringLiteral("Articolo"), 0.32},
+        {QStringLiteral("Dettaglio"), 0.22},
+        {QStringLiteral("Colori delle bande"), 0.36},
     };
+    const std::vector<ResistorColours> colours = resistorColours(result);
     std::vector<std::vector<Cell>> rows;
     for (const ShoppingRow& row : list.rows) {
         const bool total = row.kind == ShoppingKind::Total;
         const QFont font = sheet.cell(total);
-        rows.push_back({{{row.quantity > 0 ? QString::number(row.quantity) : QString(), font}},
-                        {{qtext(row.item), font}},
-                        {{qtext(row.detail), sheet.cell()}}});
+        std::vector<Cell> cells = {{{row.quantity > 0 ? QString::number(row.quantity) : QString(), font}},
+                                   {{qtext(row.item), font}}};
+        const auto found = std::find_if(colours.begin(), colours.end(),
+                                        [&](const ResistorColours& c) { return c.item == row.item; });
+        if (row.kind == ShoppingKind::Resistor && found != colours.end()) {
+            cells.push_back({{qtext(row.detail), sheet.cell()}});
+            cells.push_back({{qtext(found->words), sheet.cell()}});
+        } else {
+            cells.push_back({{qtext(row.detail), sheet.cell()}, 2});
+        }
+        rows.push_back(std::move(cells));
+    }
+    addTable(sheet, flow, columns, rows);
+}
+
+// The schematics, three groups a row: one drawing is never split over two
+// pages, and one that would not fit its column is drawn smaller.
+constexpr int schematicsPerRow = 3;
+
+SchematicStyle paperStyle(const Sheet& sheet)
+{
+    SchematicStyle style;
+    style.font = sheet.font(2.6);
+    style.unit = std::max(sheet.mm(3.3), std::ceil(sheet.metrics(style.font).height()));
+    style.line = ink;
+    style.text = ink;
+    style.background = Qt::white;
+    return style;
+}
+
+struct SchematicCell {
+    QString title;
+    Wiring wiring;
+    QSizeF size;           // the drawing's, unscaled; empty without one
+    double titleHeight = 0;
+    double textHeight = 0;  // the reason of a group that cannot be lit
+};
+
+Item schematicRow(const Sheet& sheet, std::vector<SchematicCell> cells)
+{
+    const SchematicStyle style = paperStyle(sheet);
+    const QFont titleFont = sheet.cell(true);
+    const QFont reasonFont = sheet.cell(false, true);
+    const double gap = sheet.mm(4);
+    const double column = (sheet.page().width() - gap * (schematicsPerRow - 1)) / schematicsPerRow;
+    double height = 0;
+    for (SchematicCell& c : cells) {
+        c.titleHeight = textHeight(sheet.metrics(titleFont), c.title, column);
+        double body = 0;
+        if (c.wiring.drawn()) {
+            c.size = schematicSize(c.wiring, style, sheet.device());
+            body = c.size.height() * std::min(1.0, column / c.size.width());
+        } else {
+            c.textHeight = textHeight(sheet.metrics(reasonFont), qtext(c.wiring.hint), column);
+            body = c.textHeight + sheet.mm(1);
+        }
+        height = std::max(height, c.titleHeight + sheet.mm(0.5) + body);
+    }
+    height += sheet.mm(3);
+    return {height, [=](QPainter& p, const QRectF& r) {
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    const SchematicCell& c = cells[i];
+                    const double left = r.left() + static_cast<double>(i) * (column + gap);
+                    p.setFont(titleFont);
+                    p.setPen(ink);
+                    const auto fm = sheet.metrics(titleFont);
+                    p.drawText(QRectF(left, r.top(), column, c.titleHeight),
+                               wrapFlags(fm, c.title, column) | Qt::AlignLeft | Qt::AlignTop, c.title);
+                    const double top = r.top() + c.titleHeight + sheet.mm(0.5);
+                    if (!c.wiring.drawn()) {
+                        const QString reason = qtext(c.wiring.hint);
+                        p.setFont(reasonFont);
+                        p.setPen(warning);
+                        p.drawText(QRectF(left, top, column, c.textHeight),
+                                   wrapFlags(sheet.metrics(reasonFont), reason, column) | Qt::AlignLeft | Qt::AlignTop,
+                                   reason);
+                        continue;
+                    }
+                    const double scale = std::min(1.0, column / c.size.width());
+                    p.save();
+                    p.translate(left, top);
+                    p.scale(scale, scale);
+                    paintSchematic(p, QRectF(QPointF(), c.size), c.wiring, style);
+                    p.restore();
+                }
+            }};
+}
+
+void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
+{
+    const std::size_t n = std::min(plan.groups.size(), result.groups.size());
+    if (n == 0)
+        return;
+    flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento")));
+    std::vector<SchematicCell> row;
+    for (std::size_t i = 0; i < n; ++i) {
+        row.push_back({groupName(plan.groups[i], i), groupWiring(plan.groups[i], result.groups[i], sep), {}, 0, 0});
+        if (row.size() == schematicsPerRow || i + 1 == n) {
+            flow.items.push_back(schematicRow(sheet, std::move(row)));
+            row.clear();
+        }
+    }
+}
+
+// A plan whose groups are all lit "sempre", on no output, has no cycle and
+// no controller to set up: its page stays as it was.
+bool usesCycle(const Plan& plan)
+{
+    return std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return !g.always; });
+}
+
+bool usesController(const Plan& plan)
+{
+    return usesCycle(plan) || std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) {
+               return !g.output.empty() || g.outputLimit != OutputLimit::None;
+           });
+}
+
+CycleChartStyle paperChartStyle(const Sheet& sheet)
+{
+    CycleChartStyle style;
+    style.font = sheet.font(2.6);
+    style.text = ink;
+    style.bar = QColor(150, 150, 150);
+    style.worstBar = QColor(60, 60, 60);
+    style.line = ink;
+    style.background = Qt::white;
+    return style;
+}
+
+// Per phase its share, current, power and lit groups; the worst phase; the
+// rail; and the picture of the cycle, kept together with its heading.
+void addCycle(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result)
+{
+    const CycleResult& cycle = result.cycle;
+    flow.items.push_back(heading(sheet, QStringLiteral("Il ciclo")));
+    if (cycle.phases.size() == plan.phases.size() && !cycle.phases.empty()) {
+        const std::vector<Column> columns = {
+            {QStringLiteral("Fase"), 0.16},
+            {QStringLiteral("Durata"), 0.09, Qt::AlignRight},
+            {QStringLiteral("Corrente"), 0.11, Qt::AlignRight},
+            {QStringLiteral("Potenza"), 0.11, Qt::AlignRight},
+            {QStringLiteral("Gruppi accesi"), 0.53},
+        };
+        std::vector<std::vector<Cell>> rows;
+        for (std::size_t i = 0; i < cycle.phases.size(); ++i) {
+            const PhaseLoad& load = cycle.phases[i];
+            const QFont font = sheet.cell(int(i) == cycle.worst);
+            rows.push_back({{{qtext(plan.phases[i].name), font}},
+                            {{qtext(plan.phases[i].sharePercent) + QStringLiteral("\u00a0%"), font}},
+                            {{qtext(load.currentText), font}},
+                            {{qtext(load.powerText), font}},
+                            {{qtext(load.groupsText), font}}});
+        }
+        addTable(sheet, flow, columns, rows);
+    }
+    if (!cycle.worstText.empty())
+        flow.items.push_back(paragraph(sheet, {qtext(cycle.worstText), sheet.body()}));
+    if (!cycle.sharesNotice.empty())
+        flow.items.push_back(paragraph(sheet, {qtext(cycle.sharesNotice), sheet.body(), warning}));
+    if (plan.rail.kind != RailKind::None) {
+        const QString rail = qtext(result.rail.reason.empty() ? result.rail.text : result.rail.reason);
+        if (!rail.isEmpty())
+            flow.items.push_back(
+                paragraph(sheet, {rail, sheet.body(), result.rail.reason.empty() ? ink : warning}));
+    }
+    const CycleChartStyle style = paperChartStyle(sheet);
+    const double height = sheet.mm(26);
+    flow.items.push_back({height + sheet.mm(2), [plan, cycle, style, height](QPainter& p, const QRectF& r) {
+                              paintCycleChart(p, QRectF(r.left(), r.top(), r.width(), height), plan, cycle, style);
+                          }});
+}
+
+// One row per group that counts; an output over its limit says so in red.
+void addController(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result)
+{
+    const std::vector<ControllerLine> lines = controllerLines(plan, result);
+    if (lines.empty())
+        return;
+    flow.items.push_back(heading(sheet, QStringLiteral("Tabella del controllore")));
+    const std::vector<Column> columns = {
+        {controllerColumnTitle(Uscita), 0.09},
+        {controllerColumnTitle(Gruppo), 0.22},
+        {controllerColumnTitle(FasiLuce), 0.32},
+        {controllerColumnTitle(CorrenteUscita), 0.11, Qt::AlignRight},
+        {controllerColumnTitle(Limite), 0.26},
+    };
+    std::vector<std::vector<Cell>> rows;
+    for (const ControllerLine& l : lines) {
+        const QFont font = sheet.cell();
+        const QString limit = l.overLimit ? QStringLiteral("%1: %2").arg(overLimitMark().toUpper(), l.limit) : l.limit;
+        rows.push_back({{{l.output, font}},
+                        {{l.group, font}},
+                        {{l.phases, font}},
+                        {{l.current, font}},
+                        {{limit, sheet.cell(l.overLimit), l.overLimit ? warning : ink}}});
     }
     addTable(sheet, flow, columns, rows);
 }
@@ -359,7 +584,12 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     flow.items.push_back(titleItem(sheet));
     addSupply(sheet, flow, plan, result, list, sep);
     addGroups(sheet, flow, plan, result, sep);
-    addShoppingList(sheet, flow, list);
+    if (usesCycle(plan) || plan.rail.kind != RailKind::None)
+        addCycle(sheet, flow, plan, result);
+    if (usesController(plan))
+        addController(sheet, flow, plan, result);
+    addShoppingList(sheet, flow, list, result);
+    addSchematics(sheet, flow, plan, result, sep);
     return flow;
 }
 
@@ -470,7 +700,7 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        writer.setPageMargins(pageMargins, QPageLayout::Millimeter);
         writer.setResolution(600);
         writer.setTitle(pageTitle);
         writer.setCreator(QStringLiteral("luci-presepio"));
@@ -500,6 +730,7 @@ std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, cons
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(pageMargins, QPageLayout::Millimeter);
     printer.setDocName(docName);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -1,6 +1,7 @@
 #include "ui/planner/shoppinglistwindow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -10,12 +11,12 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
 
 #include "ui/shared/controls.h"
+#include "ui/planner/actionbutton.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
 
@@ -55,8 +56,8 @@ QString defaultChooser(QWidget* parent, const QString& suggested)
 
 }  // namespace
 
-ShoppingListWindow::ShoppingListWindow(const Plan& plan, const PlanResult& result, QWidget* parent)
-    : QWidget(parent, Qt::Window), choosePdfPath_(defaultChooser)
+ShoppingListWindow::ShoppingListWindow(const PlanDocument* document, QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document), choosePdfPath_(defaultChooser)
 {
     setUpWindow(this, "ShoppingListWindow", QStringLiteral("Lista della spesa"), clientArea);
     auto* grid = new QGridLayout(this);
@@ -88,30 +89,37 @@ ShoppingListWindow::ShoppingListWindow(const Plan& plan, const PlanResult& resul
     cmdSalvaPdf = built<QPushButton>(this, QStringLiteral("cmdSalvaPdf"));
     lblEsito = built<QLabel>(this, QStringLiteral("lblEsito"));
 
-    connect(cmdCopia, &QPushButton::clicked, this, &ShoppingListWindow::copyToClipboard);
-    connect(cmdStampa, &QPushButton::clicked, this, &ShoppingListWindow::print);
-    connect(cmdSalvaPdf, &QPushButton::clicked, this, &ShoppingListWindow::savePdf);
+    // Actions of the window behind the buttons, so that an Alt key runs its
+    // command at once.
+    const std::pair<QPushButton*, void (ShoppingListWindow::*)()> commands[] = {
+        {cmdCopia, &ShoppingListWindow::copyToClipboard},
+        {cmdStampa, &ShoppingListWindow::print},
+        {cmdSalvaPdf, &ShoppingListWindow::savePdf},
+    };
+    for (const auto& [button, run] : commands) {
+        auto* action = new QAction(button->text(), this);
+        action->setObjectName(QStringLiteral("act") + button->objectName().mid(3));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, run);
+        addAction(action);
+        runActionFrom(button, action);
+    }
     connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 
-    setPlan(plan, result);
-    grdLista->setFocus();
-}
-
-QString ShoppingListWindow::separator() const { return QLocale().decimalPoint(); }
-
-void ShoppingListWindow::setPlan(const Plan& plan, const PlanResult& result)
-{
-    plan_ = plan;
-    result_ = result;
-    list_ = shoppingList(plan_, result_, separator().toStdString());
+    connect(document_, &PlanDocument::changed, this, &ShoppingListWindow::showList);
+    connect(document_, &QObject::destroyed, this, &QWidget::close);
     showList();
-    lblEsito->clear();
+    grdLista->setFocus();
 }
 
 void ShoppingListWindow::setPdfPathChooser(PathChooser chooser) { choosePdfPath_ = std::move(chooser); }
 
 void ShoppingListWindow::showList()
 {
+    lblEsito->clear();
+    if (!document_)
+        return;
+    list_ = document_->shoppingList();
     grdLista->setRowCount(static_cast<int>(list_.rows.size()));
     for (int r = 0; r < grdLista->rowCount(); ++r) {
         const ShoppingRow& row = list_.rows[static_cast<std::size_t>(r)];
@@ -149,7 +157,10 @@ void ShoppingListWindow::copyToClipboard()
 
 void ShoppingListWindow::print()
 {
-    if (const auto printed = printPlanAsked(this, QStringLiteral("Lista della spesa"), plan_, result_, list_, separator()))
+    if (!document_)
+        return;
+    if (const auto printed = printPlanAsked(this, QStringLiteral("Lista della spesa"), document_->plan(),
+                                            document_->result(), list_, document_->decimalSeparator()))
         report(*printed ? QStringLiteral("Progetto mandato in stampa.") : QStringLiteral("La stampa non è riuscita."));
 }
 
@@ -157,8 +168,9 @@ void ShoppingListWindow::savePdf()
 {
     const QString suggested = QDir::home().filePath(QStringLiteral("lista-della-spesa.pdf"));
     const QString path = withExtension(choosePdfPath_(this, suggested), QStringLiteral(".pdf"));
-    if (path.isEmpty())
+    if (path.isEmpty() || !document_)
         return;
-    const QString error = savePlanPdf(path, plan_, result_, list_, separator());
+    const QString error =
+        savePlanPdf(path, document_->plan(), document_->result(), list_, document_->decimalSeparator());
     report(error.isEmpty() ? QStringLiteral("PDF salvato in «%1».").arg(QFileInfo(path).fileName()) : error);
 }

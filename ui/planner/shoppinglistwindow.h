@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 #include "core/planner/plan.h"
+#include "ui/planner/plandocument.h"
 
 class QLabel;
 class QPushButton;
@@ -12,14 +14,12 @@ class QTableWidget;
 
 // "Lista della spesa": what to buy for the plan, one row per item, with
 // commands to copy it as plain text, print the plan's page and save it as
-// PDF. It shows the plan it was last given; the planner gives it each new
-// result. Closing it deletes it.
+// PDF. It follows its plan document, and closes when the document goes.
+// Closing it deletes it.
 class ShoppingListWindow : public QWidget {
     Q_OBJECT
 public:
-    ShoppingListWindow(const Plan& plan, const PlanResult& result, QWidget* parent = nullptr);
-
-    void setPlan(const Plan& plan, const PlanResult& result);
+    explicit ShoppingListWindow(const PlanDocument* document, QWidget* parent = nullptr);
 
     // Asks where to save the PDF; a save dialog unless replaced (an empty
     // answer means the user cancelled).
@@ -33,10 +33,8 @@ public:
 private:
     void showList();
     void report(const QString& text);
-    QString separator() const;
 
-    Plan plan_;
-    PlanResult result_;
+    QPointer<const PlanDocument> document_;
     ShoppingList list_;
     PathChooser choosePdfPath_;
 

@@ -1,0 +1,26 @@
+#include "app/plans.h"
+
+#include <QPoint>
+
+#include "ui/calculator/form1.h"
+#include "ui/planner/form4.h"
+
+std::vector<QPointer<Form4>> openPlans(Form1& calculator, const QStringList& plans)
+{
+    std::vector<QPointer<Form4>> others;
+    // About the height of a title bar, as desktops cascade windows.
+    constexpr int step = 32;
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        Form4* window = nullptr;
+        if (i == 0) {
+            window = calculator.openPlanner();
+        } else {
+            window = new Form4;
+            window->show();
+            window->move(window->pos() + QPoint(step, step) * static_cast<int>(i));
+            others.emplace_back(window);
+        }
+        window->openFile(plans.at(i));
+    }
+    return others;
+}

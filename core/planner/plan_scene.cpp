@@ -1,0 +1,115 @@
+// The scene as it runs: the kinds of group, the phases of the cycle and the
+// controller's outputs.
+#include <algorithm>
+#include <array>
+
+#include "core/planner/plan.h"
+
+namespace {
+
+constexpr std::array<GroupKindInfo, 5> kinds{{
+    {GroupKind::LedResistor, "LED con resistenza"},
+    {GroupKind::Strip, "striscia LED"},
+    {GroupKind::PreWired, "LED già con resistenza"},
+    {GroupKind::Flicker, "LED tremolante o lampeggiante"},
+    {GroupKind::FixedLoad, "carico fisso"},
+}};
+
+// What one output can switch without help, by what it usually is in a
+// hobbyist's controller: an AVR-class microcontroller pin is rated 20 mA
+// for a lasting load (40 mA is its absolute maximum); a small logic-level
+// MOSFET module is safe to about 2 A without a heat sink; a relay module's
+// contacts are commonly rated 10 A.
+constexpr std::array<OutputLimitInfo, 4> limits{{
+    {OutputLimit::None, "nessun limite", 0},
+    {OutputLimit::MicrocontrollerPin, "pin di microcontrollore", 0.020},
+    {OutputLimit::MosfetModule, "modulo MOSFET", 2.0},
+    {OutputLimit::Relay, "relè", 10.0},
+}};
+
+// Typical figures of the parts a presepio is built with, as their labels
+// and the datasheets of their kind give them (see each source).
+constexpr std::array<PartPreset, 10> parts{{
+    {"striscia LED 12 V (2835, 60 LED/m, taglio ogni 5 cm)", GroupKind::Strip, "12", "20", "5", "50",
+     "Strisce 12 V con LED 2835 a 60 LED/m: 3 LED e una resistenza tra due segni di taglio ogni 5 cm, "
+     "20 mA per segmento, cioè 0,4 A e 4,8 W al metro come dicono le etichette."},
+    {"striscia LED 5 V (60 LED/m, taglio ogni 5 cm)", GroupKind::Strip, "5", "60", "5", "50",
+     "Strisce 5 V (USB) a 60 LED/m: ogni LED ha la sua resistenza, 3 per segmento da 5 cm; le etichette "
+     "dicono da 4 a 6 W al metro, qui il più alto, 1,2 A al metro, cioè 60 mA per segmento."},
+    {"striscia LED 24 V (60 LED/m, taglio ogni 10 cm)", GroupKind::Strip, "24", "20", "10", "50",
+     "Strisce 24 V a 60 LED/m: 6 LED in serie e una resistenza ogni 10 cm, 20 mA per segmento, "
+     "cioè 0,2 A e 4,8 W al metro."},
+    {"LED nano già con resistenza 12 V", GroupKind::PreWired, "12", "10", "", "",
+     "LED da modellismo con la resistenza già saldata sui fili, per 12 V: di solito tarati per circa 10 mA."},
+    {"LED nano già con resistenza 5 V", GroupKind::PreWired, "5", "10", "", "",
+     "LED da modellismo con la resistenza già saldata sui fili, per 5 V: di solito tarati per circa 10 mA."},
+    {"LED tremolante (fuoco, candela)", GroupKind::Flicker, "5.5", "20", "", "",
+     "LED tremolanti da 5 mm con il circuito dentro: funzionano da 3 a 5 V senza resistenza, al massimo "
+     "5,5 V, circa 20 mA in media."},
+    {"scheda controller 5 V", GroupKind::FixedLoad, "5", "50", "", "",
+     "Una scheda con microcontrollore a 8 bit a 16 MHz, il suo regolatore e il LED di accensione: da 20 a "
+     "50 mA; qui il più alto."},
+    {"modulo relè 5 V (una bobina)", GroupKind::FixedLoad, "5", "70", "", "",
+     "La bobina di un relè miniatura da 5 V è di circa 70 Ohm, 0,36 W: circa 70 mA quando è eccitata."},
+    {"pompa per fontana 12 V", GroupKind::FixedLoad, "12", "200", "", "",
+     "Piccole pompe sommerse a 12 V per fontane e presepi: da 2 a 3 W sull'etichetta, circa 200 mA."},
+    {"motore 12 V (mulino)", GroupKind::FixedLoad, "12", "100", "", "",
+     "Motoriduttori a 12 V per mulini e ruote: circa 100 mA a vuoto e con un carico leggero."},
+}};
+
+template <class Table, class Key>
+auto& findIn(const Table& table, Key key)
+{
+    return *std::find_if(table.begin(), table.end(), [&](const auto& row) {
+        if constexpr (std::is_same_v<Key, GroupKind>)
+            return row.kind == key;
+        else
+            return row.limit == key;
+    });
+}
+
+template <class Table>
+auto named(const Table& table, std::string_view name)
+{
+    using Key = std::remove_cvref_t<decltype(table[0])>;
+    for (const Key& row : table)
+        if (row.name == name) {
+            if constexpr (std::is_same_v<Key, GroupKindInfo>)
+                return std::optional(row.kind);
+            else
+                return std::optional(row.limit);
+        }
+    if constexpr (std::is_same_v<Key, GroupKindInfo>)
+        return std::optional<GroupKind>();
+    else
+        return std::optional<OutputLimit>();
+}
+
+}  // namespace
+
+std::span<const GroupKindInfo> groupKinds() { return kinds; }
+const GroupKindInfo& groupKindInfo(GroupKind kind) { return findIn(kinds, kind); }
+std::optional<GroupKind> groupKindNamed(std::string_view name) { return named(kinds, name); }
+
+std::span<const OutputLimitInfo> outputLimits() { return limits; }
+const OutputLimitInfo& outputLimitInfo(OutputLimit limit) { return findIn(limits, limit); }
+std::optional<OutputLimit> outputLimitNamed(std::string_view name) { return named(limits, name); }
+
+std::span<const PartPreset> partPresets() { return parts; }
+
+Group presetGroup(const PartPreset& preset)
+{
+    Group g;
+    g.name = std::string(preset.name);
+    g.kind = preset.kind;
+    g.ratedVoltage = std::string(preset.ratedVoltage);
+    g.currentMa = std::string(preset.currentMa);
+    g.segmentCm = std::string(preset.segmentCm);
+    g.lengthCm = std::string(preset.lengthCm);
+    return g;
+}
+
+std::vector<Phase> defaultPhases()
+{
+    return {{"alba", "20"}, {"giorno", "35"}, {"tramonto", "15"}, {"notte", "30"}};
+}

@@ -1,0 +1,184 @@
+#include "core/planner/wiring.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/planner/plan_text.h"
+
+using namespace plantext;
+
+namespace {
+
+// "rossi", "bianchi caldi": the colour said of a count of LEDs.
+std::string colourWord(LedColour colour, int count)
+{
+    const bool one = count == 1;
+    switch (colour) {
+    case LedColour::Rosso:
+        return one ? "rosso" : "rossi";
+    case LedColour::Arancione:
+        return one ? "arancione" : "arancioni";
+    case LedColour::Giallo:
+        return one ? "giallo" : "gialli";
+    case LedColour::Verde:
+        return one ? "verde" : "verdi";
+    case LedColour::Blu:
+        return "blu";
+    case LedColour::Bianco:
+        return one ? "bianco" : "bianchi";
+    case LedColour::BiancoCaldo:
+        return one ? "bianco caldo" : "bianchi caldi";
+    case LedColour::UV:
+        return "UV";
+    case LedColour::Altro:
+        return "di altro colore";
+    }
+    return {};
+}
+
+std::string groupTitle(const Group& group)
+{
+    const std::string_view name = trimmed(group.name);
+    return name.empty() ? "Gruppo senza nome" : "Gruppo " + std::string(name);
+}
+
+// The supply the strings were computed for, given back by their own numbers
+// (the LEDs' drop and the resistor's), so that the drawing says the voltage
+// the computation read, whatever way the box was typed.
+std::string supplyVolts(const GroupResult& result, std::string_view sep)
+{
+    const StringResult& s = result.kinds.front();
+    const double v = s.leds * result.forwardVolts + s.current * s.chosen;
+    return rounded(v, 12, sep) + " V";
+}
+
+std::string ledsInSeries(int leds) { return leds == 1 ? "1 LED" : std::to_string(leds) + " LED in serie"; }
+
+WiringRow stringRow(int number, const StringResult& s)
+{
+    WiringRow row;
+    row.number = number;
+    row.leds = s.leds;
+    if (s.leds > wiringMostLeds) {
+        row.ledsFirst = wiringMostLeds / 2;
+        row.ledsLast = 1;
+    } else {
+        row.ledsFirst = s.leds;
+    }
+    row.resistorText = s.chosenText;
+    row.bands = s.bands;
+    row.bandWords = bandWords(s.bands);
+    row.label = "Stringa " + std::to_string(number) + ": " + s.chosenText + ", " + std::to_string(s.leds) + " LED";
+    return row;
+}
+
+WiringRow leftOutRow(int count)
+{
+    WiringRow row;
+    row.label = count == 1 ? "\u2026 e un'altra stringa uguale"
+                           : "\u2026 e altre " + std::to_string(count) + " stringhe uguali";
+    return row;
+}
+
+// The strings drawn: all of them when they are few; else the first ones, the
+// row for the rest of the same kind, and the shorter last one.
+std::vector<WiringRow> rowsOf(const GroupResult& result)
+{
+    std::vector<WiringRow> rows;
+    const StringResult& full = result.kinds.front();
+    const bool shorterLast = result.kinds.size() > 1;
+    if (result.strings <= wiringMostStrings) {
+        int number = 1;
+        for (const StringResult& kind : result.kinds)
+            for (int i = 0; i < kind.count; ++i)
+                rows.push_back(stringRow(number++, kind));
+        return rows;
+    }
+    const int first = shorterLast ? 2 : 3;
+    for (int i = 1; i <= first; ++i)
+        rows.push_back(stringRow(i, full));
+    rows.push_back(leftOutRow(full.count - first));
+    if (shorterLast)
+        rows.push_back(stringRow(result.strings, result.kinds.back()));
+    return rows;
+}
+
+// "Stringa 1: resistenza da 120 Ohm (...), poi 3 LED in serie, anodo verso +."
+// for one string; strings alike are said once, each of them meant.
+std::string kindSentence(int firstNumber, const StringResult& s)
+{
+    const std::string parts = "resistenza da " + s.chosenText + " (" + bandWords(s.bands) + "), poi " +
+                              ledsInSeries(s.leds) + ", anodo verso +.";
+    if (s.count == 1)
+        return "Stringa " + std::to_string(firstNumber) + ": " + parts;
+    const int last = firstNumber + s.count - 1;
+    const std::string which = s.count == 2 ? std::to_string(firstNumber) + " e " + std::to_string(last)
+                                           : "da " + std::to_string(firstNumber) + " a " + std::to_string(last);
+    return "Stringhe " + which + ", uguali: ciascuna con " + parts;
+}
+
+std::string descriptionOf(const Group& group, const GroupResult& result, const std::string& supply)
+{
+    std::string text = groupTitle(group) + ", " + std::to_string(result.leds) + " LED " +
+                       colourWord(group.colour, result.leds) + " su " + supply + ": " +
+                       (result.strings == 1 ? std::string("1 stringa")
+                                            : std::to_string(result.strings) + " stringhe in parallelo") +
+                       ".";
+    int number = 1;
+    for (const StringResult& kind : result.kinds) {
+        text += " " + kindSentence(number, kind);
+        number += kind.count;
+    }
+    return text + " L'anodo è la gamba lunga del LED.";
+}
+
+}  // namespace
+
+std::string bandWords(const BandDrawing& drawing)
+{
+    std::string text;
+    for (const auto& picture : drawing.pictures)
+        text += (picture ? std::string(bandColourName(*picture)) : std::string("nessuna")) + ", ";
+    return text + std::string(bandColourName(1));
+}
+
+Wiring groupWiring(const Group& group, const GroupResult& result, std::string_view decimalSeparator)
+{
+    Wiring wiring;
+    if (!result.possible() || result.kinds.empty()) {
+        const std::string why = result.possible() ? std::string() : " " + result.reason;
+        wiring.hint = "Il gruppo non si può accendere." + why;
+        wiring.description = groupTitle(group) + ": non si può accendere." + why;
+        return wiring;
+    }
+    wiring.supplyText = supplyVolts(result, decimalSeparator);
+    wiring.anodeLegend = "+ anodo (gamba lunga)";
+    wiring.rows = rowsOf(result);
+    wiring.description = descriptionOf(group, result, wiring.supplyText);
+    return wiring;
+}
+
+Wiring noGroupWiring()
+{
+    Wiring wiring;
+    wiring.hint = "Scegliere un gruppo nella tabella per vederne lo schema di collegamento.";
+    wiring.description = wiring.hint;
+    return wiring;
+}
+
+std::vector<ResistorColours> resistorColours(const PlanResult& result)
+{
+    std::vector<std::pair<double, ResistorColours>> found;
+    for (const GroupResult& g : result.groups) {
+        if (!g.possible())
+            continue;
+        for (const StringResult& s : g.kinds)
+            if (std::none_of(found.begin(), found.end(), [&](const auto& f) { return f.first == s.chosen; }))
+                found.push_back({s.chosen, {"Resistenza " + s.chosenText, bandWords(s.bands)}});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ResistorColours> colours;
+    for (auto& f : found)
+        colours.push_back(std::move(f.second));
+    return colours;
+}

@@ -1,0 +1,83 @@
+#include "app/commandline.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <vector>
+
+namespace {
+
+using Request = CommandLine::Request;
+
+struct Case {
+    const char* name;
+    QStringList arguments;  // after the program's name
+    Request request;
+    QStringList plans;
+    const char* errorNames;  // what the error must quote, for Wrong
+};
+
+const Case cases[] = {
+    {"nothing", {}, Request::Windows, {}, nullptr},
+    {"two plans, in order", {"b.presepio", "a.presepio"}, Request::Windows, {"b.presepio", "a.presepio"}, nullptr},
+    {"long help", {"--help"}, Request::Help, {}, nullptr},
+    {"short help", {"-h"}, Request::Help, {}, nullptr},
+    {"long version", {"--version"}, Request::Version, {}, nullptr},
+    {"short version", {"-v"}, Request::Version, {}, nullptr},
+    {"help among plans", {"a.presepio", "--help"}, Request::Help, {}, nullptr},
+    {"a plan named like an option, after --", {"--", "--help"}, Request::Windows, {"--help"}, nullptr},
+    {"an unknown long option", {"--aiuto", "a.presepio"}, Request::Wrong, {"a.presepio"}, "«--aiuto»"},
+    {"an unknown short option", {"-x"}, Request::Wrong, {}, "«-x»"},
+    // One dash and a word is one name, not letters: not -r -e -v...
+    {"a word after one dash", {"-reverse"}, Request::Wrong, {}, "«--reverse»"},
+};
+
+TEST(CommandLine, ReadsHelpVersionPlansAndRefusesOtherOptions)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList arguments{QStringLiteral("luci-presepio")};
+        arguments += c.arguments;
+        const CommandLine line = readCommandLine(arguments);
+        EXPECT_EQ(line.request, c.request);
+        if (c.request == Request::Windows || c.request == Request::Wrong) {
+            EXPECT_EQ(line.plans, c.plans);
+        }
+        if (c.request == Request::Wrong) {
+            EXPECT_TRUE(line.error.startsWith(QStringLiteral("luci-presepio: "))) << line.error.toStdString();
+            EXPECT_TRUE(line.error.contains(QString::fromUtf8(c.errorNames))) << line.error.toStdString();
+            EXPECT_TRUE(line.error.contains(QStringLiteral("--help"))) << "it says where the options are";
+        } else {
+            EXPECT_TRUE(line.error.isEmpty());
+        }
+    }
+}
+
+// Before Qt starts, the raw arguments still hold Qt's own options; only
+// --help and --version are acted on then.
+TEST(CommandLine, EarlyReadingFindsHelpAndVersionAmongQtsOptions)
+{
+    struct Early {
+        const char* name;
+        std::vector<const char*> arguments;
+        Request request;
+    };
+    const Early rows[] = {
+        {"Qt's options only", {"-platform", "offscreen", "-reverse", "-style", "Fusion"}, Request::Windows},
+        {"help after Qt's options", {"-style", "Fusion", "--help"}, Request::Help},
+        {"version with a plan", {"scena.presepio", "-v"}, Request::Version},
+        {"an unknown option is left for later", {"--aiuto"}, Request::Windows},
+    };
+    for (const Early& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<QByteArray> storage{"luci-presepio"};
+        for (const char* a : row.arguments)
+            storage.emplace_back(a);
+        std::vector<char*> argv;
+        for (QByteArray& s : storage)
+            argv.push_back(s.data());
+        EXPECT_EQ(earlyRequest(static_cast<int>(argv.size()), argv.data()), row.request);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/planner/wiring.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    Group group;
+    std::string supply;
+};
+
+Wiring wiringOf(const Case& c)
+{
+    Plan plan;
+    plan.supply.voltage = c.supply;
+    plan.groups = {c.group};
+    const PlanResult result = computePlan(plan, ",");
+    return groupWiring(plan.groups[0], result.groups[0], ",");
+}
+
+TEST(Wiring, DescriptionSaysEveryString)
+{
+    const struct {
+        Case in;
+        const char* description;
+    } cases[] = {
+        {{"cinque rossi in 3 + 2", {"Stelle", LedColour::Rosso, "", "20", "5", "3"}, "12"},
+         "Gruppo Stelle, 5 LED rossi su 12 V: 2 stringhe in parallelo. "
+         "Stringa 1: resistenza da 330 Ohm (arancione, arancione, marrone, oro), poi 3 LED in serie, anodo verso +. "
+         "Stringa 2: resistenza da 390 Ohm (arancione, bianco, marrone, oro), poi 2 LED in serie, anodo verso +. "
+         "L'anodo è la gamba lunga del LED."},
+        {{"una stringa", {"Capanna", LedColour::BiancoCaldo, "", "20", "3", ""}, "12"},
+         "Gruppo Capanna, 3 LED bianchi caldi su 12 V: 1 stringa. "
+         "Stringa 1: resistenza da 120 Ohm (marrone, rosso, marrone, oro), poi 3 LED in serie, anodo verso +. "
+         "L'anodo è la gamba lunga del LED."},
+        {{"stringhe uguali su 4,5 V", {"", LedColour::Bianco, "", "20", "7", ""}, "4.5"},
+         "Gruppo senza nome, 7 LED bianchi su 4,5 V: 7 stringhe in parallelo. "
+         "Stringhe da 1 a 7, uguali: ciascuna con resistenza da 68 Ohm (blu, grigio, nero, oro), poi 1 LED, "
+         "anodo verso +. L'anodo è la gamba lunga del LED."},
+        {{"una corrente di zero", {"Fuoco", LedColour::Rosso, "", "0", "2", ""}, "12"},
+         "Gruppo Fuoco: non si può accendere. La corrente deve essere maggiore di zero."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.name);
+        EXPECT_EQ(wiringOf(c.in).description, c.description);
+    }
+}
+
+TEST(Wiring, AGroupThatCannotBeLitDrawsNothingAndSaysWhy)
+{
+    const Wiring w = wiringOf({"troppo pochi volt", {"Cometa", LedColour::Blu, "", "20", "1", ""}, "3"});
+    EXPECT_FALSE(w.drawn());
+    EXPECT_TRUE(w.rows.empty());
+    EXPECT_EQ(w.hint, "Il gruppo non si può accendere. Con 3 V non si accende un LED da 3,2 V: serve più tensione.");
+    EXPECT_FALSE(noGroupWiring().drawn());
+}
+
+// Rows as "number/leds first+last", 0 for the row of strings left out.
+std::string shape(const Wiring& w)
+{
+    std::string s;
+    for (const WiringRow& r : w.rows)
+        s += (s.empty() ? "" : " ") + std::to_string(r.number) + "/" + std::to_string(r.ledsFirst) +
+             (r.ledsLast ? "+" + std::to_string(r.ledsLast) : "");
+    return s;
+}
+
+TEST(Wiring, ManyStringsAndLongStringsAreShortened)
+{
+    const struct {
+        Case in;
+        const char* shape;
+        const char* leftOut;  // the label of the row for the strings not drawn
+    } cases[] = {
+        {{"cinque stringhe, tutte", {"", LedColour::Rosso, "", "20", "5", "1"}, "12"}, "1/1 2/1 3/1 4/1 5/1", ""},
+        {{"trecento stringhe uguali", {"", LedColour::Rosso, "", "20", "300", "1"}, "12"}, "1/1 2/1 3/1 0/0",
+         "\u2026 e altre 297 stringhe uguali"},
+        {{"la più corta per ultima", {"", LedColour::Rosso, "", "20", "402", "4"}, "12"}, "1/4 2/4 0/0 101/2",
+         "\u2026 e altre 98 stringhe uguali"},
+        {{"diciannove LED in serie", {"", LedColour::Rosso, "", "20", "19", ""}, "48"}, "1/3+1", ""},
+        {{"sei LED, tutti", {"", LedColour::Rosso, "", "20", "6", ""}, "24"}, "1/6", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.name);
+        const Wiring w = wiringOf(c.in);
+        ASSERT_TRUE(w.drawn()) << w.hint;
+        EXPECT_EQ(shape(w), c.shape);
+        std::string leftOut;
+        for (const WiringRow& r : w.rows)
+            if (r.leftOut())
+                leftOut = r.label;
+        EXPECT_EQ(leftOut, c.leftOut);
+    }
+}
+
+TEST(Wiring, RowsNameTheResistorAsTheShoppingListDoes)
+{
+    Plan plan;
+    plan.groups = {{"Stelle", LedColour::Rosso, "", "20", "5", "3"}, {"Capanna", LedColour::Bianco, "", "20", "3", ""}};
+    const PlanResult result = computePlan(plan, ",");
+    const Wiring w = groupWiring(plan.groups[0], result.groups[0], ",");
+    ASSERT_EQ(w.rows.size(), 2u);
+    EXPECT_EQ(w.rows[0].label, "Stringa 1: 330 Ohm, 3 LED");
+    EXPECT_EQ(w.rows[1].label, "Stringa 2: 390 Ohm, 2 LED");
+    EXPECT_EQ(w.supplyText, "12 V");
+
+    const ShoppingList list = shoppingList(plan, result, ",");
+    const auto colours = resistorColours(result);
+    ASSERT_EQ(colours.size(), 3u);
+    for (const ResistorColours& c : colours) {
+        SCOPED_TRACE(c.item);
+        EXPECT_TRUE(std::any_of(list.rows.begin(), list.rows.end(), [&](const ShoppingRow& r) {
+            return r.kind == ShoppingKind::Resistor && r.item == c.item;
+        }));
+    }
+    EXPECT_EQ(colours[0].item, "Resistenza 120 Ohm");
+    EXPECT_EQ(colours[0].words, "marrone, rosso, marrone, oro");
+}
+
+}  // namespace

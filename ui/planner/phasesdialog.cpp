@@ -1,0 +1,180 @@
+#include "ui/planner/phasesdialog.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/shared/numtext.h"
+#include "ui/planner/planmodel.h"
+#include "ui/shared/utf8.h"
+
+namespace {
+
+enum Column { Name, Share, ColumnCount };
+
+}  // namespace
+
+PhasesDialog::PhasesDialog(PlanDocument* document, QWidget* parent) : QDialog(parent), document_(document)
+{
+    setObjectName("PhasesDialog");
+    setWindowTitle(QStringLiteral("Fasi del ciclo"));
+    createTable();
+    createCommands();
+    connect(document_, &PlanDocument::changed, this, [this](PlanDocument::Part part, int) {
+        if (part != PlanDocument::Part::Group)
+            showPhases();
+    });
+    // A change of a group's cycle changes no phase, but the total's notice
+    // may follow the core; it is cheap to show again.
+    showPhases();
+    choose(0);
+    resize(sizeHint().expandedTo(QSize(380, 320)));
+}
+
+void PhasesDialog::createTable()
+{
+    auto* layout = new QGridLayout(this);
+    grdFasi = new QTableWidget(0, ColumnCount, this);
+    grdFasi->setObjectName("grdFasi");
+    grdFasi->setHorizontalHeaderLabels({QStringLiteral("Fase"), QStringLiteral("Durata (%)")});
+    grdFasi->setAccessibleName(QStringLiteral("Fasi del ciclo"));
+    grdFasi->setAccessibleDescription(
+        QStringLiteral("Una riga per fase, nell'ordine del ciclo: il nome e la sua parte della durata, in per cento"));
+    grdFasi->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdFasi->setTabKeyNavigation(false);
+    grdFasi->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
+    grdFasi->horizontalHeader()->setSectionResizeMode(Share, QHeaderView::ResizeToContents);
+    layout->addWidget(grdFasi, 0, 0, 5, 1);
+    connect(grdFasi, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (showing_)
+            return;
+        const bool name = item->column() == Name;
+        document_->editText(name ? PlanField::PhaseName : PlanField::PhaseShare, item->row(),
+                            heldTo(item->text(), name ? maxNameBytes : maxTextBytes));
+        // A text refused or cut is shown as the plan holds it.
+        showPhases();
+    });
+    connect(grdFasi, &QTableWidget::currentCellChanged, this, [this] {
+        const int phase = currentPhase();
+        const int count = grdFasi->rowCount();
+        cmdRimuovi->setEnabled(phase >= 0 && count > 1);
+        cmdSu->setEnabled(phase > 0);
+        cmdGiu->setEnabled(phase >= 0 && phase + 1 < count);
+    });
+
+    lblTotale = new QLabel(this);
+    lblTotale->setObjectName("lblTotaleFasi");
+    lblTotale->setWordWrap(true);
+    lblTotale->setAccessibleDescription(QStringLiteral("La somma delle durate delle fasi"));
+    layout->addWidget(lblTotale, 5, 0, 1, 2);
+}
+
+void PhasesDialog::createCommands()
+{
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    const struct {
+        QPushButton** button;
+        const char* name;
+        const char* text;
+        const char* spoken;
+    } commands[] = {
+        {&cmdAggiungi, "cmdAggiungiFase", "&Aggiungi", "Aggiungi una fase dopo quella scelta"},
+        {&cmdRimuovi, "cmdRimuoviFase", "&Rimuovi", "Rimuovi la fase scelta"},
+        {&cmdSu, "cmdSuFase", "S&u", "Sposta la fase prima"},
+        {&cmdGiu, "cmdGiuFase", "&Giù", "Sposta la fase dopo"},
+    };
+    int line = 0;
+    for (const auto& c : commands) {
+        *c.button = new QPushButton(QString::fromUtf8(c.text), this);
+        (*c.button)->setObjectName(QString::fromUtf8(c.name));
+        (*c.button)->setAccessibleName(QString::fromUtf8(c.spoken));
+        (*c.button)->setAutoDefault(false);
+        layout->addWidget(*c.button, line++, 1);
+    }
+    connect(cmdAggiungi, &QPushButton::clicked, this, &PhasesDialog::add);
+    connect(cmdRimuovi, &QPushButton::clicked, this, &PhasesDialog::remove);
+    connect(cmdSu, &QPushButton::clicked, this, [this] { move(-1); });
+    connect(cmdGiu, &QPushButton::clicked, this, [this] { move(1); });
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    close->button(QDialogButtonBox::Close)->setText(QStringLiteral("Chiudi"));
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::close);
+    layout->addWidget(close, 6, 0, 1, 2);
+}
+
+int PhasesDialog::currentPhase() const
+{
+    const int row = grdFasi->currentRow();
+    return row >= 0 && row < grdFasi->rowCount() ? row : -1;
+}
+
+void PhasesDialog::showPhases()
+{
+    showing_ = true;
+    const auto& phases = document_->plan().phases;
+    const int current = currentPhase();
+    grdFasi->setRowCount(int(phases.size()));
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        const QString texts[ColumnCount] = {qtext(phases[i].name), qtext(phases[i].sharePercent)};
+        for (int column = 0; column < ColumnCount; ++column) {
+            QTableWidgetItem* item = grdFasi->item(int(i), column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(column == Share ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                       : (Qt::AlignLeft | Qt::AlignVCenter));
+                grdFasi->setItem(int(i), column, item);
+            }
+            if (item->text() != texts[column])
+                item->setText(texts[column]);
+        }
+    }
+    showing_ = false;
+    const CycleResult& cycle = document_->result().cycle;
+    QString total = QStringLiteral("Totale: %1 %")
+                        .arg(qtext(displayText(cycle.sharesTotal, document_->decimalSeparator().toStdString())));
+    if (!cycle.sharesNotice.empty())
+        total += QStringLiteral(". ") + qtext(cycle.sharesNotice);
+    lblTotale->setText(total);
+    lblTotale->setAccessibleName(total);
+    cmdAggiungi->setEnabled(phases.size() < maxPhases);
+    if (current >= int(phases.size()))
+        choose(int(phases.size()) - 1);
+    emit grdFasi->currentCellChanged(grdFasi->currentRow(), grdFasi->currentColumn(), -1, -1);
+}
+
+void PhasesDialog::choose(int phase)
+{
+    if (phase >= 0 && phase < grdFasi->rowCount())
+        grdFasi->setCurrentCell(phase, std::max(0, grdFasi->currentColumn()));
+}
+
+void PhasesDialog::add()
+{
+    const int at = currentPhase() + 1;
+    const int count = int(document_->plan().phases.size());
+    document_->addPhase(at, {QStringLiteral("fase %1").arg(count + 1).toStdString(), "0"});
+    choose(at);
+    grdFasi->setFocus();
+}
+
+void PhasesDialog::remove()
+{
+    const int phase = currentPhase();
+    if (phase < 0 || grdFasi->rowCount() <= 1)
+        return;
+    document_->removePhase(phase);
+    choose(std::min(phase, grdFasi->rowCount() - 1));
+}
+
+void PhasesDialog::move(int step)
+{
+    const int phase = currentPhase();
+    const int to = phase + step;
+    if (phase < 0 || to < 0 || to >= grdFasi->rowCount())
+        return;
+    document_->movePhase(phase, to);
+    choose(to);
+}

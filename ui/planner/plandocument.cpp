@@ -1,0 +1,384 @@
+#include "ui/planner/plandocument.h"
+
+#include <QFileInfo>
+#include <QUndoStack>
+#include <algorithm>
+
+#include "ui/planner/plancommands.h"
+#include "ui/shared/utf8.h"
+
+namespace {
+
+// The text a field names, in a plan that may be const.
+template <class P>
+auto* supplyText(P& plan, PlanField field)
+{
+    using Text = decltype(&plan.supply.voltage);
+    switch (field) {
+    case PlanField::SupplyVoltage: return &plan.supply.voltage;
+    case PlanField::SupplyRating: return &plan.supply.ratingMa;
+    case PlanField::SupplyCapacity: return &plan.supply.capacityMah;
+    case PlanField::EveningHours: return &plan.eveningHours;
+    case PlanField::RailVoltage: return &plan.rail.voltage;
+    case PlanField::RailEfficiency: return &plan.rail.efficiencyPercent;
+    default: return Text(nullptr);
+    }
+}
+
+template <class G>
+auto* groupText(G& group, PlanField field)
+{
+    using Text = decltype(&group.name);
+    switch (field) {
+    case PlanField::GroupName: return &group.name;
+    case PlanField::GroupForwardVoltage: return &group.forwardVoltage;
+    case PlanField::GroupCurrent: return &group.currentMa;
+    case PlanField::GroupCount: return &group.count;
+    case PlanField::GroupPerString: return &group.perString;
+    case PlanField::GroupRatedVoltage: return &group.ratedVoltage;
+    case PlanField::GroupLength: return &group.lengthCm;
+    case PlanField::GroupSegment: return &group.segmentCm;
+    case PlanField::GroupWattsPerMetre: return &group.wattsPerMetre;
+    case PlanField::GroupOutput: return &group.output;
+    default: return Text(nullptr);
+    }
+}
+
+// What the step is called in Annulla and Ripeti.
+QString stepName(PlanField field)
+{
+    switch (field) {
+    case PlanField::SupplyVoltage: return QStringLiteral("Tensione");
+    case PlanField::SupplyRating: return QStringLiteral("Corrente nominale");
+    case PlanField::SupplyCapacity: return QStringLiteral("Capacità");
+    case PlanField::EveningHours: return QStringLiteral("Ore per sera");
+    case PlanField::GroupName: return QStringLiteral("Nome del gruppo");
+    case PlanField::GroupColour: return QStringLiteral("Colore del gruppo");
+    case PlanField::GroupForwardVoltage: return QStringLiteral("Tensione LED");
+    case PlanField::GroupCurrent: return QStringLiteral("Corrente del gruppo");
+    case PlanField::GroupCount: return QStringLiteral("Numero di LED");
+    case PlanField::GroupPerString: return QStringLiteral("LED per stringa");
+    case PlanField::RailVoltage: return QStringLiteral("Tensione della seconda linea");
+    case PlanField::RailEfficiency: return QStringLiteral("Rendimento della seconda linea");
+    case PlanField::PhaseName: return QStringLiteral("Nome della fase");
+    case PlanField::PhaseShare: return QStringLiteral("Durata della fase");
+    case PlanField::GroupKindName: return QStringLiteral("Tipo del gruppo");
+    case PlanField::GroupRatedVoltage: return QStringLiteral("Tensione nominale");
+    case PlanField::GroupLength: return QStringLiteral("Lunghezza della striscia");
+    case PlanField::GroupSegment: return QStringLiteral("Lunghezza del segmento");
+    case PlanField::GroupWattsPerMetre: return QStringLiteral("Watt per metro");
+    case PlanField::GroupOutput: return QStringLiteral("Uscita del controllore");
+    case PlanField::GroupLimitName: return QStringLiteral("Limite dell'uscita");
+    }
+    return {};
+}
+
+// A choice that is written as a name: only a name on the list is taken.
+bool namesAChoice(PlanField field, const std::string& text)
+{
+    switch (field) {
+    case PlanField::GroupColour: return ledColourNamed(text).has_value();
+    case PlanField::GroupKindName: return groupKindNamed(text).has_value();
+    case PlanField::GroupLimitName: return outputLimitNamed(text).has_value();
+    default: return true;
+    }
+}
+
+}  // namespace
+
+GroupCycle cycleOf(const Group& group) { return {group.always, group.phases}; }
+
+PlanDocument::PlanDocument(QString decimalSeparator, QObject* parent)
+    : QObject(parent), separator_(std::move(decimalSeparator)), undo_(new QUndoStack(this))
+{
+    result_ = computePlan(plan_, separator_.toStdString());
+}
+
+ShoppingList PlanDocument::shoppingList() const { return ::shoppingList(plan_, result_, separator_.toStdString()); }
+
+void PlanDocument::reset(const Plan& plan, const QString& path, const PlanFileStamp& stamp)
+{
+    emit aboutToChange(Part::Whole);
+    plan_ = plan;
+    saved_ = plan;
+    undo_->clear();
+    const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    const bool moved = absolute != path_;
+    path_ = absolute;
+    stamp_ = stamp;
+    recompute(Part::Whole, -1);
+    if (moved)
+        emit filePathChanged(path_);
+}
+
+void PlanDocument::markSaved(const QString& path, const PlanFileStamp& stamp)
+{
+    saved_ = plan_;
+    stamp_ = stamp;
+    undo_->setClean();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (absolute != path_) {
+        path_ = absolute;
+        emit filePathChanged(path_);
+    }
+    if (wasModified_) {
+        wasModified_ = false;
+        emit modifiedChanged(false);
+    }
+}
+
+std::string PlanDocument::text(PlanField field, int row) const
+{
+    if (isPhaseField(field)) {
+        if (row < 0 || row >= int(plan_.phases.size()))
+            return {};
+        const Phase& phase = plan_.phases[std::size_t(row)];
+        return field == PlanField::PhaseName ? phase.name : phase.sharePercent;
+    }
+    if (!isGroupField(field))
+        return *supplyText(plan_, field);
+    if (row < 0 || row >= int(plan_.groups.size()))
+        return {};
+    const Group& group = plan_.groups[std::size_t(row)];
+    switch (field) {
+    case PlanField::GroupColour: return std::string(ledColourInfo(group.colour).name);
+    case PlanField::GroupKindName: return std::string(groupKindInfo(group.kind).name);
+    case PlanField::GroupLimitName: return std::string(outputLimitInfo(group.outputLimit).name);
+    default: return *groupText(group, field);
+    }
+}
+
+void PlanDocument::editText(PlanField field, int row, const QString& text)
+{
+    if (isGroupField(field) && (row < 0 || row >= int(plan_.groups.size())))
+        return;
+    if (isPhaseField(field) && (row < 0 || row >= int(plan_.phases.size())))
+        return;
+    std::string typed = text.toStdString();
+    if (!namesAChoice(field, typed))
+        return;
+    std::string before = this->text(field, row);
+    if (typed == before)
+        return;
+    undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), stepName(field)));
+}
+
+void PlanDocument::editSupplyKind(SupplyKind kind)
+{
+    Supply next = plan_.supply;
+    next.kind = kind;
+    editSupply(next, QStringLiteral("Tipo di alimentazione"));
+}
+
+void PlanDocument::editSupply(const Supply& supply, const QString& what)
+{
+    if (supply != plan_.supply)
+        undo_->push(new SupplyCommand(this, plan_.supply, supply, what));
+}
+
+void PlanDocument::addGroup(int row, const Group& group)
+{
+    if (plan_.groups.size() >= maxGroups)
+        return;
+    undo_->push(new GroupCommand(this, GroupCommand::Add, std::clamp(row, 0, int(plan_.groups.size())), group));
+}
+
+void PlanDocument::removeGroup(int row)
+{
+    if (row >= 0 && row < int(plan_.groups.size()))
+        undo_->push(new GroupCommand(this, GroupCommand::Remove, row, plan_.groups[std::size_t(row)]));
+}
+
+void PlanDocument::moveGroup(int from, int to)
+{
+    const int rows = int(plan_.groups.size());
+    if (from != to && from >= 0 && to >= 0 && from < rows && to < rows)
+        undo_->push(new MoveCommand(this, from, to));
+}
+
+void PlanDocument::applyText(PlanField field, int row, const std::string& text)
+{
+    if (isPhaseField(field)) {
+        Phase& phase = plan_.phases.at(std::size_t(row));
+        (field == PlanField::PhaseName ? phase.name : phase.sharePercent) = text;
+        recompute(Part::Supply, -1);
+        return;
+    }
+    if (!isGroupField(field)) {
+        *supplyText(plan_, field) = text;
+        recompute(Part::Supply, -1);
+        return;
+    }
+    Group& group = plan_.groups.at(std::size_t(row));
+    switch (field) {
+    case PlanField::GroupColour: group.colour = ledColourNamed(text).value_or(group.colour); break;
+    case PlanField::GroupKindName: group.kind = groupKindNamed(text).value_or(group.kind); break;
+    case PlanField::GroupLimitName: group.outputLimit = outputLimitNamed(text).value_or(group.outputLimit); break;
+    default: *groupText(group, field) = text; break;
+    }
+    recompute(Part::Group, row);
+}
+
+void PlanDocument::applySupply(const Supply& supply)
+{
+    plan_.supply = supply;
+    recompute(Part::Supply, -1);
+}
+
+void PlanDocument::applyInsert(int row, const Group& group)
+{
+    emit aboutToChange(Part::Groups);
+    plan_.groups.insert(plan_.groups.begin() + row, group);
+    recompute(Part::Groups, row);
+}
+
+void PlanDocument::applyRemove(int row)
+{
+    emit aboutToChange(Part::Groups);
+    plan_.groups.erase(plan_.groups.begin() + row);
+    recompute(Part::Groups, row);
+}
+
+void PlanDocument::applyMove(int from, int to)
+{
+    emit aboutToChange(Part::Groups);
+    Group moved = std::move(plan_.groups[std::size_t(from)]);
+    plan_.groups.erase(plan_.groups.begin() + from);
+    plan_.groups.insert(plan_.groups.begin() + to, std::move(moved));
+    recompute(Part::Groups, to);
+}
+
+void PlanDocument::editCycle(int row, const GroupCycle& cycle, const QString& what)
+{
+    if (row < 0 || row >= int(plan_.groups.size()))
+        return;
+    GroupCycle before = cycleOf(plan_.groups[std::size_t(row)]);
+    if (before != cycle)
+        undo_->push(new CycleCommand(this, row, std::move(before), cycle, what));
+}
+
+void PlanDocument::editOnRail(int row, bool onRail)
+{
+    if (row >= 0 && row < int(plan_.groups.size()) && plan_.groups[std::size_t(row)].onRail != onRail)
+        undo_->push(new OnRailCommand(this, row, onRail));
+}
+
+void PlanDocument::editRailKind(RailKind kind)
+{
+    if (kind != plan_.rail.kind)
+        undo_->push(new RailKindCommand(this, plan_.rail.kind, kind));
+}
+
+void PlanDocument::addPhase(int at, const Phase& phase)
+{
+    if (plan_.phases.size() < maxPhases)
+        undo_->push(new PhaseCommand(this, PhaseCommand::Add, std::clamp(at, 0, int(plan_.phases.size())), phase));
+}
+
+void PlanDocument::removePhase(int at)
+{
+    if (at >= 0 && at < int(plan_.phases.size()))
+        undo_->push(new PhaseCommand(this, PhaseCommand::Remove, at, plan_.phases[std::size_t(at)]));
+}
+
+void PlanDocument::movePhase(int from, int to)
+{
+    const int count = int(plan_.phases.size());
+    if (from != to && from >= 0 && to >= 0 && from < count && to < count)
+        undo_->push(new PhaseMoveCommand(this, from, to));
+}
+
+void PlanDocument::applyCycle(int row, const GroupCycle& cycle)
+{
+    Group& group = plan_.groups.at(std::size_t(row));
+    group.always = cycle.always;
+    group.phases = cycle.phases;
+    recompute(Part::Group, row);
+}
+
+void PlanDocument::applyOnRail(int row, bool onRail)
+{
+    plan_.groups.at(std::size_t(row)).onRail = onRail;
+    recompute(Part::Group, row);
+}
+
+void PlanDocument::applyRail(const Rail& rail)
+{
+    plan_.rail = rail;
+    recompute(Part::Supply, -1);
+}
+
+std::vector<std::pair<int, PhaseUse>> PlanDocument::phaseUsesAt(int at) const
+{
+    std::vector<std::pair<int, PhaseUse>> uses;
+    for (std::size_t g = 0; g < plan_.groups.size(); ++g)
+        if (plan_.groups[g].phases.size() > std::size_t(at))
+            uses.emplace_back(int(g), plan_.groups[g].phases[std::size_t(at)]);
+    return uses;
+}
+
+void PlanDocument::applyPhaseInsert(int at, const Phase& phase, const std::vector<std::pair<int, PhaseUse>>& uses)
+{
+    plan_.phases.insert(plan_.phases.begin() + at, phase);
+    for (const auto& [g, use] : uses) {
+        auto& phases = plan_.groups.at(std::size_t(g)).phases;
+        phases.insert(phases.begin() + std::min<std::ptrdiff_t>(at, std::ptrdiff_t(phases.size())), use);
+    }
+    recompute(Part::Supply, -1);
+}
+
+void PlanDocument::applyPhaseRemove(int at)
+{
+    plan_.phases.erase(plan_.phases.begin() + at);
+    for (Group& group : plan_.groups)
+        if (group.phases.size() > std::size_t(at))
+            group.phases.erase(group.phases.begin() + at);
+    recompute(Part::Supply, -1);
+}
+
+std::vector<std::pair<int, std::size_t>> PlanDocument::shortUses(int from, int to) const
+{
+    const std::size_t needed = std::size_t(std::max(from, to)) + 1;
+    std::vector<std::pair<int, std::size_t>> sizes;
+    for (std::size_t g = 0; g < plan_.groups.size(); ++g)
+        if (plan_.groups[g].phases.size() < needed)
+            sizes.emplace_back(int(g), plan_.groups[g].phases.size());
+    return sizes;
+}
+
+namespace {
+
+template <class T>
+void moveWithin(std::vector<T>& items, int from, int to)
+{
+    T moved = std::move(items[std::size_t(from)]);
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, std::move(moved));
+}
+
+}  // namespace
+
+void PlanDocument::applyPhaseMove(int from, int to, const std::vector<std::pair<int, std::size_t>>& trimTo)
+{
+    moveWithin(plan_.phases, from, to);
+    const std::size_t needed = std::size_t(std::max(from, to)) + 1;
+    for (Group& group : plan_.groups) {
+        if (group.phases.size() < needed)
+            group.phases.resize(needed);
+        moveWithin(group.phases, from, to);
+    }
+    for (const auto& [g, size] : trimTo)
+        plan_.groups.at(std::size_t(g)).phases.resize(size);
+    recompute(Part::Supply, -1);
+}
+
+void PlanDocument::recompute(Part part, int row)
+{
+    result_ = computePlan(plan_, separator_.toStdString());
+    emit changed(part, part == Part::Whole || part == Part::Supply ? -1 : row);
+    const bool modified = isModified();
+    if (modified != wasModified_) {
+        wasModified_ = modified;
+        emit modifiedChanged(modified);
+    }
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "core/planner/plan.h"
+#include "ui/planner/planfile.h"
+
+class QUndoStack;
+
+// One text of a plan that the user types: a supply box, the rail's, a
+// phase's, or a group's cell or detail.
+enum class PlanField {
+    SupplyVoltage,
+    SupplyRating,
+    SupplyCapacity,
+    EveningHours,
+    RailVoltage,
+    RailEfficiency,
+    PhaseName,   // row: the phase
+    PhaseShare,
+    GroupName,
+    GroupColour,  // the colour's name, as ledColourNamed reads it
+    GroupForwardVoltage,
+    GroupCurrent,
+    GroupCount,
+    GroupPerString,
+    GroupKindName,  // the kind's name, as groupKindNamed reads it
+    GroupRatedVoltage,
+    GroupLength,
+    GroupSegment,
+    GroupWattsPerMetre,
+    GroupOutput,
+    GroupLimitName,  // the output limit's name, as outputLimitNamed reads it
+};
+
+constexpr bool isGroupField(PlanField field) { return field >= PlanField::GroupName; }
+constexpr bool isPhaseField(PlanField field) { return field == PlanField::PhaseName || field == PlanField::PhaseShare; }
+// The fields of one of several: a group or a phase.
+constexpr bool takesRow(PlanField field) { return isGroupField(field) || isPhaseField(field); }
+
+// How a group takes part in the cycle: lit in every phase, or as its uses
+// say (one per phase of the plan; a missing one is off).
+struct GroupCycle {
+    bool always = true;
+    std::vector<PhaseUse> phases;
+    bool operator==(const GroupCycle&) const = default;
+};
+GroupCycle cycleOf(const Group& group);
+
+// The rail's kinds as the window lists them, in RailKind's order.
+struct RailKindInfo {
+    RailKind kind;
+    const char* name;
+};
+inline constexpr RailKindInfo railKinds[] = {
+    {RailKind::None, "nessuno"},
+    {RailKind::Linear, "regolatore lineare"},
+    {RailKind::StepDown, "modulo step-down"},
+};
+
+// The plan on screen: what the user typed, what computePlan makes of it,
+// its undo history, the file it came from and whether it differs from that
+// file. Every view (the table, the totals, the shopping list, the printed
+// page) reads the plan from here, and hears of each change from `changed`.
+//
+// A view changes the plan with the edit functions: each becomes one step of
+// the undo history. The apply functions change it without a step; the undo
+// commands call them, and nothing else should.
+class PlanDocument : public QObject {
+    Q_OBJECT
+public:
+    // What a change touched, so that a view redraws only that.
+    enum class Part {
+        Supply,  // the supply, the evening, the rail or the phases: every row's results and the totals
+        Group,   // one group's input: its row's results and the totals
+        Groups,  // groups added, removed or moved: the rows themselves
+        Whole,   // a new or opened plan
+    };
+    Q_ENUM(Part)
+
+    explicit PlanDocument(QString decimalSeparator, QObject* parent = nullptr);
+
+    const Plan& plan() const { return plan_; }
+    const PlanResult& result() const { return result_; }
+    ShoppingList shoppingList() const;
+    QString decimalSeparator() const { return separator_; }
+    QString filePath() const { return path_; }
+    // What the file held when it was last read or written here, to tell
+    // whether another window or program has written it since.
+    const PlanFileStamp& fileStamp() const { return stamp_; }
+    // The plan differs from the one last opened, saved or begun: an undo
+    // back to it clears the mark, whichever way it got there.
+    bool isModified() const { return plan_ != saved_; }
+    QUndoStack* undoStack() const { return undo_; }
+
+    // A new or opened plan: the history starts again and the plan counts
+    // as saved (an empty path for one never saved).
+    void reset(const Plan& plan, const QString& path = {}, const PlanFileStamp& stamp = {});
+    // The plan is now in this file.
+    void markSaved(const QString& path, const PlanFileStamp& stamp);
+
+    // The text as typed (held to the file's limits by the caller); row is
+    // the group for a group's field and is ignored for the supply's.
+    void editText(PlanField field, int row, const QString& text);
+    void editSupplyKind(SupplyKind kind);
+    // A preset: kind, voltage and, for a battery, its capacity at once.
+    void editSupply(const Supply& supply, const QString& what);
+    void addGroup(int row, const Group& group);
+    void removeGroup(int row);
+    void moveGroup(int from, int to);
+    // The cycle of a group: "sempre", or a phase's check or brightness.
+    void editCycle(int row, const GroupCycle& cycle, const QString& what);
+    void editOnRail(int row, bool onRail);
+    // The rail's kind (its texts go through editText).
+    void editRailKind(RailKind kind);
+    // A phase added at, taken from or moved within the cycle; every
+    // group's use of the phases follows it.
+    void addPhase(int at, const Phase& phase);
+    void removePhase(int at);
+    void movePhase(int from, int to);
+
+    // What the edits do, without a step of the history.
+    std::string text(PlanField field, int row) const;
+    void applyText(PlanField field, int row, const std::string& text);
+    void applySupply(const Supply& supply);
+    void applyInsert(int row, const Group& group);
+    void applyRemove(int row);
+    void applyMove(int from, int to);
+    void applyCycle(int row, const GroupCycle& cycle);
+    void applyOnRail(int row, bool onRail);
+    void applyRail(const Rail& rail);
+    // uses: the entries to put back at `at`, by group; a new phase gives an
+    // "off" entry to every group whose uses reach past it.
+    void applyPhaseInsert(int at, const Phase& phase, const std::vector<std::pair<int, PhaseUse>>& uses);
+    // The uses taken out with it, by group.
+    std::vector<std::pair<int, PhaseUse>> phaseUsesAt(int at) const;
+    void applyPhaseRemove(int at);
+    // Groups whose uses stop short of the phases moved are filled with "off"
+    // first; trimTo gives such groups their length back.
+    std::vector<std::pair<int, std::size_t>> shortUses(int from, int to) const;
+    void applyPhaseMove(int from, int to, const std::vector<std::pair<int, std::size_t>>& trimTo = {});
+
+signals:
+    // Before rows come or go (Groups, Whole), so that a model can say so.
+    void aboutToChange(PlanDocument::Part part);
+    // After every change. row: the group edited (Group), the row a group
+    // was added at, taken from or moved to (Groups), else -1.
+    void changed(PlanDocument::Part part, int row);
+    void modifiedChanged(bool modified);
+    void filePathChanged(const QString& path);
+
+private:
+    void recompute(Part part, int row);
+
+    Plan plan_;
+    Plan saved_;
+    PlanResult result_;
+    QString separator_;
+    QString path_;
+    PlanFileStamp stamp_;
+    bool wasModified_ = false;
+    QUndoStack* undo_ = nullptr;
+};

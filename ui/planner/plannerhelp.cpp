@@ -1,0 +1,261 @@
+#include "ui/planner/plannerhelp.h"
+
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLocale>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/calculator/notice.h"
+#include "core/planner/plan.h"
+#include "core/shared/numtext.h"
+#include "ui/planner/planmodel.h"
+#include "ui/shared/geometry.h"
+
+namespace {
+
+// Room for the text at about sixty characters a line, within a 1366x768
+// screen with its panel and the window's frame.
+constexpr QSize startSize(620, 640);
+
+QString header(PlanModel::Column column)
+{
+    return PlanModel::columnTitle(column);
+}
+
+QString number(const std::string& text, const QString& separator)
+{
+    return QString::fromStdString(displayText(readPlanNumber(text), separator.toStdString()));
+}
+
+// "rosso 2 V, arancione 2 V, ...": the colours with a typical voltage.
+QString typicalVoltages(const QString& separator)
+{
+    QStringList parts;
+    for (const LedColourInfo& info : ledColours())
+        if (!info.typicalVf.empty())
+            parts << QStringLiteral("%1 %2 V").arg(QString::fromUtf8(info.name.data(), qsizetype(info.name.size())),
+                                                   number(std::string(info.typicalVf), separator));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString ledShare() { return QStringLiteral("%1 %").arg(std::lround(ledShareLimit * 100)); }
+
+struct ColumnHelp {
+    PlanModel::Column column;
+    QString text;
+};
+
+// What each column of the groups table means, in the table's order.
+std::vector<ColumnHelp> columnHelp(const QString& separator)
+{
+    return {
+        {PlanModel::Nome, QStringLiteral("Il nome del gruppo di luci, per esempio «Stelle» o «Capanna»: lo si "
+                                         "ritrova nella lista della spesa e sulla pagina stampata.")},
+        {PlanModel::Tipo,
+         QStringLiteral("Che cosa è il gruppo: LED con la loro resistenza, calcolata qui, oppure una parte già "
+                        "pronta (una striscia LED, LED già con resistenza, LED tremolanti, un carico fisso come "
+                        "il controllore o una pompa). Le celle che un tipo non usa sono grigie; la tensione "
+                        "nominale e, per una striscia, la lunghezza, il segmento e i watt per metro si scrivono "
+                        "accanto al testo del gruppo scelto.")},
+        {PlanModel::Colore, QStringLiteral("Il colore dei LED, che dà la tensione tipica di un LED acceso: %1. "
+                                           "Per «altro» la tensione va scritta nella colonna «%2».")
+                                .arg(typicalVoltages(separator), header(PlanModel::TensioneLed))},
+        {PlanModel::TensioneLed,
+         QStringLiteral("La tensione di un LED acceso, in volt, come la indica chi lo vende. Vuota vale quella "
+                        "tipica del colore, scritta in grigio.")},
+        {PlanModel::Corrente,
+         QStringLiteral("La corrente di ogni LED in milliampere, non in ampere: 20 per un comune LED da 5 mm, "
+                        "da 5 a 10 per una luce più tenue. Scrivere 0,02 vorrebbe dire due centesimi di "
+                        "milliampere.")},
+        {PlanModel::NumeroLed,
+         QStringLiteral("Quanti LED ha il gruppo, tutti dello stesso colore e con la stessa corrente.")},
+        {PlanModel::LedPerStringa,
+         QStringLiteral("Quanti LED vanno in serie in ogni stringa. Vuota vale la proposta del programma, in "
+                        "grigio: i LED più che l'alimentazione regge, lasciando ai LED al massimo l'%1 della "
+                        "sua tensione. «Proponi collegamento» scrive la proposta nella cella.")
+             .arg(ledShare())},
+        {PlanModel::Stringhe,
+         QStringLiteral("Quante stringhe in parallelo servono per tutti i LED del gruppo. Se i LED non si "
+                        "dividono in parti uguali, l'ultima stringa è più corta: «2 stringhe: 1 da 3 LED e 1 da "
+                        "2 LED».")},
+        {PlanModel::Esatta,
+         QStringLiteral("La resistenza calcolata per una stringa, in ohm: la tensione di alimentazione meno "
+                        "quella dei LED della stringa, divisa per la corrente. Con due tipi di stringa ci sono "
+                        "due valori separati da «/»: il primo per le stringhe più lunghe, il secondo per quella "
+                        "più corta.")},
+        {PlanModel::DaUsare,
+         QStringLiteral("La resistenza da comprare e montare, una per ogni stringa: un valore della serie E12, "
+                        "nello stesso ordine della colonna «%1». Su verde, o con la parola «sicuro»: vedi sotto.")
+             .arg(header(PlanModel::Esatta))},
+        {PlanModel::Bande,
+         QStringLiteral("Gli anelli colorati della resistenza da usare: prima cifra, seconda cifra e numero "
+                        "di zeri; il quarto anello, oro, è la tolleranza del 5 %. La finestra «Tabelle» della "
+                        "calcolatrice disegna ogni valore in grande.")},
+        {PlanModel::Classe,
+         QStringLiteral("La potenza della resistenza da chiedere al negozio, per esempio 1/4 W: regge almeno il "
+                        "doppio di quella che la resistenza dissipa.")},
+        {PlanModel::CorrenteReale,
+         QStringLiteral("La corrente che passa davvero nei LED di una stringa con la resistenza da usare: un "
+                        "valore E12 non dà mai esattamente quella chiesta.")},
+        {PlanModel::PotenzaReale,
+         QStringLiteral("La potenza che la resistenza trasforma in calore, in watt.")},
+        {PlanModel::Avvisi,
+         QStringLiteral("Gli avvisi del gruppo: un valore letto in modo insolito, una corrente strana, il "
+                        "margine scarso.")},
+    };
+}
+
+QString columnsSection(const QString& separator)
+{
+    QString items;
+    for (const ColumnHelp& c : columnHelp(separator))
+        items += QStringLiteral("<dt><b>%1</b></dt><dd style=\"margin-bottom: 6px\">%2</dd>").arg(header(c.column).toHtmlEscaped(), c.text);
+    return QStringLiteral("<h3>Le colonne dei gruppi</h3><p>Una riga per ogni gruppo di LED uguali. Le prime "
+                          "colonne si scrivono; le altre le calcola il programma a ogni modifica.</p><dl>%1</dl>")
+        .arg(items);
+}
+
+}  // namespace
+
+QString PlannerHelp::html(const QString& separator)
+{
+    const QString start = QStringLiteral(
+        "<h2>Il progetto delle luci del presepio</h2>"
+        "<p>Il progetto calcola, per ogni gruppo di LED, come collegarli e quali resistenze comprare, e dice "
+        "se l'alimentazione basta per tutti.</p>"
+        "<h3>Per cominciare</h3>"
+        "<p>Il modo più rapido è aprire il presepio d'esempio dal menu <b>File</b> e cambiarlo a piacere.</p>"
+        "<p>Per un progetto nuovo: nel riquadro <b>Alimentazione</b> si sceglie il tipo (alimentatore o "
+        "batteria) e il modello, oppure «Altro» e si scrive la tensione. Poi <b>Aggiungi gruppo</b> (Alt+I) "
+        "per ogni gruppo di luci e si riempie la sua riga: nome, colore, corrente e numero di LED bastano. "
+        "<b>Lista della spesa</b> elenca quello che serve comprare.</p>"
+        "<p>Per scrivere in una cella: F2 o un tasto qualsiasi; Invio conferma, Esc annulla. Ctrl+Freccia "
+        "su e Ctrl+Freccia giù spostano il gruppo scelto.</p>");
+
+    const QString numbers = QStringLiteral(
+        "<h3>Come si scrivono i numeri</h3>"
+        "<p>In tutte le caselle del progetto «4,5» e «4.5» valgono entrambi quattro e mezzo. Le migliaia si "
+        "scrivono senza separatore: 1500, non 1.500, che vale uno e mezzo. Le tensioni sono in volt (V), "
+        "le correnti in milliampere (mA), la capacità di una batteria in milliampere ora (mAh).</p>");
+
+    const QString supply = QStringLiteral(
+        "<h3>L'alimentazione e i totali</h3>"
+        "<p>Per un alimentatore, la <b>corrente nominale</b> scritta sull'alimentatore è facoltativa: con "
+        "essa il programma dice se basta; senza, propone quella da comprare. Per una batteria, la "
+        "<b>capacità</b> e le <b>ore per sera</b> danno una stima delle ore di luce.</p>"
+        "<p>I <b>Totali</b> sommano i gruppi che si possono accendere: la corrente e la potenza che "
+        "l'alimentazione deve dare, la potenza che arriva ai LED e il rendimento, la parte che non si perde "
+        "in calore nelle resistenze.</p>"
+        "<h3>Le fasi del ciclo</h3>"
+        "<p>Modifica › <b>Fasi del ciclo…</b> elenca le fasi (alba, giorno, tramonto, notte) con la loro "
+        "durata in per cento: si rinominano, si aggiungono, si tolgono e si spostano. Accanto al gruppo "
+        "scelto, «Sempre acceso», oppure per ogni fase se è acceso e con quale luminosità. L'alimentatore "
+        "va scelto per la fase più pesante, la batteria dura secondo la corrente media del ciclo; il "
+        "grafico accanto ai totali mostra la corrente di ogni fase e i gruppi accesi.</p>"
+        "<p>La <b>seconda linea</b> è una tensione più bassa fatta dall'alimentazione, con un regolatore "
+        "lineare o un modulo step-down, per i gruppi segnati «Dalla seconda linea». La <b>Tabella del "
+        "controllore</b>, sotto la tabella, dice per ogni gruppo l'uscita, le fasi, la corrente e se "
+        "supera il limite dell'uscita.</p>");
+
+    const QString wiring = QStringLiteral(
+        "<h3>Come si collegano le stringhe</h3>"
+        "<ul>"
+        "<li>Ogni stringa comincia dal <b>+</b> dell'alimentazione con la sua resistenza; dopo la resistenza "
+        "vengono i LED della stringa in serie, uno dopo l'altro.</li>"
+        "<li>Ogni LED ha l'<b>anodo</b>, la gamba più lunga, verso il + e la resistenza, e il <b>catodo</b>, "
+        "la gamba più corta dal lato piatto del bordo, verso il LED seguente. Il catodo dell'ultimo LED va "
+        "al <b>−</b>.</li>"
+        "<li>Le stringhe di un gruppo sono in <b>parallelo</b>: tutte tra il + e il −, ognuna con la sua "
+        "resistenza. Una resistenza sola per più stringhe non va: la corrente si dividerebbe male tra le stringhe.</li>"
+        "<li>Un LED girato al contrario resta spento, e con lui la sua stringa.</li>"
+        "</ul>");
+
+    const QString choice = QStringLiteral(
+        "<h3>Il verde e «sicuro»</h3>"
+        "<p>La resistenza esatta di rado è un valore che si compra: si usa un valore della serie E12.</p>"
+        "<ul>"
+        "<li><b>Su verde</b>: c'è un valore E12 entro il 10 % in più o in meno di quella esatta, e si usa "
+        "quello: la corrente resta vicina a quella chiesta.</li>"
+        "<li><b>«sicuro»</b>: nessun valore E12 è entro il 10 %. Si usa il valore E12 subito più alto di "
+        "quella esatta, così la corrente resta uguale o più bassa di quella chiesta e il LED non soffre. "
+        "Il valore sicuro si usa anche quando il margine è scarso, cioè quando i LED di una stringa prendono "
+        "più dell'%1 della tensione: allora la corrente cambia molto con la tensione.</li>"
+        "</ul>")
+                               .arg(ledShare());
+
+    const QString unlit = QStringLiteral(
+        "<h3>Perché una riga non si accende</h3>"
+        "<p>Quando un gruppo non si può accendere, il motivo prende il posto delle sue celle calcolate e il "
+        "gruppo resta fuori dai totali. I motivi:</p>"
+        "<ul>"
+        "<li>manca la tensione di alimentazione, oppure è zero;</li>"
+        "<li>l'alimentazione non supera la tensione dei LED: un LED si accende solo se l'alimentazione supera "
+        "la sua tensione, una stringa solo se supera la somma delle tensioni dei suoi LED. Meno LED per "
+        "stringa, o «Proponi collegamento», risolvono;</li>"
+        "<li>una tensione del LED, una corrente o un numero di LED vuoti, zero o che non sono numeri; per il "
+        "colore «altro» la tensione del LED va scritta;</li>"
+        "<li>i LED per stringa sono meno di 1;</li>"
+        "<li>la corrente è così bassa che la resistenza supera il valore più alto della tabella.</li>"
+        "</ul>");
+
+    return start + numbers + columnsSection(separator) + wiring + choice + unlit + supply;
+}
+
+PlannerHelp::PlannerHelp(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("PlannerHelp"));
+    setWindowTitle(QStringLiteral("Aiuto — Progetto del presepio"));
+    setAccessibleName(QStringLiteral("Aiuto del progetto"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtAiuto = new QTextBrowser(this);
+    txtAiuto->setObjectName(QStringLiteral("txtAiuto"));
+    txtAiuto->setAccessibleName(QStringLiteral("Guida al progetto del presepio"));
+    txtAiuto->setAccessibleDescription(
+        QStringLiteral("Le colonne, il collegamento delle stringhe, il verde e «sicuro», le righe che non si "
+                       "accendono, come si scrivono i numeri e come cominciare"));
+    txtAiuto->setOpenLinks(false);
+    txtAiuto->document()->setDocumentMargin(12);
+    txtAiuto->setHtml(html(QLocale().decimalPoint()));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(txtAiuto);
+    resize(sizeHint());
+
+    auto* close = new QShortcut(QKeySequence::Cancel, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+QSize PlannerHelp::sizeHint() const
+{
+    QSize size = startSize;
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableSize() * 9 / 10);
+    return size;
+}
+
+PlannerHelp* PlannerHelp::showFor(QWidget* planner)
+{
+    static QPointer<PlannerHelp> unowned;
+    PlannerHelp* help = planner ? planner->findChild<PlannerHelp*>(QString(), Qt::FindDirectChildrenOnly)
+                                : unowned.data();
+    if (!help) {
+        help = new PlannerHelp(planner);
+        if (planner)
+            placeAsideWhenFirstShown(help, planner);
+        else
+            centreWhenFirstShown(help);
+        unowned = planner ? unowned.data() : help;
+    }
+    help->setWindowState(help->windowState() & ~Qt::WindowMinimized);
+    help->show();
+    help->raise();
+    help->activateWindow();
+    return help;
+}

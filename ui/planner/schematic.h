@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringView>
+#include <QWidget>
+
+#include "core/planner/wiring.h"
+
+class QPainter;
+class QPaintDevice;
+
+// A group's wiring drawn as a schematic: the supply's + rail on the left and
+// its − rail on the right, each string a row between them, a resistor with
+// its value and colour bands and then its LEDs, each LED's anode (+) towards
+// the + rail. Drawn with vectors only, so it is sharp at any scale and on
+// paper; the band colours are the physical ones, everything else takes the
+// style's ink.
+struct SchematicStyle {
+    QFont font;           // the labels
+    double unit = 16;     // every length is a multiple of this, a text line's height, in painter units
+    QColor line;          // wires, rails and symbols
+    QColor text;          // labels
+    QColor background;    // behind the drawing: a symbol's inside
+};
+
+// A widget's style: its font, the palette's text on its base.
+SchematicStyle schematicStyle(const QWidget& widget);
+
+// The size the drawing takes, measured with the fonts of `device` (the
+// screen's when null).
+QSizeF schematicSize(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device = nullptr);
+
+// Draws the wiring from the top left of `rect`; a wiring without a drawing
+// shows its hint, wrapped to the rectangle's width.
+void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring, const SchematicStyle& style);
+
+// The selected group's schematic, for the planner's detail area. Its
+// accessible description is the core's wiring in words. It asks for the
+// drawing's size; a caller with less room puts it in a scroll area.
+class SchematicView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SchematicView(QWidget* parent = nullptr);
+
+    // Draws the group as the plan computed it; a group that cannot be lit
+    // shows why instead.
+    void showGroup(const Group& group, const GroupResult& result, QStringView decimalSeparator);
+    // No group chosen: a one-line hint.
+    void clear();
+
+    const Wiring& wiring() const { return wiring_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setWiring(Wiring wiring);
+
+    Wiring wiring_;
+};
