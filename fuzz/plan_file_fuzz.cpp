@@ -1,24 +1,379 @@
-// The .presepio reader, fed whole files. An accepted plan must come back
-// unchanged through a save and a second open, and everything computed from
-// it must be finite and whole UTF-8, whatever the file's texts hold.
+// The .presepio reader, fed whole files. The file must open exactly when
+// the second reader in fuzz/plan_reference.h opens it, and hold the same
+// plan; an accepted plan must come back unchanged through a save and a
+// second open; and everything computed from it must be what the reference's
+// rules give (wiring, resistors, currents, classes, totals, the verdict and
+// the shopping list), finite and whole UTF-8, whatever the file's texts hold.
+// The reference knows the LEDs with their resistors, on the supply or on a
+// second rail; ready-made parts, the phases and the controller's rows are
+// held to invariants.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "core/planner/plan.h"
 #include "fuzz/invariants.h"
+#include "fuzz/plan_reference.h"
 
 namespace {
 
+// Values nested deeper than this refuse a file (the document is the first
+// level), as the README says.
+constexpr std::size_t deepestFile = 16;
+
+// No infinity, no NaN, and no integer that overflowed on its way to a text.
 bool showsNoNonNumber(const std::string& s)
 {
-    return s.find("Inf") == std::string::npos && s.find("NaN") == std::string::npos;
+    return s.find("Inf") == std::string::npos && s.find("NaN") == std::string::npos &&
+           s.find("9223372036854775") == std::string::npos && s.find("2147483648") == std::string::npos;
 }
 
 void checkText(const std::string& s)
 {
     FUZZ_CHECK(validUtf8(s));
     FUZZ_CHECK(showsNoNonNumber(s));
+}
+
+// A notice may quote what was typed («NaN»): only its own words are checked.
+void checkNotice(const std::string& s)
+{
+    std::string own;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto open = s.find("«", i);
+        own += s.substr(i, open == std::string::npos ? std::string::npos : open - i);
+        if (open == std::string::npos)
+            break;
+        const auto close = s.find("»", open);
+        i = close == std::string::npos ? s.size() : close + std::string("»").size();
+    }
+    FUZZ_CHECK(validUtf8(s));
+    FUZZ_CHECK(showsNoNonNumber(own));
+}
+
+// What the reference expects of one group, walked beside the core's answer.
+// Where the rules meet an edge and both answers are right, the core's is
+// taken and the walk goes on with it; `atAnEdge_` then says that a verdict of
+// "impossible" on one side of an edge is not a fault.
+class GroupCheck {
+public:
+    GroupCheck(const Group& group, const GroupResult& g, double supply, std::string_view sep)
+        : group_(group), g_(g), s_(supply), sep_(sep)
+    {
+    }
+
+    double current = 0;   // amperes, as the reference computes them
+    double ledPower = 0;
+    int strings = 0;
+    int leds = 0;
+    bool possible = false;
+
+    void run()
+    {
+        possible = walk();
+        if (!possible) {
+            FUZZ_CHECK(!g_.possible() || atAnEdge_);
+            if (!g_.possible())
+                FUZZ_CHECK(g_.kinds.empty() && g_.current == 0 && g_.ledPower == 0 && g_.perString == 0);
+            return;
+        }
+        if (!g_.possible()) {
+            FUZZ_CHECK(atAnEdge_);
+            possible = false;
+            current = ledPower = 0;
+            strings = leds = 0;
+            return;
+        }
+        FUZZ_CHECK(g_.reason.empty());
+        FUZZ_CHECK(g_.choiceText == choices_);
+        FUZZ_CHECK(planref::near(g_.current, current, 1e-9));
+        FUZZ_CHECK(planref::near(g_.ledPower, ledPower, 1e-9));
+        checkText(g_.currentText);
+        FUZZ_CHECK(planref::showsCurrent(g_.currentText, current, sep_));
+    }
+
+private:
+    template <class T>
+    T decide(const planref::Sides<T>& sides, const T& core)
+    {
+        if (sides.low == sides.high)
+            return sides.low;
+        atAnEdge_ = true;
+        return g_.possible() && sides.allows(core) ? core : sides.low;
+    }
+
+    // False when the rules say the group cannot be lit.
+    bool walk()
+    {
+        if (!(s_ > 0))
+            return false;
+        const auto& colour = planref::colour(group_.colour);
+        const std::string vfText = planref::blank(group_.forwardVoltage) ? colour.typicalVf : group_.forwardVoltage;
+        if (planref::blank(vfText))
+            return false;
+        vf_ = planref::number(vfText);
+        if (!(vf_ > 0) || vf_ > planref::highestVolts)
+            return false;
+        ma_ = planref::number(group_.currentMa);
+        if (!(ma_ > 0) || ma_ > planref::highestMa)
+            return false;
+        const double count = std::floor(planref::number(group_.count));
+        if (!(count >= 1) || count > maxLedsPerGroup)
+            return false;
+        if (vf_ >= s_)
+            return false;
+        leds = static_cast<int>(count);
+
+        const bool typed = !planref::blank(group_.perString);
+        int per = 0;
+        if (typed) {
+            const double t = std::floor(planref::number(group_.perString));
+            if (!(t >= 1))
+                return false;
+            per = static_cast<int>(std::min(t, count));
+        } else {
+            per = decide(planref::proposal(s_, vf_, leds), g_.perString);
+        }
+        strings = (leds + per - 1) / per;
+        const int full = leds / per;
+        const int rest = leds % per;
+
+        if (g_.possible()) {
+            FUZZ_CHECK(g_.forwardVolts == vf_);
+            FUZZ_CHECK(g_.leds == leds && g_.perString == per && g_.strings == strings && g_.proposed == !typed);
+            FUZZ_CHECK(g_.kinds.size() == (rest ? 2u : 1u));
+            std::string wiring = std::to_string(strings) + (strings == 1 ? " stringa" : " stringhe");
+            if (rest)
+                wiring += ": " + std::to_string(full) + " da " + std::to_string(per) + " LED e 1 da " +
+                          std::to_string(rest) + " LED";
+            else
+                wiring += " da " + std::to_string(per) + " LED";
+            FUZZ_CHECK(g_.wiringText == wiring);
+        }
+        if (!kind(0, per, full))
+            return false;
+        return !rest || kind(1, rest, 1);
+    }
+
+    // One kind of string: n LEDs, `count` such strings.
+    bool kind(std::size_t index, int n, int count)
+    {
+        static const StringResult none;
+        const bool core = g_.possible() && index < g_.kinds.size();
+        const StringResult& k = core ? g_.kinds[index] : none;
+        const double drop = s_ - n * vf_;
+        if (std::fabs(drop) <= planref::band * s_)
+            atAnEdge_ = true;
+        if (!(drop > 0))
+            return false;
+        const double R = drop / (ma_ / 1000);
+        const double matched = decide(planref::matchedValue(R), k.series.matched ? k.series.standardValue : 0.0);
+        const bool low = decide(planref::lowHeadroom(s_, n * vf_), k.lowHeadroom);
+        double safe = 0;
+        if (!matched || low) {
+            safe = decide(planref::nextUp(R), k.safeValue.value_or(0.0));
+            if (!safe)
+                return false;
+        }
+        const double chosen = matched && !low ? matched : safe;
+        const double amps = drop / chosen;
+        const double power = amps * amps * chosen;
+        const std::string rating = decide(planref::powerClass(power), k.chosenRating);
+        current += count * amps;
+        ledPower += count * n * vf_ * amps;
+        if (!core)
+            return true;
+
+        FUZZ_CHECK(k.leds == n && k.count == count);
+        FUZZ_CHECK(planref::near(k.series.resistance, R, 1e-9));
+        FUZZ_CHECK(k.series.matched == (matched > 0) && k.series.standardValue == matched);
+        FUZZ_CHECK(k.lowHeadroom == low);
+        FUZZ_CHECK(k.safeValue.has_value() == (safe > 0) && k.safeValue.value_or(0.0) == safe);
+        FUZZ_CHECK(k.safeText == (safe > 0 ? planref::resistorText(safe, sep_) : std::string()));
+        FUZZ_CHECK(k.chosen == chosen && k.chosenText == planref::resistorText(chosen, sep_));
+        FUZZ_CHECK(planref::near(k.current, amps, 1e-9) && planref::near(k.power, power, 1e-9));
+        FUZZ_CHECK(k.chosenRating == rating);
+        checkChoice(k, matched, safe);
+        choices_ += (choices_.empty() ? "" : " / ") + k.choiceText;
+        for (const std::string* t : {&k.chosenText, &k.chosenRating, &k.currentText, &k.powerText, &k.bandsText})
+            checkText(*t);
+        FUZZ_CHECK(planref::showsCurrent(k.currentText, amps, sep_));
+        FUZZ_CHECK(planref::showsWatts(k.powerText, power, sep_));
+        return true;
+    }
+
+    // "R da usare": the match alone; "120 Ohm (sicuro: 150 Ohm)" when the
+    // safe value replaces it; the exact value to three digits in place of
+    // a match that is not there; "(già sicuro)" when they are one value.
+    void checkChoice(const StringResult& k, double matched, double safe)
+    {
+        checkText(k.choiceText);
+        const std::string chosen = planref::resistorText(k.chosen, sep_);
+        if (!safe) {
+            FUZZ_CHECK(k.choiceText == chosen);
+            return;
+        }
+        if (matched == safe) {
+            FUZZ_CHECK(k.choiceText == chosen + " (già sicuro)");
+            return;
+        }
+        const std::string tail = " (sicuro: " + chosen + ")";
+        FUZZ_CHECK(k.choiceText.ends_with(tail));
+        const std::string found = k.choiceText.substr(0, k.choiceText.size() - tail.size());
+        if (matched)
+            FUZZ_CHECK(found == planref::resistorText(matched, sep_));
+        else
+            FUZZ_CHECK(planref::threeDigits(planref::ohmsShown(found, sep_), k.series.resistance));
+    }
+
+    std::string choices_;
+    const Group& group_;
+    const GroupResult& g_;
+    double s_;
+    std::string_view sep_;
+    double vf_ = 0;
+    double ma_ = 0;
+    bool atAnEdge_ = false;
+};
+
+void checkVerdict(const Plan& plan, const SupplyVerdict& v, double supply, double amps)
+{
+    checkText(v.text);
+    if (!(supply > 0)) {
+        FUZZ_CHECK(!v.ok);
+        return;
+    }
+    if (amps <= 0)
+        return;
+    if (plan.supply.kind == SupplyKind::Adapter) {
+        const double typed = planref::number(plan.supply.ratingMa);
+        const bool known = !planref::blank(plan.supply.ratingMa) && typed > 0 && typed <= planref::highestLabel;
+        FUZZ_CHECK(v.ratingAmps.has_value() == known);
+        if (known)
+            FUZZ_CHECK(*v.ratingAmps == typed / 1000);
+        const double need = amps * 1000 / planref::adapterShare;
+        if (v.ok && !v.neededRatingMa) {
+            // Enough, as the rating's text says: within it, or at its edge.
+            FUZZ_CHECK(known && need <= typed * (1 + planref::band));
+            return;
+        }
+        FUZZ_CHECK(!known || need > typed * (1 - planref::band));
+        // The first common rating that takes the load, on either side of its edge.
+        auto first = [&](double factor) {
+            for (double r : planref::adapterRatings)
+                if (r >= need * factor)
+                    return r;
+            return 0.0;
+        };
+        const double lower = first(1 - planref::band), upper = first(1 + planref::band);
+        if (!v.neededRatingMa) {
+            // Too much for any common adapter.
+            FUZZ_CHECK(!upper && !v.ok);
+            return;
+        }
+        FUZZ_CHECK(*v.neededRatingMa == lower || *v.neededRatingMa == upper);
+        FUZZ_CHECK(v.ok == !known);
+        return;
+    }
+    const double capacity = planref::number(plan.supply.capacityMah);
+    const bool known = capacity > 0 && capacity <= planref::highestLabel;
+    const double hours = capacity * planref::batteryShare / (amps * 1000);
+    FUZZ_CHECK(v.hours.has_value() == (known && std::isfinite(hours)));
+    if (!v.hours)
+        return;
+    FUZZ_CHECK(planref::near(*v.hours, hours, 1e-9) && *v.hours > 0);
+    // Beyond 100 000 hours the estimate says only "more", with no evenings;
+    // evenings are counted for at least a minute's light and at most a day.
+    const double evening = planref::number(plan.eveningHours);
+    const bool counted = evening * 60 >= 0.5 && evening <= 24;
+    if (!counted || hours > planref::longestEstimate * (1 + planref::band)) {
+        FUZZ_CHECK(!v.evenings);
+        return;
+    }
+    if (hours > planref::longestEstimate * (1 - planref::band) && !v.evenings)
+        return;
+    FUZZ_CHECK(v.evenings);
+    const double whole = hours / evening;
+    FUZZ_CHECK(*v.evenings == std::floor(whole * (1 - planref::band)) ||
+               *v.evenings == std::floor(whole * (1 + planref::band)));
+}
+
+// The list from the results (checked above): each value and class with the
+// sum of its strings, each colour and forward voltage with its LEDs. Parts
+// and the rail's regulator have rows of their own, after the LEDs.
+void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
+{
+    const ShoppingList list = shoppingList(plan, r, std::string(sep));
+    checkText(list.text);
+    std::map<std::pair<double, std::string>, int> resistors;
+    std::map<std::pair<std::string, std::string>, int> ledRows;
+    int resistorCount = 0, ledCount = 0, partGroups = 0;
+    for (std::size_t i = 0; i < r.groups.size(); ++i) {
+        const GroupResult& g = r.groups[i];
+        if (!g.possible())
+            continue;
+        if (plan.groups[i].kind != GroupKind::LedResistor) {
+            ++partGroups;
+            continue;
+        }
+        for (const auto& s : g.kinds) {
+            resistors[{s.chosen, s.chosenRating}] += s.count;
+            resistorCount += s.count;
+        }
+        ledRows[{"LED " + std::string(planref::colour(plan.groups[i].colour).name),
+                 reference::displayText(g.forwardVolts, sep) + " V"}] += g.leds;
+        ledCount += g.leds;
+    }
+    std::map<std::pair<double, std::string>, int> listedResistors;
+    std::map<std::pair<std::string, std::string>, int> listedLeds;
+    double lastOhms = 0;
+    int supplies = 0, totals = 0, parts = 0;
+    for (const auto& row : list.rows) {
+        checkText(row.item);
+        checkText(row.detail);
+        switch (row.kind) {
+        case ShoppingKind::Resistor: {
+            // "Resistenza 4,7 kOhm": which value is found from the text.
+            FUZZ_CHECK(listedLeds.empty() && parts == 0);
+            double ohms = 0;
+            for (const auto& [key, n] : resistors)
+                if ("Resistenza " + planref::resistorText(key.first, sep) == row.item)
+                    ohms = key.first;
+            FUZZ_CHECK(ohms > 0 && ohms >= lastOhms);
+            lastOhms = ohms;
+            FUZZ_CHECK(listedResistors.emplace(std::pair{ohms, row.detail}, row.quantity).second);
+            break;
+        }
+        case ShoppingKind::Led:
+            FUZZ_CHECK(parts == 0);
+            FUZZ_CHECK(listedLeds.emplace(std::pair{row.item, row.detail}, row.quantity).second);
+            break;
+        case ShoppingKind::Part:
+            // Alike parts share a row; the rail's regulator is one more.
+            FUZZ_CHECK(supplies == 0 && row.quantity >= 1 && !row.item.empty());
+            ++parts;
+            break;
+        case ShoppingKind::Supply:
+            FUZZ_CHECK(row.quantity == 1);
+            ++supplies;
+            break;
+        case ShoppingKind::Total: {
+            ++totals;
+            const std::string counted = std::to_string(resistorCount) +
+                                        (resistorCount == 1 ? " resistenza e " : " resistenze e ") +
+                                        std::to_string(ledCount) + " LED";
+            FUZZ_CHECK(row.detail.starts_with(counted));
+            break;
+        }
+        }
+    }
+    FUZZ_CHECK(listedResistors == resistors && listedLeds == ledRows);
+    FUZZ_CHECK(parts <= partGroups + (plan.rail.kind != RailKind::None ? 1 : 0));
+    FUZZ_CHECK((parts > 0) == (partGroups > 0 || (plan.rail.kind != RailKind::None && r.rail.reason.empty() &&
+                                                  !r.rail.item.empty())));
+    FUZZ_CHECK(supplies == 1 && totals == 1 && list.rows.back().kind == ShoppingKind::Total);
 }
 
 // The phases, the rail and the controller's rows: finite, plain, and the
@@ -34,7 +389,8 @@ void checkCycle(const Plan& plan, const PlanResult& r)
         // Nothing is brighter than fully lit: no phase draws more than everything at once.
         FUZZ_CHECK(p.current <= r.totals.current * (1 + 1e-9) + 1e-12);
         for (int g : p.groupsOn)
-            FUZZ_CHECK(g >= 0 && static_cast<std::size_t>(g) < r.groups.size() && r.groups[static_cast<std::size_t>(g)].possible());
+            FUZZ_CHECK(g >= 0 && static_cast<std::size_t>(g) < r.groups.size() &&
+                       r.groups[static_cast<std::size_t>(g)].possible());
         for (const std::string* t : {&p.name, &p.currentText, &p.powerText, &p.groupsText})
             FUZZ_CHECK(validUtf8(*t));
         checkText(p.currentText);
@@ -64,70 +420,134 @@ void checkCycle(const Plan& plan, const PlanResult& r)
     }
 }
 
+// A ready-made part: what it draws is its own; it has no strings and no
+// LEDs of the planner's, and a sensible number of pieces.
+void checkPart(const GroupResult& g)
+{
+    if (!g.possible()) {
+        FUZZ_CHECK(g.kinds.empty() && g.current == 0 && g.pieces == 0);
+        return;
+    }
+    checkText(g.currentText);
+    checkText(g.wiringText);
+    FUZZ_CHECK(std::isfinite(g.current) && g.current > 0);
+    FUZZ_CHECK(g.kinds.empty() && g.leds == 0 && g.strings == 0 && g.ledPower == 0);
+    FUZZ_CHECK(g.pieces >= 1 && g.pieces <= maxLedsPerGroup);
+}
+
 void checkResults(const Plan& plan, const char* separator)
 {
     const PlanResult r = computePlan(plan, separator);
     FUZZ_CHECK(r.groups.size() == plan.groups.size());
-    checkText(r.supplyReason);
+    checkNotice(r.supplyReason);
     for (const auto& n : r.supplyNotices)
-        FUZZ_CHECK(validUtf8(n));
+        checkNotice(n);
 
-    double current = 0;
-    for (std::size_t i = 0; i < r.groups.size(); ++i) {
+    const double read = planref::number(plan.supply.voltage);
+    const double supply = read > 0 && read <= planref::highestVolts ? read : 0;
+    FUZZ_CHECK(r.supplyReason.empty() == (supply > 0));
+
+    // The rail: the reference's answer, or the core's where it is at an edge.
+    const auto railSides = planref::railUsable(plan, supply);
+    const bool coreRail = plan.rail.kind != RailKind::None && r.rail.reason.empty() && r.rail.volts > 0;
+    FUZZ_CHECK(railSides.allows(coreRail));
+    const bool rail = coreRail;
+    if (rail)
+        FUZZ_CHECK(r.rail.volts == planref::number(plan.rail.voltage));
+
+    Totals expected;
+    double direct = 0, railOut = 0, ledGroupsPower = 0;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        const Group& group = plan.groups[i];
         const GroupResult& g = r.groups[i];
-        FUZZ_CHECK(validUtf8(g.reason));
+        checkNotice(g.reason);
         for (const auto& n : g.notices)
-            FUZZ_CHECK(validUtf8(n));
-        if (!g.possible()) {
-            FUZZ_CHECK(g.kinds.empty() && g.current == 0);
+            checkNotice(n);
+        if (group.onRail && !rail) {
+            // On a rail there is not, or that cannot be made.
+            FUZZ_CHECK(!g.possible() && g.kinds.empty() && g.current == 0);
+            ++expected.impossible;
             continue;
         }
-        int leds = 0;
-        for (const auto& s : g.kinds) {
-            leds += s.count * s.leds;
-            FUZZ_CHECK(std::isfinite(s.chosen) && s.chosen > 0);
-            FUZZ_CHECK(std::isfinite(s.current) && s.current > 0);
-            FUZZ_CHECK(std::isfinite(s.power) && s.power >= 0);
-            for (const std::string* t : {&s.chosenText, &s.chosenRating, &s.currentText, &s.powerText, &s.bandsText})
-                checkText(*t);
+        const double feed = group.onRail ? r.rail.volts : supply;
+        FUZZ_CHECK(g.feedVolts == feed);
+        double amps = 0;
+        if (group.kind != GroupKind::LedResistor) {
+            checkPart(g);
+            if (!g.possible()) {
+                ++expected.impossible;
+                continue;
+            }
+            ++expected.parts;
+            amps = g.current;
+        } else {
+            GroupCheck check(group, g, feed, separator);
+            check.run();
+            if (!check.possible) {
+                ++expected.impossible;
+                continue;
+            }
+            expected.leds += check.leds;
+            expected.resistors += check.strings;
+            expected.ledPower += check.ledPower;
+            ledGroupsPower += feed * check.current;
+            amps = check.current;
         }
-        checkText(g.currentText);
-        FUZZ_CHECK(std::isfinite(g.current) && g.current > 0);
-        if (plan.groups[i].kind == GroupKind::LedResistor)
-            FUZZ_CHECK(leds == g.leds && g.leds >= 1 && g.leds <= maxLedsPerGroup);
-        else
-            FUZZ_CHECK(g.kinds.empty() && g.leds == 0 && g.pieces >= 1 && g.pieces <= maxLedsPerGroup);
-        current += g.current;
+        ++expected.groups;
+        (group.onRail ? railOut : direct) += amps;
     }
+    expected.current = direct + (rail ? planref::railInput(plan, supply, railOut) : 0);
     const Totals& t = r.totals;
-    FUZZ_CHECK(std::isfinite(t.current) && std::isfinite(t.power) && std::isfinite(t.ledPower));
-    // Without a rail every group draws from the supply; a rail takes its
-    // quiescent current, or gives back what its efficiency saves.
-    if (plan.rail.kind == RailKind::None)
-        FUZZ_CHECK(std::fabs(t.current - current) <= 1e-9 * current);
-    checkCycle(plan, r);
+    FUZZ_CHECK(t.groups == expected.groups && t.impossible == expected.impossible && t.parts == expected.parts);
+    FUZZ_CHECK(t.leds == expected.leds && t.resistors == expected.resistors);
+    FUZZ_CHECK(planref::near(t.current, expected.current, 1e-9));
+    FUZZ_CHECK(planref::near(t.power, supply * expected.current, 1e-9));
+    FUZZ_CHECK(planref::near(t.ledPower, expected.ledPower, 1e-9));
+    FUZZ_CHECK(t.efficiency.has_value() == (ledGroupsPower > 0));
     if (t.efficiency)
-        FUZZ_CHECK(std::isfinite(*t.efficiency) && *t.efficiency > 0 && *t.efficiency <= 1 + 1e-9);
-    for (const std::string* s : {&t.currentText, &t.powerText, &t.ledPowerText, &t.efficiencyText, &r.verdict.text})
+        FUZZ_CHECK(planref::near(*t.efficiency, expected.ledPower / ledGroupsPower, 1e-9) &&
+                   *t.efficiency <= 1 + 1e-9);
+    for (const std::string* s : {&t.currentText, &t.powerText, &t.ledPowerText, &t.efficiencyText})
         checkText(*s);
-    if (r.verdict.hours)
-        FUZZ_CHECK(std::isfinite(*r.verdict.hours) && *r.verdict.hours > 0);
+    FUZZ_CHECK(planref::showsCurrent(t.currentText, t.current, separator));
+    FUZZ_CHECK(planref::showsWatts(t.powerText, t.power, separator));
+    FUZZ_CHECK(planref::showsWatts(t.ledPowerText, t.ledPower, separator));
 
-    const ShoppingList list = shoppingList(plan, r, separator);
-    checkText(list.text);
+    checkCycle(plan, r);
+    // Lit all the time from the supply, the load is the total, as the
+    // reference computes it. Otherwise the adapter is held to the worst
+    // phase and a battery to the cycle's average, as the core computes them
+    // (checkCycle holds them to their invariants).
+    const bool allAlways = std::all_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return g.always; });
+    double load = expected.current;
+    if (!allAlways || plan.rail.kind != RailKind::None) {
+        const CycleResult& c = r.cycle;
+        if (plan.supply.kind == SupplyKind::Battery)
+            load = c.worst >= 0 ? c.averageCurrent : t.current;
+        else
+            load = c.worst >= 0 ? c.phases[static_cast<std::size_t>(c.worst)].current : t.current;
+        if (t.groups == 0 || t.current <= 0)
+            load = 0;
+    }
+    checkVerdict(plan, r.verdict, supply, load);
+    checkList(plan, r, separator);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const PlanParse first = parsePlan(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const PlanParse first = parsePlan(text);
     FUZZ_CHECK(first.plan.has_value() == first.error.empty());
     FUZZ_CHECK(validUtf8(first.error));
     for (const auto& n : first.notices)
         FUZZ_CHECK(validUtf8(n));
+    const auto expected = planref::readFile(text, deepestFile);
+    FUZZ_CHECK(first.plan.has_value() == expected.has_value());
     if (!first.plan)
         return 0;
+    FUZZ_CHECK(*first.plan == *expected);
 
     const std::string saved = serializePlan(*first.plan);
     const PlanParse second = parsePlan(saved);

@@ -292,7 +292,11 @@ TEST(Plan, TypedWiringAboveTheRuleTakesTheSafeValue)
     plan.supply = {SupplyKind::Adapter, "12", "", ""};
     plan.groups = {{"Stella", LedColour::Bianco, "", "20", "4", "4"}};  // 12.8 V: too many
     plan.groups.push_back({"Capanna", LedColour::Altro, "3.45", "20", "3", "3"});  // 10.35 V of 12 V
+    plan.groups.push_back({"Pastori", LedColour::Rosso, "", "20", "2", "5"});     // more per string than LEDs
     const PlanResult r = computePlan(plan, ",");
+    EXPECT_EQ(r.groups[2].perString, 2);
+    EXPECT_EQ(r.groups[2].kinds.size(), 1u);
+    EXPECT_EQ(r.groups[2].wiringText, "1 stringa da 2 LED");
     EXPECT_FALSE(r.groups[0].possible());
     EXPECT_EQ(r.groups[0].reason,
               "Con 12 V non si accendono 4 LED in serie da 3,2 V: servono più di 12,8 V. Con questa "

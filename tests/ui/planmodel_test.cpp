@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QStringList>
+#include <functional>
+
+#include "tests/core/plan_scene.h"
+#include "ui/planner/planmodel.h"
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The kinds of string of a group, one field each, as a cell joins them.
+QString joined(const GroupResult& g, const std::function<std::string(const StringResult&)>& field)
+{
+    QStringList parts;
+    for (const StringResult& s : g.kinds)
+        parts << qs(field(s));
+    return parts.join(QStringLiteral(" / "));
+}
+
+// Each computed cell shows the field its column names, for every kind of
+// string: the example scene, a group wired 3 + 2, and a resistor hot enough
+// that the class to buy is not the calculator's.
+TEST(PlanModel, EachColumnShowsItsOwnField)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.push_back({"Due stringhe", LedColour::Bianco, "", "20", "5", "3"});
+    plan.groups.push_back({"Faretto", LedColour::Rosso, "", "350", "1", ""});
+    PlanDocument document(QLocale().decimalPoint());
+    document.reset(plan);
+    const PlanResult& result = document.result();
+    PlanModel model(&document);
+
+    struct Column {
+        const char* name;
+        int column;
+        std::function<QString(const Group&, const GroupResult&)> shown;
+    };
+    const Column columns[] = {
+        {"count", PlanModel::NumeroLed, [](const Group& g, const GroupResult&) { return qs(g.count); }},
+        {"per string, typed or proposed", PlanModel::LedPerStringa,
+         [](const Group& g, const GroupResult& r) { return g.perString.empty() ? QString::number(r.perString) : qs(g.perString); }},
+        {"wiring", PlanModel::Stringhe, [](const Group&, const GroupResult& r) { return qs(r.wiringText); }},
+        {"exact resistance", PlanModel::Esatta,
+         [](const Group&, const GroupResult& r) { return joined(r, [](const StringResult& s) { return s.series.exactText + " Ohm"; }); }},
+        {"class to buy", PlanModel::Classe,
+         [](const Group&, const GroupResult& r) { return joined(r, [](const StringResult& s) { return s.chosenRating; }); }},
+        {"real current", PlanModel::CorrenteReale,
+         [](const Group&, const GroupResult& r) { return joined(r, [](const StringResult& s) { return s.currentText; }); }},
+        {"power in the resistor", PlanModel::PotenzaReale,
+         [](const Group&, const GroupResult& r) { return joined(r, [](const StringResult& s) { return s.powerText; }); }},
+    };
+    ASSERT_EQ(result.groups[5].kinds.size(), 2u) << "the group wired 3 + 2";
+    ASSERT_NE(result.groups[6].kinds[0].chosenRating, result.groups[6].kinds[0].series.ratingText) << "the hot one";
+    for (const Column& c : columns)
+        for (int row = 0; row < model.rowCount(); ++row) {
+            SCOPED_TRACE(std::string(c.name) + ", row " + std::to_string(row));
+            const auto i = static_cast<std::size_t>(row);
+            EXPECT_EQ(model.index(row, c.column).data().toString().toStdString(),
+                      c.shown(plan.groups[i], result.groups[i]).toStdString());
+        }
+}
+
+}  // namespace
