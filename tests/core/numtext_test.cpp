@@ -176,3 +176,42 @@ TEST(FloorWhole, RoundsTowardsNegativeInfinity)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScanNumber, TellsWhereTheNumberEndedUnderEitherMark)
+{
+    struct Case {
+        const char* text;
+        DecimalMark mark;
+        double value;
+        std::size_t end;
+        bool found;
+    };
+    const Case cases[] = {
+        {"4,5", DecimalMark::Point, 4, 1, true},
+        {"4,5", DecimalMark::PointOrComma, 4.5, 3, true},
+        {"4.5", DecimalMark::PointOrComma, 4.5, 3, true},
+        {"4,5,6", DecimalMark::PointOrComma, 4.5, 3, true},
+        {"4,5.6", DecimalMark::PointOrComma, 4.5, 3, true},
+        {"1.000", DecimalMark::PointOrComma, 1, 5, true},
+        {",5", DecimalMark::PointOrComma, 0.5, 2, true},
+        {" 4,5 V", DecimalMark::PointOrComma, 4.5, 5, true},
+        {"2,5e1x", DecimalMark::PointOrComma, 25, 5, true},
+        {"2 e", DecimalMark::PointOrComma, 2, 2, true},
+        {"  abc", DecimalMark::PointOrComma, 0, 2, false},
+        {",", DecimalMark::PointOrComma, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberScan scan = scanNumber(c.text, c.mark);
+        EXPECT_DOUBLE_EQ(scan.value, c.value);
+        EXPECT_EQ(scan.end, c.end);
+        EXPECT_EQ(scan.found, c.found);
+        if (c.mark == DecimalMark::Point) {
+            EXPECT_EQ(scan.value, readNumber(c.text));
+        }
+    }
+}
+
+}  // namespace
