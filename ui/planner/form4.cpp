@@ -995,7 +995,6 @@ void Form4::showDetail()
         lblDettaglio->setText(text);
         lblDettaglio->setAccessibleName(text);
     }
-    emit selectedGroupChanged(row);
 }
 
 void Form4::updateCaption()

@@ -72,10 +72,6 @@ public:
     // The empty place beside the selected group's notices where its wiring
     // schematic goes; it has a QVBoxLayout of its own.
 
-signals:
-    // The selected group changed, or its plan or result did (row -1: none).
-    void selectedGroupChanged(int row);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
