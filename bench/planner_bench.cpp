@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/core_bench.h"
@@ -54,31 +55,44 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Each sample times the recomputation and then its reference, so that both
-// see the same machine; the benchmark's own time is the recomputation's.
+// Each sample runs the edit, then times the measured work and then its
+// reference, so that both see the same machine; the benchmark's own time is
+// the measured one. Gives the mean milliseconds of each.
+template <class Edit, class Measured, class Reference>
+std::pair<double, double> timeInPairs(benchmark::State& state, Edit edit, Measured measured, Reference reference)
+{
+    double first = 0;
+    double second = 0;
+    for (auto _ : state) {
+        edit();
+        const auto start = Clock::now();
+        measured();
+        const auto between = Clock::now();
+        reference();
+        const auto end = Clock::now();
+        state.SetIterationTime(seconds(between - start));
+        first += seconds(between - start);
+        second += seconds(end - between);
+    }
+    const double n = static_cast<double>(state.iterations());
+    return {first / n * 1e3, second / n * 1e3};
+}
+
 void plannerRecompute50(benchmark::State& state)
 {
     Module1::startupFill();
     Plan plan = fiftyGroups();
     const std::vector<SeriesInput> strings = everyString(plan);
     std::string& edited = plan.groups[25].count;
-    double recompute = 0;
-    double reference = 0;
-    for (auto _ : state) {
-        edited = edited == "7" ? "8" : "7";
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(computePlan(plan, ","));
-        const auto planned = Clock::now();
-        for (const SeriesInput& input : strings)
-            benchmark::DoNotOptimize(computeSeries(input, ","));
-        const auto referenced = Clock::now();
-        state.SetIterationTime(seconds(planned - start));
-        recompute += seconds(planned - start);
-        reference += seconds(referenced - planned);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["recompute_ms"] = recompute / n * 1e3;
-    state.counters["computeSeriesPerString_ms"] = reference / n * 1e3;
+    const auto [recompute, reference] = timeInPairs(
+        state, [&] { edited = edited == "7" ? "8" : "7"; },
+        [&] { benchmark::DoNotOptimize(computePlan(plan, ",")); },
+        [&] {
+            for (const SeriesInput& input : strings)
+                benchmark::DoNotOptimize(computeSeries(input, ","));
+        });
+    state.counters["recompute_ms"] = recompute;
+    state.counters["computeSeriesPerString_ms"] = reference;
     state.counters["ratio"] = reference > 0 ? recompute / reference : 0;
     state.counters["strings"] = static_cast<double>(strings.size());
 }
@@ -121,25 +135,18 @@ void plannerRecompute500Scene(benchmark::State& state)
     Module1::startupFill();
     Plan scene = sceneAtTheLimit(true);
     Plan plain = sceneAtTheLimit(false);
-    double recompute = 0;
-    double reference = 0;
-    for (auto _ : state) {
-        for (Plan* p : {&scene, &plain}) {
-            std::string& edited = p->groups[250].currentMa;
-            edited = edited == "15" ? "16" : "15";
-        }
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(computePlan(scene, ","));
-        const auto planned = Clock::now();
-        benchmark::DoNotOptimize(computePlan(plain, ","));
-        const auto referenced = Clock::now();
-        state.SetIterationTime(seconds(planned - start));
-        recompute += seconds(planned - start);
-        reference += seconds(referenced - planned);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["recompute_ms"] = recompute / n * 1e3;
-    state.counters["plainPlan_ms"] = reference / n * 1e3;
+    const auto [recompute, reference] = timeInPairs(
+        state,
+        [&] {
+            for (Plan* p : {&scene, &plain}) {
+                std::string& edited = p->groups[250].currentMa;
+                edited = edited == "15" ? "16" : "15";
+            }
+        },
+        [&] { benchmark::DoNotOptimize(computePlan(scene, ",")); },
+        [&] { benchmark::DoNotOptimize(computePlan(plain, ",")); });
+    state.counters["recompute_ms"] = recompute;
+    state.counters["plainPlan_ms"] = reference;
 }
 
 }  // namespace
