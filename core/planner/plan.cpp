@@ -11,6 +11,8 @@
 #include "core/shared/numtext.h"
 #include "core/planner/plan_text.h"
 #include "core/planner/plan_cycle.h"
+#include "core/planner/plan_supply.h"
+#include "core/planner/plan_wire.h"
 
 using namespace plantext;
 
@@ -675,6 +677,8 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         else if (group.onRail && !railUsable)
             g.reason = "Il gruppo è sulla seconda linea, che non si può fare: " + result.rail.reason;
         plancycle::brightnessNotices(plan, group, g.notices);
+        if (g.possible())
+            planwire::fillWire(plan, i, g, sep);
         if (!g.possible()) {
             // Nothing of an impossible group may reach a total.
             GroupResult kept;
@@ -706,6 +710,8 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         if (cycle.worst >= 0 && cycle.averageCurrent != result.totals.current)
             result.verdict.note += " La corrente è la media del ciclo, fase per fase, con la luminosità di ogni gruppo.";
     }
+    plansupply::fillEvening(plan, result, sep);
+    planwire::fillMainFuse(plan, result, sep);
     return result;
 }
 

@@ -24,13 +24,57 @@
 // ---------------------------------------------------------------------------
 // The model
 
-enum class SupplyKind { Adapter, Battery };
+// What feeds the scene. The first two are those every plan has had, so that
+// an earlier file keeps its meaning: Adapter is a regulated (switching)
+// adapter, the usual kind today.
+enum class SupplyKind {
+    Adapter,             // "alimentatore stabilizzato": its label's voltage within a few per cent
+    Battery,             // "batteria": cells of a chemistry, from fresh to empty
+    UnregulatedAdapter,  // "alimentatore non stabilizzato": higher than its label at a light load
+    Transformer,         // "trasformatore (alternata)": V~ on its label, rectified by a bridge
+    PowerBank,           // "power bank": 5 V from a lithium cell, until it is empty or switches off
+};
+
+struct SupplyKindInfo {
+    SupplyKind kind;
+    std::string_view name;  // shown and listed: "alimentatore stabilizzato"
+    bool rated;             // has a rated current (adapters, transformer)
+    bool capacity;          // has a capacity in mAh (battery, power bank)
+};
+// In the order the window lists them.
+std::span<const SupplyKindInfo> supplyKinds();
+const SupplyKindInfo& supplyKindInfo(SupplyKind kind);
+
+// The chemistry of a battery's cells.
+enum class Chemistry { Alkaline, NiMH, Lead };
+
+// One point of a cell's discharge curve: volts per cell once this share of
+// its usable capacity is used (0 fresh, 1 empty).
+struct CurvePoint {
+    double used;
+    double volts;
+};
+
+struct ChemistryInfo {
+    Chemistry chemistry;
+    std::string_view name;     // "alcaline", "NiMH ricaricabili", "piombo sigillato": shown and listed
+    double cellVolts;          // nominal volts of one cell: 1.5, 1.2, 2
+    double usableShare;        // share of the label capacity delivered at a scene's currents
+    std::span<const CurvePoint> curve;  // from used 0 to used 1, volts falling
+    std::string_view source;   // Italian: where the figures come from
+};
+std::span<const ChemistryInfo> chemistries();
+const ChemistryInfo& chemistryInfo(Chemistry chemistry);
+// What a battery of a plan written before chemistries most likely was:
+// sealed lead at 6, 12 or 24 V (the lead preset), alkaline otherwise.
+Chemistry likelyChemistry(std::string_view voltage);
 
 struct Supply {
     SupplyKind kind = SupplyKind::Adapter;
-    std::string voltage = "12";  // volts
-    std::string ratingMa;        // adapter: rated current in mA; blank when not known
-    std::string capacityMah;     // battery: the capacity on its label, mAh
+    std::string voltage = "12";  // volts; V~ on a transformer's label
+    std::string ratingMa;        // adapters, transformer: rated current in mA; blank when not known
+    std::string capacityMah;     // battery, power bank: the capacity on its label, mAh
+    Chemistry chemistry = Chemistry::Alkaline;  // battery only
     bool operator==(const Supply&) const = default;
 };
 
@@ -41,6 +85,7 @@ struct SupplyPreset {
     SupplyKind kind;
     std::string_view voltage;      // as it would be typed: "4.5"
     std::string_view capacityMah;  // "" for adapters
+    Chemistry chemistry = Chemistry::Alkaline;  // batteries
 };
 
 // 4.5 V (3 AA), 5 V USB, 9 V battery, 12 V adapter, 12 V lead battery, 24 V.
@@ -158,6 +203,10 @@ struct Group {
     // output can take.
     std::string output{};
     OutputLimit outputLimit = OutputLimit::None;
+    // The wire from the supply to the group: its length one way, in metres,
+    // and its cross-section as typed (readWireSection); blank when not given.
+    std::string wireLengthM{};
+    std::string wireSection{};
     bool operator==(const Group&) const = default;
 };
 
@@ -187,6 +236,9 @@ struct Plan {
     std::string eveningHours = "4";  // battery: hours of light per evening
     std::vector<Phase> phases = defaultPhases();
     Rail rail;
+    // The most a group's wire may drop, percent of the voltage feeding it;
+    // the proposed section keeps within it.
+    std::string wireDropPercent = "3";
     bool operator==(const Plan&) const = default;
 };
 
@@ -211,6 +263,9 @@ inline constexpr std::string_view fieldBrightness = "Luminosità";
 inline constexpr std::string_view fieldShare = "Quota della fase";
 inline constexpr std::string_view fieldRailVoltage = "Tensione della seconda linea";
 inline constexpr std::string_view fieldEfficiency = "Rendimento";
+inline constexpr std::string_view fieldWireLength = "Lunghezza del filo";
+inline constexpr std::string_view fieldWireSection = "Sezione del filo";
+inline constexpr std::string_view fieldWireDrop = "Caduta massima nei fili";
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -290,6 +345,72 @@ inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capa
 std::string buyableRating(double power, std::string_view decimalSeparator);
 
 // ---------------------------------------------------------------------------
+// The real evening: supplies, wires and fuses
+
+// The voltages the LEDs really see from a supply, DC: the results are worked
+// out at `nominal`, and each string also at `low` and `high`. nominal is the
+// label's voltage, except for a transformer (V~ x 1.41 - 1.4 V, the bridge's
+// two diodes). Batteries go from fresh (high) to empty (low).
+struct SupplyRange {
+    double low = 0;
+    double nominal = 0;
+    double high = 0;
+    std::string text;  // "da 11,4 a 12,6 V"
+    std::string why;   // one Italian sentence: where the range comes from
+};
+// Zero volts throughout for a voltage that cannot be used.
+SupplyRange supplyRange(const Supply& supply, std::string_view decimalSeparator);
+
+// A regulated adapter's and a power bank's tolerance either way; an
+// unregulated adapter's rise at a light load and its sag at its rated
+// load; a transformer's bridge and its sag at its rated load.
+inline constexpr double regulatedTolerance = 0.05;
+inline constexpr double unregulatedLightLoadRise = 0.17;
+inline constexpr double unregulatedFullLoadSag = 0.05;
+inline constexpr double bridgeDropVolts = 1.4;
+inline constexpr double transformerFullLoadSag = 0.10;
+
+// An indicator LED's highest continuous current (its datasheet's absolute
+// maximum): a string above it, or above its own current when that is
+// higher, at the supply's high end is marked. A string under
+// lowestPlausibleMa at the low end is dark.
+inline constexpr double ledMaximumMa = 30;
+
+// A power bank delivers this share of its label's mAh (which count its 3.7 V
+// cell, not its 5 V output, through a converter), and switches itself off
+// when the scene draws less than powerBankKeepOnMa.
+inline constexpr double powerBankUsableShare = 0.63;
+inline constexpr double powerBankKeepOnMa = 50;
+
+// Copper's resistivity at 20 degrees, ohm mm2 / m; both conductors count.
+inline constexpr double copperOhmMm2PerMetre = 0.0175;
+
+// A wire's cross-section as typed: "0,14" or "0,14 mm2" (mm2), "AWG 26" or
+// "26 AWG", "smaltato 0,1 mm" or "ø 0,1 mm" (a diameter). Empty when it does
+// not read as a section from 0.001 to 100 mm2.
+std::optional<double> readWireSection(std::string_view text);
+
+// Wires one can buy, thinnest first, as offered in the window's list; the
+// proposed section is one of these.
+struct WirePreset {
+    std::string_view text;  // as typed into the cell: "0,14 mm²", "AWG 26", "smaltato 0,1 mm"
+    double mm2;
+};
+std::span<const WirePreset> wirePresets();
+
+// What a wire of this section carries without heating, amperes, for thin
+// insulated wire bundled in a scene.
+double wireAmpacity(double mm2);
+
+// Fuses one can buy (5 x 20 mm glass, fast), amperes, smallest first; a
+// branch's is the smallest at or above fuseLoadFactor times its load.
+std::span<const double> fuseRatings();
+inline constexpr double fuseLoadFactor = 1.25;
+
+// The printed page's safety lines, one sentence each.
+std::span<const std::string_view> safetyLines();
+
+// ---------------------------------------------------------------------------
 // Results
 
 // Strings of a group that have the same number of LEDs: all of them, or all
@@ -322,6 +443,50 @@ struct StringResult {
 
     BandDrawing bands;           // of the chosen resistor, as the table draws them
     std::string bandsText;       // "Bande: marrone, rosso, marrone, oro"
+
+    // The same string at the supply's low and high end, amperes (0 when it
+    // does not light), and "15,5–28,1 mA".
+    double currentLow = 0;
+    double currentHigh = 0;
+    std::string rangeText;
+    bool overMax = false;        // above the LED's maximum at the high end
+    bool darkLow = false;        // below lowestPlausibleMa at the low end
+    // The chosen resistor was raised so that at the high end the string
+    // takes no more than its current: the nominal value would have driven it
+    // past the LED's maximum.
+    bool raisedForHigh = false;
+    // At the high end it dissipates more than half its nominal class's
+    // rating: "scalda", and chosenRating is then the next class.
+    bool hot = false;
+    double powerHigh = 0;        // watts in it at the high end
+};
+
+// A group's wire, when its length and section are given.
+struct WireResult {
+    bool present = false;
+    double lengthM = 0;          // one way
+    double mm2 = 0;
+    double ohms = 0;             // both conductors
+    double dropVolts = 0;        // at the current that results
+    double dropShare = 0;        // of the voltage feeding the group, 0..1
+    double current = 0;          // amperes the group draws through it (less than without it)
+    double ampacity = 0;         // amperes the section carries
+    bool overMargin = false;     // the drop is beyond the plan's margin
+    bool overAmpacity = false;   // the group draws more than the wire carries
+    // The thinnest wirePresets() section within the margin and the
+    // ampacity; empty when none is.
+    std::optional<double> proposedMm2;
+    std::string proposedText;    // its preset's text
+    // "3 m di 0,14 mm² (andata e ritorno 0,75 Ohm): cade 0,225 V, il 4,5 %; la corrente scende da 300 a 262 mA."
+    std::string text;
+};
+
+// A proposed fuse for a branch (a group, from its load and its wire) or for
+// the whole scene.
+struct FuseResult {
+    std::optional<double> amps;  // empty when no fuse both carries the load and protects the wire
+    std::string text;            // "Fusibile 0,4 A" or why there is none
+    bool wireTooThin = false;    // the load needs a fuse above what the wire carries
 };
 
 struct GroupResult {
@@ -349,6 +514,15 @@ struct GroupResult {
     // 1 for a FixedLoad; 0 for LedResistor. Their wiringText says it:
     // "10 segmenti da 5 cm (50 cm)", "4 in parallelo".
     int pieces = 0;
+
+    // The kinds' rangeText joined with " / "; for a part, its current at the
+    // low and high end, or why it does not work there. Any string's marks.
+    std::string rangeText;
+    bool overMax = false;
+    bool darkLow = false;
+    bool hot = false;
+    WireResult wire;
+    FuseResult fuse;
 
     bool possible() const { return reason.empty(); }
 };
@@ -386,7 +560,31 @@ struct SupplyVerdict {
     std::optional<double> evenings;          // whole evenings of eveningHours
     std::string text;   // one or two Italian sentences for the window and the page
     std::string note;   // for batteries: why the hours are an estimate
+    // A power bank under its keep-on current: what happens and the remedy.
+    std::string warning;
 };
+
+// One moment of the evening on a battery.
+struct EveningPoint {
+    double hours = 0;   // since it was switched on fresh
+    double volts = 0;   // the battery's
+    double amps = 0;    // the scene's, over the cycle when it has phases
+    double light = 0;   // the LEDs' light, 1 at the start
+};
+
+// The scene on a battery or a power bank, from the chemistry's discharge
+// curve and how the load follows the voltage.
+struct EveningResult {
+    bool present = false;             // a battery or power bank with a capacity and a load
+    bool averaged = false;            // the load is the phases' average
+    std::vector<EveningPoint> points; // from fresh to out, at most eveningPoints
+    std::optional<double> halfLightHours;  // the light is down to half
+    std::optional<double> outHours;   // the light is out, or the battery is empty
+    std::optional<double> evenings;   // whole evenings of eveningHours before half light
+    std::string text;                 // "Metà luce dopo circa 31 ore, spenta dopo 45 ore: 7 sere da 4 ore."
+    std::string note;                 // that it is an estimate, and from what
+};
+inline constexpr std::size_t eveningPoints = 200;
 
 // One phase of the cycle: what is lit and what it draws from the supply
 // (the rail's groups through the rail).
@@ -448,6 +646,9 @@ struct PlanResult {
     RailResult rail;
     std::vector<ControllerRow> controller;  // one per group that counts, in the plan's order
     SupplyVerdict verdict;
+    SupplyRange range;                   // what the supply really gives
+    EveningResult evening;
+    FuseResult mainFuse;                 // for the heaviest phase, at the supply
 };
 
 // Computes everything. Cheap enough to call after every edit.
@@ -461,7 +662,7 @@ std::string resistorText(double ohms, std::string_view decimalSeparator);
 
 // Part: a strip, pre-wired or flickering LEDs, a fixed load, the rail's
 // regulator (last, so that the first kinds keep their numbers).
-enum class ShoppingKind { Resistor, Led, Supply, Total, Part };
+enum class ShoppingKind { Resistor, Led, Supply, Total, Part, Fuse, Wire };
 
 struct ShoppingRow {
     ShoppingKind kind;
