@@ -20,3 +20,7 @@ Figure plannerFigure(const std::map<std::string, double>& medians);
 // Recomputing a 500-group scene with phases, ready-made parts and a rail,
 // beside the same groups as plain LEDs lit all the time.
 Figure sceneFigure(const std::map<std::string, double>& medians);
+
+// The same scene on a battery with a wire to every group: ranges, wires and
+// the evening's discharge, against the scene on an adapter without wires.
+Figure eveningFigure(const std::map<std::string, double>& medians);

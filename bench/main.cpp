@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     std::vector<Figure> figures = coreFigures(reporter.medians());
     figures.push_back(plannerFigure(reporter.medians()));
     figures.push_back(sceneFigure(reporter.medians()));
+    figures.push_back(eveningFigure(reporter.medians()));
 
     const char* const noSizes = "the calculator did not give its windows' sizes";
     {

@@ -149,7 +149,42 @@ void plannerRecompute500Scene(benchmark::State& state)
     state.counters["plainPlan_ms"] = reference;
 }
 
+// The same scene as it runs on the evening: on a 12 V lead battery, so that
+// every string is also worked out at the battery's fresh and empty voltage
+// and the evening's discharge is followed to its end, with a wire to every
+// group. Set against the scene on an adapter without wires.
+void plannerRecompute500Evening(benchmark::State& state)
+{
+    Module1::startupFill();
+    Plan evening = sceneAtTheLimit(true);
+    evening.supply = {SupplyKind::Battery, "12", "", "7000", Chemistry::Lead};
+    const auto wires = wirePresets();
+    for (std::size_t i = 0; i < evening.groups.size(); ++i) {
+        evening.groups[i].wireLengthM = std::to_string(1 + i % 5);
+        evening.groups[i].wireSection = std::string(wires[4 + i % 3].text);
+    }
+    Plan plain = sceneAtTheLimit(true);
+    const auto [recompute, reference] = timeInPairs(
+        state,
+        [&] {
+            for (Plan* p : {&evening, &plain}) {
+                std::string& edited = p->groups[250].currentMa;
+                edited = edited == "15" ? "16" : "15";
+            }
+        },
+        [&] { benchmark::DoNotOptimize(computePlan(evening, ",")); },
+        [&] { benchmark::DoNotOptimize(computePlan(plain, ",")); });
+    state.counters["recompute_ms"] = recompute;
+    state.counters["adapterNoWires_ms"] = reference;
+}
+
 }  // namespace
+
+BENCHMARK(plannerRecompute500Evening)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(plannerRecompute500Scene)
     ->UseManualTime()
@@ -186,6 +221,13 @@ Figure sceneFigure(const std::map<std::string, double>& medians)
 {
     return counterFigure("planner, 500-group scene (phases, parts, rail) after an edit", medians,
                          "plannerRecompute500Scene/recompute_ms", "plannerRecompute500Scene/plainPlan_ms");
+}
+
+Figure eveningFigure(const std::map<std::string, double>& medians)
+{
+    return counterFigure("planner, 500-group scene on a battery with wires (ranges, wires, evening) after an edit",
+                         medians, "plannerRecompute500Evening/recompute_ms",
+                         "plannerRecompute500Evening/adapterNoWires_ms");
 }
 
 Figure plannerFigure(const std::map<std::string, double>& medians)
