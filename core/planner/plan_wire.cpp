@@ -51,7 +51,7 @@ constexpr double longestWireMetres = 1000;
 constexpr double defaultDropPercent = 3;
 constexpr double leastDropPercent = 0.1;
 constexpr double mostDropPercent = 50;
-// The thickest AWG gauge read; AWG 0 is 53 mm2.
+// The thinnest gauge read, AWG 40 (0.005 mm2); AWG 0 is 53 mm2.
 constexpr double thinnestAwg = 40;
 
 // The text after a prefix word, when text starts with it.
@@ -183,6 +183,18 @@ std::string sectionNotice(std::string_view text)
     case planwire::WireStatus::Ok: break;
     }
     return {};
+}
+
+// "il 4,5 %", "l'8,2 %", "l'11 %", "lo 0,5 %": a share in percent to so many
+// digits, with its article, which elides before a number said with a vowel.
+std::string percentWithArticle(double share, int digits, std::string_view sep)
+{
+    const std::string shown = rounded(share * 100, digits, sep);
+    const std::string whole = shown.substr(0, shown.find_first_not_of("0123456789"));
+    const std::string_view article = shown[0] == '8' || whole == "1" || whole == "11" ? "l'"
+                                     : whole == "0"                                   ? "lo "
+                                                                                      : "il ";
+    return std::string(article) + shown + " %";
 }
 
 void addNotice(std::vector<std::string>& notices, std::string notice)
@@ -346,14 +358,14 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         const std::string thicker =
             w.proposedMm2 ? "serve almeno " + w.proposedText + "." : "serve un filo più grosso o più corto.";
         if (w.overAmpacity)
-            g.notices.push_back("Filo: il gruppo assorbe " + current(load, sep) + ", più dei " +
-                                current(w.ampacity, sep) + " che regge il filo " + name + ": scalda; " + thicker);
+            g.notices.push_back("Filo: il gruppo assorbe " + current(load, sep) + " e il filo " + name +
+                                " ne regge " + current(w.ampacity, sep) + ": scalda; " + thicker);
         else if (fuse && *fuse > w.ampacity * (1 + 1e-12))
             g.notices.push_back("Filo: il fusibile del ramo, " + displayText(*fuse, sep) + " A, non protegge il filo " +
                                 name + ", che regge " + current(w.ampacity, sep) + "; " + thicker);
         if (w.overMargin)
-            g.notices.push_back("Filo: cade il " + rounded(w.dropShare * 100, 2, sep) + " % della tensione, oltre il " +
-                                rounded(margin * 100, 3, sep) + " % scelto; " + thicker);
+            g.notices.push_back("Filo: cade " + percentWithArticle(w.dropShare, 2, sep) + " della tensione, oltre " +
+                                percentWithArticle(margin, 3, sep) + " scelto; " + thicker);
         if (const double lowest = partLowestVolts(group); lowest > 0 && feed - w.dropVolts < lowest * (1 - 1e-9))
             g.notices.push_back("Filo: al gruppo arrivano " + rounded(feed - w.dropVolts, 3, sep) + " V, sotto i " +
                                 rounded(lowest, 3, sep) + " V con cui funziona; " + thicker);
@@ -365,8 +377,8 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
     } else if (w.present && *fuse > w.ampacity * (1 + 1e-12)) {
         f.wireTooThin = true;
         f.text = "Nessun fusibile protegge il filo: " + loadText + " e vuole almeno " + displayText(*fuse, sep) +
-                 " A, più di " + current(w.ampacity, sep) + " che regge il filo " + name +
-                 "; serve un filo più grosso" + (w.proposedMm2 ? ", almeno " + w.proposedText : std::string()) + ".";
+                 " A, ma il filo " + name + " ne regge " + current(w.ampacity, sep) + "; serve un filo più grosso" +
+                 (w.proposedMm2 ? ", almeno " + w.proposedText : std::string()) + ".";
     } else {
         f.amps = fuse;
         f.text = "Fusibile " + displayText(*fuse, sep) + " A: " + loadText;

@@ -200,8 +200,8 @@ TEST(PlanWire, BranchFuse)
         // 3 A and drops 0.9 x 2 x 0.0175 / 0.5 = 0.063 V, within 3 % of 12 V.
         {"0.9 A behind 0.25 mm2", withWire(part("Pompa", GroupKind::FixedLoad, "12", "900"), "1", "0,25"),
          std::nullopt, true,
-         "Nessun fusibile protegge il filo: il ramo assorbe fino a 900 mA e vuole almeno 1,25 A, più di 1 A che regge "
-         "il filo 0,25 mm²; serve un filo più grosso, almeno 0,5 mm²."},
+         "Nessun fusibile protegge il filo: il ramo assorbe fino a 900 mA e vuole almeno 1,25 A, ma il filo 0,25 mm² "
+         "ne regge 1 A; serve un filo più grosso, almeno 0,5 mm²."},
         // One LED at 20 mA: the smallest fuse.
         // One red LED on 12 V: 10 V over 470 Ohm, 21.3 mA. The smallest fuse.
         {"one LED, no wire", Group{"Lume", LedColour::Rosso, "", "20", "1", ""}, 0.1, false,
@@ -301,7 +301,7 @@ TEST(PlanWire, NoticesOfTheWire)
         // 1.37 Ohm: 0.3 A drops 0.412 V, 3.4 % of 12 V. The 0.4 A fuse and the
         // 0.36 V of the margin want 0.14 mm2 (0.56 A, 0.5 Ohm).
         {"too thin to carry it", withWire(pump, "2", "AWG 30"),
-         {"Filo: il gruppo assorbe 300 mA, più dei 204 mA che regge il filo AWG 30 (0,0509 mm²): scalda; serve almeno "
+         {"Filo: il gruppo assorbe 300 mA e il filo AWG 30 (0,0509 mm²) ne regge 204 mA: scalda; serve almeno "
           "0,14 mm².",
           "Filo: cade il 3,4 % della tensione, oltre il 3 % scelto; serve almeno 0,14 mm²."}},
         {"a strip below its window", withWire(strip, "20", "0,14"),
