@@ -196,6 +196,9 @@ TEST(PlanWire, BranchFuse)
         // 1.25 x 0.32 is 0.4 to the last bit or so: still 0.4 A.
         {"0.32 A, at a fuse's edge", part("Pompa", GroupKind::FixedLoad, "12", "320"), 0.4, false,
          "Fusibile 0,4 A: il ramo assorbe fino a 320 mA."},
+        // 1.25 x 0.33 = 0.4125 A: past 0.4 A, so 0.5 A.
+        {"0.33 A", part("Pompa", GroupKind::FixedLoad, "12", "330"), 0.5, false,
+         "Fusibile 0,5 A: il ramo assorbe fino a 330 mA."},
         // 1.25 x 0.9 = 1.125 A: 1.25 A, above the wire's 1 A. 0.5 mm2 carries
         // 3 A and drops 0.9 x 2 x 0.0175 / 0.5 = 0.063 V, within 3 % of 12 V.
         {"0.9 A behind 0.25 mm2", withWire(part("Pompa", GroupKind::FixedLoad, "12", "900"), "1", "0,25"),
