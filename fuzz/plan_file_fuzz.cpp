@@ -59,8 +59,9 @@ void checkNotice(const std::string& s)
 // "impossible" on one side of an edge is not a fault.
 class GroupCheck {
 public:
-    GroupCheck(const Group& group, const GroupResult& g, double supply, std::string_view sep)
-        : group_(group), g_(g), s_(supply), sep_(sep)
+    // high: the supply's high end, where a string the core raised is checked.
+    GroupCheck(const Group& group, const GroupResult& g, double supply, double high, std::string_view sep)
+        : group_(group), g_(g), s_(supply), high_(high), sep_(sep)
     {
     }
 
@@ -177,10 +178,28 @@ private:
             if (!safe)
                 return false;
         }
-        const double chosen = matched && !low ? matched : safe;
+        double chosen = matched && !low ? matched : safe;
+        if (core && k.raisedForHigh) {
+            // At the supply's high end the value found would drive the string
+            // past the LED's maximum (or its own current, when higher): the
+            // smallest E12 value that keeps it at its own current there.
+            const double ceiling = std::max(planref::ledMaximumMa, ma_) / 1000;
+            FUZZ_CHECK(high_ > s_ && (high_ - n * vf_) / chosen > ceiling * (1 - planref::band));
+            double raised = decide(planref::nextUp((high_ - n * vf_) / (ma_ / 1000)), k.chosen);
+            if (!raised) {
+                atAnEdge_ = true;
+                raised = k.chosen;
+            }
+            FUZZ_CHECK(raised > chosen);
+            chosen = raised;
+        }
         const double amps = drop / chosen;
         const double power = amps * amps * chosen;
-        const std::string rating = decide(planref::powerClass(power), k.chosenRating);
+        // A resistor that warms past half its class at the high end gets the class of that power.
+        const bool hot = core && k.hot;
+        if (hot)
+            FUZZ_CHECK(std::isfinite(k.powerHigh) && k.powerHigh >= power * (1 - planref::band));
+        const std::string rating = decide(planref::powerClass(hot ? k.powerHigh : power), k.chosenRating);
         current += count * amps;
         ledPower += count * n * vf_ * amps;
         if (!core)
@@ -195,7 +214,12 @@ private:
         FUZZ_CHECK(k.chosen == chosen && k.chosenText == planref::resistorText(chosen, sep_));
         FUZZ_CHECK(planref::near(k.current, amps, 1e-9) && planref::near(k.power, power, 1e-9));
         FUZZ_CHECK(k.chosenRating == rating);
-        checkChoice(k, matched, safe);
+        if (k.raisedForHigh) {
+            checkText(k.choiceText);
+            FUZZ_CHECK(k.choiceText.ends_with(planref::resistorText(chosen, sep_) + ")"));
+        } else {
+            checkChoice(k, matched, safe);
+        }
         choices_ += (choices_.empty() ? "" : " / ") + k.choiceText;
         for (const std::string* t : {&k.chosenText, &k.chosenRating, &k.currentText, &k.powerText, &k.bandsText})
             checkText(*t);
@@ -232,21 +256,56 @@ private:
     const Group& group_;
     const GroupResult& g_;
     double s_;
+    double high_;
     std::string_view sep_;
     double vf_ = 0;
     double ma_ = 0;
     bool atAnEdge_ = false;
 };
 
-void checkVerdict(const Plan& plan, const SupplyVerdict& v, double supply, double amps)
+// The evening on a battery: finite, in time's order, the light from full
+// to out.
+void checkEvening(const EveningResult& e)
 {
+    checkText(e.text);
+    checkText(e.note);
+    if (!e.present)
+        return;
+    FUZZ_CHECK(e.points.size() <= eveningPoints);
+    double last = 0;
+    for (const auto& p : e.points) {
+        for (double x : {p.hours, p.volts, p.amps, p.light})
+            FUZZ_CHECK(std::isfinite(x) && x >= 0);
+        FUZZ_CHECK(p.hours >= last && p.light <= 1 + 1e-9);
+        last = p.hours;
+    }
+    if (e.halfLightHours && e.outHours)
+        FUZZ_CHECK(*e.halfLightHours <= *e.outHours * (1 + 1e-9));
+}
+
+void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double amps)
+{
+    const SupplyVerdict& v = r.verdict;
     checkText(v.text);
+    checkText(v.note);
+    checkText(v.warning);
+    checkEvening(r.evening);
     if (!(supply > 0)) {
         FUZZ_CHECK(!v.ok);
         return;
     }
     if (amps <= 0)
         return;
+    // The other kinds' verdicts follow their voltage ranges and discharge
+    // curves, which are the supply core's and held to its tests.
+    if (plan.supply.kind != SupplyKind::Adapter && plan.supply.kind != SupplyKind::Battery)
+        return;
+    // Once the evening is followed along the discharge curve, its half-light
+    // hour is the estimate.
+    if (plan.supply.kind == SupplyKind::Battery && r.evening.present) {
+        FUZZ_CHECK(v.hours == r.evening.halfLightHours && v.evenings == r.evening.evenings);
+        return;
+    }
     if (plan.supply.kind == SupplyKind::Adapter) {
         const double typed = planref::number(plan.supply.ratingMa);
         const bool known = !planref::blank(plan.supply.ratingMa) && typed > 0 && typed <= planref::highestLabel;
@@ -329,14 +388,14 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     std::map<std::pair<double, std::string>, int> listedResistors;
     std::map<std::pair<std::string, std::string>, int> listedLeds;
     double lastOhms = 0;
-    int supplies = 0, totals = 0, parts = 0;
+    int supplies = 0, totals = 0, parts = 0, fuseRows = 0, fuses = 0, wireRows = 0, conductor = 0;
     for (const auto& row : list.rows) {
         checkText(row.item);
         checkText(row.detail);
         switch (row.kind) {
         case ShoppingKind::Resistor: {
             // "Resistenza 4,7 kOhm": which value is found from the text.
-            FUZZ_CHECK(listedLeds.empty() && parts == 0);
+            FUZZ_CHECK(listedLeds.empty() && parts == 0 && fuseRows == 0 && wireRows == 0);
             double ohms = 0;
             for (const auto& [key, n] : resistors)
                 if ("Resistenza " + planref::resistorText(key.first, sep) == row.item)
@@ -347,13 +406,24 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
             break;
         }
         case ShoppingKind::Led:
-            FUZZ_CHECK(parts == 0);
+            FUZZ_CHECK(parts == 0 && fuseRows == 0 && wireRows == 0);
             FUZZ_CHECK(listedLeds.emplace(std::pair{row.item, row.detail}, row.quantity).second);
             break;
         case ShoppingKind::Part:
             // Alike parts share a row; the rail's regulator is one more.
-            FUZZ_CHECK(supplies == 0 && row.quantity >= 1 && !row.item.empty());
+            FUZZ_CHECK(supplies == 0 && fuseRows == 0 && wireRows == 0 && row.quantity >= 1 && !row.item.empty());
             ++parts;
+            break;
+        case ShoppingKind::Fuse:
+            // The branches' and the main one, by value; then the wires.
+            FUZZ_CHECK(supplies == 0 && wireRows == 0 && row.quantity >= 1 && row.item.starts_with("Fusibile "));
+            ++fuseRows;
+            fuses += row.quantity;
+            break;
+        case ShoppingKind::Wire:
+            FUZZ_CHECK(supplies == 0 && row.quantity >= 1 && row.item.starts_with("Filo "));
+            ++wireRows;
+            conductor += row.quantity;
             break;
         case ShoppingKind::Supply:
             FUZZ_CHECK(row.quantity == 1);
@@ -374,6 +444,22 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     FUZZ_CHECK((parts > 0) == (partGroups > 0 || (plan.rail.kind != RailKind::None && r.rail.reason.empty() &&
                                                   !r.rail.item.empty())));
     FUZZ_CHECK(supplies == 1 && totals == 1 && list.rows.back().kind == ShoppingKind::Total);
+    // Every fuse proposed, and both conductors of every wire rounded up to
+    // whole metres, a row a section.
+    int fusesProposed = r.mainFuse.amps ? 1 : 0, wired = 0;
+    double metres = 0;
+    for (const auto& g : r.groups) {
+        if (!g.possible())
+            continue;
+        fusesProposed += g.fuse.amps ? 1 : 0;
+        if (g.wire.present) {
+            ++wired;
+            metres += 2 * g.wire.lengthM;
+        }
+    }
+    FUZZ_CHECK(fuses == fusesProposed);
+    FUZZ_CHECK(wireRows <= wired && (wireRows > 0) == (wired > 0));
+    FUZZ_CHECK(conductor >= metres * (1 - 1e-9) && conductor < metres + wireRows + 1e-6);
 }
 
 // The phases, the rail and the controller's rows: finite, plain, and the
@@ -435,6 +521,147 @@ void checkPart(const GroupResult& g)
     FUZZ_CHECK(g.pieces >= 1 && g.pieces <= maxLedsPerGroup);
 }
 
+// A group's wire and its branch's fuse, by the rules: both conductors of
+// copper, the current that results, the thinnest preset within the margin
+// that carries the load and its fuse, and the smallest fuse for 1.25 times
+// the load that the wire carries.
+void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g)
+{
+    const WireResult& w = g.wire;
+    const FuseResult& f = g.fuse;
+    for (const std::string* t : {&w.text, &w.proposedText, &f.text})
+        checkText(*t);
+    const auto read = readWireSection(group.wireSection);
+    if (const planref::Section plain = planref::section(group.wireSection); plain.plain) {
+        FUZZ_CHECK(read.has_value() == plain.mm2.has_value());
+        if (read)
+            FUZZ_CHECK(planref::near(*read, *plain.mm2, 1e-12));
+    }
+    if (read)
+        FUZZ_CHECK(*read >= 0.001 * (1 - 1e-9) && *read <= 100 * (1 + 1e-9));
+    if (!g.possible()) {
+        FUZZ_CHECK(!w.present && !w.proposedMm2 && !f.amps && f.text.empty());
+        return;
+    }
+    const double load = g.current;
+    const double feed = g.feedVolts;
+    const double length = planref::wireLength(group);
+    const double margin = planref::dropMarginShare(plan);
+    const auto fuse = planref::fuseFor(load);
+    FUZZ_CHECK(w.present == (length > 0 && read.has_value()));
+
+    if (length > 0) {
+        // Within the margin and carrying the load and its fuse, leaning to
+        // either side of each edge.
+        const bool noneAtAnEdge = fuse.low == 0 || fuse.high == 0;
+        const double carriedLoose = noneAtAnEdge ? load : std::max(load, std::min(fuse.low, fuse.high));
+        const double carriedStrict = std::max(load, std::max(fuse.low, fuse.high));
+        auto fits = [&](double mm2, double lean) {
+            const double drop = load * 2 * length * planref::copper / mm2;
+            const double carried = lean > 1 ? carriedLoose : carriedStrict;
+            return drop <= margin * feed * lean && planref::ampacityAt(mm2 * lean) >= carried / lean;
+        };
+        bool thinner = true;
+        for (const WirePreset& p : wirePresets()) {
+            const auto mm2 = planref::section(p.text).mm2;
+            FUZZ_CHECK(mm2 && planref::near(*mm2, p.mm2, 1e-12));
+            if (w.proposedMm2 && p.mm2 == *w.proposedMm2) {
+                FUZZ_CHECK(thinner && fits(p.mm2, 1 + planref::band) && w.proposedText == p.text);
+                thinner = false;
+            } else if (thinner) {
+                FUZZ_CHECK(!fits(p.mm2, 1 - planref::band));
+            }
+        }
+        FUZZ_CHECK(!w.proposedMm2 || !thinner);
+    } else {
+        FUZZ_CHECK(!w.proposedMm2 && w.proposedText.empty());
+    }
+
+    if (w.present) {
+        const double mm2 = *read;
+        const double ohms = 2 * length * planref::copper / mm2;
+        FUZZ_CHECK(w.mm2 == mm2 && w.lengthM == length && planref::near(w.ohms, ohms, 1e-9));
+        FUZZ_CHECK(planref::ampacity(mm2).allows(w.ampacity));
+        FUZZ_CHECK(std::isfinite(w.current) && w.current >= 0);
+        if (group.kind == GroupKind::LedResistor) {
+            // Resistive strings: A / (1 + B R) while every string stays lit.
+            double a = 0, b = 0, longest = 0;
+            for (const auto& k : g.kinds) {
+                a += k.count * (feed - k.leds * g.forwardVolts) / k.chosen;
+                b += k.count / k.chosen;
+                longest = std::max(longest, k.leds * g.forwardVolts);
+            }
+            const double amps = a / (1 + b * ohms);
+            if (feed - amps * ohms > longest * (1 + 1e-6))
+                FUZZ_CHECK(planref::near(w.current, amps, 1e-9));
+            FUZZ_CHECK(w.current <= load * (1 + 1e-9));
+        } else {
+            FUZZ_CHECK(w.current == load);
+        }
+        const double drop = std::min(w.current * ohms, feed);
+        FUZZ_CHECK(planref::near(w.dropVolts, drop, 1e-9) && w.dropVolts <= feed);
+        FUZZ_CHECK(planref::near(w.dropShare, drop / feed, 1e-9) && w.dropShare <= 1);
+        if (w.dropShare > margin * (1 + planref::band))
+            FUZZ_CHECK(w.overMargin);
+        if (w.dropShare < margin * (1 - planref::band))
+            FUZZ_CHECK(!w.overMargin);
+        if (load > w.ampacity * (1 + planref::band))
+            FUZZ_CHECK(w.overAmpacity);
+        if (load < w.ampacity * (1 - planref::band))
+            FUZZ_CHECK(!w.overAmpacity);
+        FUZZ_CHECK(!w.text.empty());
+    } else {
+        FUZZ_CHECK(w.text.empty() && w.ohms == 0 && w.current == 0);
+    }
+
+    FUZZ_CHECK(!f.text.empty());
+    if (f.amps) {
+        FUZZ_CHECK(fuse.allows(*f.amps) && *f.amps > 0 && !f.wireTooThin);
+        if (w.present)
+            FUZZ_CHECK(*f.amps <= w.ampacity * (1 + planref::band));
+    } else if (f.wireTooThin) {
+        FUZZ_CHECK(w.present && std::max(fuse.low, fuse.high) >= w.ampacity * (1 - planref::band));
+    } else {
+        FUZZ_CHECK(fuse.low == 0 || fuse.high == 0);  // no fuse carries the load
+    }
+}
+
+// The main fuse: for 1.25 times the heaviest phase with its groups at full
+// brightness (PWM switches their whole current), or everything lit at once.
+void checkMainFuse(const Plan& plan, const PlanResult& r, double supply, bool rail)
+{
+    const FuseResult& f = r.mainFuse;
+    checkText(f.text);
+    FUZZ_CHECK(!f.wireTooThin);
+    if (!(supply > 0) || r.totals.groups == 0) {
+        FUZZ_CHECK(!f.amps && f.text.empty());
+        return;
+    }
+    double peak = r.totals.current;
+    if (!plan.phases.empty()) {
+        peak = 0;
+        for (std::size_t p = 0; p < plan.phases.size(); ++p) {
+            double direct = 0, out = 0;
+            for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+                const Group& g = plan.groups[i];
+                if (r.groups[i].possible() && (g.always || (p < g.phases.size() && g.phases[p].on)))
+                    (g.onRail ? out : direct) += r.groups[i].current;
+            }
+            peak = std::max(peak, direct + (rail ? planref::railInput(plan, supply, out) : 0));
+        }
+    }
+    if (!(peak > 0)) {
+        FUZZ_CHECK(!f.amps);
+        return;
+    }
+    const auto fuse = planref::fuseFor(peak);
+    if (f.amps)
+        FUZZ_CHECK(fuse.allows(*f.amps));
+    else
+        FUZZ_CHECK(fuse.low == 0 || fuse.high == 0);
+    FUZZ_CHECK(!f.text.empty());
+}
+
 void checkResults(const Plan& plan, const char* separator)
 {
     const PlanResult r = computePlan(plan, separator);
@@ -443,8 +670,13 @@ void checkResults(const Plan& plan, const char* separator)
     for (const auto& n : r.supplyNotices)
         checkNotice(n);
 
+    // An adapter and a battery work at their label's voltage; the other
+    // kinds' (a transformer's, rectified) is the supply core's, held to its
+    // tests.
     const double read = planref::number(plan.supply.voltage);
-    const double supply = read > 0 && read <= planref::highestVolts ? read : 0;
+    const bool labelled = plan.supply.kind == SupplyKind::Adapter || plan.supply.kind == SupplyKind::Battery;
+    const double supply = labelled ? (read > 0 && read <= planref::highestVolts ? read : 0)
+                                   : std::max(0.0, supplyRange(plan.supply, ".").nominal);
     FUZZ_CHECK(r.supplyReason.empty() == (supply > 0));
 
     // The rail: the reference's answer, or the core's where it is at an edge.
@@ -463,6 +695,7 @@ void checkResults(const Plan& plan, const char* separator)
         checkNotice(g.reason);
         for (const auto& n : g.notices)
             checkNotice(n);
+        checkWireAndFuse(plan, group, g);
         if (group.onRail && !rail) {
             // On a rail there is not, or that cannot be made.
             FUZZ_CHECK(!g.possible() && g.kinds.empty() && g.current == 0);
@@ -481,7 +714,7 @@ void checkResults(const Plan& plan, const char* separator)
             ++expected.parts;
             amps = g.current;
         } else {
-            GroupCheck check(group, g, feed, separator);
+            GroupCheck check(group, g, feed, r.range.high, separator);
             check.run();
             if (!check.possible) {
                 ++expected.impossible;
@@ -514,6 +747,7 @@ void checkResults(const Plan& plan, const char* separator)
     FUZZ_CHECK(planref::showsWatts(t.ledPowerText, t.ledPower, separator));
 
     checkCycle(plan, r);
+    checkMainFuse(plan, r, supply, rail);
     // Lit all the time from the supply, the load is the total, as the
     // reference computes it. Otherwise the adapter is held to the worst
     // phase and a battery to the cycle's average, as the core computes them
@@ -529,7 +763,7 @@ void checkResults(const Plan& plan, const char* separator)
         if (t.groups == 0 || t.current <= 0)
             load = 0;
     }
-    checkVerdict(plan, r.verdict, supply, load);
+    checkVerdict(plan, r, supply, load);
     checkList(plan, r, separator);
 }
 

@@ -2,8 +2,8 @@
 
 // A second planner, plain and slow, written from the rules the README and
 // core/planner/plan.h state rather than from the planner's code: which files
-// open and what they hold, how a group is wired, which resistor it gets, and
-// what it draws. It calls nothing of the core but the data types and the
+// open and what they hold, how a group is wired, which resistor it gets,
+// what it draws, and its wire's section and fuse. It calls nothing of the core but the data types and the
 // limits plan.h publishes; numbers are read by fuzz/reference.h's reader.
 //
 // Rules that meet at an exact edge (a window's border, the 80 % share, a
@@ -210,9 +210,22 @@ inline constexpr Named<RailKind> railKindNames[] = {
     {RailKind::Linear, "linear"},
     {RailKind::StepDown, "stepDown"},
 };
+// The first two are those of every version; version 3 adds the others.
 inline constexpr Named<SupplyKind> supplyKindNames[] = {
     {SupplyKind::Adapter, "adapter"},
     {SupplyKind::Battery, "battery"},
+    {SupplyKind::UnregulatedAdapter, "unregulatedAdapter"},
+    {SupplyKind::Transformer, "transformer"},
+    {SupplyKind::PowerBank, "powerBank"},
+};
+inline constexpr Named<SupplyKind> earlySupplyKindNames[] = {
+    {SupplyKind::Adapter, "adapter"},
+    {SupplyKind::Battery, "battery"},
+};
+inline constexpr Named<Chemistry> chemistryNames[] = {
+    {Chemistry::Alkaline, "alkaline"},
+    {Chemistry::NiMH, "nimh"},
+    {Chemistry::Lead, "lead"},
 };
 
 // What version 2 adds to a group: its kind and a part's figures, the
@@ -242,7 +255,10 @@ inline bool readScene(const nlohmann::json& item, Group& g)
 // longer than the limits in plan.h or not one of the known names. A
 // version 1 file has only the supply and the LEDs' fields: its groups are
 // LEDs with resistors lit sempre, in alba 20 %, giorno 35 %, tramonto 15 %
-// and notte 30 %, with no rail.
+// and notte 30 %, with no rail. Before version 3 a supply is an adapter or a
+// battery, the battery's cells are sealed lead at 6, 12 or 24 V and alkaline
+// otherwise, no group has a wire and the wires' margin is "3"; from version
+// 3 a battery names its chemistry, which no other supply has.
 inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
 {
     if (text.size() > maxFileBytes)
@@ -258,22 +274,35 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
     if (format == doc.end() || !format->is_string() || format->get<std::string>() != planFormatName)
         return std::nullopt;
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || (*version != 1 && *version != 2))
+    if (version == doc.end() || !version->is_number_integer() || (*version != 1 && *version != 2 && *version != 3))
         return std::nullopt;
-    const int v = *version == 1 ? 1 : 2;
+    const int v = *version == 1 ? 1 : *version == 2 ? 2 : 3;
 
     Plan plan;
     plan.phases = {{"alba", "20"}, {"giorno", "35"}, {"tramonto", "15"}, {"notte", "30"}};
     const auto supply = doc.find("supply");
     if (supply == doc.end() || !supply->is_object())
         return std::nullopt;
-    if (!namedField(*supply, "kind", supplyKindNames, plan.supply.kind) ||
-        !textField(*supply, "voltage", plan.supply.voltage) || !textField(*supply, "ratingMa", plan.supply.ratingMa) ||
+    const bool kindKnown = v >= 3 ? namedField(*supply, "kind", supplyKindNames, plan.supply.kind)
+                                  : namedField(*supply, "kind", earlySupplyKindNames, plan.supply.kind);
+    if (!kindKnown || !textField(*supply, "voltage", plan.supply.voltage) ||
+        !textField(*supply, "ratingMa", plan.supply.ratingMa) ||
         !textField(*supply, "capacityMah", plan.supply.capacityMah) ||
         !textField(doc, "eveningHours", plan.eveningHours))
         return std::nullopt;
+    if (plan.supply.kind == SupplyKind::Battery) {
+        if (v >= 3) {
+            if (!namedField(*supply, "chemistry", chemistryNames, plan.supply.chemistry))
+                return std::nullopt;
+        } else {
+            const double volts = number(plan.supply.voltage);
+            plan.supply.chemistry = volts == 6 || volts == 12 || volts == 24 ? Chemistry::Lead : Chemistry::Alkaline;
+        }
+    }
+    if (v >= 3 && !textField(doc, "wireDropPercent", plan.wireDropPercent))
+        return std::nullopt;
 
-    if (v == 2) {
+    if (v >= 2) {
         const nlohmann::json* phases = phaseList(doc);
         if (!phases)
             return std::nullopt;
@@ -311,7 +340,9 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         if (!textField(item, "forwardVoltage", g.forwardVoltage) || !textField(item, "currentMa", g.currentMa) ||
             !textField(item, "count", g.count) || !textField(item, "perString", g.perString))
             return std::nullopt;
-        if (v == 2 && !readScene(item, g))
+        if (v >= 2 && !readScene(item, g))
+            return std::nullopt;
+        if (v >= 3 && (!textField(item, "wireLengthM", g.wireLengthM) || !textField(item, "wireSection", g.wireSection)))
             return std::nullopt;
         plan.groups.push_back(std::move(g));
     }
@@ -328,6 +359,7 @@ inline constexpr double highestVolts = 1000;   // supply and LED
 inline constexpr double highestMa = 10000;     // per LED
 inline constexpr double highestLabel = 1e9;    // mA or mAh on a label
 inline constexpr double longestEstimate = 100000;  // hours a battery's estimate is given up to
+inline constexpr double ledMaximumMa = 30;     // an indicator LED's highest lasting current
 
 // 12 values a decade from 1 Ohm, eight decades, each one product.
 inline const std::vector<double>& e12()
@@ -532,6 +564,131 @@ inline bool showsWatts(const std::string& text, double watts, std::string_view s
 inline bool near(double a, double b, double relative = 1e-12)
 {
     return std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b)) + 1e-300;
+}
+
+// ---------------------------------------------------------------------------
+// Wires and fuses
+
+// Copper, ohm mm2 per metre; a wire has two conductors.
+inline constexpr double copper = 0.0175;
+// A length beyond a kilometre is not counted.
+inline constexpr double longestWire = 1000;
+// The wires' margin, percent: from 0.1 to 50, otherwise 3.
+inline double dropMarginShare(const Plan& plan)
+{
+    const double typed = number(plan.wireDropPercent);
+    return (typed >= 0.1 && typed <= 50 ? typed : 3) / 100;
+}
+
+// The length of a group's wire one way, or 0 when it is not counted.
+inline double wireLength(const Group& g)
+{
+    if (blank(g.wireLengthM))
+        return 0;
+    const double metres = number(g.wireLengthM);
+    return metres > 0 && metres <= longestWire ? metres : 0;
+}
+
+// A section in one of its plain forms: a number of mm2 ("0,14", "0.14 mm2",
+// "0,14 mm²"), a gauge ("AWG 26", "26 AWG": a diameter of 0.127 mm x
+// 92^((36 - n) / 39), n from 0 to 40) or a diameter ("ø 0,1", "smaltato
+// 0,1 mm", "diametro 0,1 mm"), from 0.001 to 100 mm2. `plain` is false for
+// any other text, which the core may read in its own way or refuse.
+struct Section {
+    bool plain = false;
+    std::optional<double> mm2;
+};
+inline Section section(std::string_view text)
+{
+    std::string t;
+    for (char c : text)
+        t += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto first = t.find_first_not_of(" \t\n\r");
+    if (first == std::string::npos)
+        return {};
+    t = t.substr(first, t.find_last_not_of(" \t\n\r") - first + 1);
+    auto drop = [&](std::string_view word) {
+        if (t.rfind(word, 0) != 0)
+            return false;
+        t.erase(0, word.size());
+        t.erase(0, t.find_first_not_of(' '));
+        return true;
+    };
+    auto dropEnd = [&](std::string_view word) {
+        if (t.size() < word.size() || t.compare(t.size() - word.size(), word.size(), word) != 0)
+            return false;
+        t.erase(t.size() - word.size());
+        t.erase(t.find_last_not_of(' ') + 1);
+        return true;
+    };
+    // Digits, and at most one mark with digits after it.
+    auto plainNumber = [](const std::string& n) {
+        const auto mark = n.find_first_of(".,");
+        auto digits = [](std::string_view d) {
+            return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        return mark == std::string::npos ? digits(n) : digits(std::string_view(n).substr(0, mark)) &&
+                                                            digits(std::string_view(n).substr(mark + 1));
+    };
+    const auto within = [](double mm2) {
+        return mm2 >= 0.001 && mm2 <= 100 ? std::optional<double>(mm2) : std::nullopt;
+    };
+    const bool diameter = drop("\xC3\xB8") || drop("\xC3\x98") || drop("diametro") || drop("smaltato");
+    if (diameter) {
+        dropEnd("mm");
+        if (!plainNumber(t))
+            return {};
+        const double d = number(t);
+        return {true, within(std::acos(-1.0) / 4 * d * d)};
+    }
+    if (drop("awg") || dropEnd("awg")) {
+        if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        const double n = number(t);
+        if (n > 40)
+            return {true, std::nullopt};
+        const double d = 0.127 * std::pow(92.0, (36 - n) / 39);
+        return {true, within(std::acos(-1.0) / 4 * d * d)};
+    }
+    if (!dropEnd("mm\xC2\xB2"))
+        dropEnd("mm2");
+    if (!plainNumber(t))
+        return {};
+    return {true, within(number(t))};
+}
+
+// What a wire carries: 4 A per mm2 below 0.5 mm2, then the cord table's
+// value for the largest section not above.
+inline double ampacityAt(double mm2)
+{
+    if (mm2 < 0.5)
+        return 4 * mm2;
+    const double table[][2] = {{0.5, 3}, {0.75, 6}, {1, 10}, {1.5, 16}, {2.5, 25}};
+    double amps = 0;
+    for (const auto& row : table)
+        if (row[0] <= mm2)
+            amps = row[1];
+    return amps;
+}
+inline Sides<double> ampacity(double mm2)
+{
+    auto at = [&](double lean) { return mm2 * lean < 0.5 ? 4 * mm2 : ampacityAt(mm2 * lean); };
+    return {at(1 - band), at(1 + band)};
+}
+
+// The 5 x 20 mm fuses, 100 mA to 10 A; a load wants 1.25 times its
+// current. 0 for none.
+inline constexpr double fuseSteps[] = {0.1, 0.125, 0.16, 0.2, 0.25, 0.315, 0.4, 0.5, 0.63, 0.8, 1,
+                                       1.25, 1.6, 2, 2.5, 3.15, 4, 5, 6.3, 8, 10};
+inline Sides<double> fuseFor(double amps)
+{
+    auto at = [](double wanted) {
+        for (double f : fuseSteps)
+            if (f >= wanted)
+                return f;
+        return 0.0;
+    };
+    return {at(1.25 * amps * (1 - band)), at(1.25 * amps * (1 + band))};
 }
 
 }  // namespace planref

@@ -30,6 +30,8 @@ bool isOwnUnit(std::string_view word, Unit unit, ReadingRules rules)
     case Unit::MilliampereHour: return w == "mah" || w == "milliampereora";
     case Unit::Hour: return w == "h" || w == "ore" || w == "ora";
     case Unit::Count: return rules == ReadingRules::Planner && w == "led";
+    case Unit::Metre: return w == "m" || w == "metro" || w == "metri";
+    case Unit::Percent: return w == "%" || w == "percento";
     }
     return false;
 }
@@ -72,6 +74,8 @@ std::string unitSymbol(Unit unit)
     case Unit::MilliampereHour: return "mAh";
     case Unit::Hour: return "h";
     case Unit::Count: return "LED";
+    case Unit::Metre: return "m";
+    case Unit::Percent: return "%";
     }
     return {};
 }

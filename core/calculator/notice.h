@@ -17,6 +17,8 @@ enum class Unit {
     MilliampereHour,  // "mAh": a battery's capacity
     Hour,             // "h", "ore", "ora"
     Count,            // nothing in the calculator; "LED" in the planner
+    Metre,            // "m", "metri": a wire's length
+    Percent,          // "%", "percento": a planner's share or margin
 };
 
 // Whose rules a box follows. The calculator's are fixed: "." is the only

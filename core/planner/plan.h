@@ -688,8 +688,12 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
 inline constexpr std::string_view planFileExtension = ".presepio";
 inline constexpr std::string_view planFormatName = "luci-presepio";
 // Version 2 adds group kinds, phases, the rail and the controller's outputs;
-// a version 1 file opens as LEDs with resistors, lit sempre.
-inline constexpr int planFormatVersion = 2;
+// a version 1 file opens as LEDs with resistors, lit sempre. Version 3 adds
+// the supply kinds beyond the adapter and the battery, a battery's
+// chemistry, each group's wire and the plan's margin for the wires' drop;
+// an earlier file's adapter is a regulated one, its battery of the
+// chemistry likelyChemistry gives, its groups without wires, its margin 3 %.
+inline constexpr int planFormatVersion = 3;
 
 // Limits a file is held to. The window should hold its cells to the same
 // (maxTextBytes and maxNameBytes count UTF-8 bytes), so that every plan it

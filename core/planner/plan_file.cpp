@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <set>
 #include <vector>
@@ -12,8 +13,45 @@ using namespace plantext;
 
 namespace {
 
-constexpr std::string_view adapterName = "adapter";
-constexpr std::string_view batteryName = "battery";
+// The supply's kinds as files name them, and the version that brought each.
+struct SupplyKindName {
+    SupplyKind kind;
+    std::string_view name;
+    long long since;
+};
+constexpr std::array<SupplyKindName, 5> supplyKindNames = {{
+    {SupplyKind::Adapter, "adapter", 1},
+    {SupplyKind::Battery, "battery", 1},
+    {SupplyKind::UnregulatedAdapter, "unregulatedAdapter", 3},
+    {SupplyKind::Transformer, "transformer", 3},
+    {SupplyKind::PowerBank, "powerBank", 3},
+}};
+
+struct ChemistryName {
+    Chemistry chemistry;
+    std::string_view name;
+};
+constexpr std::array<ChemistryName, 3> chemistryNames = {{
+    {Chemistry::Alkaline, "alkaline"},
+    {Chemistry::NiMH, "nimh"},
+    {Chemistry::Lead, "lead"},
+}};
+
+std::string_view supplyKindName(SupplyKind kind)
+{
+    for (const auto& k : supplyKindNames)
+        if (k.kind == kind)
+            return k.name;
+    return supplyKindNames.front().name;
+}
+
+std::string_view chemistryName(Chemistry chemistry)
+{
+    for (const auto& c : chemistryNames)
+        if (c.chemistry == chemistry)
+            return c.name;
+    return chemistryNames.front().name;
+}
 
 constexpr std::string_view noRailName = "none";
 constexpr std::string_view linearName = "linear";
@@ -29,12 +67,13 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 33> fieldNames = {{
+constexpr std::array<FieldName, 37> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
     {Scope::File, "supply", "alimentazione"},
     {Scope::File, "eveningHours", "ore per sera"},
+    {Scope::File, "wireDropPercent", "caduta massima nei fili"},
     {Scope::File, "groups", "elenco dei gruppi"},
     {Scope::File, "phases", "elenco delle fasi"},
     {Scope::File, "rail", "seconda linea"},
@@ -42,6 +81,7 @@ constexpr std::array<FieldName, 33> fieldNames = {{
     {Scope::Supply, "voltage", "tensione di alimentazione"},
     {Scope::Supply, "ratingMa", "corrente nominale"},
     {Scope::Supply, "capacityMah", "capacità"},
+    {Scope::Supply, "chemistry", "tipo di pile"},
     {Scope::Group, "colour", "colore"},
     {Scope::Group, "forwardVoltage", "tensione del LED"},
     {Scope::Group, "currentMa", "corrente"},
@@ -57,6 +97,8 @@ constexpr std::array<FieldName, 33> fieldNames = {{
     {Scope::Group, "onRail", "sulla seconda linea"},
     {Scope::Group, "output", "uscita"},
     {Scope::Group, "outputLimit", "limite dell'uscita"},
+    {Scope::Group, "wireLengthM", "lunghezza del filo"},
+    {Scope::Group, "wireSection", "sezione del filo"},
     {Scope::Phase, "sharePercent", "quota"},
     {Scope::Use, "on", "acceso"},
     {Scope::Use, "brightnessPercent", "luminosità"},
@@ -330,7 +372,7 @@ long long readHeader(const json& doc, Reader& r)
     return version->get<long long>();
 }
 
-void readSupply(const json& doc, Reader& r, Plan& plan)
+void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
 {
     const json* supply = r.member(doc, "supply", "");
     if (!supply)
@@ -343,15 +385,30 @@ void readSupply(const json& doc, Reader& r, Plan& plan)
     r.text(*supply, "kind", where, kind);
     if (r.failed())
         return;
-    if (kind == adapterName)
-        plan.supply.kind = SupplyKind::Adapter;
-    else if (kind == batteryName)
-        plan.supply.kind = SupplyKind::Battery;
-    else
+    const auto known = std::find_if(supplyKindNames.begin(), supplyKindNames.end(), [&](const SupplyKindName& k) {
+        return k.name == kind && k.since <= version;
+    });
+    if (known == supplyKindNames.end() && version < 3)
         return r.fail(where, "il tipo " + plantext::quoted(kind) + " non è né un alimentatore né una batteria.");
+    if (known == supplyKindNames.end())
+        return r.fail(where, "il tipo di alimentazione " + plantext::quoted(kind) + " non è tra quelli conosciuti.");
+    plan.supply.kind = known->kind;
     r.text(*supply, "voltage", where, plan.supply.voltage);
     r.text(*supply, "ratingMa", where, plan.supply.ratingMa);
     r.text(*supply, "capacityMah", where, plan.supply.capacityMah);
+    if (plan.supply.kind == SupplyKind::Battery && version < 3)
+        plan.supply.chemistry = likelyChemistry(plan.supply.voltage);
+    if (plan.supply.kind == SupplyKind::Battery && version >= 3 && !r.failed()) {
+        std::string chemistry;
+        r.text(*supply, "chemistry", where, chemistry);
+        if (r.failed())
+            return;
+        const auto named = std::find_if(chemistryNames.begin(), chemistryNames.end(),
+                                        [&](const ChemistryName& c) { return c.name == chemistry; });
+        if (named == chemistryNames.end())
+            return r.fail(where, "il tipo di pile " + plantext::quoted(chemistry) + " non è tra quelli conosciuti.");
+        plan.supply.chemistry = named->chemistry;
+    }
     r.scope = Scope::File;
 }
 
@@ -464,6 +521,10 @@ void readGroup(const json& item, std::size_t index, long long version, Reader& r
     r.text(item, "perString", where, g.perString);
     if (version >= 2 && !r.failed())
         readGroupScene(item, where, r, g);
+    if (version >= 3 && !r.failed()) {
+        r.text(item, "wireLengthM", where, g.wireLengthM);
+        r.text(item, "wireSection", where, g.wireSection);
+    }
 }
 
 void readGroups(const json& doc, long long version, Reader& r, Plan& plan)
@@ -514,22 +575,28 @@ std::string serializePlan(const Plan& plan)
             {"onRail", g.onRail},
             {"output", g.output},
             {"outputLimit", outputLimitInfo(g.outputLimit).name},
+            {"wireLengthM", g.wireLengthM},
+            {"wireSection", g.wireSection},
         });
     }
     json phases = json::array();
     for (const auto& p : plan.phases)
         phases.push_back({{"name", p.name}, {"sharePercent", p.sharePercent}});
+    json supply = {
+        {"kind", supplyKindName(plan.supply.kind)},
+        {"voltage", plan.supply.voltage},
+        {"ratingMa", plan.supply.ratingMa},
+        {"capacityMah", plan.supply.capacityMah},
+    };
+    // Only a battery has cells.
+    if (plan.supply.kind == SupplyKind::Battery)
+        supply["chemistry"] = chemistryName(plan.supply.chemistry);
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},
-        {"supply",
-         {
-             {"kind", plan.supply.kind == SupplyKind::Adapter ? adapterName : batteryName},
-             {"voltage", plan.supply.voltage},
-             {"ratingMa", plan.supply.ratingMa},
-             {"capacityMah", plan.supply.capacityMah},
-         }},
+        {"supply", supply},
         {"eveningHours", plan.eveningHours},
+        {"wireDropPercent", plan.wireDropPercent},
         {"phases", phases},
         {"rail",
          {
@@ -571,12 +638,15 @@ PlanParse parsePlan(std::string_view text)
     Reader r;
     Plan plan;
     // A version 1 file has none of the scene's fields: its groups are LEDs
-    // with resistors lit sempre, in the default phases, with no rail.
+    // with resistors lit sempre, in the default phases, with no rail. Before
+    // version 3 no group has a wire and the margin is the default.
     const long long version = readHeader(doc, r);
     if (!r.failed())
-        readSupply(doc, r, plan);
+        readSupply(doc, version, r, plan);
     if (!r.failed())
         r.text(doc, "eveningHours", "", plan.eveningHours);
+    if (!r.failed() && version >= 3)
+        r.text(doc, "wireDropPercent", "", plan.wireDropPercent);
     if (!r.failed() && version >= 2)
         readPhases(doc, r, plan);
     if (!r.failed() && version >= 2)

@@ -6,6 +6,7 @@
 #include "core/shared/numtext.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_text.h"
+#include "core/planner/plan_wire.h"
 
 using namespace plantext;
 
@@ -22,33 +23,114 @@ struct ResistorCount {
     double leastPower = 0;  // orders the classes of one value from the smallest
 };
 
+// A supply's word in the list; a preset whose name starts with it is not
+// named again.
+std::string_view supplyWord(SupplyKind kind)
+{
+    switch (kind) {
+    case SupplyKind::Adapter: return "Alimentatore";
+    case SupplyKind::Battery: return "Batteria";
+    case SupplyKind::UnregulatedAdapter: return "Alimentatore non stabilizzato";
+    case SupplyKind::Transformer: return "Trasformatore";
+    case SupplyKind::PowerBank: return "Power bank";
+    }
+    return "Alimentatore";
+}
+
+// Alkaline cells are what a battery has always been here, and are not said.
+bool saysChemistry(std::string_view presetName, Chemistry chemistry)
+{
+    const std::string name = lowerAscii(presetName);
+    switch (chemistry) {
+    case Chemistry::Alkaline: return true;
+    case Chemistry::NiMH: return name.find("nimh") != std::string::npos;
+    case Chemistry::Lead: return name.find("piombo") != std::string::npos;
+    }
+    return false;
+}
+
 std::string supplyItem(const Supply& supply, std::string_view sep)
 {
-    const bool adapter = supply.kind == SupplyKind::Adapter;
-    std::string item = adapter ? "Alimentatore" : "Batteria";
+    std::string item(supplyWord(supply.kind));
     // A voltage that cannot be used ("1E999" reads as an infinity) is left
     // for the supply's reason to explain, not written as "Inf V".
     if (const double v = readPlanNumber(supply.voltage); v > 0 && v <= maxSupplyVolts)
-        item += " " + volts(v, sep);
-    if (const auto preset = matchingSupplyPreset(supply)) {
+        item += " " + volts(v, sep) + (supply.kind == SupplyKind::Transformer ? "~" : "");
+    const bool battery = supply.kind == SupplyKind::Battery;
+    std::vector<std::string> said;
+    bool chemistrySaid = !battery || supply.chemistry == Chemistry::Alkaline;
+    if (const auto preset = matchingSupplyPreset(supply);
+        preset && (!battery || supplyPresets()[*preset].chemistry == supply.chemistry)) {
         const std::string_view name = supplyPresets()[*preset].name;
-        if (!name.starts_with("alimentatore") && !name.starts_with("batteria"))
-            item += " (" + std::string(name) + ")";
+        const std::string lower = lowerAscii(name);
+        if (!lower.starts_with("alimentatore") && !lower.starts_with("batteria") &&
+            !lower.starts_with("trasformatore") && !lower.starts_with("power bank"))
+            said.emplace_back(name);
+        chemistrySaid = chemistrySaid || saysChemistry(name, supply.chemistry);
     }
+    if (!chemistrySaid)
+        said.emplace_back(chemistryInfo(supply.chemistry).name);
+    for (std::size_t i = 0; i < said.size(); ++i)
+        item += (i ? ", " : " (") + said[i] + (i + 1 == said.size() ? ")" : "");
     return item;
 }
 
 std::string supplyDetail(const Supply& supply, const SupplyVerdict& verdict, std::string_view sep)
 {
-    if (supply.kind == SupplyKind::Battery) {
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    std::string detail;
+    if (kind.capacity) {
         const double capacity = readPlanNumber(supply.capacityMah);
-        return capacity > 0 && capacity <= maxSupplyFigure ? displayText(capacity, sep) + " mAh" : std::string();
+        if (capacity > 0 && capacity <= maxSupplyFigure)
+            detail = displayText(capacity, sep) + " mAh";
+    } else if (verdict.neededRatingMa) {
+        detail = "da almeno " + current(*verdict.neededRatingMa / 1000, sep);
+    } else if (verdict.ratingAmps) {
+        detail = "da " + current(*verdict.ratingAmps, sep);
     }
-    if (verdict.neededRatingMa)
-        return "da almeno " + current(*verdict.neededRatingMa / 1000, sep);
-    if (verdict.ratingAmps)
-        return "da " + current(*verdict.ratingAmps, sep);
-    return {};
+    // Its alternating voltage is made direct by a bridge and smoothed.
+    if (supply.kind == SupplyKind::Transformer)
+        detail += std::string(detail.empty() ? "" : ", ") + "con ponte raddrizzatore e condensatore";
+    return detail;
+}
+
+// The fuses by value, the main one with the branches'.
+void addFuseRows(const PlanResult& result, std::size_t groups, std::string_view sep, std::vector<ShoppingRow>& rows)
+{
+    std::map<double, int> fuses;
+    for (std::size_t i = 0; i < groups; ++i)
+        if (const GroupResult& g = result.groups[i]; g.possible() && g.fuse.amps)
+            ++fuses[*g.fuse.amps];
+    if (result.mainFuse.amps)
+        ++fuses[*result.mainFuse.amps];
+    for (const auto& [amps, quantity] : fuses)
+        rows.push_back({ShoppingKind::Fuse, quantity, "Fusibile " + displayText(amps, sep) + " A",
+                        "5×20 mm rapido, con portafusibile"});
+}
+
+// The wires by section, thinnest first: both conductors of every run.
+void addWireRows(const Plan& plan, const PlanResult& result, std::size_t groups, std::string_view sep,
+                 std::vector<ShoppingRow>& rows)
+{
+    struct Run {
+        double metres = 0;  // one way, summed
+        bool insulated = true;
+    };
+    std::map<std::pair<double, std::string>, Run> wires;
+    for (std::size_t i = 0; i < groups; ++i) {
+        const GroupResult& g = result.groups[i];
+        if (!g.possible() || !g.wire.present)
+            continue;
+        const std::string& typed = plan.groups[i].wireSection;
+        Run& run = wires[{g.wire.mm2, planwire::wireName(typed, sep)}];
+        run.metres += g.wire.lengthM;
+        run.insulated = planwire::readWire(typed).form != planwire::WireForm::Diameter;
+    }
+    for (const auto& [key, run] : wires) {
+        const double conductor = 2 * run.metres;
+        rows.push_back({ShoppingKind::Wire, static_cast<int>(std::ceil(conductor * (1 - 1e-12))), "Filo " + key.second,
+                        "2 × " + displayText(run.metres, sep) + " m" + (run.insulated ? " (rosso e nero)" : "")});
+    }
 }
 
 // A ready-made part as it is bought: quantity, item and detail.
@@ -137,6 +219,8 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
     if (plan.rail.kind != RailKind::None && result.rail.reason.empty() && !result.rail.item.empty())
         list.rows.push_back({ShoppingKind::Part, 1, result.rail.item,
                              result.rail.needsHeatsink ? "con dissipatore" : std::string()});
+    addFuseRows(result, n, sep, list.rows);
+    addWireRows(plan, result, n, sep, list.rows);
     list.rows.push_back({ShoppingKind::Supply, 1, supplyItem(plan.supply, sep),
                          supplyDetail(plan.supply, result.verdict, sep)});
 

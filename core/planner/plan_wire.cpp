@@ -1,22 +1,27 @@
 #include "core/planner/plan_wire.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
+
+#include "core/calculator/notice.h"
+#include "core/shared/numtext.h"
+#include "core/planner/plan_cycle.h"
+#include "core/planner/plan_text.h"
+
+using namespace plantext;
 
 namespace {
 
-constexpr std::array<WirePreset, 10> wires = {{
-    {"smaltato 0,1 mm", 0.00785},
-    {"smaltato 0,2 mm", 0.0314},
-    {"AWG 30", 0.0509},
-    {"AWG 28", 0.0810},
-    {"0,14 mm²", 0.14},
-    {"0,25 mm²", 0.25},
-    {"0,5 mm²", 0.5},
-    {"0,75 mm²", 0.75},
-    {"1 mm²", 1.0},
-    {"1,5 mm²", 1.5},
-}};
+// Thinnest first. Their sections are read from their texts, so that a
+// preset picked in the window reads back as the section proposed.
+constexpr std::array<std::string_view, 11> wireTexts = {
+    "smaltato 0,1 mm", "smaltato 0,2 mm", "AWG 30", "AWG 28", "0,14 mm²", "0,25 mm²",
+    "0,5 mm²",         "0,75 mm²",        "1 mm²",  "1,5 mm²", "2,5 mm²",
+};
 
+// IEC 60127-2's R10 steps for 5 x 20 mm fast fuses, 100 mA to 10 A.
 constexpr std::array<double, 21> fuses = {0.1,  0.125, 0.16, 0.2, 0.25, 0.315, 0.4, 0.5, 0.63, 0.8, 1,
                                           1.25, 1.6,   2,    2.5, 3.15, 4,     5,   6.3, 8,    10};
 
@@ -26,17 +31,403 @@ constexpr std::array<std::string_view, 3> safety = {
     "Un fusibile per ogni ramo, vicino all'alimentazione.",
 };
 
+// Thin hook-up wire bundled in moss and cork has no air to cool it: 4 A per
+// mm2 keeps it barely warm. From 0.5 mm2 the wire is flexible cord, rated
+// by the table of cord sections against an appliance's current in
+// IEC 60335-1.
+constexpr double thinAmpsPerMm2 = 4;
+struct Cord {
+    double mm2;
+    double amps;
+};
+constexpr std::array<Cord, 5> cords = {{{0.5, 3}, {0.75, 6}, {1, 10}, {1.5, 16}, {2.5, 25}}};
+
+// What a section may be: a hair of enamelled wire to a thick cable.
+constexpr double thinnestMm2 = 0.001;
+constexpr double thickestMm2 = 100;
+// A wire longer than this is not a scene's; it would only risk the sums.
+constexpr double longestWireMetres = 1000;
+// The margin's default and its bounds, percent.
+constexpr double defaultDropPercent = 3;
+constexpr double leastDropPercent = 0.1;
+constexpr double mostDropPercent = 50;
+// The thinnest gauge read, AWG 40 (0.005 mm2); AWG 0 is 53 mm2.
+constexpr double thinnestAwg = 40;
+
+// The text after a prefix word, when text starts with it.
+bool takePrefix(std::string_view& text, std::string_view word)
+{
+    if (!text.starts_with(word))
+        return false;
+    text = trimmed(text.substr(word.size()));
+    return true;
+}
+
+bool isDiameterSign(std::string_view& text)
+{
+    // ø, Ø and the diameter sign ⌀; lowerAscii leaves them as they are.
+    return takePrefix(text, "\xC3\xB8") || takePrefix(text, "\xC3\x98") || takePrefix(text, "\xE2\x8C\x80");
+}
+
+double awgMm2(double gauge)
+{
+    const double d = 0.127 * std::pow(92.0, (36 - gauge) / 39);
+    return std::numbers::pi / 4 * d * d;
+}
+
+std::string sectionText(double mm2, std::string_view sep) { return rounded(mm2, 3, sep) + " mm²"; }
+
+// "0,14 mm²" for a section as a section, "AWG 26 (0,129 mm²)", "smaltato ø 0,1 mm".
+std::string wireCalled(const planwire::WireReading& w, std::string_view sep)
+{
+    switch (w.form) {
+    case planwire::WireForm::Awg: return "AWG " + displayText(w.typed, sep) + " (" + sectionText(w.mm2, sep) + ")";
+    case planwire::WireForm::Diameter: return "smaltato ø " + displayText(w.typed, sep) + " mm";
+    case planwire::WireForm::Section: break;
+    }
+    return sectionText(w.mm2, sep);
+}
+
+// The smallest fuse at or above amps, allowing for the last bits of a product.
+std::optional<double> fuseFor(double amps)
+{
+    for (double f : fuses)
+        if (f >= amps * (1 - 1e-12))
+            return f;
+    return std::nullopt;
+}
+
+double ohmsOf(double lengthM, double mm2) { return 2 * lengthM * copperOhmMm2PerMetre / mm2; }
+
+// The LED strings' current through a wire of `ohms`: each string of n LEDs
+// with its resistor R_k is a source of (V' - n Vf) / R_k while it conducts,
+// so the whole is A / (1 + B ohms), A the sum of count (V - n Vf) / R_k and
+// B the sum of count / R_k. A string that the drop would take below its
+// LEDs' voltage is dark and leaves the sums.
+double stringsThroughWire(const GroupResult& g, double ohms)
+{
+    std::array<bool, 2> lit = {true, true};
+    double amps = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        double a = 0, b = 0;
+        for (std::size_t k = 0; k < g.kinds.size() && k < lit.size(); ++k)
+            if (lit[k]) {
+                const StringResult& s = g.kinds[k];
+                a += s.count * (g.feedVolts - s.leds * g.forwardVolts) / s.chosen;
+                b += s.count / s.chosen;
+            }
+        amps = a / (1 + b * ohms);
+        const double reaching = g.feedVolts - amps * ohms;
+        bool changed = false;
+        for (std::size_t k = 0; k < g.kinds.size() && k < lit.size(); ++k)
+            if (lit[k] && reaching < g.kinds[k].leds * g.forwardVolts) {
+                lit[k] = false;
+                changed = true;
+            }
+        if (!changed)
+            break;
+    }
+    return std::max(amps, 0.0);
+}
+
+// The lowest voltage a ready-made part works on, 0 for LEDs with resistors.
+double partLowestVolts(const Group& group)
+{
+    switch (group.kind) {
+    case GroupKind::LedResistor: return 0;
+    case GroupKind::Flicker: return flickerLowestVolts;
+    default: return readPlanNumber(group.ratedVoltage) * (1 - partVoltageTolerance);
+    }
+}
+
+struct Margin {
+    double share = defaultDropPercent / 100;
+    std::string notice;  // "" when the box reads as a margin
+};
+
+Margin dropMargin(const Plan& plan, std::string_view sep)
+{
+    Margin m;
+    const std::string& text = plan.wireDropPercent;
+    if (isBlank(text))
+        return m;
+    const NumberScan scan = scanNumber(text, DecimalMark::PointOrComma);
+    const std::string name = std::string(fieldWireDrop) + ": " + quoted(trimmed(text));
+    const std::string used = ": si usa " + displayText(defaultDropPercent, sep) + " %.";
+    if (!scan.found) {
+        m.notice = name + " non è un numero" + used;
+    } else if (!(scan.value >= leastDropPercent && scan.value <= mostDropPercent)) {
+        m.notice = name + " è fuori dai limiti, da " + displayText(leastDropPercent, sep) + " a " +
+                   displayText(mostDropPercent, sep) + " %" + used;
+    } else {
+        m.share = scan.value / 100;
+        m.notice = readingSentence(fieldWireDrop, text, Unit::Percent, ReadingRules::Planner, sep);
+    }
+    return m;
+}
+
+std::string sectionNotice(std::string_view text)
+{
+    if (isBlank(text))
+        return {};
+    const std::string name = std::string(fieldWireSection) + ": " + quoted(trimmed(text));
+    switch (planwire::readWire(text).status) {
+    case planwire::WireStatus::Ambiguous:
+        return name + " non dice se è la sezione o il diametro: scrivere per esempio 0.5 mm² per la sezione, "
+                      "ø 0.5 mm per il diametro.";
+    case planwire::WireStatus::OutOfRange:
+        return name + " è fuori dai limiti, da 0.001 a 100 mm²: non se ne tiene conto.";
+    case planwire::WireStatus::Unreadable:
+        return name + " non si legge come una sezione: scrivere per esempio 0.14 mm², AWG 26 o ø 0.1 mm (filo "
+                      "smaltato).";
+    case planwire::WireStatus::Ok: break;
+    }
+    return {};
+}
+
+// "il 4,5 %", "l'8,2 %", "l'11 %", "lo 0,5 %": a share in percent to so many
+// digits, with its article, which elides before a number said with a vowel.
+std::string percentWithArticle(double share, int digits, std::string_view sep)
+{
+    const std::string shown = rounded(share * 100, digits, sep);
+    const std::string whole = shown.substr(0, shown.find_first_not_of("0123456789"));
+    const std::string_view article = shown[0] == '8' || whole == "1" || whole == "11" ? "l'"
+                                     : whole == "0"                                   ? "lo "
+                                                                                      : "il ";
+    return std::string(article) + shown + " %";
+}
+
+void addNotice(std::vector<std::string>& notices, std::string notice)
+{
+    if (!notice.empty())
+        notices.push_back(std::move(notice));
+}
+
 }  // namespace
 
-std::optional<double> readWireSection(std::string_view) { return std::nullopt; }
-std::span<const WirePreset> wirePresets() { return wires; }
-double wireAmpacity(double mm2) { return mm2 * 4; }
+std::optional<double> readWireSection(std::string_view text)
+{
+    const planwire::WireReading w = planwire::readWire(text);
+    if (w.status != planwire::WireStatus::Ok)
+        return std::nullopt;
+    return w.mm2;
+}
+
+std::span<const WirePreset> wirePresets()
+{
+    static const std::array<WirePreset, wireTexts.size()> presets = [] {
+        std::array<WirePreset, wireTexts.size()> p{};
+        for (std::size_t i = 0; i < wireTexts.size(); ++i)
+            p[i] = {wireTexts[i], readWireSection(wireTexts[i]).value_or(0)};
+        return p;
+    }();
+    return presets;
+}
+
+double wireAmpacity(double mm2)
+{
+    if (!(mm2 > 0))
+        return 0;
+    if (mm2 < cords.front().mm2 * (1 - 1e-9))
+        return thinAmpsPerMm2 * mm2;
+    double amps = cords.front().amps;
+    for (const Cord& c : cords)
+        if (c.mm2 <= mm2 * (1 + 1e-9))
+            amps = c.amps;
+    return amps;
+}
+
 std::span<const double> fuseRatings() { return fuses; }
 std::span<const std::string_view> safetyLines() { return safety; }
 
 namespace planwire {
 
-void fillWire(const Plan&, std::size_t, GroupResult&, std::string_view) {}
-void fillMainFuse(const Plan&, PlanResult&, std::string_view) {}
+WireReading readWire(std::string_view text)
+{
+    WireReading w;
+    const std::string lower = lowerAscii(trimmed(text));
+    std::string_view t = lower;
+    if (t.empty())
+        return w;
+    bool diameter = false, awg = false;
+    takePrefix(t, "filo");
+    if (takePrefix(t, "smaltato"))
+        diameter = true;
+    if (takePrefix(t, "diametro") || isDiameterSign(t))
+        diameter = true;
+    if (!diameter && takePrefix(t, "awg"))
+        awg = true;
+    const NumberScan scan = scanNumber(t, DecimalMark::PointOrComma);
+    if (!scan.found)
+        return w;
+    const std::string_view unit = trimmed(t.substr(scan.end));
+    if (diameter) {
+        if (!unit.empty() && unit != "mm")
+            return w;
+    } else if (awg) {
+        if (!unit.empty())
+            return w;
+    } else if (unit == "awg") {
+        awg = true;
+    } else if (unit == "mm") {
+        w.status = WireStatus::Ambiguous;
+        return w;
+    } else if (!unit.empty() && unit != "mm²" && unit != "mm2" && unit != "mmq") {
+        return w;
+    }
+    const double x = scan.value;
+    w.typed = x;
+    w.form = diameter ? WireForm::Diameter : awg ? WireForm::Awg : WireForm::Section;
+    if (awg && (x != std::floor(x) || !(x >= 0)))
+        return w;
+    const double mm2 = diameter ? std::numbers::pi / 4 * x * x : awg ? awgMm2(std::min(x, thinnestAwg + 1)) : x;
+    if (!(mm2 >= thinnestMm2 * (1 - 1e-12) && mm2 <= thickestMm2 * (1 + 1e-12)) || (awg && x > thinnestAwg)) {
+        w.status = WireStatus::OutOfRange;
+        return w;
+    }
+    w.mm2 = mm2;
+    w.status = WireStatus::Ok;
+    return w;
+}
+
+std::string wireName(std::string_view typed, std::string_view sep)
+{
+    const WireReading w = readWire(typed);
+    return w.status == WireStatus::Ok ? wireCalled(w, sep) : std::string();
+}
+
+void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_view sep)
+{
+    const Group& group = plan.groups[index];
+    WireResult& w = g.wire;
+    addNotice(g.notices, readingSentence(fieldWireLength, group.wireLengthM, Unit::Metre, ReadingRules::Planner, sep));
+    addNotice(g.notices, sectionNotice(group.wireSection));
+    const double feed = g.feedVolts;
+    const double load = g.current;  // the heaviest the branch draws: everything lit at full brightness
+
+    // Without a wire the branch's fuse still follows its load.
+    FuseResult& f = g.fuse;
+    const std::optional<double> fuse = fuseFor(fuseLoadFactor * load);
+
+    const double length = readPlanNumber(group.wireLengthM);
+    const bool hasLength = !isBlank(group.wireLengthM) && length > 0 && length <= longestWireMetres;
+    if (!isBlank(group.wireLengthM) && std::isfinite(length) && length > longestWireMetres)
+        g.notices.push_back(std::string(fieldWireLength) + ": " + quoted(trimmed(group.wireLengthM)) +
+                            " è più di " + displayText(longestWireMetres, sep) + " m: non se ne tiene conto.");
+    const std::optional<double> mm2 = isBlank(group.wireSection) ? std::nullopt : readWireSection(group.wireSection);
+    if (mm2 && isBlank(group.wireLengthM))
+        g.notices.push_back(std::string(fieldWireSection) +
+                            ": senza la lunghezza del filo non si calcola quanto cade.");
+
+    const double margin = dropMargin(plan, sep).share;
+    if (hasLength) {
+        w.lengthM = length;
+        // The thinnest that keeps the drop within the margin at the full
+        // load and carries the fuse that protects it.
+        const double carried = std::max(load, fuse.value_or(load));
+        for (const WirePreset& p : wirePresets()) {
+            const double drop = load * ohmsOf(length, p.mm2);
+            if (drop <= margin * feed * (1 + 1e-9) && wireAmpacity(p.mm2) >= carried * (1 - 1e-12)) {
+                w.proposedMm2 = p.mm2;
+                w.proposedText = std::string(p.text);
+                break;
+            }
+        }
+    }
+
+    const bool leds = group.kind == GroupKind::LedResistor;
+    const std::string name = mm2 ? wireCalled(readWire(group.wireSection), sep) : std::string();
+    if (hasLength && mm2) {
+        w.present = true;
+        w.mm2 = *mm2;
+        w.ohms = ohmsOf(length, *mm2);
+        w.current = leds ? stringsThroughWire(g, w.ohms) : load;
+        w.dropVolts = std::min(w.current * w.ohms, feed);
+        w.dropShare = feed > 0 ? w.dropVolts / feed : 0;
+        w.ampacity = wireAmpacity(*mm2);
+        w.overMargin = w.dropShare > margin * (1 + 1e-9);
+        w.overAmpacity = load > w.ampacity * (1 + 1e-12);
+        w.text = displayText(length, sep) + " m di filo " + name + ", andata e ritorno " +
+                 rounded(w.ohms, 3, sep) + " Ohm: cade " + rounded(w.dropVolts, 3, sep) + " V (" +
+                 rounded(w.dropShare * 100, 2, sep) + " % di " + volts(feed, sep) + ")";
+        if (leds)
+            w.text += "; la corrente scende da " + current(load, sep) + " a " + current(w.current, sep) + ".";
+        else
+            w.text += " a " + current(load, sep) + ".";
+
+        const std::string thicker =
+            w.proposedMm2 ? "serve almeno " + w.proposedText + "." : "serve un filo più grosso o più corto.";
+        if (w.overAmpacity)
+            g.notices.push_back("Filo: il gruppo assorbe " + current(load, sep) + " e il filo " + name +
+                                " ne regge " + current(w.ampacity, sep) + ": scalda; " + thicker);
+        else if (fuse && *fuse > w.ampacity * (1 + 1e-12))
+            g.notices.push_back("Filo: il fusibile del ramo, " + displayText(*fuse, sep) + " A, non protegge il filo " +
+                                name + ", che regge " + current(w.ampacity, sep) + "; " + thicker);
+        if (w.overMargin)
+            g.notices.push_back("Filo: cade " + percentWithArticle(w.dropShare, 2, sep) + " della tensione, oltre " +
+                                percentWithArticle(margin, 3, sep) + " scelto; " + thicker);
+        if (const double lowest = partLowestVolts(group); lowest > 0 && feed - w.dropVolts < lowest * (1 - 1e-9))
+            g.notices.push_back("Filo: al gruppo arrivano " + rounded(feed - w.dropVolts, 3, sep) + " V, sotto i " +
+                                rounded(lowest, 3, sep) + " V con cui funziona; " + thicker);
+    }
+
+    const std::string loadText = "il ramo assorbe fino a " + current(load, sep);
+    if (!fuse) {
+        f.text = "Nessun fusibile da 5×20 mm basta: " + loadText + "; dividere il gruppo su più rami.";
+    } else if (w.present && *fuse > w.ampacity * (1 + 1e-12)) {
+        f.wireTooThin = true;
+        f.text = "Nessun fusibile protegge il filo: " + loadText + " e vuole almeno " + displayText(*fuse, sep) +
+                 " A, ma il filo " + name + " ne regge " + current(w.ampacity, sep) + "; serve un filo più grosso" +
+                 (w.proposedMm2 ? ", almeno " + w.proposedText : std::string()) + ".";
+    } else {
+        f.amps = fuse;
+        f.text = "Fusibile " + displayText(*fuse, sep) + " A: " + loadText;
+        f.text += w.present ? "; il filo ne regge " + current(w.ampacity, sep) + "." : ".";
+    }
+}
+
+void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
+{
+    addNotice(result.supplyNotices, dropMargin(plan, sep).notice);
+    if (!result.supplyReason.empty() || result.totals.groups == 0)
+        return;
+    // PWM dims a group by switching its whole current on and off: a fuse
+    // warms with the current while it flows, so each phase counts its
+    // groups at full brightness.
+    double peak = result.totals.current;
+    if (!plan.phases.empty()) {
+        const double supply = supplyRange(plan.supply, sep).nominal;
+        peak = 0;
+        for (std::size_t p = 0; p < plan.phases.size(); ++p) {
+            double direct = 0, out = 0;
+            for (std::size_t i = 0; i < result.groups.size() && i < plan.groups.size(); ++i)
+                if (result.groups[i].possible() && plancycle::brightnessIn(plan.groups[i], p) > 0)
+                    (plan.groups[i].onRail ? out : direct) += result.groups[i].current;
+            peak = std::max(peak, direct + plancycle::railInput(plan, result.rail, supply, out));
+        }
+    }
+    if (!(peak > 0))
+        return;
+    FuseResult& f = result.mainFuse;
+    const bool cycled = !plan.phases.empty() &&
+                        std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return !g.always; });
+    const std::string load = current(peak, sep) + (cycled ? " nella fase più pesante, a piena luce" : "");
+    f.amps = fuseFor(fuseLoadFactor * peak);
+    if (!f.amps) {
+        f.text = "Nessun fusibile generale da 5×20 mm basta: il carico arriva a " + load +
+                 "; dividere la scena su più alimentazioni, ognuna col suo fusibile.";
+        return;
+    }
+    std::string_view after = "l'alimentatore";
+    switch (plan.supply.kind) {
+    case SupplyKind::Battery: after = "la batteria"; break;
+    case SupplyKind::Transformer: after = "il ponte raddrizzatore"; break;
+    case SupplyKind::PowerBank: after = "il power bank"; break;
+    case SupplyKind::Adapter:
+    case SupplyKind::UnregulatedAdapter: break;
+    }
+    f.text = "Fusibile generale " + displayText(*f.amps, sep) + " A, subito dopo " + std::string(after) +
+             ": il carico arriva a " + load + ".";
+}
 
 }  // namespace planwire

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/planner/plan.h"
 #include "tests/core/plan_scene.h"
@@ -55,7 +56,7 @@ TEST(PlanFile, RoundTripKeepsEveryField)
 TEST(PlanFile, NamesTheFormatAndItsVersion)
 {
     const std::string text = serializePlan(exampleScene("12"));
-    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 2,\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 3,\n", 0), 0u) << text;
     EXPECT_NE(text.find("\"name\": \"Stella cometa\""), std::string::npos) << "UTF-8 as it is, not escaped";
     EXPECT_EQ(text.back(), '\n');
 }
@@ -112,20 +113,22 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         {"another format", edited(good, "\"luci-presepio\"", "\"altro\""),
          refused + "non è un progetto di luci-presepio."},
         {"no format", edited(good, "\"format\"", "\"formato\""), refused + "non è un progetto di luci-presepio."},
-        {"newer version", edited(good, "\"version\": 2", "\"version\": 3"),
-         refused + "è stato scritto da una versione più recente del programma (formato 3); questa legge fino al "
-                   "formato 2."},
-        {"version as text", edited(good, "\"version\": 2", "\"version\": \"1\""),
+        {"newer version", edited(good, "\"version\": 3", "\"version\": 4"),
+         refused + "è stato scritto da una versione più recente del programma (formato 4); questa legge fino al "
+                   "formato 3."},
+        {"version as text", edited(good, "\"version\": 3", "\"version\": \"1\""),
          refused + "la versione del formato non è valida."},
-        {"version zero", edited(good, "\"version\": 2", "\"version\": 0"),
+        {"version zero", edited(good, "\"version\": 3", "\"version\": 0"),
          refused + "la versione del formato non è valida."},
-        {"version with a fraction", edited(good, "\"version\": 2", "\"version\": 2.5"),
+        {"version with a fraction", edited(good, "\"version\": 3", "\"version\": 2.5"),
          refused + "la versione del formato non è valida."},
         {"no version", edited(good, "\"version\"", "\"versione\""), inside + "Manca il campo «versione»."},
         {"no supply", edited(good, "\"supply\"", "\"supplies\""), inside + "Manca il campo «alimentazione»."},
         {"supply not an object", edited(groupsOf(0), supplyObject, "12"),
          inside + "L'alimentazione non è descritta come un oggetto."},
         {"unknown supply", edited(good, "\"adapter\"", "\"solare\""),
+         inside + "Alimentazione: il tipo di alimentazione «solare» non è tra quelli conosciuti."},
+        {"unknown supply in a version 1 file", edited(groupsOf(0), "\"adapter\"", "\"solare\""),
          inside + "Alimentazione: il tipo «solare» non è né un alimentatore né una batteria."},
         {"voltage as a number", edited(good, "\"voltage\": \"12\"", "\"voltage\": 12"),
          inside + "Alimentazione: il campo «tensione di alimentazione» non è un testo."},
@@ -171,7 +174,7 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
     }
 }
 
-// A version 2 file with one group of every kind and a rail.
+// A file with one group of every kind and a rail.
 std::string sceneFile() { return serializePlan(workedScene(SupplyKind::Adapter)); }
 
 TEST(PlanFile, SceneFieldsAreReadWithTheSameCare)
@@ -188,7 +191,7 @@ TEST(PlanFile, SceneFieldsAreReadWithTheSameCare)
         std::string error;
     };
     const Case cases[] = {
-        {"no phases in a version 2 file", edited(good, "\"phases\": [\n    {", "\"fasi\": [\n    {"),
+        {"no phases, which every file from version 2 on has", edited(good, "\"phases\": [\n    {", "\"fasi\": [\n    {"),
          inside + "Manca il campo «elenco delle fasi»."},
         {"too many phases", edited(good, "\"phases\": [", "\"phases\": " + thirteen + ", \"x\": ["),
          inside + "Il campo «elenco delle fasi» ha 13 fasi: al massimo 12."},
@@ -266,12 +269,180 @@ TEST(PlanFile, VersionOneFilesOpenAsLedsLitSempre)
         for (const auto& phase : now.cycle.phases)
             EXPECT_EQ(phase.current, now.totals.current) << phase.name;
         EXPECT_EQ(shoppingList(plan, now, ",").text, shoppingList(atOnce, before, ",").text);
-        // Saved again it is a version 2 file of the same plan.
+        // Saved again it is a version 3 file of the same plan.
         const PlanParse again = parsePlan(serializePlan(plan));
         ASSERT_TRUE(again.plan) << again.error;
         EXPECT_EQ(*again.plan, plan);
     }
     EXPECT_GE(opened, 5) << "the example and the corpus hold version 1 files";
+}
+
+TEST(PlanFile, RoundTripOfTheSuppliesAndTheWires)
+{
+    std::vector<Plan> plans;
+    for (const auto& kind : supplyKinds()) {
+        Plan plan = exampleScene("12");
+        plan.supply = {kind.kind, "12", kind.rated ? "1500" : "", kind.capacity ? "10000" : ""};
+        plans.push_back(plan);
+    }
+    for (const auto& chemistry : chemistries()) {
+        Plan plan = exampleScene("4,8");
+        plan.supply = {SupplyKind::Battery, "4,8", "", "2000", chemistry.chemistry};
+        plans.push_back(plan);
+    }
+    Plan wired = workedScene(SupplyKind::Transformer);
+    wired.wireDropPercent = "2,5 %";
+    const char* wires[][2] = {{"3", "AWG 26"}, {"1,5 m", "ø 0,1 mm"}, {"", "0,14 mm²"}, {"12", ""},
+                              {"2", "smaltato 0,2 mm"}, {"-1", "filo «rosso»"}};
+    for (std::size_t i = 0; i < wired.groups.size(); ++i) {
+        wired.groups[i].wireLengthM = wires[i][0];
+        wired.groups[i].wireSection = wires[i][1];
+    }
+    plans.push_back(wired);
+    for (const Plan& plan : plans) {
+        SCOPED_TRACE(std::string(supplyKindInfo(plan.supply.kind).name) + " " +
+                     std::string(chemistryInfo(plan.supply.chemistry).name));
+        const std::string text = serializePlan(plan);
+        const PlanParse back = parsePlan(text);
+        ASSERT_TRUE(back.plan) << back.error;
+        EXPECT_EQ(*back.plan, plan);
+        EXPECT_TRUE(back.notices.empty());
+        EXPECT_EQ(serializePlan(*back.plan), text);
+        EXPECT_EQ(text.find("\"chemistry\"") != std::string::npos, plan.supply.kind == SupplyKind::Battery)
+            << "only a battery has cells";
+    }
+    // A chemistry left over from a battery is not kept for another kind.
+    Plan adapter = exampleScene("12");
+    adapter.supply.chemistry = Chemistry::NiMH;
+    const PlanParse back = parsePlan(serializePlan(adapter));
+    ASSERT_TRUE(back.plan) << back.error;
+    EXPECT_EQ(back.plan->supply.chemistry, Chemistry::Alkaline);
+}
+
+TEST(PlanFile, NewFieldsAreReadWithTheSameCare)
+{
+    Plan battery = exampleScene("12");
+    battery.supply = {SupplyKind::Battery, "12", "", "7000", Chemistry::Lead};
+    const std::string good = serializePlan(battery);
+    const std::string adapter = serializePlan(exampleScene("12"));
+    const std::string inside = "Il file non si può aprire. ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"an unknown chemistry", edited(good, "\"lead\"", "\"litio\""),
+         inside + "Alimentazione: il tipo di pile «litio» non è tra quelli conosciuti."},
+        {"a battery without its chemistry", edited(good, ",\n    \"chemistry\": \"lead\"", ""),
+         inside + "Alimentazione: manca il campo «tipo di pile»."},
+        {"a chemistry as a number", edited(good, "\"lead\"", "3"),
+         inside + "Alimentazione: il campo «tipo di pile» non è un testo."},
+        {"a kind of version 3 in a version 2 file",
+         edited(edited(adapter, "\"version\": 3", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
+         inside + "Alimentazione: il tipo «transformer» non è né un alimentatore né una batteria."},
+        {"no margin", edited(good, "\"wireDropPercent\"", "\"drop\""),
+         inside + "Manca il campo «caduta massima nei fili»."},
+        {"a margin as a number", edited(good, "\"wireDropPercent\": \"3\"", "\"wireDropPercent\": 3"),
+         inside + "Il campo «caduta massima nei fili» non è un testo."},
+        {"a group without its wire's length", edited(good, "\"wireLengthM\": \"\",", ""),
+         inside + "Gruppo 1: manca il campo «lunghezza del filo»."},
+        {"a section too long",
+         edited(good, "\"wireSection\": \"\"", "\"wireSection\": \"" + std::string(65, '1') + "\""),
+         inside + "Gruppo 1: il campo «sezione del filo» è troppo lungo (65 byte, al massimo 64)."},
+        {"a section twice", edited(good, "\"wireSection\": \"\"", "\"wireSection\": \"\", \"wireSection\": \"1\""),
+         inside + "Gruppo 1: il campo «sezione del filo» compare due volte."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_FALSE(r.plan);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(PlanFile, EarlierVersionsOpenWithTheSameNominalResults)
+{
+    // As the earlier versions wrote them: no chemistry, no wires, no margin.
+    const std::string versionOne = R"({"format": "luci-presepio", "version": 1,
+        "supply": {"kind": "battery", "voltage": "4,5", "ratingMa": "", "capacityMah": "2500"},
+        "eveningHours": "4",
+        "groups": [
+          {"name": "Stella", "colour": "bianco", "forwardVoltage": "", "currentMa": "20", "count": "3", "perString": ""},
+          {"name": "Fuoco", "colour": "rosso", "forwardVoltage": "", "currentMa": "20", "count": "2", "perString": ""}]})";
+    const std::string use = R"({"on": false, "brightnessPercent": "100"}, {"on": true, "brightnessPercent": "100"})";
+    const std::string versionTwo = R"({"format": "luci-presepio", "version": 2,
+        "supply": {"kind": "battery", "voltage": "12", "ratingMa": "", "capacityMah": "7000"},
+        "eveningHours": "4",
+        "phases": [{"name": "giorno", "sharePercent": "50"}, {"name": "notte", "sharePercent": "50"}],
+        "rail": {"kind": "none", "voltage": "5", "efficiencyPercent": "85"},
+        "groups": [
+          {"name": "Sole", "colour": "rosso", "forwardVoltage": "", "currentMa": "20", "count": "1", "perString": "",
+           "kind": "striscia LED", "ratedVoltage": "12", "lengthCm": "80", "segmentCm": "5", "wattsPerMetre": "",
+           "always": false, "phases": [{"on": true, "brightnessPercent": "100"}], "onRail": false, "output": "",
+           "outputLimit": "nessun limite"},
+          {"name": "Finestre", "colour": "giallo", "forwardVoltage": "", "currentMa": "20", "count": "10",
+           "perString": "", "kind": "LED con resistenza", "ratedVoltage": "", "lengthCm": "", "segmentCm": "",
+           "wattsPerMetre": "", "always": false, "phases": [)" + use + R"(], "onRail": false, "output": "",
+           "outputLimit": "nessun limite"}]})";
+
+    // The same plans built here: a battery of the chemistry its voltage
+    // suggests (alkaline at 4.5 V, sealed lead at 12 V), the default margin.
+    Plan one;
+    one.supply = {SupplyKind::Battery, "4,5", "", "2500", Chemistry::Alkaline};
+    one.groups = {{"Stella", LedColour::Bianco, "", "20", "3", ""}, {"Fuoco", LedColour::Rosso, "", "20", "2", ""}};
+    Plan two;
+    two.supply = {SupplyKind::Battery, "12", "", "7000", Chemistry::Lead};
+    two.phases = {{"giorno", "50"}, {"notte", "50"}};
+    Group sun = part("Sole", GroupKind::Strip, "12", "20");
+    sun.lengthCm = "80";
+    sun.segmentCm = "5";
+    sun.always = false;
+    sun.phases = {{true, "100"}};
+    Group windows{"Finestre", LedColour::Giallo, "", "20", "10", ""};
+    windows.always = false;
+    windows.phases = {{false, "100"}, {true, "100"}};
+    two.groups = {sun, windows};
+
+    struct Case {
+        const char* name;
+        const std::string& text;
+        const Plan& built;
+        double amps;  // everything lit at once, by hand
+    };
+    const Case cases[] = {
+        // 4.5 V: one LED a string. White 1.3 V over 68 Ohm, red 2.5 V over 120 Ohm.
+        {"version 1", versionOne, one, 3 * 1.3 / 68 + 2 * 2.5 / 120},
+        // 12 V: 16 segments of 20 mA; yellow in strings of 4, 4 and 2, 20 mA each.
+        {"version 2", versionTwo, two, 0.320 + 0.060},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        ASSERT_TRUE(r.plan) << r.error;
+        EXPECT_EQ(r.plan->supply.kind, SupplyKind::Battery);
+        EXPECT_EQ(r.plan->wireDropPercent, "3");
+        EXPECT_EQ(*r.plan, c.built);
+        const PlanResult opened = computePlan(*r.plan, ",");
+        const PlanResult built = computePlan(c.built, ",");
+        EXPECT_NEAR(opened.totals.current, c.amps, 1e-12);
+        ASSERT_EQ(opened.groups.size(), built.groups.size());
+        for (std::size_t i = 0; i < opened.groups.size(); ++i) {
+            SCOPED_TRACE(i);
+            const GroupResult& a = opened.groups[i];
+            const GroupResult& b = built.groups[i];
+            EXPECT_TRUE(a.possible()) << a.reason;
+            EXPECT_EQ(a.choiceText, b.choiceText);
+            EXPECT_EQ(a.current, b.current);
+            EXPECT_FALSE(a.wire.present);
+            EXPECT_FALSE(a.wire.proposedMm2);
+            EXPECT_EQ(a.notices, b.notices);
+        }
+        EXPECT_EQ(opened.totals.currentText, built.totals.currentText);
+        EXPECT_EQ(opened.cycle.averageCurrent, built.cycle.averageCurrent);
+        EXPECT_EQ(opened.verdict.text, built.verdict.text);
+        EXPECT_EQ(shoppingList(*r.plan, opened, ",").text, shoppingList(c.built, built, ",").text);
+    }
 }
 
 TEST(PlanFile, LongNamesAreCutOnACharacterBoundary)
@@ -319,8 +490,8 @@ TEST(PlanFile, AcceptedOddities)
         {"nesting at the limit: the file and 15 levels of a field it does not know",
          edited(good, "\"groups\"", "\"note\": " + nested(15) + ", \"groups\"")},
         {"one key in an object and in the object inside it", edited(good, "\"groups\"", "\"note\": {\"a\": {\"a\": 1}}, \"groups\"")},
-        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 2,",
-                                           "\"version\": 2, \"format\": \"luci-presepio\",")},
+        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 3,",
+                                           "\"version\": 3, \"format\": \"luci-presepio\",")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/planner/plan.h"
 #include "tests/core/plan_scene.h"
@@ -12,7 +15,9 @@ TEST(ShoppingList, TheSceneOn12Volts)
     const Plan plan = exampleScene("12");
     const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
     // The star's 3-string and the hut share 120 Ohm; the fire's two strings
-    // and the windows' last one share 390 Ohm, all above 1/4 W.
+    // and the windows' last one share 390 Ohm, all above 1/4 W. Each group
+    // draws at most the windows' 60 mA: x 1.25 is 75 mA, a 0.1 A fuse for
+    // each branch; the main fuse takes 1.25 x 162 mA = 202 mA: 0.25 A.
     EXPECT_EQ(list.text,
               "Lista della spesa\n"
               "2 × Resistenza 120 Ohm, 1/4 W\n"
@@ -24,6 +29,8 @@ TEST(ShoppingList, TheSceneOn12Volts)
               "10 × LED giallo, 2,1 V\n"
               "5 × LED bianco, 3,2 V\n"
               "3 × LED bianco caldo, 3,2 V\n"
+              "5 × Fusibile 0,1 A, 5×20 mm rapido, con portafusibile\n"
+              "1 × Fusibile 0,25 A, 5×20 mm rapido, con portafusibile\n"
               "1 × Alimentatore 12 V, da almeno 500 mA\n"
               "Totale: 8 resistenze e 22 LED; assorbimento 162 mA, 1,94 W\n");
 
@@ -43,6 +50,8 @@ TEST(ShoppingList, TheSceneOn12Volts)
         {ShoppingKind::Led, 10, "LED giallo", "2,1 V"},
         {ShoppingKind::Led, 5, "LED bianco", "3,2 V"},
         {ShoppingKind::Led, 3, "LED bianco caldo", "3,2 V"},
+        {ShoppingKind::Fuse, 5, "Fusibile 0,1 A", "5×20 mm rapido, con portafusibile"},
+        {ShoppingKind::Fuse, 1, "Fusibile 0,25 A", "5×20 mm rapido, con portafusibile"},
         {ShoppingKind::Supply, 1, "Alimentatore 12 V", "da almeno 500 mA"},
         {ShoppingKind::Total, 0, "Totale", "8 resistenze e 22 LED; assorbimento 162 mA, 1,94 W"},
     };
@@ -69,6 +78,7 @@ TEST(ShoppingList, GroupsByValueAndClassAndByColour)
         {"Lanterna", LedColour::Altro, "1.8", "20", "1", ""},   // 510 Ohm: 560, the larger of two windows
         {"Rotto", LedColour::Blu, "", "0", "7", ""},            // no current: left out
     };
+    // No branch draws 80 mA: five 0.1 A fuses; the main one 1.25 x 93.7 mA = 117 mA: 0.125 A.
     const ShoppingList list = shoppingList(plan, computePlan(plan, "."), ".");
     EXPECT_EQ(list.text,
               "Lista della spesa\n"
@@ -80,6 +90,8 @@ TEST(ShoppingList, GroupsByValueAndClassAndByColour)
               "6 × LED bianco, 3.2 V\n"
               "1 × LED altro, 1.8 V\n"
               "1 × LED altro, 6.15 V\n"
+              "5 × Fusibile 0.1 A, 5×20 mm rapido, con portafusibile\n"
+              "1 × Fusibile 0.125 A, 5×20 mm rapido, con portafusibile\n"
               "1 × Alimentatore 12 V, da 1 A\n"
               "Totale: 5 resistenze e 10 LED; assorbimento 93.7 mA, 1.12 W; 1 gruppo escluso perché impossibile\n");
 }
@@ -107,6 +119,112 @@ TEST(ShoppingList, SupplyRow)
         const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
         EXPECT_NE(list.text.find(std::string("\n") + c.line + "\n"), std::string::npos) << list.text;
     }
+}
+
+TEST(ShoppingList, SupplyRowOfEachKind)
+{
+    // Presets may name a supply after its word: the word and the voltage are
+    // its own, the rest exactly where no preset has the voltage.
+    struct Case {
+        const char* name;
+        Supply supply;
+        const char* item;
+        bool whole;          // the item is exactly this, not only its start
+        const char* detail;  // the detail ends so
+    };
+    const Case cases[] = {
+        {"unregulated adapter", {SupplyKind::UnregulatedAdapter, "12", "", ""}, "Alimentatore non stabilizzato 12 V",
+         false, ""},
+        {"transformer", {SupplyKind::Transformer, "12", "", ""}, "Trasformatore 12 V~", false,
+         "con ponte raddrizzatore e condensatore"},
+        {"power bank", {SupplyKind::PowerBank, "5", "", "10000"}, "Power bank 5 V", false, "10000 mAh"},
+        {"NiMH cells", {SupplyKind::Battery, "9,6", "", "2000", Chemistry::NiMH}, "Batteria 9,6 V (NiMH ricaricabili)",
+         true, "2000 mAh"},
+        {"sealed lead", {SupplyKind::Battery, "6", "", "", Chemistry::Lead}, "Batteria 6 V (piombo sigillato)", true,
+         ""},
+        // The 9 V preset is an alkaline battery: a rechargeable one is not it.
+        {"a 9 V NiMH battery", {SupplyKind::Battery, "9", "", "", Chemistry::NiMH},
+         "Batteria 9 V (NiMH ricaricabili)", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.supply = c.supply;
+        plan.groups = {{"Capanna", LedColour::Rosso, "", "20", "1", ""}};
+        const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
+        const auto supply = std::find_if(list.rows.begin(), list.rows.end(),
+                                         [](const ShoppingRow& r) { return r.kind == ShoppingKind::Supply; });
+        ASSERT_NE(supply, list.rows.end());
+        if (c.whole) {
+            EXPECT_EQ(supply->item, c.item);
+        } else {
+            EXPECT_TRUE(supply->item.starts_with(c.item)) << supply->item;
+        }
+        EXPECT_TRUE(supply->detail.ends_with(c.detail)) << supply->detail;
+    }
+}
+
+TEST(ShoppingList, FusesAndWires)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    plan.phases.clear();
+    Group pump = part("Pompa", GroupKind::FixedLoad, "12", "300");
+    Group sun = part("Sole", GroupKind::Strip, "12", "20");
+    sun.lengthCm = "80";
+    sun.segmentCm = "5";
+    Group lantern{"Lanterna", LedColour::Rosso, "", "20", "1", ""};
+    Group star{"Stella", LedColour::Bianco, "", "20", "1", ""};
+    Group hut{"Capanna", LedColour::Giallo, "", "20", "2", ""};
+    Group broken{"Rotto", LedColour::Blu, "", "0", "1", ""};
+    pump.wireLengthM = "3";
+    pump.wireSection = "0,25";
+    sun.wireLengthM = "1,5";
+    sun.wireSection = "0,25 mm²";  // the same section, typed otherwise
+    lantern.wireLengthM = "10";
+    lantern.wireSection = "smaltato 0,2 mm";
+    star.wireLengthM = "2,5";
+    star.wireSection = "AWG 26";
+    hut.wireLengthM = "4";       // no section: nothing to buy
+    broken.wireLengthM = "5";    // impossible: left out
+    broken.wireSection = "0,5";
+    plan.groups = {pump, sun, lantern, star, hut, broken};
+    const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
+
+    // Branches: the pump 0.3 A and the sun 0.32 A take 0.4 A fuses; the
+    // lantern's 10 V / 470 Ohm = 21.3 mA, the star's 8.8 V / 470 Ohm =
+    // 18.7 mA and the hut's 7.8 V / 390 Ohm = 20 mA take 0.1 A. All of it,
+    // 0.68 A, x 1.25 = 0.85 A: a 1 A main fuse. Wires by section, thinnest
+    // first, both conductors rounded up to whole metres.
+    const std::vector<std::string> expected = {
+        "3 × Fusibile 0,1 A, 5×20 mm rapido, con portafusibile",
+        "2 × Fusibile 0,4 A, 5×20 mm rapido, con portafusibile",
+        "1 × Fusibile 1 A, 5×20 mm rapido, con portafusibile",
+        "20 × Filo smaltato ø 0,2 mm, 2 × 10 m",
+        "5 × Filo AWG 26 (0,129 mm²), 2 × 2,5 m (rosso e nero)",
+        "9 × Filo 0,25 mm², 2 × 4,5 m (rosso e nero)",
+    };
+    std::vector<std::string> lines;
+    std::vector<ShoppingKind> order;
+    std::istringstream text(list.text);
+    std::size_t row = 0;
+    for (std::string line; std::getline(text, line);) {
+        if (line == "Lista della spesa")
+            continue;
+        const ShoppingKind kind = list.rows[row++].kind;
+        if (kind == ShoppingKind::Fuse || kind == ShoppingKind::Wire)
+            lines.push_back(line);
+        order.push_back(kind);
+    }
+    EXPECT_EQ(lines, expected);
+    // After the parts, before the supply.
+    const std::vector<ShoppingKind> kinds = {
+        ShoppingKind::Resistor, ShoppingKind::Resistor, ShoppingKind::Led,  ShoppingKind::Led,
+        ShoppingKind::Led,      ShoppingKind::Part,     ShoppingKind::Part, ShoppingKind::Fuse,
+        ShoppingKind::Fuse,     ShoppingKind::Fuse,     ShoppingKind::Wire, ShoppingKind::Wire,
+        ShoppingKind::Wire,     ShoppingKind::Supply,   ShoppingKind::Total,
+    };
+    EXPECT_EQ(order, kinds) << list.text;
 }
 
 TEST(ShoppingList, EmptyPlan)
