@@ -238,9 +238,10 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     const double limit = std::max(ledMaximumMa, ma) / 1000;
     const auto at = [&](double v) { return std::max(0.0, (v - leds) / out.chosen); };
     const auto past = [&](double amps) { return amps > limit * (1 + 1e-9); };
-    const std::string limitText = ma > ledMaximumMa ? "oltre i " + displayText(ma, in.sep) + " mA scelti"
-                                                    : "oltre i " + displayText(ledMaximumMa, in.sep) +
-                                                          " mA che regge un LED";
+    const auto limitText = [&] {
+        return ma > ledMaximumMa ? "oltre i " + displayText(ma, in.sep) + " mA scelti"
+                                 : "oltre i " + displayText(ledMaximumMa, in.sep) + " mA che regge un LED";
+    };
     const std::optional<double> safe = past(at(in.high)) ? nextValueUp((in.high - leds) / (ma / 1000)) : std::nullopt;
     if (in.sizedForHigh && safe && *safe > out.chosen) {
         const std::string found = foundText(out, in.sep);
@@ -250,7 +251,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
         out.raisedForHigh = true;
         out.choiceText = found + " (sicuro fino a " + endVolts(in.high, in.sep) + ": " + out.chosenText + ")";
         res.notices.push_back(endCalled(kind, true, in.high, in.sep) + ", con " + before + " " + stringCalled(out) +
-                              " prenderebbe " + plantext::current(beforeHigh, in.sep) + ", " + limitText +
+                              " prenderebbe " + plantext::current(beforeHigh, in.sep) + ", " + limitText() +
                               ": si usa " + out.chosenText + ", che lì dà " + plantext::current(at(in.high), in.sep) +
                               " e a " + endVolts(in.supply, in.sep) + " " + out.currentText +
                               ". Con meno LED per stringa la luce cambia meno con la tensione.");
@@ -261,12 +262,13 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     out.overMax = past(out.currentHigh);
     out.darkLow = out.currentLow < lowestPlausibleMa / 1000;
     out.powerHigh = out.currentHigh * out.currentHigh * out.chosen;
-    const std::string highRating = buyableRating(out.powerHigh, in.sep);
-    out.hot = out.powerHigh > out.power && highRating != out.chosenRating;
+    // Only a higher power can need a larger class.
+    const std::string highRating = out.powerHigh > out.power ? buyableRating(out.powerHigh, in.sep) : out.chosenRating;
+    out.hot = highRating != out.chosenRating;
 
     if (out.overMax)
         res.rangeNotices.push_back(endCalled(kind, true, in.high, in.sep) + ", " + stringCalled(out) + " prende " +
-                                   plantext::current(out.currentHigh, in.sep) + ", " + limitText +
+                                   plantext::current(out.currentHigh, in.sep) + ", " + limitText() +
                                    (safe ? ": sicuro fino a " + endVolts(in.high, in.sep) + " con " +
                                                resistorText(*safe, in.sep) + "."
                                          : "."));

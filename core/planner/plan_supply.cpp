@@ -70,11 +70,12 @@ std::string shown(double v, std::string_view sep) { return rounded(v, 3, sep); }
 
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
-    const std::string what = chem.chemistry == Chemistry::Lead
-                                 ? "Batteria al piombo sigillato di " + counted(cells, "elemento", "elementi")
-                                 : counted(cells, "pila", "pile") + " " + std::string(chem.name);
-    return what + ": da " + shown(r.high, sep) + " V cariche a " + shown(r.low, sep) + " V scariche (da " +
-           shown(chem.curve.front().volts, sep) + " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
+    const bool lead = chem.chemistry == Chemistry::Lead;
+    const std::string what = lead ? "Batteria al piombo sigillato" : "Pile " + std::string(chem.name);
+    const std::string_view full = lead ? " V carica a " : chem.chemistry == Chemistry::Alkaline ? " V nuove a " : " V cariche a ";
+    return what + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) + std::string(full) +
+           shown(r.low, sep) + (lead ? " V scarica (da " : " V scariche (da ") + shown(chem.curve.front().volts, sep) +
+           " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
 }
 
 }  // namespace
@@ -631,7 +632,9 @@ std::string keepOnWarning(const PlanResult& result, std::string_view sep)
                                             : cycle.phases[static_cast<std::size_t>(cycle.worst)].current;
         if (!tooLittle(most))
             return {};
-        text = "La scena assorbe " + std::string(cycle.worst < 0 ? "" : "al massimo ") + current(most, sep) + below +
+        const bool steady = std::all_of(cycle.phases.begin(), cycle.phases.end(),
+                                        [&](const PhaseLoad& p) { return p.current == most; });
+        text = "La scena assorbe " + std::string(steady ? "" : "al massimo ") + current(most, sep) + below +
                ": dopo alcuni secondi si spegne da solo.";
     } else {
         const PhaseLoad* lightest = nullptr;
