@@ -149,6 +149,7 @@ struct Reading {
     double high = supply;
     SupplyKind kind = SupplyKind::Adapter;
     bool sizedForHigh = false;  // the resistor is chosen for the high end
+    bool rail = false;          // fed by the second rail: low and high are what it gives then
 };
 
 // A value as the calculator would be given it: the shortest text that
@@ -208,17 +209,21 @@ std::string rangeOfCurrents(double low, double high, std::string_view sep)
 // A voltage of the range as sentences say it: three digits.
 std::string endVolts(double v, std::string_view sep) { return rounded(v, 3, sep) + " V"; }
 
-// How a sentence names the supply at one of its ends: "A batteria carica, 4,8 V".
-std::string endCalled(SupplyKind kind, bool high, double v, std::string_view sep)
+// How a sentence names the supply at one of its ends, and what the group
+// gets there: "A batteria carica, 4,8 V", "A batteria scarica (seconda linea a 4 V)".
+std::string endCalled(const Reading& in, bool high)
 {
+    const double v = high ? in.high : in.low;
     std::string_view when;
-    switch (kind) {
+    switch (in.kind) {
     case SupplyKind::Battery: when = high ? "A batteria carica" : "A batteria scarica"; break;
     case SupplyKind::UnregulatedAdapter:
     case SupplyKind::Transformer: when = high ? "Con poco carico" : "Al carico nominale"; break;
     default: when = high ? "Al limite alto della tolleranza" : "Al limite basso della tolleranza"; break;
     }
-    return std::string(when) + ", " + endVolts(v, sep);
+    if (in.rail)
+        return std::string(when) + " (seconda linea a " + endVolts(v, in.sep) + ")";
+    return std::string(when) + ", " + endVolts(v, in.sep);
 }
 
 // What the sentences about one kind of string call it.
@@ -233,7 +238,6 @@ std::string stringCalled(const StringResult& s)
 // say so. On the others the marks and rangeNotices say what would be safe.
 void fillStringRange(double vf, double ma, const Reading& in, StringResult& out, GroupResult& res)
 {
-    const SupplyKind kind = in.kind;
     const double leds = out.leds * vf;
     const double limit = std::max(ledMaximumMa, ma) / 1000;
     const auto at = [&](double v) { return std::max(0.0, (v - leds) / out.chosen); };
@@ -250,7 +254,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
         useResistor(*safe, in.supply - leds, in.sep, out);
         out.raisedForHigh = true;
         out.choiceText = found + " (sicuro fino a " + endVolts(in.high, in.sep) + ": " + out.chosenText + ")";
-        res.notices.push_back(endCalled(kind, true, in.high, in.sep) + ", con " + before + " " + stringCalled(out) +
+        res.notices.push_back(endCalled(in, true) + ", con " + before + " " + stringCalled(out) +
                               " prenderebbe " + plantext::current(beforeHigh, in.sep) + ", " + limitText() +
                               ": si usa " + out.chosenText + ", che lì dà " + plantext::current(at(in.high), in.sep) +
                               " e a " + endVolts(in.supply, in.sep) + " " + out.currentText +
@@ -267,13 +271,13 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     out.hot = highRating != out.chosenRating;
 
     if (out.overMax)
-        res.rangeNotices.push_back(endCalled(kind, true, in.high, in.sep) + ", " + stringCalled(out) + " prende " +
+        res.rangeNotices.push_back(endCalled(in, true) + ", " + stringCalled(out) + " prende " +
                                    plantext::current(out.currentHigh, in.sep) + ", " + limitText() +
                                    (safe ? ": sicuro fino a " + endVolts(in.high, in.sep) + " con " +
                                                resistorText(*safe, in.sep) + "."
                                          : "."));
     if (out.darkLow)
-        res.rangeNotices.push_back(endCalled(kind, false, in.low, in.sep) + ", " + stringCalled(out) +
+        res.rangeNotices.push_back(endCalled(in, false) + ", " + stringCalled(out) +
                                    (out.currentLow > 0 ? " prende solo " + plantext::current(out.currentLow, in.sep) +
                                                              ": quasi spenta."
                                                        : " resta spenta."));
@@ -520,10 +524,10 @@ void fillPartRange(GroupKind kind, double rated, const Reading& in, GroupResult&
     const double lowest = kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
     const double highest = kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance);
     if (res.darkLow)
-        res.rangeNotices.push_back(endCalled(in.kind, false, in.low, in.sep) + ", " + partCalled(kind, rated, in.sep) +
+        res.rangeNotices.push_back(endCalled(in, false) + ", " + partCalled(kind, rated, in.sep) +
                                    " non si accende: vuole almeno " + endVolts(lowest, in.sep) + ".");
     if (res.overMax)
-        res.rangeNotices.push_back(endCalled(in.kind, true, in.high, in.sep) + ", " + partCalled(kind, rated, in.sep) +
+        res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
                                    " si brucia: regge al massimo " + endVolts(highest, in.sep) +
                                    "; meglio un alimentatore stabilizzato o la seconda linea.");
 }
@@ -788,7 +792,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     const bool railUsable = plancycle::railUsable(plan, result.rail);
     // The rail holds its voltage while the supply is high enough for it.
     const Reading onRail{result.rail.volts, sep, plansupply::railOutput(plan, result.rail, range.low),
-                         plansupply::railOutput(plan, result.rail, range.high), supply.kind};
+                         plansupply::railOutput(plan, result.rail, range.high), supply.kind, false, true};
 
     result.groups.resize(plan.groups.size());
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {

@@ -567,12 +567,13 @@ struct SupplyVerdict {
     // The smallest common rating that is enough, when the typed one is not
     // or none was typed.
     std::optional<double> neededRatingMa;
-    // Battery
-    std::optional<double> hours;             // estimated hours of light
+    // Battery and power bank: their evening's halfLightHours and evenings
+    std::optional<double> hours;             // estimated hours until half light
     std::optional<double> evenings;          // whole evenings of eveningHours
     std::string text;   // one or two Italian sentences for the window and the page
     std::string note;   // for batteries: why the hours are an estimate
-    // A power bank under its keep-on current: what happens and the remedy.
+    // A power bank under its keep-on current: what happens and the remedy;
+    // ok is then false, since the scene goes dark after a few seconds.
     std::string warning;
 };
 
@@ -581,7 +582,10 @@ struct EveningPoint {
     double hours = 0;   // since it was switched on fresh
     double volts = 0;   // the battery's
     double amps = 0;    // the scene's, over the cycle when it has phases
-    double light = 0;   // the LEDs' light, 1 at the start
+    // The light, 1 at the start: the current through the LEDs with their
+    // resistors and the strips, pre-wired and flickering LEDs (a scene of
+    // fixed loads alone follows its current).
+    double light = 0;
 };
 
 // The scene on a battery or a power bank, from the chemistry's discharge
@@ -590,10 +594,15 @@ struct EveningResult {
     bool present = false;             // a battery or power bank with a capacity and a load
     bool averaged = false;            // the load is the phases' average
     std::vector<EveningPoint> points; // from fresh to out, at most eveningPoints
-    std::optional<double> halfLightHours;  // the light is down to half
-    std::optional<double> outHours;   // the light is out, or the battery is empty
+    // The light is down to half; the light is out (under 5 %), or the
+    // battery is empty. Empty beyond a million hours, which the text tells
+    // as more than 100000.
+    std::optional<double> halfLightHours;
+    std::optional<double> outHours;
     std::optional<double> evenings;   // whole evenings of eveningHours before half light
-    std::string text;                 // "Metà luce dopo circa 31 ore, spenta dopo 45 ore: 7 sere da 4 ore."
+    // "Metà luce dopo circa 31 ore, spenta dopo circa 45 ore: 7 sere da 4 ore."; "batteria scarica
+    // dopo" when it empties first, "Luce sopra la metà per …" when the light never halves.
+    std::string text;
     std::string note;                 // that it is an estimate, and from what
 };
 inline constexpr std::size_t eveningPoints = 200;

@@ -469,7 +469,7 @@ public:
 
     // From `from` to share f of the charge on piece p. Sets halfHours when
     // the light first falls to half, and stops early where it goes out.
-    Moment advance(const Moment& from, const Piece& p, double f, std::optional<double>& halfHours, End& end) const
+    Moment advance(const Moment& from, const Piece& p, double f, std::optional<double>& halfHours, End& end)
     {
         const double vEnd = p.at(f);
         scene_.breaksBetween(vEnd, from.v, breaks_);
@@ -480,15 +480,17 @@ public:
             const bool last = i + 1 == breaks_.size();
             const double fb = last ? f : p.f0 + (p.f1 - p.f0) * (p.v0 - breaks_[i]) / (p.v0 - p.v1);
             Moment b = at(a, std::clamp(fb, a.f, f), last ? vEnd : breaks_[i]);
+            if (!halfHours && b.light <= halfLight)
+                halfHours = crossing(a, b, p, halfLight).hours;
+            if (b.light < outLight)
+                b = crossing(a, b, p, outLight);
             if (b.hours >= hoursCap) {
                 end = End::Beyond;
                 return a;
             }
-            if (!halfHours && b.light <= halfLight)
-                halfHours = crossing(a, b, p, halfLight).hours;
-            if (b.light < outLight) {
+            if (b.light < outLight * (1 + 1e-9)) {
                 end = End::Out;
-                return crossing(a, b, p, outLight);
+                return b;
             }
             if (last)
                 return b;
@@ -541,7 +543,7 @@ private:
     const Scene& scene_;
     double charge_;
     Scene::Load start_;
-    mutable std::vector<double> breaks_;
+    std::vector<double> breaks_;
 };
 
 EveningPoint pointOf(const Moment& m) { return {m.hours, m.v, m.load.amps, m.light}; }
@@ -690,7 +692,7 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
                        " V, la scena non assorbe corrente: le ore di luce non si stimano.";
         return;
     }
-    const Run run(scene, capacity * share / 1000, now.load);
+    Run run(scene, capacity * share / 1000, now.load);
     EveningResult& e = result.evening;
     e.present = true;
     e.averaged = result.cycle.worst >= 0 && result.cycle.averageCurrent != result.totals.current;
