@@ -184,11 +184,6 @@ double partHighestVolts(GroupKind kind, double rated)
     return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
 }
 
-bool partWorksAt(GroupKind kind, double rated, double volts)
-{
-    return volts >= partLowestVolts(kind, rated) && volts <= partHighestVolts(kind, rated);
-}
-
 bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
 
 std::string hoursText(double hours, std::string_view sep)

@@ -23,13 +23,9 @@ bool sizedForHigh(SupplyKind kind);
 // it (the headroom the regulator needs), never below 0.
 double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts);
 
-// True when a ready-made part works at these volts: within its window around
-// the rated voltage (a flickering LED: from flickerLowestVolts up to its
-// rating), with the same slack at the edges as the nominal check.
-bool partWorksAt(GroupKind kind, double rated, double volts);
-
-// The voltage below which (low) and above which (high) a part stops
-// working, as partWorksAt draws the line.
+// The voltages below which and above which a ready-made part stops working:
+// its window around the rated voltage (a flickering LED: from
+// flickerLowestVolts up to its rating), with a little slack at the edges.
 double partLowestVolts(GroupKind kind, double rated);
 double partHighestVolts(GroupKind kind, double rated);
 
