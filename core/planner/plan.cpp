@@ -21,14 +21,19 @@ using namespace plantext;
 
 namespace {
 
-// Label capacities are typical alkaline and sealed lead-acid figures.
-constexpr std::array<SupplyPreset, 6> supplies = {{
-    {"3 pile stilo AA", SupplyKind::Battery, "4.5", "2500"},
+// Label capacities are typical figures of alkaline AA cells and 9 V blocks,
+// sealed lead-acid batteries, NiMH AA cells and a pocket power bank. The
+// later presets come last, so that the earlier keep their places.
+constexpr std::array<SupplyPreset, 9> supplies = {{
+    {"3 pile stilo AA", SupplyKind::Battery, "4.5", "2500", Chemistry::Alkaline},
     {"USB", SupplyKind::Adapter, "5", ""},
-    {"pila transistor", SupplyKind::Battery, "9", "500"},
+    {"pila transistor", SupplyKind::Battery, "9", "500", Chemistry::Alkaline},
     {"alimentatore", SupplyKind::Adapter, "12", ""},
-    {"batteria al piombo", SupplyKind::Battery, "12", "7000"},
+    {"batteria al piombo", SupplyKind::Battery, "12", "7000", Chemistry::Lead},
     {"alimentatore", SupplyKind::Adapter, "24", ""},
+    {"trasformatore", SupplyKind::Transformer, "12", ""},
+    {"power bank", SupplyKind::PowerBank, "5", "10000"},
+    {"4 pile stilo AA ricaricabili NiMH", SupplyKind::Battery, "4.8", "2000", Chemistry::NiMH},
 }};
 
 // Typical forward voltages of 5 mm LEDs at 20 mA: about 2 V for the
@@ -55,19 +60,22 @@ std::span<const SupplyPreset> supplyPresets() { return supplies; }
 
 std::string supplyPresetLabel(const SupplyPreset& preset, std::string_view decimalSeparator)
 {
-    return volts(readPlanNumber(preset.voltage), decimalSeparator) + " — " + std::string(preset.name);
+    // A transformer's label gives an alternating voltage.
+    const std::string v = volts(readPlanNumber(preset.voltage), decimalSeparator);
+    return v + (preset.kind == SupplyKind::Transformer ? "~" : "") + " — " + std::string(preset.name);
 }
 
 Supply presetSupply(const SupplyPreset& preset)
 {
-    return {preset.kind, std::string(preset.voltage), "", std::string(preset.capacityMah)};
+    return {preset.kind, std::string(preset.voltage), "", std::string(preset.capacityMah), preset.chemistry};
 }
 
 std::optional<std::size_t> matchingSupplyPreset(const Supply& supply)
 {
     const double v = readPlanNumber(supply.voltage);
     for (std::size_t i = 0; i < supplies.size(); ++i)
-        if (supplies[i].kind == supply.kind && readPlanNumber(supplies[i].voltage) == v)
+        if (supplies[i].kind == supply.kind && readPlanNumber(supplies[i].voltage) == v &&
+            (supply.kind != SupplyKind::Battery || supplies[i].chemistry == supply.chemistry))
             return i;
     return std::nullopt;
 }
@@ -132,9 +140,16 @@ std::optional<double> nextValueUp(double r)
     return best;
 }
 
+// What feeds a group: the voltage its strings are worked out at, and the
+// supply's low and high ends as the group sees them.
 struct Reading {
     double supply = 0;
     std::string_view sep;
+    double low = supply;
+    double high = supply;
+    SupplyKind kind = SupplyKind::Adapter;
+    bool sizedForHigh = false;  // the resistor is chosen for the high end
+    bool rail = false;          // fed by the second rail: low and high are what it gives then
 };
 
 // A value as the calculator would be given it: the shortest text that
@@ -146,6 +161,17 @@ std::string calculatorText(double x)
     return std::string(buf, res.ptr);
 }
 
+// The value found for the string: the match, or when nothing matched the
+// exact value to three digits, as it would be measured.
+std::string foundText(const StringResult& s, std::string_view sep)
+{
+    const auto threeDigits = [](double r) {
+        const double unit = std::pow(10.0, std::floor(std::log10(r)) - 2);
+        return std::round(r / unit) * unit;
+    };
+    return resistorText(s.series.matched ? s.series.standardValue : threeDigits(s.series.resistance), sep);
+}
+
 // The planner's cell for the resistor: which value was found, which is used.
 std::string choiceText(const StringResult& s, std::string_view sep)
 {
@@ -153,13 +179,118 @@ std::string choiceText(const StringResult& s, std::string_view sep)
         return s.chosenText;
     if (s.series.matched && s.series.standardValue == *s.safeValue)
         return s.chosenText + " (già sicuro)";
-    // Nothing matched: the exact value to three digits, as it would be measured.
-    const auto threeDigits = [](double r) {
-        const double unit = std::pow(10.0, std::floor(std::log10(r)) - 2);
-        return std::round(r / unit) * unit;
+    return foundText(s, sep) + " (sicuro: " + s.chosenText + ")";
+}
+
+// What the chosen resistor makes of the string at the nominal voltage.
+void useResistor(double ohms, double drop, std::string_view sep, StringResult& out)
+{
+    out.chosen = ohms;
+    out.chosenText = resistorText(out.chosen, sep);
+    out.current = drop / out.chosen;
+    out.power = out.current * out.current * out.chosen;
+    out.chosenRating = buyableRating(out.power, sep);
+    out.currentText = plantext::current(out.current, sep);
+    out.powerText = watts(out.power, sep);
+    out.bands = drawBands(decomposeLabel(cellLabel(out.chosen)), sep);
+    out.bandsText = describeDrawing(out.bands);
+}
+
+// "15,5–28,1 mA": a current at the low and the high end.
+std::string rangeOfCurrents(double low, double high, std::string_view sep)
+{
+    if (low == high)
+        return plantext::current(low, sep);
+    if (low < 1 && high < 1)
+        return rounded(low * 1000, 3, sep) + "–" + rounded(high * 1000, 3, sep) + " mA";
+    return plantext::current(low, sep) + "–" + plantext::current(high, sep);
+}
+
+// A voltage of the range as sentences say it: three digits.
+std::string endVolts(double v, std::string_view sep) { return rounded(v, 3, sep) + " V"; }
+
+// How a sentence names the supply at one of its ends, and what the group
+// gets there: "A batteria carica, 4,8 V", "A batteria scarica (seconda linea a 4 V)".
+std::string endCalled(const Reading& in, bool high)
+{
+    const double v = high ? in.high : in.low;
+    std::string_view when;
+    switch (in.kind) {
+    case SupplyKind::Battery: when = high ? "A batteria carica" : "A batteria scarica"; break;
+    case SupplyKind::UnregulatedAdapter:
+    case SupplyKind::Transformer: when = high ? "Con poco carico" : "Al carico nominale"; break;
+    default: when = high ? "Al limite alto della tolleranza" : "Al limite basso della tolleranza"; break;
+    }
+    if (in.rail)
+        return std::string(when) + " (seconda linea a " + endVolts(v, in.sep) + ")";
+    return std::string(when) + ", " + endVolts(v, in.sep);
+}
+
+// What the sentences about one kind of string call it.
+std::string stringCalled(const StringResult& s)
+{
+    return (s.count > 1 ? "ogni stringa da " : "la stringa da ") + std::to_string(s.leds) + " LED";
+}
+
+// The string at the supply's ends. On a supply that sits at its high end a
+// resistor that would drive the string past the LED's maximum there is
+// raised, and one that would heat there gets the next class; the notices
+// say so. On the others the marks and rangeNotices say what would be safe.
+void fillStringRange(double vf, double ma, const Reading& in, StringResult& out, GroupResult& res)
+{
+    const double leds = out.leds * vf;
+    const double limit = std::max(ledMaximumMa, ma) / 1000;
+    const auto at = [&](double v) { return std::max(0.0, (v - leds) / out.chosen); };
+    const auto past = [&](double amps) { return amps > limit * (1 + 1e-9); };
+    const auto limitText = [&] {
+        return ma > ledMaximumMa ? "oltre i " + displayText(ma, in.sep) + " mA scelti"
+                                 : "oltre i " + displayText(ledMaximumMa, in.sep) + " mA che regge un LED";
     };
-    const std::string found = resistorText(s.series.matched ? s.series.standardValue : threeDigits(s.series.resistance), sep);
-    return found + " (sicuro: " + s.chosenText + ")";
+    const std::optional<double> safe = past(at(in.high)) ? nextValueUp((in.high - leds) / (ma / 1000)) : std::nullopt;
+    if (in.sizedForHigh && safe && *safe > out.chosen) {
+        const std::string found = foundText(out, in.sep);
+        const std::string before = resistorText(out.chosen, in.sep);
+        const double beforeHigh = at(in.high);
+        useResistor(*safe, in.supply - leds, in.sep, out);
+        out.raisedForHigh = true;
+        out.choiceText = found + " (sicuro fino a " + endVolts(in.high, in.sep) + ": " + out.chosenText + ")";
+        res.notices.push_back(endCalled(in, true) + ", con " + before + " " + stringCalled(out) +
+                              " prenderebbe " + plantext::current(beforeHigh, in.sep) + ", " + limitText() +
+                              ": si usa " + out.chosenText + ", che lì dà " + plantext::current(at(in.high), in.sep) +
+                              " e a " + endVolts(in.supply, in.sep) + " " + out.currentText +
+                              ". Con meno LED per stringa la luce cambia meno con la tensione.");
+    }
+    out.currentLow = at(in.low);
+    out.currentHigh = at(in.high);
+    out.rangeText = rangeOfCurrents(out.currentLow, out.currentHigh, in.sep);
+    out.overMax = past(out.currentHigh);
+    out.darkLow = out.currentLow < lowestPlausibleMa / 1000;
+    out.powerHigh = out.currentHigh * out.currentHigh * out.chosen;
+    // Only a higher power can need a larger class.
+    const std::string highRating = out.powerHigh > out.power ? buyableRating(out.powerHigh, in.sep) : out.chosenRating;
+    out.hot = highRating != out.chosenRating;
+
+    if (out.overMax)
+        res.rangeNotices.push_back(endCalled(in, true) + ", " + stringCalled(out) + " prende " +
+                                   plantext::current(out.currentHigh, in.sep) + ", " + limitText() +
+                                   (safe ? ": sicuro fino a " + endVolts(in.high, in.sep) + " con " +
+                                               resistorText(*safe, in.sep) + "."
+                                         : "."));
+    if (out.darkLow)
+        res.rangeNotices.push_back(endCalled(in, false) + ", " + stringCalled(out) +
+                                   (out.currentLow > 0 ? " prende solo " + plantext::current(out.currentLow, in.sep) +
+                                                             ": quasi spenta."
+                                                       : " resta spenta."));
+    if (out.hot) {
+        const std::string heat = "Resistenza da " + out.chosenText + ": scalda (" + watts(out.powerHigh, in.sep) +
+                                 " alla tensione più alta, " + endVolts(in.high, in.sep) + ")";
+        if (in.sizedForHigh) {
+            out.chosenRating = highRating;
+            res.notices.push_back(heat + ": serve la classe " + highRating + ".");
+        } else {
+            res.rangeNotices.push_back(heat + ": meglio la classe " + highRating + ".");
+        }
+    }
 }
 
 // One kind of string: n LEDs, the resistor computeSeries gives for it, and
@@ -192,16 +323,8 @@ std::string computeString(double vf, double ma, int n, const Reading& in, String
         }
         out.safeText = resistorText(*out.safeValue, in.sep);
     }
-    out.chosen = series->matched && !out.lowHeadroom ? series->standardValue : *out.safeValue;
-    out.chosenText = resistorText(out.chosen, in.sep);
-    out.current = drop / out.chosen;
-    out.power = out.current * out.current * out.chosen;
-    out.chosenRating = buyableRating(out.power, in.sep);
+    useResistor(series->matched && !out.lowHeadroom ? series->standardValue : *out.safeValue, drop, in.sep, out);
     out.choiceText = choiceText(out, in.sep);
-    out.currentText = plantext::current(out.current, in.sep);
-    out.powerText = watts(out.power, in.sep);
-    out.bands = drawBands(decomposeLabel(cellLabel(out.chosen)), in.sep);
-    out.bandsText = describeDrawing(out.bands);
     return {};
 }
 
@@ -319,6 +442,13 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
                               " dell'alimentazione; "
                               "la luce cambierà con la tensione. La resistenza indicata è il valore E12 "
                               "superiore, che tiene la corrente sotto quella scelta.");
+    for (auto& s : res.kinds) {
+        fillStringRange(vf, ma, in, s, res);
+        res.rangeText += (res.rangeText.empty() ? "" : " / ") + s.rangeText;
+        res.overMax = res.overMax || s.overMax;
+        res.darkLow = res.darkLow || s.darkLow;
+        res.hot = res.hot || s.hot;
+    }
 
     res.wiringText = counted(res.strings, "stringa", "stringhe");
     if (res.kinds.size() == 1)
@@ -360,25 +490,46 @@ std::string partCalled(GroupKind kind, double rated, std::string_view sep)
 std::string voltageFit(GroupKind kind, double rated, double feed, std::string_view sep)
 {
     const std::string on = "Con " + volts(feed, sep) + " ";
+    const bool dark = feed < plansupply::partLowestVolts(kind, rated);
+    const bool burns = feed > plansupply::partHighestVolts(kind, rated);
     if (kind == GroupKind::Flicker) {
-        if (feed > rated * (1 + 1e-9))
+        if (burns)
             return on + "un LED tremolante si brucia: regge al massimo " + volts(rated, sep) +
                    ". Metterlo sulla seconda linea, a una tensione più bassa.";
-        if (feed < flickerLowestVolts)
+        if (dark)
             return on + "un LED tremolante non si accende: vuole almeno " + volts(flickerLowestVolts, sep) + ".";
         return {};
     }
     const double low = rated * (1 - partVoltageTolerance);
     const double high = rated * (1 + partVoltageTolerance);
     const std::string range = " (va bene tra " + rounded(low, 3, sep) + " e " + rounded(high, 3, sep) + " V)";
-    // The limits are compared with a little slack: 4.5 V is exactly 10 % under 5 V.
-    if (feed < low * (1 - 1e-9))
+    if (dark)
         return on + partCalled(kind, rated, sep) + " non si accende: vuole la sua tensione, " + volts(rated, sep) +
                range + ".";
-    if (feed > high * (1 + 1e-9))
+    if (burns)
         return on + partCalled(kind, rated, sep) + " si brucia: vuole la sua tensione, " + volts(rated, sep) + range +
                "; altrimenti va messo sulla seconda linea.";
     return {};
+}
+
+// A part at the supply's ends: its current is constant inside its window,
+// nothing below it, and above it the part burns.
+void fillPartRange(GroupKind kind, double rated, const Reading& in, GroupResult& res)
+{
+    res.darkLow = in.low < plansupply::partLowestVolts(kind, rated);
+    res.overMax = in.high > plansupply::partHighestVolts(kind, rated);
+    res.rangeText = (res.darkLow ? "0–" : "") + res.currentText;
+    if (res.overMax)
+        res.rangeText += ", brucia a " + endVolts(in.high, in.sep);
+    const double lowest = kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
+    const double highest = kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance);
+    if (res.darkLow)
+        res.rangeNotices.push_back(endCalled(in, false) + ", " + partCalled(kind, rated, in.sep) +
+                                   " non si accende: vuole almeno " + endVolts(lowest, in.sep) + ".");
+    if (res.overMax)
+        res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
+                                   " si brucia: regge al massimo " + endVolts(highest, in.sep) +
+                                   "; meglio un alimentatore stabilizzato o la seconda linea.");
 }
 
 // A part's figure that must be above zero and within a limit; "" when it is.
@@ -475,15 +626,25 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
         return why;
     res.current = amps;
     res.currentText = plantext::current(amps, in.sep);
+    fillPartRange(kind, rated, in, res);
     return {};
 }
 
-std::string supplyReasonFor(double s, std::string_view sep)
+std::string supplyReasonFor(const Supply& supply, double s, std::string_view sep)
 {
     if (!(s > 0))
         return "La tensione di alimentazione deve essere maggiore di zero.";
     if (s > maxSupplyVolts)
         return "La tensione di alimentazione è fuori scala: al massimo " + volts(maxSupplyVolts, sep) + ".";
+    if (supply.kind == SupplyKind::Transformer) {
+        const double rectified = s * std::sqrt(2.0) - bridgeDropVolts;
+        if (!(rectified > 0))
+            return "Un trasformatore da " + volts(s, sep) + "~ raddrizzato non dà tensione: i diodi del ponte ne "
+                   "tolgono " + volts(bridgeDropVolts, sep) + ".";
+        if (rectified > maxSupplyVolts)
+            return "La tensione raddrizzata del trasformatore, " + rounded(rectified, 4, sep) +
+                   " V, è fuori scala: al massimo " + volts(maxSupplyVolts, sep) + ".";
+    }
     return {};
 }
 
@@ -518,12 +679,6 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
     t.efficiencyText = t.efficiency ? rounded(*t.efficiency * 100, 2, sep) + " %" : std::string();
 }
 
-// Beyond this many hours (eleven years) a battery's estimate says only "more".
-constexpr double maxHoursTold = 100000;
-
-// Evenings are counted for at least a minute of light and at most a day.
-bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
-
 // The supply's figures beyond what can be used, each naming its box.
 void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
 {
@@ -534,7 +689,7 @@ void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
                               displayText(maxSupplyFigure, ".") + " " + std::string(unit) +
                               ": non se ne tiene conto.");
     };
-    if (plan.supply.kind == SupplyKind::Adapter) {
+    if (supplyKindInfo(plan.supply.kind).rated) {
         beyond(fieldRating, plan.supply.ratingMa, "mA");
         return;
     }
@@ -543,28 +698,29 @@ void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
     const std::string name = std::string(fieldEveningHours) + ": " + quoted(trimmed(plan.eveningHours));
     if (std::isfinite(perEvening) && perEvening > 24)
         notices.push_back(name + " è più delle 24 ore di un giorno: le sere non si contano.");
-    else if (perEvening > 0 && !eveningIsCounted(perEvening))
+    else if (perEvening > 0 && !plansupply::eveningIsCounted(perEvening))
         notices.push_back(name + " è meno di un minuto: le sere non si contano.");
 }
 
-std::string hoursText(double hours, std::string_view sep)
-{
-    if (hours < 1)
-        return counted(std::max(1LL, std::llround(hours * 60)), "minuto", "minuti");
-    const std::string h = rounded(hours, 2, sep);
-    return h + (h == "1" ? " ora" : " ore");
-}
-
+// The rated kinds: regulated and unregulated adapters carry their label's
+// current; a transformer's winding carries transformerRmsFactor times the
+// direct current it gives through its bridge.
 SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view sep)
 {
     SupplyVerdict v;
-    const double loadMa = amps * 1000;
+    const bool transformer = supply.kind == SupplyKind::Transformer;
+    const std::string called = transformer ? "Il trasformatore" : "L'alimentatore";
+    const std::string one = transformer ? "un trasformatore" : "un alimentatore";
+    const double drawn = transformer ? amps * transformerRmsFactor : amps;
+    const double loadMa = drawn * 1000;
     if (!isBlank(supply.ratingMa))
         if (const double rating = readPlanNumber(supply.ratingMa); rating > 0 && rating <= maxSupplyFigure)
             v.ratingAmps = rating / 1000;
-    const std::string load = "il carico è " + plantext::current(amps, sep);
-    if (v.ratingAmps && amps <= adapterMaxLoad * *v.ratingAmps) {
-        v.text = "L'alimentatore basta: " + load + ", " + percent(amps / *v.ratingAmps, "il ") +
+    std::string load = "il carico è " + plantext::current(amps, sep);
+    if (transformer)
+        load += " in continua, circa " + plantext::current(drawn, sep) + " nell'avvolgimento";
+    if (v.ratingAmps && drawn <= adapterMaxLoad * *v.ratingAmps) {
+        v.text = called + " basta: " + load + ", " + percent(drawn / *v.ratingAmps, "il ") +
                  " della corrente nominale (" + plantext::current(*v.ratingAmps, sep) + ").";
         return v;
     }
@@ -574,57 +730,20 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
     const std::string margin = " (" + load + ", con un margine " + percent(1 - adapterMaxLoad, "del ") + ").";
     if (next == adapterRatings.end()) {
         v.ok = false;
-        v.text = "Il carico, " + plantext::current(amps, sep) +
-                 ", è troppo per un alimentatore comune: dividere la scena su più alimentatori.";
+        v.text = "Il carico, " + plantext::current(amps, sep) + ", è troppo per " + one +
+                 " comune: dividere la scena su più " + (transformer ? "trasformatori." : "alimentatori.");
         return v;
     }
     v.neededRatingMa = *next;
-    const std::string buy = "un alimentatore da almeno " + plantext::current(*next / 1000, sep);
+    const std::string buy = one + " da almeno " + plantext::current(*next / 1000, sep);
     if (v.ratingAmps) {
         v.ok = false;
-        v.text = "L'alimentatore non basta: " + load + ", oltre " + percent(adapterMaxLoad, "il ") +
+        v.text = called + " non basta: " + load + ", oltre " + percent(adapterMaxLoad, "il ") +
                  " della corrente nominale (" +
                  plantext::current(*v.ratingAmps, sep) + "). Serve " + buy + ".";
     } else {
         v.text = "Serve " + buy + margin;
     }
-    return v;
-}
-
-SupplyVerdict batteryVerdict(const Plan& plan, double amps, std::string_view sep)
-{
-    SupplyVerdict v;
-    v.note = "Stima: si conta " + percent(batteryUsableShare, "il ") +
-             " della capacità dichiarata, perché sotto carico una pila ne rende meno "
-             "e, mentre si scarica, la tensione cala e con lei la corrente: la luce si affievolisce prima "
-             "della fine.";
-    const double capacity = readPlanNumber(plan.supply.capacityMah);
-    if (!(capacity > 0) || capacity > maxSupplyFigure) {
-        v.text = "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.";
-        return v;
-    }
-    const double hours = capacity * batteryUsableShare / (amps * 1000);
-    if (!std::isfinite(hours)) {
-        v.text = "Il carico è troppo piccolo per stimare le ore di luce.";
-        return v;
-    }
-    v.hours = hours;
-    if (hours * 60 < 0.5) {
-        v.text = "Meno di un minuto di luce";
-    } else if (hours > maxHoursTold) {
-        v.text = "Più di " + displayText(maxHoursTold, sep) + " ore di luce.";
-        return v;
-    } else {
-        v.text = "Circa " + hoursText(hours, sep) + " di luce";
-    }
-    const double perEvening = readPlanNumber(plan.eveningHours);
-    if (eveningIsCounted(perEvening)) {
-        v.evenings = std::floor(hours / perEvening * (1 + 1e-12));
-        const std::string evening = " da " + hoursText(perEvening, sep);
-        v.text += *v.evenings < 1 ? ": non basta per una sera" + evening
-                                  : ": " + counted(static_cast<long long>(*v.evenings), "sera", "sere") + evening;
-    }
-    v.text += ".";
     return v;
 }
 
@@ -634,12 +753,14 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
 {
     Group blank = group;
     blank.perString.clear();
-    const double s = readPlanNumber(supply.voltage);
-    if (!supplyReasonFor(s, ".").empty())
+    if (!supplyReasonFor(supply, readPlanNumber(supply.voltage), ".").empty())
         return std::nullopt;
+    // The proposal keeps the headroom rule at the nominal voltage; the
+    // resistor is then checked at the high end.
+    const SupplyRange range = supplyRange(supply, ".");
     Module1::startupFill();
     GroupResult res;
-    if (!computeGroup(blank, Reading{s, "."}, res).empty())
+    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, supply.kind}, res).empty())
         return std::nullopt;
     return res.perString;
 }
@@ -653,23 +774,31 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     const double s = readPlanNumber(supply.voltage);
 
     addNotice(result.supplyNotices, plannerReading(fieldSupplyVoltage, supply.voltage, Unit::Volt, sep));
-    if (supply.kind == SupplyKind::Adapter) {
+    if (supplyKindInfo(supply.kind).rated) {
         addNotice(result.supplyNotices, plannerReading(fieldRating, supply.ratingMa, Unit::Milliampere, sep));
     } else {
         addNotice(result.supplyNotices, plannerReading(fieldCapacity, supply.capacityMah, Unit::MilliampereHour, sep));
         addNotice(result.supplyNotices, plannerReading(fieldEveningHours, plan.eveningHours, Unit::Hour, sep));
     }
     supplyLimitNotices(plan, result.supplyNotices);
-    result.supplyReason = supplyReasonFor(s, sep);
-    const Reading in{result.supplyReason.empty() ? s : 0, sep};
+    result.supplyReason = supplyReasonFor(supply, s, sep);
+    // Every result is worked out at the nominal voltage: the label's, or a
+    // transformer's rectified one; the range adds the ends.
+    if (result.supplyReason.empty())
+        result.range = supplyRange(supply, sep);
+    const SupplyRange& range = result.range;
+    const Reading in{range.nominal, sep, range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)};
     result.rail = plancycle::railSetup(plan, in.supply, sep);
     const bool railUsable = plancycle::railUsable(plan, result.rail);
+    // The rail holds its voltage while the supply is high enough for it.
+    const Reading onRail{result.rail.volts, sep, plansupply::railOutput(plan, result.rail, range.low),
+                         plansupply::railOutput(plan, result.rail, range.high), supply.kind, false, true};
 
     result.groups.resize(plan.groups.size());
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
-        const Reading feed{group.onRail && railUsable ? result.rail.volts : in.supply, sep};
+        const Reading& feed = group.onRail && railUsable ? onRail : in;
         g.reason = group.kind == GroupKind::LedResistor ? computeGroup(group, feed, g) : computePart(group, feed, g);
         g.feedVolts = feed.supply;
         if (group.onRail && plan.rail.kind == RailKind::None)
@@ -703,13 +832,10 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         result.verdict.text = "Nessun gruppo da accendere.";
     } else if (peak <= 0) {
         result.verdict.text = "Nessuna fase accende qualcosa.";
-    } else if (supply.kind == SupplyKind::Adapter) {
+    } else if (supplyKindInfo(supply.kind).rated) {
         result.verdict = adapterVerdict(supply, peak, sep);
-    } else {
-        result.verdict = batteryVerdict(plan, cycle.averageCurrent, sep);
-        if (cycle.worst >= 0 && cycle.averageCurrent != result.totals.current)
-            result.verdict.note += " La corrente è la media del ciclo, fase per fase, con la luminosità di ogni gruppo.";
     }
+    // A battery's or a power bank's verdict comes from its evening.
     plansupply::fillEvening(plan, result, sep);
     planwire::fillMainFuse(plan, result, sep);
     return result;

@@ -277,9 +277,6 @@ inline constexpr std::string_view fieldWireDrop = "Caduta massima nei fili";
 // An adapter is enough when the load is at most this share of its rating.
 inline constexpr double adapterMaxLoad = 0.8;
 
-// A battery is counted for this share of its label capacity (see SupplyVerdict::note).
-inline constexpr double batteryUsableShare = 0.7;
-
 // More LEDs than this in one group make the row impossible; the limit keeps
 // every count well inside an int and every total finite.
 inline constexpr int maxLedsPerGroup = 10000;
@@ -357,6 +354,7 @@ struct SupplyRange {
     double high = 0;
     std::string text;  // "da 11,4 a 12,6 V"
     std::string why;   // one Italian sentence: where the range comes from
+    int cells = 0;     // a battery's cells in series; 0 for the other kinds
 };
 // Zero volts throughout for a voltage that cannot be used.
 SupplyRange supplyRange(const Supply& supply, std::string_view decimalSeparator);
@@ -369,6 +367,10 @@ inline constexpr double unregulatedLightLoadRise = 0.17;
 inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
+// Behind a bridge and a smoothing capacitor the transformer's winding
+// carries about this many times the direct current (it flows in short
+// peaks), so its rating is compared with the load times this.
+inline constexpr double transformerRmsFactor = 1.6;
 
 // An indicator LED's highest continuous current (its datasheet's absolute
 // maximum): a string above it, or above its own current when that is
@@ -453,10 +455,15 @@ struct StringResult {
     bool darkLow = false;        // below lowestPlausibleMa at the low end
     // The chosen resistor was raised so that at the high end the string
     // takes no more than its current: the nominal value would have driven it
-    // past the LED's maximum.
+    // past the LED's maximum. Only on a supply that sits at its high end
+    // whenever the load is light (an unregulated adapter, a transformer); on
+    // the others the nominal choice stays, overMax marks it and the group's
+    // rangeNotices name the value that would be safe.
     bool raisedForHigh = false;
     // At the high end it dissipates more than half its nominal class's
-    // rating: "scalda", and chosenRating is then the next class.
+    // rating: "scalda". On an unregulated adapter or a transformer
+    // chosenRating is then the next class; on the others the class stays
+    // and rangeNotices advise the next.
     bool hot = false;
     double powerHigh = 0;        // watts in it at the high end
 };
@@ -521,6 +528,11 @@ struct GroupResult {
     bool overMax = false;
     bool darkLow = false;
     bool hot = false;
+    // One Italian sentence per mark: what happens at the supply's low or
+    // high end and what would be safe. Apart from notices, which say what
+    // was read and what the planner chose, so that an earlier plan's
+    // notices stay as they were.
+    std::vector<std::string> rangeNotices;
     WireResult wire;
     FuseResult fuse;
 
@@ -555,12 +567,13 @@ struct SupplyVerdict {
     // The smallest common rating that is enough, when the typed one is not
     // or none was typed.
     std::optional<double> neededRatingMa;
-    // Battery
-    std::optional<double> hours;             // estimated hours of light
+    // Battery and power bank: their evening's halfLightHours and evenings
+    std::optional<double> hours;             // estimated hours until half light
     std::optional<double> evenings;          // whole evenings of eveningHours
     std::string text;   // one or two Italian sentences for the window and the page
     std::string note;   // for batteries: why the hours are an estimate
-    // A power bank under its keep-on current: what happens and the remedy.
+    // A power bank under its keep-on current: what happens and the remedy;
+    // ok is then false, since the scene goes dark after a few seconds.
     std::string warning;
 };
 
@@ -569,7 +582,10 @@ struct EveningPoint {
     double hours = 0;   // since it was switched on fresh
     double volts = 0;   // the battery's
     double amps = 0;    // the scene's, over the cycle when it has phases
-    double light = 0;   // the LEDs' light, 1 at the start
+    // The light, 1 at the start: the current through the LEDs with their
+    // resistors and the strips, pre-wired and flickering LEDs (a scene of
+    // fixed loads alone follows its current).
+    double light = 0;
 };
 
 // The scene on a battery or a power bank, from the chemistry's discharge
@@ -578,10 +594,15 @@ struct EveningResult {
     bool present = false;             // a battery or power bank with a capacity and a load
     bool averaged = false;            // the load is the phases' average
     std::vector<EveningPoint> points; // from fresh to out, at most eveningPoints
-    std::optional<double> halfLightHours;  // the light is down to half
-    std::optional<double> outHours;   // the light is out, or the battery is empty
+    // The light is down to half; the light is out (under 5 %), or the
+    // battery is empty. Empty beyond a million hours, which the text tells
+    // as more than 100000.
+    std::optional<double> halfLightHours;
+    std::optional<double> outHours;
     std::optional<double> evenings;   // whole evenings of eveningHours before half light
-    std::string text;                 // "Metà luce dopo circa 31 ore, spenta dopo 45 ore: 7 sere da 4 ore."
+    // "Metà luce dopo circa 31 ore, spenta dopo circa 45 ore: 7 sere da 4 ore."; "batteria scarica
+    // dopo" when it empties first, "Luce sopra la metà per …" when the light never halves.
+    std::string text;
     std::string note;                 // that it is an estimate, and from what
 };
 inline constexpr std::size_t eveningPoints = 200;

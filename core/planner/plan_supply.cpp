@@ -1,8 +1,16 @@
 #include "core/planner/plan_supply.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/planner/plan_cycle.h"
 #include "core/planner/plan_text.h"
+
+using namespace plantext;
 
 namespace {
 
@@ -14,23 +22,61 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
     {SupplyKind::PowerBank, "power bank", false, true},
 }};
 
-// Volts per cell against the share of the usable capacity used, at the
-// tens of milliamps a scene draws.
+// Volts per cell against the share of the usable capacity used, as the
+// typical discharge curves of the datasheets draw them at the currents a
+// scene takes. Each curve ends where the cell counts as empty.
+//
+// Alkaline (AA and the six cells of a 9 V block) at 25-100 mA: about 1.6 V
+// off the shelf, 1.5 V within the first few per cent, a long slope through
+// 1.3 and 1.2 V, the knee near 1.1 V; 1.0 V per cell is taken as empty (the
+// curves go on to 0.8 V, with little left and white LEDs long dark).
 constexpr std::array<CurvePoint, 8> alkalineCurve = {{
     {0, 1.60}, {0.05, 1.50}, {0.2, 1.42}, {0.4, 1.33}, {0.6, 1.25}, {0.8, 1.17}, {0.9, 1.10}, {1, 1.00},
 }};
+// NiMH AA at 0.1-0.2 C: about 1.4 V just off the charger, 1.3 V soon after,
+// the long flat stretch from 1.25 to 1.18 V, a short knee, empty at 1.0 V.
 constexpr std::array<CurvePoint, 8> nimhCurve = {{
     {0, 1.40}, {0.05, 1.30}, {0.2, 1.25}, {0.5, 1.22}, {0.8, 1.18}, {0.9, 1.12}, {0.95, 1.05}, {1, 1.00},
 }};
+// Sealed lead-acid at the 20-hour rate (0.05 C) or slower: 2.13 V per cell
+// fully charged (12.8 V for six), a slow fall through 2.0 V, empty at
+// 1.75 V (10.5 V), the end voltage its 20-hour capacity is rated to; below
+// it the battery is damaged.
 constexpr std::array<CurvePoint, 7> leadCurve = {{
     {0, 2.13}, {0.1, 2.08}, {0.5, 2.02}, {0.8, 1.96}, {0.9, 1.92}, {0.97, 1.85}, {1, 1.75},
 }};
 
+// Usable shares of the label capacity:
+// - alkaline 0.8: an AA's label (about 2500 mAh) is measured at a few mA down
+//   to 0.8 V; the datasheets' curves at 25-100 mA down to 1.0 V give about
+//   four fifths of it (a 9 V block likewise);
+// - NiMH 0.9: the label is measured at 0.2 C to 1.0 V, nearly all of which a
+//   scene's slower load gets; a tenth goes to self-discharge and ageing;
+// - sealed lead 0.9: the label is the 20-hour capacity; a tenth allows for a
+//   charge that is not quite full and for ageing.
 constexpr std::array<ChemistryInfo, 3> chems = {{
-    {Chemistry::Alkaline, "alcaline", 1.5, 0.8, alkalineCurve, ""},
-    {Chemistry::NiMH, "NiMH ricaricabili", 1.2, 0.9, nimhCurve, ""},
-    {Chemistry::Lead, "piombo sigillato", 2.0, 0.9, leadCurve, ""},
+    {Chemistry::Alkaline, "alcaline", 1.5, 0.8, alkalineCurve,
+     "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
+     "elemento"},
+    {Chemistry::NiMH, "NiMH ricaricabili", 1.2, 0.9, nimhCurve,
+     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento"},
+    {Chemistry::Lead, "piombo sigillato", 2.0, 0.9, leadCurve,
+     "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
+     "1,75 V per elemento"},
 }};
+
+// A figure of a range as it is shown: three digits.
+std::string shown(double v, std::string_view sep) { return rounded(v, 3, sep); }
+
+std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
+{
+    const bool lead = chem.chemistry == Chemistry::Lead;
+    const std::string what = lead ? "Batteria al piombo sigillato" : "Pile " + std::string(chem.name);
+    const std::string_view full = lead ? " V carica a " : chem.chemistry == Chemistry::Alkaline ? " V nuove a " : " V cariche a ";
+    return what + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) + std::string(full) +
+           shown(r.low, sep) + (lead ? " V scarica (da " : " V scariche (da ") + shown(chem.curve.front().volts, sep) +
+           " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
+}
 
 }  // namespace
 
@@ -60,17 +106,617 @@ Chemistry likelyChemistry(std::string_view voltage)
     return v == 6 || v == 12 || v == 24 ? Chemistry::Lead : Chemistry::Alkaline;
 }
 
-SupplyRange supplyRange(const Supply& supply, std::string_view)
+SupplyRange supplyRange(const Supply& supply, std::string_view sep)
 {
     SupplyRange r;
     const double v = readPlanNumber(supply.voltage);
-    if (v > 0 && v <= maxSupplyVolts)
-        r.low = r.nominal = r.high = v;
+    if (!(v > 0) || v > maxSupplyVolts)
+        return r;
+    const std::string tolerance = percent(regulatedTolerance, "il ");
+    switch (supply.kind) {
+    case SupplyKind::Adapter:
+    case SupplyKind::PowerBank:
+        r.nominal = v;
+        r.low = v * (1 - regulatedTolerance);
+        r.high = v * (1 + regulatedTolerance);
+        r.why = supply.kind == SupplyKind::Adapter
+                    ? "Alimentatore stabilizzato: la tensione dell'etichetta, entro " + tolerance + " in più o in meno."
+                    : "Power bank: tensione regolata, entro " + tolerance +
+                          " in più o in meno, finché è carico; poi si spegne.";
+        break;
+    case SupplyKind::UnregulatedAdapter:
+        r.nominal = v;
+        r.low = v * (1 - unregulatedFullLoadSag);
+        r.high = v * (1 + unregulatedLightLoadRise);
+        r.why = "Alimentatore non stabilizzato: con poco carico dà circa " + percent(unregulatedLightLoadRise, "il ") +
+                " più dell'etichetta, al suo carico nominale circa " + percent(unregulatedFullLoadSag, "il ") + " meno.";
+        break;
+    case SupplyKind::Transformer: {
+        // A bridge charges the capacitor to the peak of the alternating
+        // voltage, sqrt(2) times its rms value, less the two diodes that
+        // conduct at a time.
+        const double peak = v * std::sqrt(2.0);
+        r.high = r.nominal = peak - bridgeDropVolts;
+        if (!(r.nominal > 0) || r.nominal > maxSupplyVolts)
+            return SupplyRange{};
+        r.low = std::max(0.0, peak * (1 - transformerFullLoadSag) - bridgeDropVolts);
+        r.why = "Trasformatore: " + displayText(v, sep) + " V~ con ponte e condensatore danno " + displayText(v, sep) +
+                " × 1,41 − " + displayText(bridgeDropVolts, sep) + " = " + shown(r.high, sep) +
+                " V con poco carico (i due diodi del ponte tolgono " + volts(bridgeDropVolts, sep) +
+                "); al carico nominale circa " + percent(transformerFullLoadSag, "il ") + " meno.";
+        break;
+    }
+    case SupplyKind::Battery: {
+        const ChemistryInfo& chem = chemistryInfo(supply.chemistry);
+        r.cells = static_cast<int>(std::max(1.0, std::round(v / chem.cellVolts)));
+        r.nominal = v;
+        r.high = r.cells * chem.curve.front().volts;
+        r.low = r.cells * chem.curve.back().volts;
+        r.why = batteryWhy(chem, r.cells, r, sep);
+        break;
+    }
+    }
+    r.text = "da " + shown(r.low, sep) + " a " + shown(r.high, sep) + " V";
     return r;
 }
 
 namespace plansupply {
 
-void fillEvening(const Plan&, PlanResult&, std::string_view) {}
+bool sizedForHigh(SupplyKind kind) { return kind == SupplyKind::UnregulatedAdapter || kind == SupplyKind::Transformer; }
+
+double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
+{
+    if (!plancycle::railUsable(plan, rail))
+        return 0;
+    const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+    return std::clamp(supplyVolts - headroom, 0.0, rail.volts);
+}
+
+// The limits are compared with a little slack: 4.5 V is exactly 10 % under
+// 5 V. A flickering LED's lowest supply is a figure of its own, not a share.
+double partLowestVolts(GroupKind kind, double rated)
+{
+    return kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
+}
+
+double partHighestVolts(GroupKind kind, double rated)
+{
+    return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+}
+
+bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
+
+std::string hoursText(double hours, std::string_view sep)
+{
+    if (hours < 1)
+        return counted(std::max(1LL, std::llround(hours * 60)), "minuto", "minuti");
+    const std::string h = rounded(hours, 2, sep);
+    return h + (h == "1" ? " ora" : " ore");
+}
+
+namespace {
+
+// Beyond this many hours (eleven years) the estimate says only "more".
+constexpr double maxHoursTold = 100000;
+
+// The run stops here: nothing beyond is told, and no sum overflows.
+constexpr double hoursCap = maxHoursTold * 10;
+
+// The light counts as half at 0.5 of the start and as out below 0.05.
+constexpr double halfLight = 0.5;
+constexpr double outLight = 0.05;
+
+// Strings of LEDs with their resistors: at v each draws k (v - t), where t
+// is its LEDs' forward voltages and k its share of the cycle over its
+// resistor, or nothing below t. Sorted by t with running sums, the whole
+// scene's current at any v is v K - T over the strings below v.
+class Strings {
+public:
+    void add(double threshold, double conductance)
+    {
+        if (conductance > 0)
+            terms_.push_back({threshold, conductance});
+    }
+    void finish()
+    {
+        std::sort(terms_.begin(), terms_.end(), [](const Term& a, const Term& b) { return a.t < b.t; });
+        sumK_.assign(terms_.size() + 1, 0);
+        sumKT_.assign(terms_.size() + 1, 0);
+        for (std::size_t i = 0; i < terms_.size(); ++i) {
+            sumK_[i + 1] = sumK_[i] + terms_[i].k;
+            sumKT_[i + 1] = sumKT_[i] + terms_[i].k * terms_[i].t;
+        }
+    }
+    double at(double v) const
+    {
+        const auto below = std::lower_bound(terms_.begin(), terms_.end(), v, [](const Term& a, double x) { return a.t < x; });
+        const auto n = static_cast<std::size_t>(below - terms_.begin());
+        return std::max(0.0, v * sumK_[n] - sumKT_[n]);
+    }
+
+private:
+    struct Term {
+        double t, k;
+    };
+    std::vector<Term> terms_;
+    std::vector<double> sumK_{0}, sumKT_{0};
+};
+
+// Ready-made parts: each draws its current while v is inside its window,
+// nothing outside. The parts inside are those not below v at the top less
+// those above v at the bottom.
+class Windows {
+public:
+    void add(double lowest, double highest, double amps)
+    {
+        if (amps > 0 && lowest <= highest) {
+            tops_.push_back({highest, amps});
+            bottoms_.push_back({lowest, amps});
+        }
+    }
+    void finish()
+    {
+        prepare(tops_, topSums_);
+        prepare(bottoms_, bottomSums_);
+    }
+    double at(double v) const
+    {
+        // Parts whose top is at or above v, less those whose bottom is above v.
+        const double withTop = above(tops_, topSums_, v, false);
+        const double withBottom = above(bottoms_, bottomSums_, v, true);
+        return std::max(0.0, withTop - withBottom);
+    }
+
+private:
+    struct Edge {
+        double v, amps;
+    };
+    static void prepare(std::vector<Edge>& edges, std::vector<double>& sums)
+    {
+        std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.v < b.v; });
+        sums.assign(edges.size() + 1, 0);
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            sums[i + 1] = sums[i] + edges[i].amps;
+    }
+    // The amperes of the edges above v (strictly, or at or above).
+    static double above(const std::vector<Edge>& edges, const std::vector<double>& sums, double v, bool strictly)
+    {
+        const auto first = strictly ? std::upper_bound(edges.begin(), edges.end(), v,
+                                                       [](double x, const Edge& e) { return x < e.v; })
+                                    : std::lower_bound(edges.begin(), edges.end(), v,
+                                                       [](const Edge& e, double x) { return e.v < x; });
+        return sums.back() - sums[static_cast<std::size_t>(first - edges.begin())];
+    }
+    std::vector<Edge> tops_, bottoms_;
+    std::vector<double> topSums_{0}, bottomSums_{0};
+};
+
+// What the scene draws, and how much light it gives, at any voltage of the
+// battery: the groups' terms gathered once, weighted by their share of the
+// cycle, then evaluated in a few binary searches per voltage. Between two
+// of its breaks (a string's LEDs' voltage, a part's window's edge, where the
+// rail stops holding) the current follows the voltage in a straight line.
+class Scene {
+public:
+    Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
+    {
+        const bool railOn = plancycle::railUsable(plan, result.rail);
+        const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+        if (railOn)
+            breaks_.push_back(rail_.volts + headroom);
+        const auto weights = phaseWeights(plan, result.cycle);
+        for (std::size_t i = 0; i < result.groups.size(); ++i) {
+            const GroupResult& g = result.groups[i];
+            if (!g.possible())
+                continue;
+            const Group& group = plan.groups[i];
+            const double duty = dutyOf(group, weights);
+            if (!(duty > 0))
+                continue;
+            Side& side = group.onRail ? railSide_ : directSide_;
+            // Seen from the battery, a voltage on the rail is the headroom higher.
+            const double shift = group.onRail ? headroom : 0;
+            if (group.kind == GroupKind::LedResistor) {
+                for (const StringResult& s : g.kinds)
+                    if (s.chosen > 0) {
+                        side.strings.add(s.leds * g.forwardVolts, duty * s.count / s.chosen);
+                        breaks_.push_back(s.leds * g.forwardVolts + shift);
+                    }
+            } else {
+                const double rated = readPlanNumber(group.ratedVoltage);
+                Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
+                const double lowest = partLowestVolts(group.kind, rated), highest = partHighestVolts(group.kind, rated);
+                w.add(lowest, highest, duty * g.current);
+                breaks_.insert(breaks_.end(), {lowest + shift, highest + shift});
+            }
+        }
+        for (Side* s : {&directSide_, &railSide_}) {
+            s->strings.finish();
+            s->lit.finish();
+            s->dark.finish();
+        }
+        std::sort(breaks_.begin(), breaks_.end());
+    }
+
+    // The breaks strictly between low and high, from the highest down.
+    void breaksBetween(double low, double high, std::vector<double>& out) const
+    {
+        out.clear();
+        const auto from = std::upper_bound(breaks_.begin(), breaks_.end(), low);
+        const auto to = std::lower_bound(breaks_.begin(), breaks_.end(), high);
+        for (auto it = to; it != from;)
+            if (--it; out.empty() || *it < out.back())
+                out.push_back(*it);
+    }
+
+    struct Load {
+        double amps = 0;   // from the battery
+        double light = 0;  // amperes through what gives light
+    };
+    Load at(double v) const
+    {
+        Load load;
+        const double lit = directSide_.strings.at(v) + directSide_.lit.at(v);
+        load.amps = lit + directSide_.dark.at(v);
+        load.light = lit;
+        if (plancycle::railUsable(plan_, rail_)) {
+            const double vr = railOutput(plan_, rail_, v);
+            const double railLit = railSide_.strings.at(vr) + railSide_.lit.at(vr);
+            const double out = railLit + railSide_.dark.at(vr);
+            double in = plancycle::railInput(plan_, rail_, v, out);
+            // Out of regulation a step-down passes on what it gets: its output
+            // is vr, not the rail's voltage.
+            if (plan_.rail.kind == RailKind::StepDown && rail_.volts > 0)
+                in *= vr / rail_.volts;
+            load.amps += in;
+            load.light += railLit;
+        }
+        return load;
+    }
+
+private:
+    struct Side {
+        Strings strings;  // LEDs with their resistors
+        Windows lit;      // strips, pre-wired and flickering LEDs
+        Windows dark;     // fixed loads: they draw but give no light
+    };
+
+    // Each phase's weight in the cycle's average, as the cycle weighs them:
+    // its share, or all alike when the shares add up to nothing.
+    static std::vector<double> phaseWeights(const Plan& plan, const CycleResult& cycle)
+    {
+        std::vector<double> w;
+        double total = 0;
+        for (std::size_t p = 0; p < plan.phases.size() && p < cycle.phases.size(); ++p) {
+            w.push_back(cycle.sharesTotal > 0 ? cycle.phases[p].share : 1.0);
+            total += w.back();
+        }
+        for (double& x : w)
+            x = total > 0 ? x / total : 0;
+        return w;
+    }
+    static double dutyOf(const Group& group, const std::vector<double>& weights)
+    {
+        if (group.always || weights.empty())
+            return 1;
+        double duty = 0;
+        for (std::size_t p = 0; p < weights.size(); ++p)
+            duty += weights[p] * plancycle::brightnessIn(group, p);
+        return duty;
+    }
+
+    const Plan& plan_;
+    const RailResult& rail_;
+    Side directSide_, railSide_;
+    std::vector<double> breaks_;
+};
+
+// The mean of 1/I over a step along which I changes linearly, inverted:
+// the logarithmic mean, so that charge / it is the step's exact time.
+double logMean(double a, double b)
+{
+    if (std::fabs(a - b) <= 1e-9 * std::max(a, b))
+        return (a + b) / 2;
+    return (a - b) / (std::log(a) - std::log(b));
+}
+
+// One straight piece of the discharge curve: volts of the whole battery at
+// two shares of its usable charge.
+struct Piece {
+    double f0, v0, f1, v1;
+    double at(double f) const { return f1 > f0 ? v0 + (v1 - v0) * (f - f0) / (f1 - f0) : v0; }
+};
+
+std::vector<Piece> piecesOf(const Supply& supply, const SupplyRange& range)
+{
+    std::vector<Piece> pieces;
+    if (supply.kind == SupplyKind::PowerBank) {
+        // Regulated until it is empty.
+        pieces.push_back({0, range.nominal, 1, range.nominal});
+        return pieces;
+    }
+    const auto curve = chemistryInfo(supply.chemistry).curve;
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        pieces.push_back({curve[i - 1].used, range.cells * curve[i - 1].volts, curve[i].used,
+                          range.cells * curve[i].volts});
+    return pieces;
+}
+
+struct Moment {
+    double f = 0, v = 0, hours = 0, light = 0;
+    Scene::Load load;
+};
+
+// Just below a voltage: where the battery is once it has passed it, so that
+// a part that stops there is already off.
+double justBelow(double v) { return v - 1e-12 * std::fabs(v); }
+
+// How the evening runs: from fresh to out, stepping through the usable
+// charge (ampere-hours) along the curve. Each step is cut at the scene's
+// breaks; between them the current is a straight line in the charge used,
+// so the time dt = C df / I(f) is summed exactly with the logarithmic mean,
+// and the half and out moments are found where the light crosses them.
+class Run {
+public:
+    Run(const Scene& scene, double charge, Scene::Load start) : scene_(scene), charge_(charge), start_(start) {}
+
+    enum class End { Going, Out, Beyond };
+
+    // From `from` to share f of the charge on piece p. Sets halfHours when
+    // the light first falls to half, and stops early where it goes out.
+    Moment advance(const Moment& from, const Piece& p, double f, std::optional<double>& halfHours, End& end)
+    {
+        const double vEnd = p.at(f);
+        scene_.breaksBetween(vEnd, from.v, breaks_);
+        breaks_.push_back(vEnd);
+        Moment a = from;
+        settle(a, from.light, halfHours, end);
+        for (std::size_t i = 0; i < breaks_.size() && end == End::Going; ++i) {
+            const bool last = i + 1 == breaks_.size();
+            const double fb = last ? f : p.f0 + (p.f1 - p.f0) * (p.v0 - breaks_[i]) / (p.v0 - p.v1);
+            Moment b = at(a, std::clamp(fb, a.f, f), last ? vEnd : breaks_[i]);
+            if (!halfHours && b.light <= halfLight)
+                halfHours = crossing(a, b, p, halfLight).hours;
+            if (b.light < outLight)
+                b = crossing(a, b, p, outLight);
+            if (b.hours >= hoursCap) {
+                end = End::Beyond;
+                return a;
+            }
+            if (b.light < outLight * (1 + 1e-9)) {
+                end = End::Out;
+                return b;
+            }
+            if (last)
+                return b;
+            a = b;
+            settle(a, b.light, halfHours, end);
+        }
+        return a;
+    }
+
+    double lightOf(const Scene::Load& load) const
+    {
+        // A scene with nothing that gives light follows its current.
+        return start_.light > 0 ? load.light / start_.light : (start_.amps > 0 ? load.amps / start_.amps : 0);
+    }
+
+private:
+    // The moment at share f and volts v, reached from a.
+    Moment at(const Moment& a, double f, double v) const
+    {
+        Moment m;
+        m.f = f;
+        m.v = v;
+        m.load = scene_.at(v);
+        m.light = lightOf(m.load);
+        const double mean = a.load.amps > 0 && m.load.amps > 0 ? logMean(a.load.amps, m.load.amps) : 0;
+        const double used = charge_ * (f - a.f);
+        // A load too small for its hours to be told stops the run at the cap.
+        m.hours = used <= 0 ? a.hours : mean > 0 && used < (hoursCap - a.hours) * mean ? a.hours + used / mean : hoursCap;
+        return m;
+    }
+    // Where, between a and b on piece p, the light falls to level: it is a
+    // straight line in between.
+    Moment crossing(const Moment& a, const Moment& b, const Piece& p, double level) const
+    {
+        const double share = a.light > b.light ? std::clamp((a.light - level) / (a.light - b.light), 0.0, 1.0) : 1.0;
+        const double f = a.f + share * (b.f - a.f);
+        return at(a, f, p.at(f));
+    }
+    // Past a break: the load just below it, and a light that jumped there.
+    void settle(Moment& m, double lightAbove, std::optional<double>& halfHours, End& end) const
+    {
+        m.load = scene_.at(justBelow(m.v));
+        m.light = lightOf(m.load);
+        if (!halfHours && lightAbove > halfLight && m.light <= halfLight)
+            halfHours = m.hours;
+        if (m.light < outLight)
+            end = End::Out;
+    }
+
+    const Scene& scene_;
+    double charge_;
+    Scene::Load start_;
+    std::vector<double> breaks_;
+};
+
+EveningPoint pointOf(const Moment& m) { return {m.hours, m.v, m.load.amps, m.light}; }
+
+// "circa 31 ore", "meno di un minuto", "più di 100000 ore".
+std::string aboutHours(double hours, std::string_view sep)
+{
+    if (hours > maxHoursTold)
+        return "più di " + displayText(maxHoursTold, sep) + " ore";
+    if (hours * 60 < 0.5)
+        return "meno di un minuto";
+    return "circa " + hoursText(hours, sep);
+}
+
+// What the verdict says of a battery's or a power bank's evening.
+void tellEvening(const Plan& plan, EveningResult& e, bool emptied, std::string_view sep)
+{
+    if (!e.halfLightHours || *e.halfLightHours > maxHoursTold) {
+        e.text = "Più di " + displayText(maxHoursTold, sep) + " ore di luce.";
+        return;
+    }
+    const double half = *e.halfLightHours;
+    const bool bank = plan.supply.kind == SupplyKind::PowerBank;
+    if (!e.outHours) {
+        e.text = "Metà luce dopo " + aboutHours(half, sep) + ", spenta dopo più di " + displayText(maxHoursTold, sep) +
+                 " ore";
+    } else if (*e.outHours > half) {
+        e.text = "Metà luce dopo " + aboutHours(half, sep) + (emptied ? ", batteria scarica dopo " : ", spenta dopo ") +
+                 aboutHours(*e.outHours, sep);
+    } else if (bank) {
+        e.text = "Luce piena per " + aboutHours(half, sep) + ", poi il power bank si spegne";
+    } else {
+        e.text = "Luce sopra la metà per " + aboutHours(half, sep) + ", fino a batteria scarica";
+    }
+    const double perEvening = readPlanNumber(plan.eveningHours);
+    if (eveningIsCounted(perEvening)) {
+        e.evenings = std::floor(half / perEvening * (1 + 1e-12));
+        const std::string evening = " da " + hoursText(perEvening, sep);
+        e.text += *e.evenings < 1 ? ": non basta per una sera" + evening
+                                  : ": " + counted(static_cast<long long>(*e.evenings), "sera", "sere") + evening;
+    }
+    e.text += ".";
+}
+
+std::string eveningNote(const Plan& plan, const PlanResult& result)
+{
+    std::string note;
+    if (plan.supply.kind == SupplyKind::PowerBank) {
+        note = "Stima: un power bank rende circa " + percent(powerBankUsableShare, "il ") +
+               " dei mAh dichiarati, che contano la sua pila a 3,7 V e non i 5 V in uscita, e il convertitore ne perde "
+               "una parte; la tensione resta la stessa finché è carico, poi si spegne.";
+    } else {
+        const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
+        note = "Stima dalle " + std::string(chem.source) + ": si conta " + percent(chem.usableShare, "il ") +
+               " della capacità dichiarata, e mentre la batteria si scarica la tensione cala e con lei la corrente "
+               "dei LED: la luce si affievolisce prima della fine.";
+    }
+    const CycleResult& cycle = result.cycle;
+    if (cycle.worst >= 0 && cycle.averageCurrent != result.totals.current)
+        note += " La corrente è la media del ciclo, fase per fase, con la luminosità di ogni gruppo.";
+    return note;
+}
+
+// The largest resistor in the table that draws at least amps at volts.
+std::optional<double> valueDrawing(double volts, double amps)
+{
+    std::optional<double> best;
+    const double most = volts / amps;
+    for (int row = 0; row < Module1::decadeCount; ++row)
+        for (int c = 0; c < Module1::baseCount; ++c)
+            if (const auto v = Module1::tabella(c, row); v && *v <= most * (1 + 1e-12) && (!best || *v > *best))
+                best = *v;
+    return best;
+}
+
+// A power bank switches itself off when the scene draws too little: said
+// for the whole scene, or for the lightest phase, in which it goes off and
+// stays off.
+std::string keepOnWarning(const PlanResult& result, std::string_view sep)
+{
+    const CycleResult& cycle = result.cycle;
+    const double keepOn = powerBankKeepOnMa / 1000;
+    const auto tooLittle = [&](double amps) { return amps < keepOn * (1 - 1e-9); };
+    const std::string below = ", meno dei " + current(keepOn, sep) + " che tengono acceso un power bank";
+    std::string text;
+    if (cycle.worst < 0 || tooLittle(cycle.phases[static_cast<std::size_t>(cycle.worst)].current)) {
+        const double most = cycle.worst < 0 ? result.totals.current
+                                            : cycle.phases[static_cast<std::size_t>(cycle.worst)].current;
+        if (!tooLittle(most))
+            return {};
+        const bool steady = std::all_of(cycle.phases.begin(), cycle.phases.end(),
+                                        [&](const PhaseLoad& p) { return p.current == most; });
+        text = "La scena assorbe " + std::string(steady ? "" : "al massimo ") + current(most, sep) + below +
+               ": dopo alcuni secondi si spegne da solo.";
+    } else {
+        const PhaseLoad* lightest = nullptr;
+        for (const PhaseLoad& p : cycle.phases)
+            if ((cycle.sharesTotal <= 0 || p.share > 0) && (!lightest || p.current < lightest->current))
+                lightest = &p;
+        if (!lightest || !tooLittle(lightest->current))
+            return {};
+        text = "Nella fase «" + lightest->name + "» la scena assorbe " + current(lightest->current, sep) + below +
+               ": lì si spegne da solo dopo alcuni secondi e non si riaccende.";
+    }
+    text += " Serve un power bank con la modalità per piccoli carichi (sempre acceso)";
+    const double v = result.range.nominal;
+    if (const auto r = valueDrawing(v, keepOn); r && v > 0) {
+        const double amps = v / *r;
+        text += ", oppure un carico che lo tenga acceso: una resistenza da " + resistorText(*r, sep) + " " +
+                buyableRating(v * amps, sep) + " tra il + e il − dei " + volts(v, sep) + " assorbe " +
+                current(amps, sep) + " (e accorcia la durata)";
+    }
+    return text + ".";
+}
+
+}  // namespace
+
+void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
+{
+    const Supply& supply = plan.supply;
+    const bool bank = supply.kind == SupplyKind::PowerBank;
+    if (supply.kind != SupplyKind::Battery && !bank)
+        return;
+    SupplyVerdict& verdict = result.verdict;
+    if (!verdict.text.empty())
+        return;
+    if (bank) {
+        verdict.warning = keepOnWarning(result, sep);
+        verdict.ok = verdict.warning.empty();
+    }
+    const double capacity = readPlanNumber(supply.capacityMah);
+    if (!(capacity > 0) || capacity > maxSupplyFigure) {
+        verdict.text = bank ? "Indicare la capacità del power bank, in mAh, per stimare le ore di luce."
+                            : "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.";
+        return;
+    }
+    const double share = bank ? powerBankUsableShare : chemistryInfo(supply.chemistry).usableShare;
+    const Scene scene(plan, result);
+    const std::vector<Piece> pieces = piecesOf(supply, result.range);
+    Moment now;
+    now.v = pieces.front().v0;
+    now.load = scene.at(now.v);
+    now.light = 1;
+    if (!(now.load.amps > 0)) {
+        verdict.text = "Con la batteria carica, " + rounded(now.v, 3, sep) +
+                       " V, la scena non assorbe corrente: le ore di luce non si stimano.";
+        return;
+    }
+    Run run(scene, capacity * share / 1000, now.load);
+    EveningResult& e = result.evening;
+    e.present = true;
+    e.averaged = result.cycle.worst >= 0 && result.cycle.averageCurrent != result.totals.current;
+    e.points.reserve(eveningPoints);
+    e.points.push_back(pointOf(now));
+
+    // One step at least on each piece, the other points shared by length.
+    const std::size_t spare = eveningPoints - 1 - pieces.size();
+    Run::End end = Run::End::Going;
+    for (std::size_t i = 0; i < pieces.size() && end == Run::End::Going; ++i) {
+        const Piece& p = pieces[i];
+        const auto steps = 1 + static_cast<std::size_t>(std::floor(double(spare) * (p.f1 - p.f0)));
+        for (std::size_t k = 1; k <= steps && end == Run::End::Going; ++k) {
+            const double f = k == steps ? p.f1 : p.f0 + (p.f1 - p.f0) * double(k) / double(steps);
+            now = run.advance(now, p, f, e.halfLightHours, end);
+            if (end != Run::End::Beyond)
+                e.points.push_back(pointOf(now));
+        }
+    }
+    if (end != Run::End::Beyond)
+        e.outHours = now.hours;
+    if (!e.halfLightHours)
+        e.halfLightHours = e.outHours;
+    tellEvening(plan, e, end == Run::End::Going, sep);
+    e.note = eveningNote(plan, result);
+    verdict.hours = e.halfLightHours;
+    verdict.evenings = e.evenings;
+    verdict.text = e.text;
+    verdict.note = e.note;
+}
 
 }  // namespace plansupply

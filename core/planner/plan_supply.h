@@ -4,15 +4,42 @@
 // voltage range and the evening on a battery. Not part of the core's
 // interface.
 
+#include <string>
 #include <string_view>
 
 #include "core/planner/plan.h"
 
 namespace plansupply {
 
+// An unregulated adapter and a transformer sit at their high end whenever
+// the load is light, so a string's resistor is chosen for it. A regulated
+// adapter or power bank reaches its high end only at the edge of its
+// tolerance, and fresh cells leave it within the first part of the
+// evening: there the nominal choice stays and the row is only marked.
+bool sizedForHigh(SupplyKind kind);
+
+// What the plan's second rail gives while the supply is at supplyVolts: its
+// own voltage, or less once the supply is too low for the regulator to hold
+// it (the headroom the regulator needs), never below 0.
+double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts);
+
+// The voltages below which and above which a ready-made part stops working:
+// its window around the rated voltage (a flickering LED: from
+// flickerLowestVolts up to its rating), with a little slack at the edges.
+double partLowestVolts(GroupKind kind, double rated);
+double partHighestVolts(GroupKind kind, double rated);
+
+// Evenings are counted for at least a minute of light and at most a day.
+bool eveningIsCounted(double perEvening);
+
+// "26 minuti", "1 ora", "5,4 ore".
+std::string hoursText(double hours, std::string_view decimalSeparator);
+
 // The evening on a battery or a power bank, the power bank's keep-on
-// warning, and the verdict's hours and evenings, from the groups and the
-// cycle already computed.
+// warning, and the verdict's hours, evenings, text and note, from the
+// groups, the range and the cycle already computed. computePlan leaves the
+// verdict of a battery or a power bank to it; a verdict already said (no
+// usable supply, nothing lit) stays.
 void fillEvening(const Plan& plan, PlanResult& result, std::string_view decimalSeparator);
 
 }  // namespace plansupply

@@ -114,12 +114,20 @@ TEST(PlanCycle, WorkedSceneOnAnAdapter)
 
 TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
 {
-    // 12 V lead battery, 7000 mAh: 4900 mAh usable / 188.4 mA = 26.0 hours,
-    // against 9.5 hours if everything were lit at once.
-    const PlanResult lead = computePlan(workedScene(SupplyKind::Battery, "7000"), ",");
-    ASSERT_TRUE(lead.verdict.hours);
-    EXPECT_NEAR(*lead.verdict.hours, 7000 * 0.7 / (average * 1000), 1e-9);
-    EXPECT_EQ(lead.verdict.text, "Circa 26 ore di luce: 6 sere da 4 ore.");
+    // 12 V lead battery, 7000 mAh, 6300 usable: the light hardly fades until
+    // the strip and the angel go dark below 10.8 V, near the end. The scene
+    // empties it at the cycle's average, 188.4 mA, against 514.7 mA with
+    // everything lit at once: 2.73 times as long.
+    Plan leadPlan = workedScene(SupplyKind::Battery, "7000");
+    leadPlan.supply.chemistry = Chemistry::Lead;
+    Plan allLit = leadPlan;
+    for (Group& g : allLit.groups)
+        g.always = true;
+    const PlanResult lead = computePlan(leadPlan, ",");
+    const PlanResult all = computePlan(allLit, ",");
+    ASSERT_TRUE(lead.verdict.hours && all.verdict.hours);
+    EXPECT_NEAR(*lead.verdict.hours / *all.verdict.hours, all.totals.current / average, 0.01);
+    EXPECT_EQ(lead.verdict.text, "Metà luce dopo circa 33 ore, batteria scarica dopo circa 34 ore: 8 sere da 4 ore.");
     EXPECT_NE(lead.verdict.note.find("media del ciclo"), std::string::npos) << lead.verdict.note;
 
     // On 3 AA (4.5 V, 2000 mAh) the scene is built from parts that take
@@ -138,9 +146,18 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
     const double starAa = 5 * 1.3 / 68;
     const double phases[] = {0.050, 0.360 + 0.050, 0.200 + 0.060 + 0.050,
                              0.3 * 0.200 + 0.060 + starAa + 0.040 + 0.050};
-    // 0.2 x 50 + 0.35 x 410 + 0.15 x 310 + 0.3 x 305.6 = 291.7 mA; 1400 mAh
-    // usable lasts 4.8 hours.
+    // 0.2 x 50 + 0.35 x 410 + 0.15 x 310 + 0.3 x 305.6 = 291.7 mA at 4.5 V.
     const double mean = 0.20 * phases[0] + 0.35 * phases[1] + 0.15 * phases[2] + 0.30 * phases[3];
+    // On the batteries, 1600 mAh usable: the 5 V strip and pre-wired LEDs
+    // work down to 4.5 V, the first 5 % of the alkaline curve (80 mAh, from
+    // 4.8 V). Over the cycle the parts draw 0.35 x 360 + 0.3 x 40 + 0.45 x 60
+    // + 50 = 215 mA, the windows (0.15 + 0.3 x 0.3) x 10 (V - 2.1) / 120 and
+    // the star 0.3 x 5 (V - 3.2) / 68: 304.3 mA at 4.8 V, 291.7 mA at 4.5 V,
+    // in a straight line. There the strip, most of the light, goes dark and
+    // the light falls to 41 %: half light after 80 mAh / the logarithmic mean.
+    const auto drawn = [](double v) { return 0.215 + 0.24 * 10 * (v - 2.1) / 120 + 0.3 * 5 * (v - 3.2) / 68; };
+    const double fresh = drawn(4.8), edge = drawn(4.5);
+    const double half = 0.080 * std::log(fresh / edge) / (fresh - edge);  // 0.2685 h
     const PlanResult r = computePlan(aa, ",");
     for (const auto& g : r.groups)
         ASSERT_TRUE(g.possible()) << g.reason;
@@ -148,8 +165,9 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
         EXPECT_NEAR(r.cycle.phases[p].current, phases[p], 1e-12) << p;
     EXPECT_NEAR(r.cycle.averageCurrent, mean, 1e-12);
     ASSERT_TRUE(r.verdict.hours);
-    EXPECT_NEAR(*r.verdict.hours, 2000 * 0.7 / (mean * 1000), 1e-9);
-    EXPECT_EQ(r.verdict.text, "Circa 4,8 ore di luce: 1 sera da 4 ore.");
+    EXPECT_NEAR(*r.verdict.hours, half, 1e-6);
+    EXPECT_EQ(r.verdict.text,
+              "Metà luce dopo circa 16 minuti, batteria scarica dopo circa 21 ore: non basta per una sera da 4 ore.");
 }
 
 TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)

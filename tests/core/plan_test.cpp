@@ -137,21 +137,27 @@ TEST(Plan, BatteryHours)
         const char* name;
         const char* eveningHours;
         double evenings;
-        const char* text;
+        std::string text;
         std::vector<std::string> notices = {};
     };
-    const double current = 2 * 2.6 / 120 + 5.8 / 270;  // 64.8 mA
-    const double hours = 500 * 0.7 / (current * 1000);  // 5.4
+    // Six alkaline cells, 400 mAh usable, from 9.6 V. The strings draw
+    // I(V) = 2 (V - 6.4) / 120 + (V - 3.2) / 270 = V / 49.09 - 0.1185 A, 77.0 mA
+    // fresh; half of it at V = 7.709 V, 1.285 V a cell, 0.513 of the way. On
+    // each straight piece of the curve dt = C df / I(f) gives C / I' ln(I1 / I0):
+    // 0.7067 + 2.5087 + 4.0541 + 2.7387 = 10.008 h/Ah, times 0.4 Ah: 4.003 h.
+    const double hours = 4.003;
+    const char* light = "Metà luce dopo circa 4 ore, batteria scarica dopo circa 13 ore";
+    const auto said = [&](std::string tail) { return light + tail; };
     const Case cases[] = {
-        {"four hours an evening", "4", 1, "Circa 5,4 ore di luce: 1 sera da 4 ore."},
-        {"two hours an evening", "2", 2, "Circa 5,4 ore di luce: 2 sere da 2 ore."},
-        {"half an hour, with a comma", "0,5", 10, "Circa 5,4 ore di luce: 10 sere da 30 minuti."},
-        {"longer than the battery", "6", 0, "Circa 5,4 ore di luce: non basta per una sera da 6 ore."},
-        {"no evening length", "", -1, "Circa 5,4 ore di luce."},
-        {"a whole day", "24", 0, "Circa 5,4 ore di luce: non basta per una sera da 24 ore."},
-        {"more than a day", "30", -1, "Circa 5,4 ore di luce.",
+        {"four hours an evening", "4", 1, said(": 1 sera da 4 ore.")},
+        {"two hours an evening", "2", 2, said(": 2 sere da 2 ore.")},
+        {"half an hour, with a comma", "0,5", 8, said(": 8 sere da 30 minuti.")},
+        {"longer than the battery", "6", 0, said(": non basta per una sera da 6 ore.")},
+        {"no evening length", "", -1, said(".")},
+        {"a whole day", "24", 0, said(": non basta per una sera da 24 ore.")},
+        {"more than a day", "30", -1, said("."),
          {"Ore per sera: «30» è più delle 24 ore di un giorno: le sere non si contano."}},
-        {"less than a minute", "1e-20", -1, "Circa 5,4 ore di luce.",
+        {"less than a minute", "1e-20", -1, said("."),
          {"Ore per sera: «1e-20» è meno di un minuto: le sere non si contano."}},
     };
     for (const auto& c : cases) {
@@ -160,7 +166,7 @@ TEST(Plan, BatteryHours)
         const PlanResult r = computePlan(plan, ",");
         expectStrings(r, rows);
         ASSERT_TRUE(r.verdict.hours);
-        EXPECT_NEAR(*r.verdict.hours, hours, 1e-9);
+        EXPECT_NEAR(*r.verdict.hours, hours, 1e-3);
         EXPECT_EQ(r.verdict.evenings.value_or(-1), c.evenings);
         EXPECT_EQ(r.verdict.text, c.text);
         EXPECT_EQ(r.supplyNotices, c.notices);
@@ -175,14 +181,22 @@ TEST(Plan, BatteryHoursShortAndUnknown)
         const char* capacity;
         const char* text;
         std::vector<std::string> notices = {};
+        Chemistry chemistry = Chemistry::Alkaline;
     };
-    // The 12 V scene draws 161.77 mA.
+    // The 12 V scene draws 161.77 mA at 12 V; eight alkaline cells start at
+    // 12.8 V, six lead cells at 12.78 V.
     const Case cases[] = {
-        {"under an hour", "100", "Circa 26 minuti di luce: non basta per una sera da 4 ore."},
-        {"under a minute", "1", "Meno di un minuto di luce: non basta per una sera da 4 ore."},
-        {"a lead battery", "7000", "Circa 30 ore di luce: 7 sere da 4 ore."},
-        {"a lead battery, thousands with a point", "7.000", "Circa 2 minuti di luce: non basta per una sera da 4 ore.",
-         {"Capacità: «7.000» è stato letto come 7 mAh: le migliaia non si separano, 7000 si scrive senza punto."}},
+        {"under an hour", "100",
+         "Metà luce dopo circa 19 minuti, batteria scarica dopo circa 58 minuti: non basta per una sera da 4 ore."},
+        {"under a minute", "1",
+         "Metà luce dopo meno di un minuto, batteria scarica dopo circa 1 minuto: non basta per una sera da 4 ore."},
+        // 6300 mAh usable at about 160 mA: the light stays above half to the end.
+        {"a lead battery", "7000", "Luce sopra la metà per circa 39 ore, fino a batteria scarica: 9 sere da 4 ore.", {},
+         Chemistry::Lead},
+        {"a lead battery, thousands with a point", "7.000",
+         "Luce sopra la metà per circa 2 minuti, fino a batteria scarica: non basta per una sera da 4 ore.",
+         {"Capacità: «7.000» è stato letto come 7 mAh: le migliaia non si separano, 7000 si scrive senza punto."},
+         Chemistry::Lead},
         {"at the limit", "1e9", "Più di 100000 ore di luce."},
         {"beyond the limit", "1e12", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.",
          {"Capacità: «1e12» supera il limite di 1000000000 mAh: non se ne tiene conto."}},
@@ -194,6 +208,7 @@ TEST(Plan, BatteryHoursShortAndUnknown)
         Plan plan = exampleScene("12");
         plan.supply.kind = SupplyKind::Battery;
         plan.supply.capacityMah = c.capacity;
+        plan.supply.chemistry = c.chemistry;
         const PlanResult r = computePlan(plan, ",");
         EXPECT_EQ(r.verdict.text, c.text);
         EXPECT_EQ(r.supplyNotices, c.notices);
@@ -687,6 +702,8 @@ TEST(Plan, Presets)
         {0, "4,5 V — 3 pile stilo AA", SupplyKind::Battery}, {1, "5 V — USB", SupplyKind::Adapter},
         {2, "9 V — pila transistor", SupplyKind::Battery},   {3, "12 V — alimentatore", SupplyKind::Adapter},
         {4, "12 V — batteria al piombo", SupplyKind::Battery}, {5, "24 V — alimentatore", SupplyKind::Adapter},
+        {6, "12 V~ — trasformatore", SupplyKind::Transformer}, {7, "5 V — power bank", SupplyKind::PowerBank},
+        {8, "4,8 V — 4 pile stilo AA ricaricabili NiMH", SupplyKind::Battery},
     };
     ASSERT_EQ(supplyPresets().size(), std::size(cases));
     for (const auto& c : cases) {
@@ -695,7 +712,7 @@ TEST(Plan, Presets)
         EXPECT_EQ(supplyPresetLabel(p, ","), c.label);
         EXPECT_EQ(p.kind, c.kind);
         EXPECT_EQ(matchingSupplyPreset(presetSupply(p)), c.index);
-        EXPECT_EQ(p.kind == SupplyKind::Battery, !p.capacityMah.empty());
+        EXPECT_EQ(supplyKindInfo(p.kind).capacity, !p.capacityMah.empty());
     }
     EXPECT_EQ(matchingSupplyPreset({SupplyKind::Adapter, "12.0", "", ""}), 3u) << "the same number, typed otherwise";
     EXPECT_EQ(matchingSupplyPreset({SupplyKind::Adapter, "13", "", ""}), std::nullopt);

@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/planner/plan.h"
+#include "tests/core/plan_scene.h"
+
+namespace {
+
+Supply supply(SupplyKind kind, std::string volts, std::string capacityMah = "", Chemistry chemistry = Chemistry::Alkaline)
+{
+    return {kind, std::move(volts), "", std::move(capacityMah), chemistry};
+}
+
+Plan on(Supply fed, std::vector<Group> groups)
+{
+    Plan plan;
+    plan.supply = std::move(fed);
+    plan.groups = std::move(groups);
+    return plan;
+}
+
+Group leds(LedColour colour, std::string count, std::string ma = "20")
+{
+    return {"", colour, "", std::move(ma), std::move(count), ""};
+}
+
+bool has(const std::vector<std::string>& sentences, const std::string& part)
+{
+    for (const auto& s : sentences)
+        if (s.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(PlanSupply, RangeOfEachKind)
+{
+    struct Row {
+        const char* name;
+        Supply supply;
+        double low, nominal, high;
+        int cells;
+        const char* text;
+    };
+    const double rectified = 12 * std::sqrt(2.0) - 1.4;  // 15.57 V
+    const Row rows[] = {
+        // 12 V within 5 %.
+        {"regulated adapter", supply(SupplyKind::Adapter, "12"), 11.4, 12, 12.6, 0, "da 11,4 a 12,6 V"},
+        // 5 % under at its rated load, 17 % over at a light one: 14.04 V.
+        {"unregulated adapter", supply(SupplyKind::UnregulatedAdapter, "12"), 11.4, 12, 14.04, 0, "da 11,4 a 14 V"},
+        // Peak 16.97 V less two diodes; 10 % less peak at the rated load: 13.87 V.
+        {"transformer 12 V~", supply(SupplyKind::Transformer, "12"), 12 * std::sqrt(2.0) * 0.9 - 1.4, rectified, rectified, 0,
+         "da 13,9 a 15,6 V"},
+        // 3 cells of 1.6 V fresh, 1.0 V empty.
+        {"three alkaline AA", supply(SupplyKind::Battery, "4.5", "2500"), 3.0, 4.5, 4.8, 3, "da 3 a 4,8 V"},
+        {"a 9 V block is six cells", supply(SupplyKind::Battery, "9", "500"), 6.0, 9, 9.6, 6, "da 6 a 9,6 V"},
+        // 6 cells of 2.13 V full, 1.75 V empty.
+        {"sealed lead 12 V", supply(SupplyKind::Battery, "12", "7000", Chemistry::Lead), 10.5, 12, 12.78, 6,
+         "da 10,5 a 12,8 V"},
+        // 4 cells of 1.4 V off the charger, 1.0 V empty.
+        {"four NiMH AA", supply(SupplyKind::Battery, "4.8", "2000", Chemistry::NiMH), 4.0, 4.8, 5.6, 4, "da 4 a 5,6 V"},
+        {"power bank", supply(SupplyKind::PowerBank, "5", "10000"), 4.75, 5, 5.25, 0, "da 4,75 a 5,25 V"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlanResult r = computePlan(on(row.supply, {leds(LedColour::Rosso, "1")}), ",");
+        EXPECT_TRUE(r.supplyReason.empty()) << r.supplyReason;
+        EXPECT_NEAR(r.range.low, row.low, 1e-9);
+        EXPECT_NEAR(r.range.nominal, row.nominal, 1e-9);
+        EXPECT_NEAR(r.range.high, row.high, 1e-9);
+        EXPECT_EQ(r.range.cells, row.cells);
+        EXPECT_EQ(r.range.text, row.text);
+        EXPECT_FALSE(r.range.why.empty());
+        // Every result is worked out at the nominal voltage.
+        EXPECT_EQ(r.groups[0].feedVolts, row.nominal);
+    }
+
+    // 0.9 V~ rectified is 1.27 - 1.4 V: nothing.
+    const PlanResult none = computePlan(on(supply(SupplyKind::Transformer, "0.9"), {leds(LedColour::Rosso, "1")}), ",");
+    EXPECT_NE(none.supplyReason.find("non dà tensione"), std::string::npos) << none.supplyReason;
+    EXPECT_EQ(none.range.high, 0);
+}
+
+TEST(PlanSupply, StringsAtTheSupplysEnds)
+{
+    struct Row {
+        const char* name;
+        Plan plan;
+        double chosen;
+        double nominalMa, lowMa, highMa;
+        bool darkLow;
+        const char* rangeText;
+    };
+    Plan rail = on(supply(SupplyKind::Battery, "9", "500"), {leds(LedColour::Rosso, "1")});
+    rail.rail = {RailKind::Linear, "5", "85"};
+    rail.groups[0].onRail = true;
+    const Row rows[] = {
+        // 68 Ohm: 1.3 V over it at 4.5 V, 1.6 V at 4.8 V fresh; empty, 3.0 V is below the LED's 3.2 V.
+        {"white LED on three AA", on(supply(SupplyKind::Battery, "4.5", "2500"), {leds(LedColour::Bianco, "1")}), 68,
+         1300.0 / 68, 0, 1600.0 / 68, true, "0–23,5 mA"},
+        // Two white, 5.6 V / 20 mA = 280 -> 270 Ohm; 5.0 and 6.2 V over it at 11.4 and 12.6 V.
+        {"two white, regulated 12 V", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "2")}), 270,
+         5600.0 / 270, 5000.0 / 270, 6200.0 / 270, false, "18,5–23 mA"},
+        // At a light load 14.04 V: 7.64 V over 270 Ohm, 28.3 mA, 36 % above 20.7 mA.
+        {"two white, unregulated 12 V", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "2")}),
+         270, 5600.0 / 270, 5000.0 / 270, 7640.0 / 270, false, "18,5–28,3 mA"},
+        // The planner sizes the string at 15.57 V: 9.17 V / 20 mA = 458.5 -> 470 Ohm,
+        // 19.5 mA; at the rated load 13.87 V, 7.47 V over it, 15.9 mA.
+        {"two white, transformer 12 V~", on(supply(SupplyKind::Transformer, "12"), {leds(LedColour::Bianco, "2")}), 470,
+         (12 * std::sqrt(2.0) - 1.4 - 6.4) * 1000 / 470, (12 * std::sqrt(2.0) * 0.9 - 1.4 - 6.4) * 1000 / 470,
+         (12 * std::sqrt(2.0) - 1.4 - 6.4) * 1000 / 470, false, "15,9–19,5 mA"},
+        // A 7805 holds 5 V down to 7 V in; from an empty block, 6 V, it gives 4 V:
+        // (4 - 2) / 150 Ohm = 13.3 mA.
+        {"red on a 5 V rail from a 9 V block", rail, 150, 20, 2000.0 / 150, 20, false, "13,3–20 mA"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlanResult r = computePlan(row.plan, ",");
+        const GroupResult& g = r.groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        const StringResult& s = g.kinds[0];
+        EXPECT_EQ(s.chosen, row.chosen);
+        EXPECT_NEAR(s.current * 1000, row.nominalMa, 1e-9);
+        EXPECT_NEAR(s.currentLow * 1000, row.lowMa, 1e-9);
+        EXPECT_NEAR(s.currentHigh * 1000, row.highMa, 1e-9);
+        EXPECT_EQ(s.darkLow, row.darkLow);
+        EXPECT_FALSE(s.overMax);
+        EXPECT_EQ(s.rangeText, row.rangeText);
+        EXPECT_EQ(g.rangeText, row.rangeText);
+        EXPECT_EQ(g.darkLow, row.darkLow);
+        EXPECT_EQ(has(g.rangeNotices, "resta spenta"), row.darkLow);
+    }
+
+    // The 270 Ohm sized at 12 V on the transformer's 15.57 V: 9.17 V over
+    // it, 34.0 mA, 64 % above the 20.7 mA it gives at 12 V.
+    const PlanResult ac = computePlan(on(supply(SupplyKind::Transformer, "12"), {leds(LedColour::Bianco, "2")}), ",");
+    EXPECT_NEAR((ac.range.high - 6.4) / 270 * 1000, 33.96, 0.01);
+    EXPECT_NEAR((ac.range.high - 6.4) / (12 - 6.4), 1.637, 0.001);
+
+    // The white LED at 3.6 V, spent cells, read off the evening: its current
+    // is a straight line in the voltage, 0.4 V / 68 Ohm = 5.9 mA.
+    const PlanResult aa = computePlan(rows[0].plan, ",");
+    const auto& points = aa.evening.points;
+    ASSERT_GE(points.size(), 2u);
+    std::size_t i = 1;
+    while (i + 1 < points.size() && points[i].volts > 3.6)
+        ++i;
+    ASSERT_GE(points[i - 1].volts, 3.6);
+    ASSERT_LE(points[i].volts, 3.6);
+    const double share = (points[i - 1].volts - 3.6) / (points[i - 1].volts - points[i].volts);
+    EXPECT_NEAR((points[i - 1].amps + share * (points[i].amps - points[i - 1].amps)) * 1000, 400.0 / 68, 1e-9);
+}
+
+TEST(PlanSupply, TheHighEndAndTheSafeChoice)
+{
+    struct Row {
+        const char* name;
+        Plan plan;
+        const char* choice;
+        double chosen;
+        bool raised, overMax;
+        const char* notice;       // in the notices; "" for none of the range's
+        const char* rangeNotice;  // in rangeNotices; "" for none
+    };
+    const Row rows[] = {
+        // Three white: 2.4 V / 20 mA = 120 Ohm; at 14.04 V 4.44 V over it, 37 mA.
+        // For 20 mA there: 222 -> 270 Ohm, 16.4 mA at 14 V and 8.9 mA at 12 V.
+        {"unregulated 12 V: raised", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "3")}),
+         "120 Ohm (sicuro fino a 14 V: 270 Ohm)", 270, true, false,
+         "Con poco carico, 14 V, con 120 Ohm la stringa da 3 LED prenderebbe 37 mA, oltre i 30 mA che regge un LED: "
+         "si usa 270 Ohm, che lì dà 16,4 mA e a 12 V 8,89 mA.",
+         ""},
+        // The transformer's nominal is its high end, 15.57 V: green at 30 mA,
+        // 12.37 V / 30 mA = 412 -> 390 Ohm would give 31.7 mA; 470 Ohm gives 26.3 mA.
+        {"transformer: a match past the LED's maximum", on(supply(SupplyKind::Transformer, "12"),
+                                                               {leds(LedColour::Verde, "1", "30")}),
+         "390 Ohm (sicuro fino a 15,6 V: 470 Ohm)", 470, true, false, "si usa 470 Ohm, che lì dà 26,3 mA", ""},
+        // At 12.6 V the same 120 Ohm gives 3.0 V / 120 = 25 mA: within the LED.
+        {"regulated 12 V: unchanged", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "3")}), "120 Ohm", 120,
+         false, false, "", ""},
+        // Green at 30 mA: 8.8 V / 30 mA = 293 -> 270 Ohm; at 12.6 V 9.4 V over it,
+        // 34.8 mA. For 30 mA there 313 -> 330 Ohm, named but not used.
+        {"regulated 12 V at 30 mA: marked only", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Verde, "1", "30")}),
+         "270 Ohm", 270, false, true, "", "sicuro fino a 12,6 V con 330 Ohm."},
+        // Two white at 25 mA: 2.6 V / 25 mA = 104 -> 100 Ohm; fresh, 9.6 V, 32 mA.
+        // For 25 mA there 128 -> 150 Ohm.
+        {"fresh 9 V block: marked only", on(supply(SupplyKind::Battery, "9", "500"), {leds(LedColour::Bianco, "2", "25")}),
+         "100 Ohm", 100, false, true, "", "A batteria carica, 9,6 V, la stringa da 2 LED prende 32 mA"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlanResult r = computePlan(row.plan, ",");
+        const GroupResult& g = r.groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        const StringResult& s = g.kinds[0];
+        EXPECT_EQ(s.choiceText, row.choice);
+        EXPECT_EQ(s.chosen, row.chosen);
+        EXPECT_EQ(s.raisedForHigh, row.raised);
+        EXPECT_EQ(s.overMax, row.overMax);
+        EXPECT_EQ(g.overMax, row.overMax);
+        if (*row.notice)
+            EXPECT_TRUE(has(g.notices, row.notice)) << testing::PrintToString(g.notices);
+        else
+            EXPECT_TRUE(g.notices.empty()) << g.notices.front();
+        if (*row.rangeNotice)
+            EXPECT_TRUE(has(g.rangeNotices, row.rangeNotice)) << testing::PrintToString(g.rangeNotices);
+        else
+            EXPECT_TRUE(g.rangeNotices.empty()) << g.rangeNotices.front();
+        // The LEDs per string stay the nominal headroom rule's.
+        EXPECT_EQ(g.perString, *proposedPerString(row.plan.supply, row.plan.groups[0]));
+    }
+}
+
+TEST(PlanSupply, ScaldaAtTheHighEnd)
+{
+    struct Row {
+        const char* name;
+        Plan plan;
+        bool hot;
+        const char* rating;
+        const char* notice;       // in the notices
+        const char* rangeNotice;  // in rangeNotices
+    };
+    const Row rows[] = {
+        // One red: 10 V / 20 mA = 500 -> 470 Ohm, 0.213 W, the 1/2 W class (under
+        // 0.25 W). At 14.04 V: 12.04 V / 470 = 25.6 mA, 0.308 W, past half of 1/2 W.
+        {"unregulated 12 V: the next class", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Rosso, "1")}),
+         true, "1 W", "Resistenza da 470 Ohm: scalda (0,308 W alla tensione più alta, 14 V): serve la classe 1 W.", ""},
+        // At 12.6 V: 10.6 V / 470 = 22.6 mA, 0.239 W: still within the class.
+        {"regulated 12 V: within its class", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Rosso, "1")}), false,
+         "1/2 W", "", ""},
+        // Two white on 270 Ohm: 0.116 W, the 1/4 W class (under 0.125 W); at 12.6 V
+        // 6.2 V / 270 = 23 mA, 0.142 W. The class stays; the next is advised.
+        {"regulated 12 V: advised", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "2")}), true, "1/4 W", "",
+         "Resistenza da 270 Ohm: scalda (0,142 W alla tensione più alta, 12,6 V): meglio la classe 1/2 W."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlanResult r = computePlan(row.plan, ",");
+        const GroupResult& g = r.groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        EXPECT_EQ(g.kinds[0].hot, row.hot);
+        EXPECT_EQ(g.hot, row.hot);
+        EXPECT_EQ(g.kinds[0].chosenRating, row.rating);
+        EXPECT_NEAR(g.kinds[0].powerHigh, g.kinds[0].currentHigh * g.kinds[0].currentHigh * g.kinds[0].chosen, 1e-15);
+        EXPECT_EQ(has(g.notices, "scalda"), *row.notice != 0);
+        if (*row.notice) {
+            EXPECT_TRUE(has(g.notices, row.notice)) << testing::PrintToString(g.notices);
+        }
+        EXPECT_EQ(has(g.rangeNotices, "scalda"), *row.rangeNotice != 0);
+        if (*row.rangeNotice) {
+            EXPECT_TRUE(has(g.rangeNotices, row.rangeNotice)) << testing::PrintToString(g.rangeNotices);
+        }
+    }
+}
+
+TEST(PlanSupply, PartsOutsideTheirWindowAtAnEnd)
+{
+    // A 12 V strip works from 10.8 to 13.2 V.
+    Group strip = part("Sole", GroupKind::Strip, "12", "20");
+    strip.lengthCm = "50";
+    strip.segmentCm = "5";
+    struct Row {
+        const char* name;
+        Supply supply;
+        bool darkLow, overMax;
+        const char* rangeText;
+    };
+    const Row rows[] = {
+        {"regulated: inside", supply(SupplyKind::Adapter, "12"), false, false, "200 mA"},
+        {"lead battery: dark at 10.5 V", supply(SupplyKind::Battery, "12", "7000", Chemistry::Lead), true, false,
+         "0–200 mA"},
+        {"unregulated: burns at 14 V", supply(SupplyKind::UnregulatedAdapter, "12"), false, true, "200 mA, brucia a 14 V"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GroupResult g = computePlan(on(row.supply, {strip}), ",").groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        EXPECT_EQ(g.darkLow, row.darkLow);
+        EXPECT_EQ(g.overMax, row.overMax);
+        EXPECT_EQ(g.rangeText, row.rangeText);
+        EXPECT_EQ(g.rangeNotices.size(), std::size_t(row.darkLow) + std::size_t(row.overMax));
+    }
+}
+
+TEST(PlanSupply, PowerBankKeepOn)
+{
+    Group few = part("Lucciole", GroupKind::PreWired, "5", "10", "2");   // 20 mA
+    Group many = part("Stelle", GroupKind::PreWired, "5", "10", "8");    // 80 mA
+    many.always = false;
+    many.phases = litIn({nullptr, "100", "100", "100"});
+    struct Row {
+        const char* name;
+        std::vector<Group> groups;
+        const char* warning;  // the whole text, or its start; "" for none
+    };
+    const Row rows[] = {
+        // 5 V / 50 mA = 100 Ohm, 0.25 W: the 1 W class, at least twice the power.
+        {"20 mA: it switches itself off", {few},
+         "La scena assorbe 20 mA, meno dei 50 mA che tengono acceso un power bank: dopo alcuni secondi si spegne da "
+         "solo. Serve un power bank con la modalità per piccoli carichi (sempre acceso), oppure un carico che lo tenga "
+         "acceso: una resistenza da 100 Ohm 1 W tra il + e il − dei 5 V assorbe 50 mA (e accorcia la durata)."},
+        {"100 mA: it stays on", {part("Stelle", GroupKind::PreWired, "5", "10", "10")}, ""},
+        // Alba lights only the 20 mA group.
+        {"a light phase in a 100 mA scene", {few, many}, "Nella fase «alba» la scena assorbe 20 mA"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlanResult r = computePlan(on(supply(SupplyKind::PowerBank, "5", "10000"), row.groups), ",");
+        if (*row.warning)
+            EXPECT_EQ(r.verdict.warning.rfind(row.warning, 0), 0u) << r.verdict.warning;
+        else
+            EXPECT_EQ(r.verdict.warning, "");
+        EXPECT_EQ(r.verdict.ok, !*row.warning);
+    }
+}
+
+TEST(PlanSupply, TheEveningsHalfLight)
+{
+    struct Row {
+        const char* name;
+        Plan plan;
+        double half, out, evenings;
+        const char* text;
+    };
+    Plan bank = on(supply(SupplyKind::PowerBank, "5", "10000"), {part("Centralina", GroupKind::FixedLoad, "5", "100")});
+    const Row rows[] = {
+        // 10000 mAh x 0.63 = 6300 mAh at a steady 100 mA: 63 h, then off.
+        {"power bank, a fixed 100 mA", bank, 63, 63, 15, "Luce piena per circa 63 ore, poi il power bank si spegne: 15 sere da 4 ore."},
+        // 2500 mAh x 0.8 = 2 Ah. I = (3 v - 3.2) / 68 is a straight line on each
+        // piece of the curve, so dt = C df / I gives C 68 df/dV ln(I0 / I1) each:
+        // 1.6 -> 1.5 V a cell in 0.05: 68 x 0.05/0.3 x ln(1.6/1.3) = 2.3533;
+        // 1.5 -> 1.42 in 0.15: 68 x 0.15/0.24 x ln(1.3/1.06) = 8.6741;
+        // half light is 0.8 V over the resistor, 4.0 V, 1.3333 a cell, 0.1926 on
+        // from 1.42: 68 x 0.2/0.27 x ln(1.06/0.8) = 14.1749. 2 x 25.2022 = 50.40 h.
+        // Out at 5 % (0.08 V over it, 3.28 V) by the same sum on to 1.0933 a cell: 241.1 h.
+        {"white LED on three AA", on(supply(SupplyKind::Battery, "4.5", "2500"), {leds(LedColour::Bianco, "1")}), 50.404,
+         241.078, 12, "Metà luce dopo circa 50 ore, spenta dopo circa 240 ore: 12 sere da 4 ore."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlanResult r = computePlan(row.plan, ",");
+        const EveningResult& e = r.evening;
+        ASSERT_TRUE(e.present);
+        ASSERT_TRUE(e.halfLightHours && e.outHours && e.evenings);
+        EXPECT_NEAR(*e.halfLightHours, row.half, 1e-3);
+        EXPECT_NEAR(*e.outHours, row.out, 1e-3);
+        EXPECT_EQ(*e.evenings, row.evenings);
+        EXPECT_EQ(e.text, row.text);
+        EXPECT_EQ(r.verdict.text, row.text);
+        EXPECT_EQ(r.verdict.hours, e.halfLightHours);
+        EXPECT_NE(e.note.find("Stima"), std::string::npos);
+        ASSERT_LE(e.points.size(), eveningPoints);
+        EXPECT_EQ(e.points.front().hours, 0);
+        EXPECT_EQ(e.points.front().light, 1);
+        EXPECT_NEAR(e.points.back().hours, row.out, 1e-3);
+    }
+}
+
+// Absurd figures give an evening with no infinity or NaN, within its points.
+TEST(PlanSupply, TheEveningStaysFinite)
+{
+    struct Row {
+        const char* name;
+        Plan plan;
+        bool present;
+    };
+    Plan lead = workedScene(SupplyKind::Battery, "7000");
+    lead.supply.chemistry = Chemistry::Lead;
+    Plan nimh = exampleScene("4.8");
+    nimh.supply = supply(SupplyKind::Battery, "4.8", "2000", Chemistry::NiMH);
+    const Row rows[] = {
+        {"no capacity", on(supply(SupplyKind::Battery, "4.5", "0"), {leds(LedColour::Bianco, "1")}), false},
+        {"the largest capacity", on(supply(SupplyKind::Battery, "4.5", "1e9"), {leds(LedColour::Bianco, "1")}), true},
+        {"the largest power bank", on(supply(SupplyKind::PowerBank, "5", "1e9"), {leds(LedColour::Rosso, "1")}), true},
+        {"a load of almost nothing",
+         on(supply(SupplyKind::Battery, "4.5", "2500"), {part("", GroupKind::FixedLoad, "4.5", "1e-300")}), true},
+        {"a tiny capacity", on(supply(SupplyKind::Battery, "12", "1e-300", Chemistry::Lead), exampleScene("12").groups),
+         true},
+        {"phases, parts and a rail on lead", lead, true},
+        {"the example on NiMH", nimh, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlanResult r = computePlan(row.plan, ",");
+        const EveningResult& e = r.evening;
+        EXPECT_EQ(e.present, row.present);
+        EXPECT_FALSE(r.verdict.text.empty());
+        EXPECT_LE(e.points.size(), eveningPoints);
+        double before = 0;
+        for (const EveningPoint& p : e.points) {
+            EXPECT_TRUE(std::isfinite(p.hours) && std::isfinite(p.volts) && std::isfinite(p.amps) &&
+                        std::isfinite(p.light));
+            EXPECT_GE(p.hours, before);
+            before = p.hours;
+        }
+        for (const auto& x : {e.halfLightHours, e.outHours, e.evenings, r.verdict.hours})
+            if (x) {
+                EXPECT_TRUE(std::isfinite(*x));
+            }
+    }
+}
+
+TEST(PlanSupply, ChemistriesAndBatteryPresets)
+{
+    for (const ChemistryInfo& c : chemistries()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(&chemistryInfo(c.chemistry), &c);
+        ASSERT_GE(c.curve.size(), 2u);
+        EXPECT_EQ(c.curve.front().used, 0);
+        EXPECT_EQ(c.curve.back().used, 1);
+        for (std::size_t i = 1; i < c.curve.size(); ++i) {
+            // The evening walks the curve piece by piece, voltage falling.
+            EXPECT_GT(c.curve[i].used, c.curve[i - 1].used);
+            EXPECT_LT(c.curve[i].volts, c.curve[i - 1].volts);
+        }
+        EXPECT_GT(c.usableShare, 0);
+        EXPECT_LE(c.usableShare, 1);
+        EXPECT_FALSE(c.source.empty());
+    }
+    for (const SupplyPreset& p : supplyPresets()) {
+        if (p.kind != SupplyKind::Battery)
+            continue;
+        SCOPED_TRACE(p.name);
+        // Each battery preset says its chemistry, and an earlier file's
+        // battery of the same voltage is read as the same.
+        EXPECT_EQ(p.chemistry, p.chemistry == Chemistry::NiMH ? Chemistry::NiMH : likelyChemistry(p.voltage));
+    }
+}
+
+}  // namespace
