@@ -284,12 +284,10 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     if (out.hot) {
         const std::string heat = "Resistenza da " + out.chosenText + ": scalda (" + watts(out.powerHigh, in.sep) +
                                  " alla tensione più alta, " + endVolts(in.high, in.sep) + ")";
-        if (in.sizedForHigh) {
-            out.chosenRating = highRating;
-            res.notices.push_back(heat + ": serve la classe " + highRating + ".");
-        } else {
-            res.rangeNotices.push_back(heat + ": meglio la classe " + highRating + ".");
-        }
+        // A resistor buried in moss at the top of the supply's range must
+        // still have half its rating spare, whatever the supply.
+        out.chosenRating = highRating;
+        res.rangeNotices.push_back(heat + ": serve la classe " + highRating + ".");
     }
 }
 

@@ -15,14 +15,16 @@ TEST(ShoppingList, TheSceneOn12Volts)
     const Plan plan = exampleScene("12");
     const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
     // The star's 3-string and the hut share 120 Ohm; the fire's two strings
-    // and the windows' last one share 390 Ohm, all above 1/4 W. Each group
+    // and the windows' last one share 390 Ohm, all above 1/4 W. The star's
+    // 2-string has 270 Ohm: 0.116 W at 12 V, but 6.2 V / 270 = 23 mA and
+    // 0.142 W at the adapter's 12.6 V, past half of 1/4 W: 1/2 W. Each group
     // draws at most the windows' 60 mA: x 1.25 is 75 mA, a 0.1 A fuse for
     // each branch; the main fuse takes 1.25 x 162 mA = 202 mA: 0.25 A.
     EXPECT_EQ(list.text,
               "Lista della spesa\n"
               "2 × Resistenza 120 Ohm, 1/4 W\n"
               "2 × Resistenza 180 Ohm, 1/4 W\n"
-              "1 × Resistenza 270 Ohm, 1/4 W\n"
+              "1 × Resistenza 270 Ohm, 1/2 W\n"
               "3 × Resistenza 390 Ohm, 1/2 W\n"
               "2 × LED rosso, 2 V\n"
               "2 × LED arancione, 2 V\n"
@@ -43,7 +45,7 @@ TEST(ShoppingList, TheSceneOn12Volts)
     const Row rows[] = {
         {ShoppingKind::Resistor, 2, "Resistenza 120 Ohm", "1/4 W"},
         {ShoppingKind::Resistor, 2, "Resistenza 180 Ohm", "1/4 W"},
-        {ShoppingKind::Resistor, 1, "Resistenza 270 Ohm", "1/4 W"},
+        {ShoppingKind::Resistor, 1, "Resistenza 270 Ohm", "1/2 W"},
         {ShoppingKind::Resistor, 3, "Resistenza 390 Ohm", "1/2 W"},
         {ShoppingKind::Led, 2, "LED rosso", "2 V"},
         {ShoppingKind::Led, 2, "LED arancione", "2 V"},

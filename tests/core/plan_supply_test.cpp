@@ -227,14 +227,14 @@ TEST(PlanSupply, ScaldaAtTheHighEnd)
         // One red: 10 V / 20 mA = 500 -> 470 Ohm, 0.213 W, the 1/2 W class (under
         // 0.25 W). At 14.04 V: 12.04 V / 470 = 25.6 mA, 0.308 W, past half of 1/2 W.
         {"unregulated 12 V: the next class", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Rosso, "1")}),
-         true, "1 W", "Resistenza da 470 Ohm: scalda (0,308 W alla tensione più alta, 14 V): serve la classe 1 W.", ""},
+         true, "1 W", "", "Resistenza da 470 Ohm: scalda (0,308 W alla tensione più alta, 14 V): serve la classe 1 W."},
         // At 12.6 V: 10.6 V / 470 = 22.6 mA, 0.239 W: still within the class.
         {"regulated 12 V: within its class", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Rosso, "1")}), false,
          "1/2 W", "", ""},
         // Two white on 270 Ohm: 0.116 W, the 1/4 W class (under 0.125 W); at 12.6 V
-        // 6.2 V / 270 = 23 mA, 0.142 W. The class stays; the next is advised.
-        {"regulated 12 V: advised", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "2")}), true, "1/4 W", "",
-         "Resistenza da 270 Ohm: scalda (0,142 W alla tensione più alta, 12,6 V): meglio la classe 1/2 W."},
+        // 6.2 V / 270 = 23 mA, 0.142 W: past half of 1/4 W, so 1/2 W.
+        {"regulated 12 V: the next class too", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "2")}), true,
+         "1/2 W", "", "Resistenza da 270 Ohm: scalda (0,142 W alla tensione più alta, 12,6 V): serve la classe 1/2 W."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

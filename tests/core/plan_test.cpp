@@ -396,7 +396,10 @@ TEST(Plan, ImplausibleValuesAreSaidInTheRow)
          {"Corrente LED: 0,5 mA sono meno di 1 mA: un LED così si vede appena."}},
         {"one milliampere", {"", LedColour::Verde, "", "1", "1", ""}, "12", "1/4 W", {}},
         {"thirty milliampere", {"", LedColour::Verde, "", "30", "1", ""}, "12", "1 W", {}},
-        {"a power LED's current", {"", LedColour::Arancione, "", "350", "4", ""}, "12", "3 W",
+        // Four in series: 4 V / 350 mA = 11.4 -> 12 Ohm, 333 mA, 1.33 W, the 3 W
+        // class; at the adapter's 12.6 V, 4.6 V / 12 Ohm = 383 mA, 1.76 W: past
+        // half of 3 W, so 5 W.
+        {"a power LED's current", {"", LedColour::Arancione, "", "350", "4", ""}, "12", "5 W",
          {"Corrente LED: 350 mA sono più dei 30 mA che regge un LED di segnalazione; un LED di potenza vuole un "
           "alimentatore a corrente costante, non una resistenza."}},
         {"amperes in the milliampere box", {"", LedColour::Rosso, "", "2000", "1", ""}, "12", "50 W",
