@@ -183,8 +183,9 @@ TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
         {"a battery",
          [](Planner& p) {
              auto* kind = p.form->findChild<QComboBox*>("cmbTipo");
-             kind->setCurrentIndex(1);
-             emit kind->activated(1);
+             const int battery = kind->findText(qs(supplyKindInfo(SupplyKind::Battery).name));
+             kind->setCurrentIndex(battery);
+             emit kind->activated(battery);
          },
          [](Plan& plan) { plan.supply.kind = SupplyKind::Battery; }},
         {"a preset", [](Planner& p) {
@@ -542,8 +543,9 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         std::vector<const char*> supply;
     };
     const Case cases[] = {
-        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "cmbRamo"}},
-        {SupplyKind::Battery, {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbRamo"}},
+        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "cmbRamo", "txtCaduta"}},
+        {SupplyKind::Battery,
+         {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbPile", "cmbRamo", "txtCaduta"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind == SupplyKind::Battery ? "battery" : "adapter");
@@ -559,7 +561,8 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         // Su is off with the first row chosen, and skipped; so are the phases of a group lit "sempre",
         // the rail's check without a rail, and the controller's table behind its tab.
         for (const char* name : {"cmdAggiungi", "cmdRimuovi", "cmdGiu", "cmdProponi", "cmdLista", "grdGruppi",
-                                 "barDettaglio", "chkSempre", "txtUscita", "cmbLimite", "txtCorrenteTotale",
+                                 "barDettaglio", "chkSempre", "txtUscita", "cmbLimite", "txtFilo", "cmbSezione",
+                                 "txtCorrenteTotale",
                                  "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
             order.push_back(name);
         p.form->findChild<QWidget*>(order.front())->setFocus(Qt::TabFocusReason);
