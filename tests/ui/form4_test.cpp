@@ -726,6 +726,142 @@ TEST_F(Form4Test, TheModifiedMarkFollowsThePlanThroughUndoAndRedo)
     }
 }
 
+// Tipo lists the core's kinds in their order and Pile its chemistries: an
+// entry chosen gives the plan its kind in one step, a plan of a kind shows
+// that entry, and each kind shows its own cells: the rating when it has
+// one, the capacity and the evening when it has a capacity, the cells for a
+// battery.
+TEST_F(Form4Test, TipoAndPileMapEachEntryToItsKindBothWays)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    auto* tipo = p.form->findChild<QComboBox*>("cmbTipo");
+    auto* pile = p.form->findChild<QComboBox*>("cmbPile");
+    QUndoStack* undo = p.form->document()->undoStack();
+    const auto shown = [&](const char* name) { return p.form->findChild<QWidget*>(name)->isVisibleTo(p.form); };
+    const auto choose = [&](QComboBox* box, int index) {
+        const int before = undo->count();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        EXPECT_EQ(undo->count(), before + 1) << "one step";
+    };
+
+    const auto kinds = supplyKinds();
+    ASSERT_EQ(tipo->count(), int(kinds.size()));
+    // From the last, so that each entry chosen changes the kind.
+    for (int i = int(kinds.size()) - 1; i >= 0; --i) {
+        const SupplyKindInfo& k = kinds[std::size_t(i)];
+        SCOPED_TRACE(std::string(k.name));
+        EXPECT_EQ(tipo->itemText(i), qs(k.name));
+        choose(tipo, i);
+        EXPECT_EQ(p.form->plan().supply.kind, k.kind);
+        EXPECT_EQ(shown("txtCorrenteNominale"), k.rated);
+        EXPECT_EQ(shown("txtCapacita"), k.capacity);
+        EXPECT_EQ(shown("txtOre"), k.capacity);
+        EXPECT_EQ(shown("cmbPile"), k.kind == SupplyKind::Battery);
+    }
+    const auto all = chemistries();
+    ASSERT_EQ(pile->count(), int(all.size()));
+    for (int i = int(all.size()) - 1; i >= 0; --i) {
+        SCOPED_TRACE(std::string(all[std::size_t(i)].name));
+        EXPECT_EQ(pile->itemText(i), qs(all[std::size_t(i)].name));
+        choose(pile, i);
+        EXPECT_EQ(p.form->plan().supply.chemistry, all[std::size_t(i)].chemistry);
+    }
+
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        for (std::size_t c = 0; c < all.size(); ++c) {
+            SCOPED_TRACE(std::string(kinds[i].name) + ", " + std::string(all[c].name));
+            Plan plan = exampleScene("12");
+            plan.supply.kind = kinds[i].kind;
+            plan.supply.chemistry = all[c].chemistry;
+            p.form->document()->reset(plan);
+            EXPECT_EQ(tipo->currentIndex(), int(i));
+            EXPECT_EQ(pile->currentIndex(), int(c));
+        }
+}
+
+// Each new field of the window is one step of the history: undone back to
+// the plan before it, and redone. A typed box is one step however many keys.
+TEST_F(Form4Test, EachFieldOfTheRealEveningIsOneStepThatUndoesExactly)
+{
+    const auto choose = [](QComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    const auto index = [](auto list, auto wanted) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].kind == wanted)
+                return int(i);
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Planner&)> act;
+        std::function<void(Plan&)> expected;
+    };
+    const Case cases[] = {
+        {"a power bank",
+         [&](Planner& p) { choose(p.form->findChild<QComboBox*>("cmbTipo"), index(supplyKinds(), SupplyKind::PowerBank)); },
+         [](Plan& plan) { plan.supply.kind = SupplyKind::PowerBank; }},
+        {"NiMH cells",
+         [&](Planner& p) {
+             const auto all = chemistries();
+             for (std::size_t i = 0; i < all.size(); ++i)
+                 if (all[i].chemistry == Chemistry::NiMH)
+                     choose(p.form->findChild<QComboBox*>("cmbPile"), int(i));
+         },
+         [](Plan& plan) { plan.supply.chemistry = Chemistry::NiMH; }},
+        {"the drop margin typed",
+         [](Planner& p) {
+             auto* box = p.form->findChild<QLineEdit*>("txtCaduta");
+             box->setFocus();
+             box->selectAll();
+             QTest::keyClicks(box, "2,5");
+         },
+         [](Plan& plan) { plan.wireDropPercent = "2,5"; }},
+        {"a wire's length",
+         [](Planner& p) {
+             auto* box = p.form->findChild<QLineEdit*>("txtFilo");
+             box->setText("3");
+             emit box->editingFinished();
+         },
+         [](Plan& plan) { plan.groups[0].wireLengthM = "3"; }},
+        {"a section typed",
+         [](Planner& p) {
+             QLineEdit* box = p.form->findChild<QComboBox*>("cmbSezione")->lineEdit();
+             box->setText("AWG 26");
+             emit box->editingFinished();
+         },
+         [](Plan& plan) { plan.groups[0].wireSection = "AWG 26"; }},
+        {"a section from the list",
+         [&](Planner& p) { choose(p.form->findChild<QComboBox*>("cmbSezione"), 4); },
+         [](Plan& plan) { plan.groups[0].wireSection = std::string(wirePresets()[4].text); }},
+    };
+    Plan start = exampleScene("4.5");
+    start.supply = presetSupply(supplyPresets()[0]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(sceneFile(start)));
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        ASSERT_EQ(p.form->selectedGroup(), 0);
+        c.act(p);
+        Plan expected = start;
+        c.expected(expected);
+        EXPECT_EQ(p.form->plan(), expected);
+        QUndoStack* undo = p.form->document()->undoStack();
+        ASSERT_EQ(undo->count(), 1);
+        undo->undo();
+        EXPECT_EQ(p.form->plan(), start);
+        EXPECT_FALSE(p.form->isModified());
+        undo->redo();
+        EXPECT_EQ(p.form->plan(), expected);
+    }
+}
+
 // A step keeps the field it changed, not the plan: at the file's limit of
 // groups an edit holds two short texts.
 TEST_F(Form4Test, AnUndoStepKeepsOnlyWhatChanged)
