@@ -21,6 +21,7 @@
 
 #include "testsupport/toplevel.h"
 #include "tests/core/plan_scene.h"
+#include "tests/ui/plannerfit.h"
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/plancommands.h"
@@ -724,6 +725,12 @@ TEST_F(Form4Test, TheModifiedMarkFollowsThePlanThroughUndoAndRedo)
         closeAndDiscard(p.form);
         EXPECT_EQ(p.questions, c.modified ? 1 : 0) << "closing asks only about a plan that differs";
     }
+}
+
+// On the 1366x768 screen the tests run on.
+TEST_F(Form4Test, FitsTheSmallScreenWithEveryGroupsInputsResultsAndFirstNotice)
+{
+    expectThePlannerFitsItsScreen();
 }
 
 // Tipo lists the core's kinds in their order and Pile its chemistries: an
