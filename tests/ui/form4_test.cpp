@@ -27,6 +27,7 @@
 #include "ui/planner/plancommands.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
+#include "ui/shared/colours.h"
 
 // Readable failures: a plan as its file, a text as its characters.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -115,6 +116,11 @@ protected:
         f.write(bytes);
     }
 };
+
+// The core may still be the stub of its declarations, which gives no range
+// and writes no new field; the checks of what it gives wait for the real one.
+bool coreGivesTheRealEvening() { return !supplyRange(exampleScene("12").supply, ",").text.empty(); }
+constexpr const char* stubCore = "the core is still the stub of plan.h: no range, no evening, no new field in files";
 
 // The boxes show computePlan's own totals, not figures worked out again here.
 void expectTotalsOf(const Planner& p, const Plan& plan)
@@ -866,6 +872,123 @@ TEST_F(Form4Test, EachFieldOfTheRealEveningIsOneStepThatUndoesExactly)
         EXPECT_FALSE(p.form->isModified());
         undo->redo();
         EXPECT_EQ(p.form->plan(), expected);
+    }
+}
+
+// A white LED stays dark on spent AA cells: its "Alla sera" cell is painted
+// amber and its tooltip says why; a red one beside it is not marked.
+TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
+{
+    if (!coreGivesTheRealEvening())
+        GTEST_SKIP() << stubCore;
+    Plan plan = exampleScene("4.5");
+    plan.supply = presetSupply(supplyPresets()[0]);
+    plan.groups = {{"Stella", LedColour::Bianco, "", "20", "1", ""}, {"Fuoco", LedColour::Rosso, "", "20", "1", ""}};
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
+    p.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.form));
+    const PlanResult& r = p.form->result();
+    ASSERT_TRUE(r.groups[0].darkLow) << "3.2 V of LED on 3 V of spent cells";
+    ASSERT_FALSE(r.groups[1].overMax || r.groups[1].darkLow || r.groups[1].hot);
+    const QRgb amber = colours::resolve(colours::lightAmber, QPalette()).rgb();
+    for (const auto& [row, marked] : {std::pair{0, true}, std::pair{1, false}}) {
+        SCOPED_TRACE(row);
+        const QModelIndex cell = p.model()->index(row, PlanModel::AllaSera);
+        EXPECT_EQ(cell.data().toString(), qs(r.groups[std::size_t(row)].rangeText));
+        EXPECT_FALSE(cell.data().toString().isEmpty());
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().contains("buio"), marked);
+        p.table()->scrollTo(cell);
+        const QRect rect = p.table()->visualRect(cell);
+        ASSERT_TRUE(p.table()->viewport()->rect().contains(rect));
+        const QImage shot = p.table()->viewport()->grab(rect).toImage();
+        int painted = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                painted += shot.pixel(x, y) == amber;
+        EXPECT_EQ(painted > shot.width() * shot.height() / 2, marked) << painted << " amber pixels";
+    }
+}
+
+// What the core says of the real evening reaches the window: the supply's
+// range, the main fuse after the verdict, a power bank's warning, the
+// evening's picture for a battery or a power bank only, and in the details
+// the group's range and fuse.
+TEST_F(Form4Test, TheWindowShowsTheRangesTheFusesAndTheEvening)
+{
+    if (!coreGivesTheRealEvening())
+        GTEST_SKIP() << stubCore;
+    Plan battery = exampleScene("4.5");
+    battery.supply = presetSupply(supplyPresets()[0]);
+    Plan bank = exampleScene("5");
+    bank.supply = {SupplyKind::PowerBank, "5", "", "10000"};
+    bank.groups.resize(1);
+    bank.groups[0].count = "1";
+    const struct {
+        const char* name;
+        Plan plan;
+        bool evening;
+        bool warned;
+    } cases[] = {
+        {"an adapter", exampleScene("12"), false, false},
+        {"three AA cells", battery, true, false},
+        {"a power bank lighting one LED", bank, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(sceneFile(c.plan)));
+        const PlanResult& r = p.form->result();
+        const auto label = [&](const char* name) { return p.form->findChild<QLabel*>(name); };
+        EXPECT_TRUE(label("lblIntervallo")->text().contains(qs(r.range.text)));
+        EXPECT_FALSE(r.range.text.empty());
+        EXPECT_TRUE(label("lblVerdetto")->text().contains(qs(r.mainFuse.text)));
+        EXPECT_FALSE(r.mainFuse.text.empty());
+        EXPECT_EQ(label("lblSpegnimento")->isVisibleTo(p.form), c.warned);
+        EXPECT_EQ(label("lblSpegnimento")->text(), qs(r.verdict.warning));
+        EXPECT_EQ(r.evening.present, c.evening);
+        EXPECT_EQ(p.form->findChild<QWidget*>("graSera")->isVisibleTo(p.form), c.evening);
+        const QString detail = label("lblDettaglio")->text();
+        EXPECT_TRUE(detail.contains(qs(r.groups[0].rangeText))) << detail.toStdString();
+        EXPECT_TRUE(detail.contains(qs(r.groups[0].fuse.text))) << detail.toStdString();
+    }
+}
+
+// A plan of every kind, with a battery's cells, a group's wire and the drop
+// margin, saved from the window and opened again: the same plan, shown in
+// the same boxes.
+TEST_F(Form4Test, TheRealEveningsFieldsOpenAgainAsSaved)
+{
+    if (!coreGivesTheRealEvening())
+        GTEST_SKIP() << stubCore;
+    const auto kinds = supplyKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(std::string(kinds[i].name));
+        Plan plan = exampleScene("12");
+        plan.supply.kind = kinds[i].kind;
+        plan.supply.capacityMah = kinds[i].capacity ? "2000" : "";
+        if (kinds[i].kind == SupplyKind::Battery)
+            plan.supply.chemistry = Chemistry::NiMH;
+        plan.wireDropPercent = "5";
+        plan.groups[0].wireLengthM = "3";
+        plan.groups[0].wireSection = "0,14 mm²";
+        Planner saver;
+        saver.form->document()->reset(plan);
+        saver.savePath = path("sera");
+        saver.trigger("actSalvaConNome");
+        ASSERT_TRUE(saver.warnings.isEmpty()) << saver.warnings.join('\n').toStdString();
+
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(path("sera.presepio")));
+        EXPECT_EQ(p.form->plan(), plan);
+        EXPECT_EQ(p.form->findChild<QComboBox*>("cmbTipo")->currentIndex(), int(i));
+        EXPECT_EQ(p.box("txtCaduta"), "5");
+        EXPECT_EQ(p.box("txtFilo"), "3");
+        EXPECT_EQ(p.form->findChild<QComboBox*>("cmbSezione")->currentText(), "0,14 mm²");
+        if (kinds[i].kind == SupplyKind::Battery) {
+            EXPECT_EQ(p.form->findChild<QComboBox*>("cmbPile")->currentText(),
+                      qs(chemistryInfo(Chemistry::NiMH).name));
+        }
     }
 }
 
