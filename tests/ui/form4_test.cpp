@@ -645,6 +645,38 @@ TEST_F(Form4Test, ACellBeingEditedIsCommittedBeforeTheCommandsThatNeedIt)
     }
 }
 
+// A wire's length or section typed beside the table but not confirmed is
+// taken before the plan is saved, as a cell's is.
+TEST_F(Form4Test, AWireTypedButNotConfirmedIsTakenBeforeSaving)
+{
+    const struct {
+        const char* name;
+        std::function<QWidget*(Planner&)> box;
+        std::function<std::string(const Plan&)> field;
+    } cases[] = {
+        {"the length", [](Planner& p) { return p.form->findChild<QLineEdit*>("txtFilo"); },
+         [](const Plan& plan) { return plan.groups[0].wireLengthM; }},
+        {"the section", [](Planner& p) { return p.form->findChild<QComboBox*>("cmbSezione"); },
+         [](const Plan& plan) { return plan.groups[0].wireSection; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        const QString file = sceneFile();
+        ASSERT_TRUE(p.form->openFile(file));
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        QWidget* box = c.box(p);
+        box->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        ASSERT_EQ(c.field(p.form->plan()), "") << "not confirmed yet";
+        p.press(QKeySequence::Save);
+        EXPECT_EQ(c.field(p.form->plan()), "2");
+        EXPECT_FALSE(p.form->isModified()) << "and saved with it";
+    }
+}
+
 // The mark says whether the plan differs from its file, however the plan
 // got back to it.
 TEST_F(Form4Test, TheModifiedMarkFollowsThePlanThroughUndoAndRedo)

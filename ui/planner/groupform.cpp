@@ -302,8 +302,10 @@ void GroupForm::editBrightness(int phase)
     document_->editCycle(row_, cycle, QStringLiteral("Luminosità del gruppo"));
 }
 
+// The section's list has the focus while its text is typed.
 void GroupForm::commit()
 {
-    if (auto* box = qobject_cast<QLineEdit*>(focusWidget()); box && isAncestorOf(box))
+    QWidget* focused = focusWidget() == cmbSezione ? cmbSezione->lineEdit() : focusWidget();
+    if (auto* box = qobject_cast<QLineEdit*>(focused); box && isAncestorOf(box))
         emit box->editingFinished();
 }
