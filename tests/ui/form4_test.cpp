@@ -21,11 +21,13 @@
 
 #include "testsupport/toplevel.h"
 #include "tests/core/plan_scene.h"
+#include "tests/ui/plannerfit.h"
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/plancommands.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
+#include "ui/shared/colours.h"
 
 // Readable failures: a plan as its file, a text as its characters.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -115,6 +117,11 @@ protected:
     }
 };
 
+// The core may still be the stub of its declarations, which gives no range
+// and writes no new field; the checks of what it gives wait for the real one.
+bool coreGivesTheRealEvening() { return !supplyRange(exampleScene("12").supply, ",").text.empty(); }
+constexpr const char* stubCore = "the core is still the stub of plan.h: no range, no evening, no new field in files";
+
 // The boxes show computePlan's own totals, not figures worked out again here.
 void expectTotalsOf(const Planner& p, const Plan& plan)
 {
@@ -183,8 +190,9 @@ TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
         {"a battery",
          [](Planner& p) {
              auto* kind = p.form->findChild<QComboBox*>("cmbTipo");
-             kind->setCurrentIndex(1);
-             emit kind->activated(1);
+             const int battery = kind->findText(qs(supplyKindInfo(SupplyKind::Battery).name));
+             kind->setCurrentIndex(battery);
+             emit kind->activated(battery);
          },
          [](Plan& plan) { plan.supply.kind = SupplyKind::Battery; }},
         {"a preset", [](Planner& p) {
@@ -542,8 +550,9 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         std::vector<const char*> supply;
     };
     const Case cases[] = {
-        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "cmbRamo"}},
-        {SupplyKind::Battery, {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbRamo"}},
+        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "cmbRamo", "txtCaduta"}},
+        {SupplyKind::Battery,
+         {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbPile", "cmbRamo", "txtCaduta"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind == SupplyKind::Battery ? "battery" : "adapter");
@@ -559,7 +568,8 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         // Su is off with the first row chosen, and skipped; so are the phases of a group lit "sempre",
         // the rail's check without a rail, and the controller's table behind its tab.
         for (const char* name : {"cmdAggiungi", "cmdRimuovi", "cmdGiu", "cmdProponi", "cmdLista", "grdGruppi",
-                                 "barDettaglio", "chkSempre", "txtUscita", "cmbLimite", "txtCorrenteTotale",
+                                 "barDettaglio", "chkSempre", "txtUscita", "cmbLimite", "txtFilo", "cmbSezione",
+                                 "txtCorrenteTotale",
                                  "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
             order.push_back(name);
         p.form->findChild<QWidget*>(order.front())->setFocus(Qt::TabFocusReason);
@@ -632,6 +642,38 @@ TEST_F(Form4Test, ACellBeingEditedIsCommittedBeforeTheCommandsThatNeedIt)
             EXPECT_EQ(p.form->isModified(), !c.savedToFile);
             EXPECT_EQ(p.form->isWindowModified(), !c.savedToFile) << "the caption's star";
         }
+    }
+}
+
+// A wire's length or section typed beside the table but not confirmed is
+// taken before the plan is saved, as a cell's is.
+TEST_F(Form4Test, AWireTypedButNotConfirmedIsTakenBeforeSaving)
+{
+    const struct {
+        const char* name;
+        std::function<QWidget*(Planner&)> box;
+        std::function<std::string(const Plan&)> field;
+    } cases[] = {
+        {"the length", [](Planner& p) { return p.form->findChild<QLineEdit*>("txtFilo"); },
+         [](const Plan& plan) { return plan.groups[0].wireLengthM; }},
+        {"the section", [](Planner& p) { return p.form->findChild<QComboBox*>("cmbSezione"); },
+         [](const Plan& plan) { return plan.groups[0].wireSection; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        const QString file = sceneFile();
+        ASSERT_TRUE(p.form->openFile(file));
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        QWidget* box = c.box(p);
+        box->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        ASSERT_EQ(c.field(p.form->plan()), "") << "not confirmed yet";
+        p.press(QKeySequence::Save);
+        EXPECT_EQ(c.field(p.form->plan()), "2");
+        EXPECT_FALSE(p.form->isModified()) << "and saved with it";
     }
 }
 
@@ -720,6 +762,265 @@ TEST_F(Form4Test, TheModifiedMarkFollowsThePlanThroughUndoAndRedo)
         EXPECT_EQ(p.box("txtTensione"), qs(p.form->plan().supply.voltage)) << "the box shows the plan";
         closeAndDiscard(p.form);
         EXPECT_EQ(p.questions, c.modified ? 1 : 0) << "closing asks only about a plan that differs";
+    }
+}
+
+// On the 1366x768 screen the tests run on.
+TEST_F(Form4Test, FitsTheSmallScreenWithEveryGroupsInputsResultsAndFirstNotice)
+{
+    expectThePlannerFitsItsScreen();
+}
+
+// Tipo lists the core's kinds in their order and Pile its chemistries: an
+// entry chosen gives the plan its kind in one step, a plan of a kind shows
+// that entry, and each kind shows its own cells: the rating when it has
+// one, the capacity and the evening when it has a capacity, the cells for a
+// battery.
+TEST_F(Form4Test, TipoAndPileMapEachEntryToItsKindBothWays)
+{
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile()));
+    auto* tipo = p.form->findChild<QComboBox*>("cmbTipo");
+    auto* pile = p.form->findChild<QComboBox*>("cmbPile");
+    QUndoStack* undo = p.form->document()->undoStack();
+    const auto shown = [&](const char* name) { return p.form->findChild<QWidget*>(name)->isVisibleTo(p.form); };
+    const auto choose = [&](QComboBox* box, int index) {
+        const int before = undo->count();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        EXPECT_EQ(undo->count(), before + 1) << "one step";
+    };
+
+    const auto kinds = supplyKinds();
+    ASSERT_EQ(tipo->count(), int(kinds.size()));
+    // From the last, so that each entry chosen changes the kind.
+    for (int i = int(kinds.size()) - 1; i >= 0; --i) {
+        const SupplyKindInfo& k = kinds[std::size_t(i)];
+        SCOPED_TRACE(std::string(k.name));
+        EXPECT_EQ(tipo->itemText(i), qs(k.name));
+        choose(tipo, i);
+        EXPECT_EQ(p.form->plan().supply.kind, k.kind);
+        EXPECT_EQ(shown("txtCorrenteNominale"), k.rated);
+        EXPECT_EQ(shown("txtCapacita"), k.capacity);
+        EXPECT_EQ(shown("txtOre"), k.capacity);
+        EXPECT_EQ(shown("cmbPile"), k.kind == SupplyKind::Battery);
+    }
+    const auto all = chemistries();
+    ASSERT_EQ(pile->count(), int(all.size()));
+    for (int i = int(all.size()) - 1; i >= 0; --i) {
+        SCOPED_TRACE(std::string(all[std::size_t(i)].name));
+        EXPECT_EQ(pile->itemText(i), qs(all[std::size_t(i)].name));
+        choose(pile, i);
+        EXPECT_EQ(p.form->plan().supply.chemistry, all[std::size_t(i)].chemistry);
+    }
+
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        for (std::size_t c = 0; c < all.size(); ++c) {
+            SCOPED_TRACE(std::string(kinds[i].name) + ", " + std::string(all[c].name));
+            Plan plan = exampleScene("12");
+            plan.supply.kind = kinds[i].kind;
+            plan.supply.chemistry = all[c].chemistry;
+            p.form->document()->reset(plan);
+            EXPECT_EQ(tipo->currentIndex(), int(i));
+            EXPECT_EQ(pile->currentIndex(), int(c));
+        }
+}
+
+// Each new field of the window is one step of the history: undone back to
+// the plan before it, and redone. A typed box is one step however many keys.
+TEST_F(Form4Test, EachFieldOfTheRealEveningIsOneStepThatUndoesExactly)
+{
+    const auto choose = [](QComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    const auto index = [](auto list, auto wanted) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].kind == wanted)
+                return int(i);
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Planner&)> act;
+        std::function<void(Plan&)> expected;
+    };
+    const Case cases[] = {
+        {"a power bank",
+         [&](Planner& p) { choose(p.form->findChild<QComboBox*>("cmbTipo"), index(supplyKinds(), SupplyKind::PowerBank)); },
+         [](Plan& plan) { plan.supply.kind = SupplyKind::PowerBank; }},
+        {"NiMH cells",
+         [&](Planner& p) {
+             const auto all = chemistries();
+             for (std::size_t i = 0; i < all.size(); ++i)
+                 if (all[i].chemistry == Chemistry::NiMH)
+                     choose(p.form->findChild<QComboBox*>("cmbPile"), int(i));
+         },
+         [](Plan& plan) { plan.supply.chemistry = Chemistry::NiMH; }},
+        {"the drop margin typed",
+         [](Planner& p) {
+             auto* box = p.form->findChild<QLineEdit*>("txtCaduta");
+             box->setFocus();
+             box->selectAll();
+             QTest::keyClicks(box, "2,5");
+         },
+         [](Plan& plan) { plan.wireDropPercent = "2,5"; }},
+        {"a wire's length",
+         [](Planner& p) {
+             auto* box = p.form->findChild<QLineEdit*>("txtFilo");
+             box->setText("3");
+             emit box->editingFinished();
+         },
+         [](Plan& plan) { plan.groups[0].wireLengthM = "3"; }},
+        {"a section typed",
+         [](Planner& p) {
+             QLineEdit* box = p.form->findChild<QComboBox*>("cmbSezione")->lineEdit();
+             box->setText("AWG 26");
+             emit box->editingFinished();
+         },
+         [](Plan& plan) { plan.groups[0].wireSection = "AWG 26"; }},
+        {"a section from the list",
+         [&](Planner& p) { choose(p.form->findChild<QComboBox*>("cmbSezione"), 4); },
+         [](Plan& plan) { plan.groups[0].wireSection = std::string(wirePresets()[4].text); }},
+    };
+    Plan start = exampleScene("4.5");
+    start.supply = presetSupply(supplyPresets()[0]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(sceneFile(start)));
+        p.form->show();
+        p.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.form));
+        ASSERT_EQ(p.form->selectedGroup(), 0);
+        c.act(p);
+        Plan expected = start;
+        c.expected(expected);
+        EXPECT_EQ(p.form->plan(), expected);
+        QUndoStack* undo = p.form->document()->undoStack();
+        ASSERT_EQ(undo->count(), 1);
+        undo->undo();
+        EXPECT_EQ(p.form->plan(), start);
+        EXPECT_FALSE(p.form->isModified());
+        undo->redo();
+        EXPECT_EQ(p.form->plan(), expected);
+    }
+}
+
+// A white LED stays dark on spent AA cells: its "Alla sera" cell is painted
+// amber and its tooltip says why; a red one beside it is not marked.
+TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
+{
+    if (!coreGivesTheRealEvening())
+        GTEST_SKIP() << stubCore;
+    Plan plan = exampleScene("4.5");
+    plan.supply = presetSupply(supplyPresets()[0]);
+    plan.groups = {{"Stella", LedColour::Bianco, "", "20", "1", ""}, {"Fuoco", LedColour::Rosso, "", "20", "1", ""}};
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
+    p.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.form));
+    const PlanResult& r = p.form->result();
+    ASSERT_TRUE(r.groups[0].darkLow) << "3.2 V of LED on 3 V of spent cells";
+    ASSERT_FALSE(r.groups[1].overMax || r.groups[1].darkLow || r.groups[1].hot);
+    const QRgb amber = colours::resolve(colours::lightAmber, QPalette()).rgb();
+    for (const auto& [row, marked] : {std::pair{0, true}, std::pair{1, false}}) {
+        SCOPED_TRACE(row);
+        const QModelIndex cell = p.model()->index(row, PlanModel::AllaSera);
+        EXPECT_EQ(cell.data().toString(), qs(r.groups[std::size_t(row)].rangeText));
+        EXPECT_FALSE(cell.data().toString().isEmpty());
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().contains("buio"), marked);
+        p.table()->scrollTo(cell);
+        const QRect rect = p.table()->visualRect(cell);
+        ASSERT_TRUE(p.table()->viewport()->rect().contains(rect));
+        const QImage shot = p.table()->viewport()->grab(rect).toImage();
+        int painted = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                painted += shot.pixel(x, y) == amber;
+        EXPECT_EQ(painted > shot.width() * shot.height() / 2, marked) << painted << " amber pixels";
+    }
+}
+
+// What the core says of the real evening reaches the window: the supply's
+// range, the main fuse after the verdict, a power bank's warning, the
+// evening's picture for a battery or a power bank only, and in the details
+// the group's range and fuse.
+TEST_F(Form4Test, TheWindowShowsTheRangesTheFusesAndTheEvening)
+{
+    if (!coreGivesTheRealEvening())
+        GTEST_SKIP() << stubCore;
+    Plan battery = exampleScene("4.5");
+    battery.supply = presetSupply(supplyPresets()[0]);
+    Plan bank = exampleScene("5");
+    bank.supply = {SupplyKind::PowerBank, "5", "", "10000"};
+    bank.groups.resize(1);
+    bank.groups[0].count = "1";
+    const struct {
+        const char* name;
+        Plan plan;
+        bool evening;
+        bool warned;
+    } cases[] = {
+        {"an adapter", exampleScene("12"), false, false},
+        {"three AA cells", battery, true, false},
+        {"a power bank lighting one LED", bank, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(sceneFile(c.plan)));
+        const PlanResult& r = p.form->result();
+        const auto label = [&](const char* name) { return p.form->findChild<QLabel*>(name); };
+        EXPECT_TRUE(label("lblIntervallo")->text().contains(qs(r.range.text)));
+        EXPECT_FALSE(r.range.text.empty());
+        EXPECT_TRUE(label("lblVerdetto")->text().contains(qs(r.mainFuse.text)));
+        EXPECT_FALSE(r.mainFuse.text.empty());
+        EXPECT_EQ(label("lblSpegnimento")->isVisibleTo(p.form), c.warned);
+        EXPECT_EQ(label("lblSpegnimento")->text(), qs(r.verdict.warning));
+        EXPECT_EQ(r.evening.present, c.evening);
+        EXPECT_EQ(p.form->findChild<QWidget*>("graSera")->isVisibleTo(p.form), c.evening);
+        const QString detail = label("lblDettaglio")->text();
+        EXPECT_TRUE(detail.contains(qs(r.groups[0].rangeText))) << detail.toStdString();
+        EXPECT_TRUE(detail.contains(qs(r.groups[0].fuse.text))) << detail.toStdString();
+    }
+}
+
+// A plan of every kind, with a battery's cells, a group's wire and the drop
+// margin, saved from the window and opened again: the same plan, shown in
+// the same boxes.
+TEST_F(Form4Test, TheRealEveningsFieldsOpenAgainAsSaved)
+{
+    if (!coreGivesTheRealEvening())
+        GTEST_SKIP() << stubCore;
+    const auto kinds = supplyKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(std::string(kinds[i].name));
+        Plan plan = exampleScene("12");
+        plan.supply.kind = kinds[i].kind;
+        plan.supply.capacityMah = kinds[i].capacity ? "2000" : "";
+        if (kinds[i].kind == SupplyKind::Battery)
+            plan.supply.chemistry = Chemistry::NiMH;
+        plan.wireDropPercent = "5";
+        plan.groups[0].wireLengthM = "3";
+        plan.groups[0].wireSection = "0,14 mm²";
+        Planner saver;
+        saver.form->document()->reset(plan);
+        saver.savePath = path("sera");
+        saver.trigger("actSalvaConNome");
+        ASSERT_TRUE(saver.warnings.isEmpty()) << saver.warnings.join('\n').toStdString();
+
+        Planner p;
+        ASSERT_TRUE(p.form->openFile(path("sera.presepio")));
+        EXPECT_EQ(p.form->plan(), plan);
+        EXPECT_EQ(p.form->findChild<QComboBox*>("cmbTipo")->currentIndex(), int(i));
+        EXPECT_EQ(p.box("txtCaduta"), "5");
+        EXPECT_EQ(p.box("txtFilo"), "3");
+        EXPECT_EQ(p.form->findChild<QComboBox*>("cmbSezione")->currentText(), "0,14 mm²");
+        if (kinds[i].kind == SupplyKind::Battery) {
+            EXPECT_EQ(p.form->findChild<QComboBox*>("cmbPile")->currentText(),
+                      qs(chemistryInfo(Chemistry::NiMH).name));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/shared/module1.h"
 #include "testsupport/tablecells.h"
+#include "tests/ui/plannerfit.h"
 #include "ui/calculator/form1.h"
 #include "ui/table/form2.h"
 #include "ui/help/form3.h"
@@ -161,6 +162,13 @@ TEST_F(HiDpi, NothingIsClipped)
             EXPECT_LE(w->fontMetrics().horizontalAdvance(text), w->contentsRect().width()) << text.toStdString();
         }
     }
+}
+
+// 2560x1440 at 2x is 1280x720 logical: the planner still fits.
+TEST(HiDpiPlanner, FitsTheScreenWithEveryGroupsInputsResultsAndFirstNotice)
+{
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    expectThePlannerFitsItsScreen();
 }
 
 }  // namespace

@@ -155,6 +155,52 @@ TEST(PlanPage, NothingIsDrawnPastThePage)
     }
 }
 
+// A battery's page draws the light over the hours in the paper's grey fill
+// (an A4 sheet at 96 dpi, every page looked at); an adapter's has none of it.
+TEST(PlanPage, ABatterysEveningIsDrawnOnItsPage)
+{
+    const QRgb paperFill = qRgb(200, 200, 200);
+    Printed battery(exampleScene("4.5"));
+    EveningResult& e = battery.result.evening;
+    e.present = true;
+    for (int i = 0; i <= 30; ++i)
+        e.points.push_back({double(i), 4.8 - 0.06 * i, 0.1, 1 - i / 30.0});
+    e.halfLightHours = 15;
+    e.outHours = 30;
+    e.note = "È una stima.";
+    const Printed adapter(exampleScene("12"));
+    const struct {
+        const char* name;
+        const Printed& printed;
+        bool drawn;
+    } cases[] = {{"a battery", battery, true}, {"an adapter", adapter, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage sheet = a4Sheet();
+        const QRectF page(57, 57, 794 - 2 * 57, 1123 - 2 * 57);
+        int pages = 0;
+        {
+            QPainter painter(&sheet);
+            pages = planPageCount(painter, page, c.printed.plan, c.printed.result, c.printed.list, u",");
+        }
+        int filled = 0;
+        for (int index = 0; index < pages; ++index) {
+            sheet.fill(Qt::white);
+            {
+                QPainter painter(&sheet);
+                paintPlanPage(painter, page, c.printed.plan, c.printed.result, c.printed.list, u",", index);
+            }
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    filled += sheet.pixel(x, y) == paperFill;
+        }
+        if (c.drawn)
+            EXPECT_GT(filled, 10000) << "half of a picture some 30 mm high across the page";
+        else
+            EXPECT_LT(filled, 1000) << "no more than the edges of letters";
+    }
+}
+
 // The print dialog's "print to file" printer: the same pages as the PDF.
 TEST(PlanPage, PrintingGivesTheSamePages)
 {

@@ -274,14 +274,15 @@ TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
     QAbstractItemModel* model = table->model();
     const auto click = [&](const char* name) { planner->findChild<QPushButton*>(name)->click(); };
     const Plan start = planner->plan();
-    const char* const supplyBoxes[] = {"txtTensione", "txtCorrenteNominale", "txtCapacita", "txtOre"};
+    const char* const supplyBoxes[] = {"txtTensione", "txtCorrenteNominale", "txtCapacita", "txtOre", "txtCaduta"};
+    const char* const supplyLists[] = {"cmbTipo", "cmbModello", "cmbPile"};
     const char* const commands[] = {"cmdAggiungi", "cmdRimuovi", "cmdSu", "cmdGiu", "cmdProponi"};
 
     int steps = 0;
     for (int step = 0; step < actions; ++step) {
         SCOPED_TRACE(testing::Message() << "action " << step);
         const int rows = model->rowCount();
-        switch (pick(8)) {
+        switch (pick(9)) {
         case 0:
         case 1:
             if (rows > 0) {
@@ -307,7 +308,7 @@ TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
             break;
         }
         case 5: {
-            auto* kind = planner->findChild<QComboBox*>(pick(2) ? "cmbTipo" : "cmbModello");
+            auto* kind = planner->findChild<QComboBox*>(supplyLists[pick(std::size(supplyLists))]);
             const int index = pick(kind->count());
             kind->setCurrentIndex(index);
             emit kind->activated(index);
@@ -315,6 +316,16 @@ TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
         }
         case 6: QTest::keyClick(planner, Qt::Key_Z, Qt::ControlModifier); break;
         case 7: QTest::keyClick(planner, Qt::Key_Y, Qt::ControlModifier); break;
+        case 8: {
+            // The chosen group's wire, its length or its section.
+            QLineEdit* box = pick(2) ? planner->findChild<QLineEdit*>("txtFilo")
+                                     : planner->findChild<QComboBox*>("cmbSezione")->lineEdit();
+            if (box->isEnabled()) {
+                box->setText(someText().left(200));
+                emit box->editingFinished();
+            }
+            break;
+        }
         }
         ++steps;
 
@@ -322,10 +333,12 @@ TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
         ASSERT_LE(plan.groups.size(), maxGroups);
         for (const Group& g : plan.groups) {
             ASSERT_LE(g.name.size(), maxNameBytes);
-            for (const std::string* text : {&g.forwardVoltage, &g.currentMa, &g.count, &g.perString})
+            for (const std::string* text :
+                 {&g.forwardVoltage, &g.currentMa, &g.count, &g.perString, &g.wireLengthM, &g.wireSection})
                 ASSERT_LE(text->size(), maxTextBytes);
         }
         ASSERT_LE(plan.supply.voltage.size(), maxTextBytes);
+        ASSERT_LE(plan.wireDropPercent.size(), maxTextBytes);
         ASSERT_EQ(model->rowCount(), int(plan.groups.size()));
         const PlanResult expected = computePlan(plan, separator);
         ASSERT_EQ(planner->findChild<QLineEdit*>("txtCorrenteTotale")->text().toStdString(),

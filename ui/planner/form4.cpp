@@ -36,8 +36,10 @@
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
+#include "ui/planner/eveningchart.h"
 #include "ui/planner/groupdelegate.h"
 #include "ui/planner/groupform.h"
+#include "ui/planner/groupheader.h"
 #include "ui/planner/phasesdialog.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
@@ -99,12 +101,14 @@ constexpr Control frames[] = {
     {.kind = Kind::Frame, .name = "frmTotali", .place = Slot{2, 0}, .text = "Totali"},
 };
 
-// The rating shows for an adapter, the capacity and the evening for a
-// battery; the rating and the capacity share their cells.
+// The rating shows for the kinds that have one (adapters, a transformer),
+// the capacity and the evening for a battery or a power bank; the rating and
+// the capacity share their cells. The cells of a battery follow them. The
+// kinds are supplyKinds(), in its order.
 constexpr Control supplyControls[] = {
     label("lblTipo", {0, 0}, "Tip&o:"),
-    {.kind = Kind::ComboBox, .name = "cmbTipo", .place = Slot{0, 1}, .text = "alimentatore\nbatteria",
-     .readOnly = true, .spokenName = "Tipo di alimentazione"},
+    {.kind = Kind::ComboBox, .name = "cmbTipo", .place = Slot{0, 1}, .readOnly = true,
+     .spokenName = "Tipo di alimentazione"},
     label("lblModello", {0, 2}, "&Modello:"),
     {.kind = Kind::ComboBox, .name = "cmbModello", .place = Slot{0, 3}, .readOnly = true,
      .spokenName = "Modello di alimentazione", .description = "Altro: la tensione scritta a mano"},
@@ -117,8 +121,12 @@ constexpr Control supplyControls[] = {
     input("txtCapacita", {0, 7}, "Capacità della batteria, in milliampere ora"),
     label("lblOre", {0, 8}, "Ore per s&era:"),
     input("txtOre", {0, 9}, "Ore di luce per sera"),
-    note("lblAvvisoAlimentazione", {2, 0, 1, 11}, "Avviso sull'alimentazione"),
+    label("lblPile", {0, 10}, "Pile:"),
+    {.kind = Kind::ComboBox, .name = "cmbPile", .place = Slot{0, 11}, .readOnly = true,
+     .spokenName = "Pile della batteria", .description = "Danno la tensione da nuove a scariche e la durata"},
+    note("lblAvvisoAlimentazione", {2, 0, 1, 13}, "Avviso sull'alimentazione"),
 };
+constexpr int supplyColumns = 13;
 
 // Below the supply, on a line of their own: a lower voltage made from it
 // for some groups. The efficiency is a step-down module's.
@@ -130,6 +138,10 @@ constexpr Control railControls[] = {
     input("txtTensioneRamo", {0, 3}, "Tensione della seconda linea, in volt"),
     label("lblRendimentoRamo", {0, 4}, "Rendimento (%):"),
     input("txtRendimentoRamo", {0, 5}, "Rendimento del modulo step-down, per cento"),
+    label("lblCaduta", {0, 6}, "Caduta massima nei fili (%):"),
+    input("txtCaduta", {0, 7}, "Caduta massima nei fili, per cento della tensione",
+          "La sezione proposta per il filo di ogni gruppo resta entro questa caduta"),
+    note("lblIntervallo", {0, 8}, "La tensione vera dell'alimentazione"),
 };
 
 // Each runs the action of the same name after "cmd" (see createActions).
@@ -154,10 +166,12 @@ constexpr Control totalControls[] = {
     total("txtRendimento", {0, 7}, "Rendimento"),
     note("lblFasi", {1, 0, 1, 9}, "Corrente e potenza per fase"),
     note("lblPeggiore", {2, 0, 1, 9}, "La fase più pesante"),
-    note("lblVerdetto", {3, 0, 1, 9}, "Giudizio sull'alimentazione"),
-    note("lblRamo", {4, 0, 1, 9}, "La seconda linea"),
-    note("lblNota", {5, 0, 1, 9}, "Nota sulla stima"),
+    note("lblVerdetto", {3, 0, 1, 9}, "Giudizio sull'alimentazione e fusibile generale"),
+    note("lblSpegnimento", {4, 0, 1, 9}, "Avviso: il power bank si spegne da solo"),
+    note("lblRamo", {5, 0, 1, 9}, "La seconda linea"),
+    note("lblNota", {6, 0, 1, 9}, "Nota sulla stima"),
 };
+constexpr int totalRows = 7;
 
 // Labels that lead to the box beside them with their mnemonic.
 constexpr std::pair<const char*, const char*> buddies[] = {
@@ -193,6 +207,16 @@ const std::initializer_list<const char*> toolBarActions = {
 // resistor to buy and the notices fit a small screen; the selected group's
 // details below the table show them.
 constexpr int detailOnlyColumns[] = {PlanModel::Esatta, PlanModel::CorrenteReale, PlanModel::PotenzaReale};
+
+// Columns held narrower than the others when they are fitted, so that the
+// first notice still shows on a 1280-pixel screen: their texts are whole in
+// the details below the table. In average characters.
+constexpr std::pair<int, int> narrowColumns[] = {{PlanModel::Stringhe, 17}, {PlanModel::AllaSera, 17}};
+constexpr int widestColumn = 24;
+
+// Room for a capacity's five digits and a little more: the supply's two
+// lines hold every box of a battery on a rail at 1280 pixels.
+int numberBoxWidth(const QWidget* box) { return box->fontMetrics().averageCharWidth() * 8 + 16; }
 
 QGridLayout* gridOf(QWidget* container)
 {
@@ -275,6 +299,22 @@ void showNotice(QLabel* label, const QString& text)
     label->setText(text);
     label->setAccessibleName(text);
     label->setVisible(!text.isEmpty());
+}
+
+// What a group does at the supply's ends, through its wire and behind its
+// fuse, a line each, for the details below the table.
+QStringList eveningLines(const GroupResult& g)
+{
+    QStringList lines;
+    if (!g.rangeText.empty())
+        lines << QStringLiteral("Alla sera: %1").arg(qtext(g.rangeText));
+    if (g.wire.present && !g.wire.text.empty())
+        lines << QStringLiteral("Filo: ") + qtext(g.wire.text);
+    if (g.wire.present && !g.wire.proposedText.empty())
+        lines << QStringLiteral("Sezione proposta: %1").arg(qtext(g.wire.proposedText));
+    if (!g.fuse.text.empty())
+        lines << qtext(g.fuse.text);
+    return lines;
 }
 
 QString sentences(std::string_view first, const std::vector<std::string>& more)
@@ -522,9 +562,17 @@ void Form4::createSupply()
 {
     auto* grid = gridOf(frmAlimentazione);
     build(supplyControls, frmAlimentazione);
-    grid->setColumnStretch(10, 1);
+    grid->setColumnStretch(supplyColumns - 1, 1);
     grid->setRowMinimumHeight(1, 0);
     cmbTipo = built<QComboBox>(frmAlimentazione, "cmbTipo");
+    cmbPile = built<QComboBox>(frmAlimentazione, "cmbPile");
+    lblPile = built<QLabel>(frmAlimentazione, "lblPile");
+    lblPile->setBuddy(cmbPile);
+    lblTensione = built<QLabel>(frmAlimentazione, "lblTensione");
+    for (const SupplyKindInfo& k : supplyKinds())
+        cmbTipo->addItem(qtext(k.name));
+    for (const ChemistryInfo& c : chemistries())
+        cmbPile->addItem(qtext(c.name));
     cmbModello = built<QComboBox>(frmAlimentazione, "cmbModello");
     txtTensione = built<QLineEdit>(frmAlimentazione, "txtTensione");
     txtCorrenteNominale = built<QLineEdit>(frmAlimentazione, "txtCorrenteNominale");
@@ -543,7 +591,7 @@ void Form4::createSupply()
         built<QLabel>(frmAlimentazione, name)->setBuddy(built<QWidget>(frmAlimentazione, buddy));
     for (QLineEdit* box : {txtTensione, txtCorrenteNominale, txtCapacita, txtOre}) {
         box->setMaxLength(int(maxTextBytes));
-        box->setMaximumWidth(90);
+        box->setMaximumWidth(numberBoxWidth(box));
         // Undo in a box is the plan's undo, so that the box and the plan
         // never disagree about what was typed (see eventFilter).
         box->installEventFilter(this);
@@ -571,21 +619,24 @@ void Form4::createRail()
     auto* grid = gridOf(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     build(railControls, panel);
-    grid->setColumnStretch(6, 1);
-    static_cast<QGridLayout*>(frmAlimentazione->layout())->addWidget(panel, 1, 0, 1, 11);
+    grid->setColumnStretch(8, 1);
+    static_cast<QGridLayout*>(frmAlimentazione->layout())->addWidget(panel, 1, 0, 1, supplyColumns);
     cmbRamo = built<QComboBox>(panel, "cmbRamo");
     txtTensioneRamo = built<QLineEdit>(panel, "txtTensioneRamo");
     txtRendimentoRamo = built<QLineEdit>(panel, "txtRendimentoRamo");
     lblTensioneRamo = built<QLabel>(panel, "lblTensioneRamo");
     lblRendimentoRamo = built<QLabel>(panel, "lblRendimentoRamo");
+    txtCaduta = built<QLineEdit>(panel, "txtCaduta");
+    lblIntervallo = built<QLabel>(panel, "lblIntervallo");
+    built<QLabel>(panel, "lblCaduta")->setBuddy(txtCaduta);
     built<QLabel>(panel, "lblRamo2")->setBuddy(cmbRamo);
     lblTensioneRamo->setBuddy(txtTensioneRamo);
     lblRendimentoRamo->setBuddy(txtRendimentoRamo);
     for (const RailKindInfo& k : railKinds)
         cmbRamo->addItem(QString::fromUtf8(k.name));
-    for (QLineEdit* box : {txtTensioneRamo, txtRendimentoRamo}) {
+    for (QLineEdit* box : {txtTensioneRamo, txtRendimentoRamo, txtCaduta}) {
         box->setMaxLength(int(maxTextBytes));
-        box->setMaximumWidth(90);
+        box->setMaximumWidth(numberBoxWidth(box));
         box->installEventFilter(this);
     }
 }
@@ -617,6 +668,7 @@ void Form4::createGroups()
     splGruppi->setChildrenCollapsible(false);
     grdGruppi = new QTableView(splGruppi);
     grdGruppi->setObjectName("grdGruppi");
+    grdGruppi->setHorizontalHeader(new GroupHeader(grdGruppi));
     grdGruppi->setAccessibleName(QStringLiteral("Gruppi di luci"));
     grdGruppi->setAccessibleDescription(
         QStringLiteral("Una riga per gruppo; F2 o un tasto per scrivere in una cella, Invio per confermare"));
@@ -734,15 +786,21 @@ void Form4::createTotals()
     txtPotenzaLed = built<QLineEdit>(frmTotali, "txtPotenzaLed");
     txtRendimento = built<QLineEdit>(frmTotali, "txtRendimento");
     lblVerdetto = built<QLabel>(frmTotali, "lblVerdetto");
+    lblSpegnimento = built<QLabel>(frmTotali, "lblSpegnimento");
     lblNota = built<QLabel>(frmTotali, "lblNota");
     lblFasi = built<QLabel>(frmTotali, "lblFasi");
     lblPeggiore = built<QLabel>(frmTotali, "lblPeggiore");
     lblRamo = built<QLabel>(frmTotali, "lblRamo");
-    // The cycle's picture at the right of the figures, as high as they are.
+    // The cycle's picture and the evening's on a battery at the right of the
+    // figures, as high as they are, sharing the width when both show.
     graCiclo = new CycleChart(frmTotali);
-    grid->addWidget(graCiclo, 0, 9, 6, 1);
-    grid->setColumnStretch(8, 0);
-    grid->setColumnStretch(9, 1);
+    graSera = new EveningChart(frmTotali);
+    grid->addWidget(graCiclo, 0, 9, totalRows, 1);
+    grid->addWidget(graSera, 0, 10, totalRows, 1);
+    // The sentences wrap within the figures' width rather than claim the
+    // pictures' room (see shareTotals).
+    for (QLabel* sentence : {lblFasi, lblPeggiore, lblVerdetto, lblSpegnimento, lblRamo, lblNota})
+        sentence->setSizePolicy(QSizePolicy::Ignored, sentence->sizePolicy().verticalPolicy());
     for (QLineEdit* box : {txtCorrenteTotale, txtPotenzaTotale, txtPotenzaLed, txtRendimento})
         box->setMaximumWidth(110);
     // Picked out by screen readers when they change, like the calculator's notice.
@@ -754,8 +812,8 @@ void Form4::createTotals()
 // with their keys.
 void Form4::chainTabOrder()
 {
-    std::vector<QWidget*> chain = {cmbTipo,  cmbModello,      txtTensione,      txtCorrenteNominale,
-                                   txtCapacita, txtOre, cmbRamo, txtTensioneRamo, txtRendimentoRamo};
+    std::vector<QWidget*> chain = {cmbTipo, cmbModello, txtTensione, txtCorrenteNominale, txtCapacita, txtOre,
+                                   cmbPile, cmbRamo,    txtTensioneRamo, txtRendimentoRamo, txtCaduta};
     for (const Control& row : groupCommands)
         chain.push_back(built<QWidget>(frmGruppi, row.name));
     chain.push_back(grdGruppi);
@@ -773,18 +831,28 @@ void Form4::chainTabOrder()
 void Form4::connectSupply()
 {
     connect(cmbTipo, &QComboBox::activated, this, [this](int index) {
-        document_->editSupplyKind(index == 1 ? SupplyKind::Battery : SupplyKind::Adapter);
+        const auto kinds = supplyKinds();
+        if (index >= 0 && std::size_t(index) < kinds.size())
+            document_->editSupplyKind(kinds[std::size_t(index)].kind);
+    });
+    connect(cmbPile, &QComboBox::activated, this, [this](int index) {
+        const auto all = chemistries();
+        if (index >= 0 && std::size_t(index) < all.size())
+            document_->editSupplyChemistry(all[std::size_t(index)].chemistry);
     });
     connect(cmbModello, &QComboBox::activated, this, [this](int index) {
         const auto presets = supplyPresets();
         if (index < 0 || static_cast<std::size_t>(index) >= presets.size())
             return;  // Altro: the voltage is typed
         Supply next = plan().supply;
-        const Supply preset = presetSupply(presets[static_cast<std::size_t>(index)]);
+        const SupplyPreset& chosen = presets[static_cast<std::size_t>(index)];
+        const Supply preset = presetSupply(chosen);
         next.kind = preset.kind;
         next.voltage = preset.voltage;
-        if (preset.kind == SupplyKind::Battery)
+        if (supplyKindInfo(preset.kind).capacity)
             next.capacityMah = preset.capacityMah;
+        if (preset.kind == SupplyKind::Battery)
+            next.chemistry = chosen.chemistry;
         document_->editSupply(next, QStringLiteral("Modello di alimentazione"));
     });
     const std::pair<QLineEdit*, PlanField> supplyBoxes[] = {
@@ -794,6 +862,7 @@ void Form4::connectSupply()
         {txtOre, PlanField::EveningHours},
         {txtTensioneRamo, PlanField::RailVoltage},
         {txtRendimentoRamo, PlanField::RailEfficiency},
+        {txtCaduta, PlanField::WireDrop},
     };
     connect(cmbRamo, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && std::size_t(index) < std::size(railKinds))
@@ -850,21 +919,36 @@ void Form4::documentChanged(PlanDocument::Part part, int row)
 // cell and shown whole below the table.
 void Form4::fitColumns()
 {
-    const int most = grdGruppi->fontMetrics().averageCharWidth() * 24;
+    const int character = grdGruppi->fontMetrics().averageCharWidth();
     for (int column = 0; column < PlanModel::Avvisi; ++column) {
         if (grdGruppi->isColumnHidden(column))
             continue;
+        int most = widestColumn;
+        for (const auto& [narrow, width] : narrowColumns)
+            if (narrow == column)
+                most = width;
         grdGruppi->resizeColumnToContents(column);
-        if (grdGruppi->columnWidth(column) > most)
-            grdGruppi->setColumnWidth(column, most);
+        if (grdGruppi->columnWidth(column) > most * character)
+            grdGruppi->setColumnWidth(column, most * character);
     }
 }
 
 void Form4::showSupply()
 {
     const Plan& p = plan();
+    const SupplyKindInfo& kind = supplyKindInfo(p.supply.kind);
     const bool battery = p.supply.kind == SupplyKind::Battery;
-    cmbTipo->setCurrentIndex(battery ? 1 : 0);
+    const auto kinds = supplyKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i].kind == p.supply.kind)
+            cmbTipo->setCurrentIndex(int(i));
+    const auto all = chemistries();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].chemistry == p.supply.chemistry)
+            cmbPile->setCurrentIndex(int(i));
+    // A transformer's label gives volts of alternating current.
+    lblTensione->setText(p.supply.kind == SupplyKind::Transformer ? QStringLiteral("Tensione (&V~):")
+                                                                   : QStringLiteral("Tensione (&V):"));
     const auto preset = matchingSupplyPreset(p.supply);
     cmbModello->setCurrentIndex(preset ? int(*preset) : cmbModello->count() - 1);
     showText(txtTensione, p.supply.voltage);
@@ -872,11 +956,22 @@ void Form4::showSupply()
     showText(txtCapacita, p.supply.capacityMah);
     showText(txtOre, p.eveningHours);
     for (QWidget* w : {static_cast<QWidget*>(lblCorrenteNominale), static_cast<QWidget*>(txtCorrenteNominale)})
-        w->setVisible(!battery);
+        w->setVisible(kind.rated);
     for (QWidget* w : {static_cast<QWidget*>(lblCapacita), static_cast<QWidget*>(txtCapacita),
                        static_cast<QWidget*>(lblOre), static_cast<QWidget*>(txtOre)})
-        w->setVisible(battery);
+        w->setVisible(kind.capacity);
+    lblPile->setVisible(battery);
+    cmbPile->setVisible(battery);
     showNotice(lblAvvisoAlimentazione, sentences(result().supplyReason, result().supplyNotices));
+    showText(txtCaduta, p.wireDropPercent);
+    // What the LEDs see: a transformer's volts once its bridge and capacitor
+    // have made them direct.
+    const SupplyRange& range = result().range;
+    const QString when = p.supply.kind == SupplyKind::Transformer ? QStringLiteral("Alla sera, con ponte e condensatore")
+                                                                   : QStringLiteral("Alla sera");
+    showNotice(lblIntervallo, range.text.empty()
+                                  ? QString()
+                                  : QStringLiteral("%1: %2. %3").arg(when, qtext(range.text), qtext(range.why)).trimmed());
     cmbRamo->setCurrentIndex(int(p.rail.kind));
     showText(txtTensioneRamo, p.rail.voltage);
     showText(txtRendimentoRamo, p.rail.efficiencyPercent);
@@ -900,9 +995,13 @@ void Form4::showTotals()
                    QStringLiteral("%1 fuori dai totali: non si possono accendere così.")
                        .arg(t.impossible == 1 ? QStringLiteral("1 gruppo resta")
                                               : QStringLiteral("%1 gruppi restano").arg(t.impossible));
+    if (!result().mainFuse.text.empty())
+        verdict += (verdict.isEmpty() ? QString() : QStringLiteral(" ")) + qtext(result().mainFuse.text);
     showNotice(lblVerdetto, verdict);
+    showNotice(lblSpegnimento, qtext(result().verdict.warning));
     showNotice(lblNota, qtext(result().verdict.note));
     showCycle();
+    showEvening();
     grdControllore->showPlan(plan(), result());
 }
 
@@ -924,6 +1023,27 @@ void Form4::showCycle()
     showNotice(lblRamo, plan().rail.kind == RailKind::None ? QString() : sentences(r.reason, {r.text}));
     graCiclo->showCycle(plan(), c);
     graCiclo->setVisible(cycles);
+}
+
+// The light on a battery over its hours, where the core has worked it out.
+void Form4::showEvening()
+{
+    const EveningResult& evening = result().evening;
+    graSera->showEvening(evening, readPlanNumber(plan().eveningHours), document_->decimalSeparator());
+    graSera->setVisible(evening.present);
+    shareTotals();
+}
+
+// The pictures that show share the room beside the figures; without one the
+// sentences take the whole width.
+void Form4::shareTotals()
+{
+    auto* grid = static_cast<QGridLayout*>(frmTotali->layout());
+    const bool cycle = !graCiclo->isHidden();
+    const bool evening = !graSera->isHidden();
+    grid->setColumnStretch(8, cycle || evening ? 0 : 1);
+    grid->setColumnStretch(9, cycle ? 1 : 0);
+    grid->setColumnStretch(10, evening ? 1 : 0);
 }
 
 // An impossible row's reason takes the place of its computed cells.
@@ -964,6 +1084,7 @@ void Form4::showDetail()
             if (!g.wiringText.empty())
                 lines << qtext(g.wiringText);
             lines << QStringLiteral("%1: %2").arg(qtext(groupKindInfo(group.kind).name), qtext(g.currentText));
+            lines << eveningLines(g);
         } else if (g.possible()) {
             lines << qtext(g.wiringText);
             const auto cell = [&](int column) { return model->index(row, column).data().toString(); };
@@ -973,6 +1094,7 @@ void Form4::showDetail()
                 more << QStringLiteral("%1: %2").arg(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
                                                      cell(column));
             lines << more.join(QStringLiteral("; "));
+            lines << eveningLines(g);
         } else {
             lines << qtext(g.reason);
         }

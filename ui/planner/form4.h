@@ -12,6 +12,7 @@
 class CaptionFrame;
 class ControllerView;
 class CycleChart;
+class EveningChart;
 class GroupForm;
 class PhasesDialog;
 class PlanModel;
@@ -97,6 +98,8 @@ private:
     void showSupply();
     void showTotals();
     void showCycle();
+    void showEvening();
+    void shareTotals();
     void showSpans();
     void showSpan(int row);
     void showDetail();
@@ -153,6 +156,11 @@ private:
     QLabel* lblCapacita = nullptr;
     QLabel* lblOre = nullptr;
     QLabel* lblAvvisoAlimentazione = nullptr;
+    QLabel* lblTensione = nullptr;
+    QComboBox* cmbPile = nullptr;
+    QLabel* lblPile = nullptr;
+    QLineEdit* txtCaduta = nullptr;
+    QLabel* lblIntervallo = nullptr;
     QComboBox* cmbRamo = nullptr;
     QLineEdit* txtTensioneRamo = nullptr;
     QLineEdit* txtRendimentoRamo = nullptr;
@@ -170,9 +178,11 @@ private:
     QLineEdit* txtPotenzaLed = nullptr;
     QLineEdit* txtRendimento = nullptr;
     QLabel* lblVerdetto = nullptr;
+    QLabel* lblSpegnimento = nullptr;
     QLabel* lblNota = nullptr;
     QLabel* lblFasi = nullptr;
     QLabel* lblPeggiore = nullptr;
     QLabel* lblRamo = nullptr;
     CycleChart* graCiclo = nullptr;
+    EveningChart* graSera = nullptr;
 };

@@ -57,6 +57,7 @@ GroupForm::GroupForm(PlanDocument* document, QWidget* parent) : QWidget(parent),
     createPart(grid);
     createCycle(grid);
     createOutput(grid);
+    createWire(grid);
     grid->setRowStretch(grid->rowCount(), 1);
     grid->setColumnStretch(4, 1);
     showGroup(-1);
@@ -164,6 +165,44 @@ void GroupForm::createOutput(QGridLayout* grid)
     });
 }
 
+void GroupForm::createWire(QGridLayout* grid)
+{
+    const int line = 4 + int(maxPhases) / 2;
+    auto* label = new QLabel(QStringLiteral("Filo (m):"), this);
+    txtFilo = newBox(QStringLiteral("Lunghezza del filo fino al gruppo, in metri, solo andata"));
+    txtFilo->setObjectName("txtFilo");
+    txtFilo->setAccessibleDescription(QStringLiteral("Vuota: nessun filo da contare"));
+    label->setBuddy(txtFilo);
+    auto* section = new QLabel(QStringLiteral("Sezione:"), this);
+    cmbSezione = new QComboBox(this);
+    cmbSezione->setObjectName("cmbSezione");
+    cmbSezione->setEditable(true);
+    cmbSezione->setInsertPolicy(QComboBox::NoInsert);
+    cmbSezione->setAccessibleName(QStringLiteral("Sezione del filo"));
+    cmbSezione->setAccessibleDescription(
+        QStringLiteral("In mm², in AWG, o «smaltato» con il diametro in millimetri; vuota: nessun filo da contare"));
+    cmbSezione->lineEdit()->setMaxLength(int(maxTextBytes));
+    for (const WirePreset& w : wirePresets())
+        cmbSezione->addItem(qtext(w.text));
+    section->setBuddy(cmbSezione);
+    grid->addWidget(label, line, 0, Qt::AlignRight);
+    grid->addWidget(txtFilo, line, 1);
+    grid->addWidget(section, line, 2, Qt::AlignRight);
+    grid->addWidget(cmbSezione, line, 3, 1, 2);
+    connect(txtFilo, &QLineEdit::editingFinished, this, [this] {
+        if (row_ >= 0)
+            document_->editText(PlanField::GroupWireLength, row_, heldTo(txtFilo->text(), maxTextBytes));
+    });
+    const auto editSection = [this](const QString& text) {
+        if (row_ >= 0)
+            document_->editText(PlanField::GroupWireSection, row_, heldTo(text, maxTextBytes));
+    };
+    connect(cmbSezione->lineEdit(), &QLineEdit::editingFinished, this,
+            [this, editSection] { editSection(cmbSezione->currentText()); });
+    connect(cmbSezione, &QComboBox::activated, this,
+            [this, editSection](int index) { editSection(cmbSezione->itemText(index)); });
+}
+
 void GroupForm::showGroup(int row)
 {
     const auto& groups = document_->plan().groups;
@@ -175,6 +214,9 @@ void GroupForm::showGroup(int row)
     showCycle(group);
     showText(txtUscita, group.output);
     cmbLimite->setCurrentIndex(int(group.outputLimit));
+    showText(txtFilo, group.wireLengthM);
+    if (cmbSezione->currentText() != qtext(group.wireSection))
+        cmbSezione->setEditText(qtext(group.wireSection));
     chkRamo->setChecked(group.onRail);
     chkRamo->setEnabled(document_->plan().rail.kind != RailKind::None || group.onRail);
 }
@@ -260,8 +302,10 @@ void GroupForm::editBrightness(int phase)
     document_->editCycle(row_, cycle, QStringLiteral("Luminosità del gruppo"));
 }
 
+// The section's list has the focus while its text is typed.
 void GroupForm::commit()
 {
-    if (auto* box = qobject_cast<QLineEdit*>(focusWidget()); box && isAncestorOf(box))
+    QWidget* focused = focusWidget() == cmbSezione ? cmbSezione->lineEdit() : focusWidget();
+    if (auto* box = qobject_cast<QLineEdit*>(focused); box && isAncestorOf(box))
         emit box->editingFinished();
 }

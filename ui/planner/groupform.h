@@ -16,7 +16,9 @@ class QLineEdit;
 // ready-made part's rated voltage (a strip's length, segment and watts per
 // metre too), the group's cycle ("sempre", or per phase a check and its
 // brightness), whether it is fed from the second rail, and the
-// controller's output that switches it with that output's limit. Every
+// controller's output that switches it with that output's limit, and the
+// wire that feeds it (its length one way and its section, typed or picked
+// from the wires one buys). Every
 // change goes to the document as one step of its history; a typed box is
 // taken when it is confirmed or left.
 class GroupForm : public QWidget {
@@ -45,6 +47,7 @@ private:
     void createPart(QGridLayout* grid);
     void createCycle(QGridLayout* grid);
     void createOutput(QGridLayout* grid);
+    void createWire(QGridLayout* grid);
     QLineEdit* newBox(const QString& spokenName);
     void showPart(const Group& group);
     void showCycle(const Group& group);
@@ -61,4 +64,6 @@ private:
     QLineEdit* txtUscita = nullptr;
     QComboBox* cmbLimite = nullptr;
     QLabel* lblLimite = nullptr;
+    QLineEdit* txtFilo = nullptr;
+    QComboBox* cmbSezione = nullptr;
 };

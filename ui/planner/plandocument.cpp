@@ -21,6 +21,7 @@ auto* supplyText(P& plan, PlanField field)
     case PlanField::EveningHours: return &plan.eveningHours;
     case PlanField::RailVoltage: return &plan.rail.voltage;
     case PlanField::RailEfficiency: return &plan.rail.efficiencyPercent;
+    case PlanField::WireDrop: return &plan.wireDropPercent;
     default: return Text(nullptr);
     }
 }
@@ -40,6 +41,8 @@ auto* groupText(G& group, PlanField field)
     case PlanField::GroupSegment: return &group.segmentCm;
     case PlanField::GroupWattsPerMetre: return &group.wattsPerMetre;
     case PlanField::GroupOutput: return &group.output;
+    case PlanField::GroupWireLength: return &group.wireLengthM;
+    case PlanField::GroupWireSection: return &group.wireSection;
     default: return Text(nullptr);
     }
 }
@@ -69,6 +72,9 @@ QString stepName(PlanField field)
     case PlanField::GroupWattsPerMetre: return QStringLiteral("Watt per metro");
     case PlanField::GroupOutput: return QStringLiteral("Uscita del controllore");
     case PlanField::GroupLimitName: return QStringLiteral("Limite dell'uscita");
+    case PlanField::WireDrop: return QStringLiteral("Caduta massima nei fili");
+    case PlanField::GroupWireLength: return QStringLiteral("Lunghezza del filo");
+    case PlanField::GroupWireSection: return QStringLiteral("Sezione del filo");
     }
     return {};
 }
@@ -168,6 +174,13 @@ void PlanDocument::editSupplyKind(SupplyKind kind)
     Supply next = plan_.supply;
     next.kind = kind;
     editSupply(next, QStringLiteral("Tipo di alimentazione"));
+}
+
+void PlanDocument::editSupplyChemistry(Chemistry chemistry)
+{
+    Supply next = plan_.supply;
+    next.chemistry = chemistry;
+    editSupply(next, QStringLiteral("Pile della batteria"));
 }
 
 void PlanDocument::editSupply(const Supply& supply, const QString& what)

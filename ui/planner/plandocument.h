@@ -17,6 +17,7 @@ enum class PlanField {
     EveningHours,
     RailVoltage,
     RailEfficiency,
+    WireDrop,    // the most a group's wire may drop, percent
     PhaseName,   // row: the phase
     PhaseShare,
     GroupName,
@@ -32,6 +33,8 @@ enum class PlanField {
     GroupWattsPerMetre,
     GroupOutput,
     GroupLimitName,  // the output limit's name, as outputLimitNamed reads it
+    GroupWireLength,
+    GroupWireSection,
 };
 
 constexpr bool isGroupField(PlanField field) { return field >= PlanField::GroupName; }
@@ -104,6 +107,8 @@ public:
     // the group for a group's field and is ignored for the supply's.
     void editText(PlanField field, int row, const QString& text);
     void editSupplyKind(SupplyKind kind);
+    // A battery's cells (kept, unused, for the other kinds).
+    void editSupplyChemistry(Chemistry chemistry);
     // A preset: kind, voltage and, for a battery, its capacity at once.
     void editSupply(const Supply& supply, const QString& what);
     void addGroup(int row, const Group& group);

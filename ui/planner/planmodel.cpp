@@ -34,7 +34,7 @@ const QString notUsed = QStringLiteral("—");
 
 const char* const headers[PlanModel::ColumnCount] = {
     "Nome", "Tipo", "Colore", "Tensione LED (V)", "Corrente (mA)", "N. LED", "LED per stringa", "Stringhe",
-    "R esatta", "R da usare", "Bande", "Classe", "Corrente reale", "Potenza in R", "Avvisi",
+    "R esatta", "R da usare", "Bande", "Classe", "Alla sera", "Corrente reale", "Potenza in R", "Avvisi",
 };
 
 const char* const headerTips[PlanModel::ColumnCount] = {
@@ -49,7 +49,9 @@ const char* const headerTips[PlanModel::ColumnCount] = {
     "La resistenza calcolata, per stringa",
     "Il valore E12 da comprare: su verde quando è entro il 10 %, altrimenti il valore sicuro superiore",
     "Le bande della resistenza da usare",
-    "La potenza della resistenza da chiedere al negozio",
+    "La potenza della resistenza da chiedere al negozio; «scalda» quando alla tensione più alta serve la classe dopo",
+    "La corrente di ogni stringa dalla tensione più bassa a quella più alta dell'alimentazione; su arancio se "
+    "supera il massimo del LED, resta al buio o la resistenza scalda",
     "La corrente che scorre con la resistenza da usare",
     "La potenza che la resistenza dissipa",
     "Gli avvisi del gruppo",
@@ -184,7 +186,11 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
     case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); });
     case Bande: return {};
-    case Classe: return perKind(g, [](const StringResult& s) { return qtext(s.chosenRating); });
+    case Classe:
+        return perKind(g, [](const StringResult& s) {
+            return s.hot ? qtext(s.chosenRating) + QStringLiteral(" scalda") : qtext(s.chosenRating);
+        });
+    case AllaSera: return qtext(g.rangeText);
     case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });
     case PotenzaReale: return perKind(g, [](const StringResult& s) { return qtext(s.powerText); });
     case Avvisi: return g.notices.empty() ? QString() : qtext(g.notices.front());
@@ -204,6 +210,20 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
         for (const StringResult& s : g.kinds)
             if (s.safeValue)
                 lines << QStringLiteral("Il valore sicuro tiene la corrente sotto quella chiesta.");
+    if (column == AllaSera || column == Classe) {
+        const SupplyRange& range = document_->result().range;
+        if (column == AllaSera && !range.text.empty())
+            lines << QStringLiteral("Alimentazione %1.").arg(qtext(range.text));
+        if (column == AllaSera && g.overMax)
+            lines << QStringLiteral("Alla tensione più alta la corrente supera il massimo che il LED regge.");
+        if (column == AllaSera && g.darkLow)
+            lines << QStringLiteral("Alla tensione più bassa il gruppo resta quasi al buio.");
+        if (g.hot)
+            lines << QStringLiteral("Alla tensione più alta la resistenza scalda: la classe indicata è quella dopo.");
+        if (column == AllaSera && std::any_of(g.kinds.begin(), g.kinds.end(),
+                                              [](const StringResult& s) { return s.raisedForHigh; }))
+            lines << QStringLiteral("La resistenza da usare è già scelta per la tensione più alta.");
+    }
     if (column == Avvisi || column == Stringhe || column == Nome) {
         if (!g.possible())
             lines << qtext(g.reason);
@@ -212,6 +232,15 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
     }
     lines.removeDuplicates();
     return lines.join(QLatin1Char('\n'));
+}
+
+bool PlanModel::marked(const GroupResult& g, int column)
+{
+    if (!g.possible())
+        return false;
+    if (column == AllaSera)
+        return g.overMax || g.darkLow || g.hot;
+    return column == Classe && g.hot;
 }
 
 QVariant PlanModel::data(const QModelIndex& index, int role) const
@@ -264,12 +293,16 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return QApplication::palette().color(QPalette::PlaceholderText);
         if (column == DaUsare && allMatched(g))
             return colours::textOnLightGreen(QApplication::palette().color(QPalette::Text));
+        if (marked(g, column))
+            return colours::textOnFill(QApplication::palette().color(QPalette::Text), colours::lightAmber);
         return {};
     case Qt::BackgroundRole:
         if (column < firstComputed && !uses(group, column))
             return QApplication::palette().color(QPalette::Window);
         if (column == DaUsare && g.possible() && allMatched(g))
             return colours::resolve(colours::lightGreen, QApplication::palette());
+        if (marked(g, column))
+            return colours::resolve(colours::lightAmber, QApplication::palette());
         return {};
     case Qt::DecorationRole:
         if (column == Avvisi && (!g.possible() || !g.notices.empty()))

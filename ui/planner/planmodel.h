@@ -34,6 +34,7 @@ public:
         DaUsare,
         Bande,
         Classe,
+        AllaSera,
         CorrenteReale,
         PotenzaReale,
         Avvisi,
@@ -68,6 +69,9 @@ public:
 private:
     QVariant display(const Group& group, const GroupResult& result, int column) const;
     QString tooltip(const Group& group, const GroupResult& result, int column) const;
+    // A cell that says the group may burn, stay dark or heat up at the
+    // supply's ends.
+    static bool marked(const GroupResult& result, int column);
     void documentChanged(PlanDocument::Part part, int row);
 
     PlanDocument* document_;

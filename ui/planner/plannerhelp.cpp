@@ -45,6 +45,22 @@ QString typicalVoltages(const QString& separator)
 
 QString ledShare() { return QStringLiteral("%1 %").arg(std::lround(ledShareLimit * 100)); }
 
+QString figure(double value, const QString& separator)
+{
+    return QString::fromStdString(displayText(value, separator.toStdString()));
+}
+
+QString percent(double share) { return QStringLiteral("%1 %").arg(std::lround(share * 100)); }
+
+// The supply kinds as the Tipo list names them, in its order.
+QString kindNames()
+{
+    QStringList names;
+    for (const SupplyKindInfo& k : supplyKinds())
+        names << QStringLiteral("«%1»").arg(QString::fromUtf8(k.name.data(), qsizetype(k.name.size())));
+    return names.join(QStringLiteral(", "));
+}
+
 struct ColumnHelp {
     PlanModel::Column column;
     QString text;
@@ -98,7 +114,18 @@ std::vector<ColumnHelp> columnHelp(const QString& separator)
                         "calcolatrice disegna ogni valore in grande.")},
         {PlanModel::Classe,
          QStringLiteral("La potenza della resistenza da chiedere al negozio, per esempio 1/4 W: regge almeno il "
-                        "doppio di quella che la resistenza dissipa.")},
+                        "doppio di quella che la resistenza dissipa. «scalda», su arancio: alla tensione più alta "
+                        "dell'alimentazione la resistenza dissiperebbe più di metà di quella classe, e la classe "
+                        "indicata è già quella dopo; va tenuta lontana da muschio, sughero e paglia.")},
+        {PlanModel::AllaSera,
+         QStringLiteral("La corrente di ogni stringa, con la resistenza da usare, dalla tensione più bassa a "
+                        "quella più alta che l'alimentazione dà davvero: le pile da nuove a scariche, un "
+                        "alimentatore tra il carico pieno e quello leggero. Su arancio quando alla tensione più "
+                        "alta supera il massimo del LED (%1 mA, o la corrente chiesta se è più alta), quando alla "
+                        "più bassa scende sotto %2 mA e il gruppo resta quasi al buio, o quando la resistenza "
+                        "scalda; il motivo è nel suggerimento della cella. Per le parti già pronte dice se a quelle "
+                        "tensioni funzionano.")
+             .arg(figure(ledMaximumMa, separator), figure(lowestPlausibleMa, separator))},
         {PlanModel::CorrenteReale,
          QStringLiteral("La corrente che passa davvero nei LED di una stringa con la resistenza da usare: un "
                         "valore E12 non dà mai esattamente quella chiesta.")},
@@ -130,9 +157,9 @@ QString PlannerHelp::html(const QString& separator)
         "se l'alimentazione basta per tutti.</p>"
         "<h3>Per cominciare</h3>"
         "<p>Il modo più rapido è aprire il presepio d'esempio dal menu <b>File</b> e cambiarlo a piacere.</p>"
-        "<p>Per un progetto nuovo: nel riquadro <b>Alimentazione</b> si sceglie il tipo (alimentatore o "
-        "batteria) e il modello, oppure «Altro» e si scrive la tensione. Poi <b>Aggiungi gruppo</b> (Alt+I) "
-        "per ogni gruppo di luci e si riempie la sua riga: nome, colore, corrente e numero di LED bastano. "
+        "<p>Per un progetto nuovo: nel riquadro <b>Alimentazione</b> si sceglie il tipo "
+        "(alimentatore, trasformatore, pile o power bank) e il modello, oppure «Altro» e si scrive la "
+        "tensione. Poi <b>Aggiungi gruppo</b> (Alt+I) per ogni gruppo di luci e si riempie la sua riga: nome, colore, corrente e numero di LED bastano. "
         "<b>Lista della spesa</b> elenca quello che serve comprare.</p>"
         "<p>Per scrivere in una cella: F2 o un tasto qualsiasi; Invio conferma, Esc annulla. Ctrl+Freccia "
         "su e Ctrl+Freccia giù spostano il gruppo scelto.</p>");
@@ -146,8 +173,8 @@ QString PlannerHelp::html(const QString& separator)
     const QString supply = QStringLiteral(
         "<h3>L'alimentazione e i totali</h3>"
         "<p>Per un alimentatore, la <b>corrente nominale</b> scritta sull'alimentatore è facoltativa: con "
-        "essa il programma dice se basta; senza, propone quella da comprare. Per una batteria, la "
-        "<b>capacità</b> e le <b>ore per sera</b> danno una stima delle ore di luce.</p>"
+        "essa il programma dice se basta; senza, propone quella da comprare. Per una batteria o un power "
+        "bank, la <b>capacità</b> e le <b>ore per sera</b> danno una stima delle ore di luce e delle sere.</p>"
         "<p>I <b>Totali</b> sommano i gruppi che si possono accendere: la corrente e la potenza che "
         "l'alimentazione deve dare, la potenza che arriva ai LED e il rendimento, la parte che non si perde "
         "in calore nelle resistenze.</p>"
@@ -203,7 +230,52 @@ QString PlannerHelp::html(const QString& separator)
         "<li>la corrente è così bassa che la resistenza supera il valore più alto della tabella.</li>"
         "</ul>");
 
-    return start + numbers + columnsSection(separator) + wiring + choice + unlit + supply;
+    const QString evening = QStringLiteral(
+        "<h3>L'alimentazione vera, la sera</h3>"
+        "<p>Il <b>Tipo</b> dell'alimentazione è uno di questi: %1. I risultati della tabella sono calcolati alla "
+        "tensione dell'etichetta (per un trasformatore a quella raddrizzata, con ponte e condensatore); accanto "
+        "alla seconda linea il riquadro dice da quale a quale tensione l'alimentazione va davvero e perché, e "
+        "la colonna «%2» dice che cosa fa ogni stringa a quelle tensioni.</p>"
+        "<ul>"
+        "<li>Un alimentatore <b>stabilizzato</b> tiene la sua tensione entro il %3 in più o in meno.</li>"
+        "<li>Uno <b>non stabilizzato</b> con poco carico dà fino al %4 in più: un «12 V» arriva a circa %7 V.</li>"
+        "<li>Un <b>trasformatore</b> dà tensione alternata: raddrizzata diventa circa %8 volte quella "
+        "dell'etichetta, meno %9 V dei due diodi del ponte.</li>"
+        "<li>Le <b>pile</b> (alcaline, NiMH o al piombo, nella casella «Pile») partono più alte da nuove e "
+        "scendono scaricandosi.</li>"
+        "<li>Un <b>power bank</b> dà circa il %5 dei mAh scritti sull'etichetta, che contano la sua cella "
+        "interna, e sotto %6 mA si spegne da solo dopo qualche secondo: il riquadro Totali dice come "
+        "evitarlo.</li>"
+        "</ul>"
+        "<p>La proposta dei LED per stringa è fatta alla tensione dell'etichetta; la resistenza è poi "
+        "controllata alla tensione più alta, e se lì i LED prenderebbero più del loro massimo si usa un valore "
+        "più alto, detto nella cella «R da usare» e negli avvisi.</p>"
+        "<p>Con una batteria o un power bank il grafico accanto ai totali mostra la <b>luce</b> della scena, in "
+        "per cento di quella a pile nuove, lungo le ore di accensione: la linea «metà luce» è quando la luce è "
+        "scesa a metà, «spenta» quando non si vede più o la batteria è vuota; le tacche sull'asse delle ore "
+        "segnano la fine di ogni sera. Con le fasi del ciclo conta la corrente media. È una stima, dalla curva "
+        "di scarica tipica delle pile scelte.</p>")
+                                .arg(kindNames(), header(PlanModel::AllaSera), percent(regulatedTolerance),
+                                     percent(unregulatedLightLoadRise), percent(powerBankUsableShare),
+                                     figure(powerBankKeepOnMa, separator))
+                                .arg(std::lround(12 * (1 + unregulatedLightLoadRise)))
+                                .arg(figure(1.41, separator), figure(bridgeDropVolts, separator));
+
+    const QString wires = QStringLiteral(
+        "<h3>Fili e fusibili</h3>"
+        "<p>Accanto al gruppo scelto, <b>Filo (m)</b> è la lunghezza del filo dall'alimentazione al gruppo, "
+        "solo andata, e <b>Sezione</b> la sua sezione: «0,14» o «0,14 mm²», «AWG 26», oppure «smaltato 0,1 mm» "
+        "con il diametro; l'elenco offre i fili che si comprano. Il programma conta andata e ritorno, dice "
+        "quanta tensione si perde nel filo e quanto scende la corrente, e propone la sezione più sottile che "
+        "perde al massimo la <b>caduta massima nei fili</b> scritta nel riquadro Alimentazione.</p>"
+        "<p>Per ogni gruppo c'è un <b>fusibile</b> proposto, almeno %1 volte la sua corrente ma non più di "
+        "quanto il suo filo regge, e un fusibile generale subito dopo l'alimentatore; fusibili e fili sono "
+        "nella lista della spesa.</p>"
+        "<p>I presepi bruciano: spegnere quando non c'è nessuno, tenere resistenze e alimentatori lontani da "
+        "muschio, sughero e paglia, e un fusibile per ogni ramo. La pagina stampata lo ricorda.</p>")
+                              .arg(figure(fuseLoadFactor, separator));
+
+    return start + numbers + columnsSection(separator) + wiring + choice + unlit + supply + evening + wires;
 }
 
 PlannerHelp::PlannerHelp(QWidget* parent) : QWidget(parent, Qt::Window)

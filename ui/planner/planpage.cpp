@@ -18,6 +18,7 @@
 #include "core/shared/numtext.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
+#include "ui/planner/eveningchart.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
@@ -270,10 +271,18 @@ void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     flow.items.push_back(paragraph(sheet, {supplyLine(plan, list, sep), sheet.body(true)}));
     if (!result.supplyReason.empty())
         flow.items.push_back(paragraph(sheet, {qtext(result.supplyReason), sheet.body(), warning}));
+    if (!result.range.text.empty())
+        flow.items.push_back(paragraph(
+            sheet, {QStringLiteral("Alla sera: %1. %2").arg(qtext(result.range.text), qtext(result.range.why)).trimmed(),
+                    sheet.body()}));
+    // The fuses, the main one first among them, are in the shopping list.
     if (!result.verdict.text.empty() && result.verdict.text != result.supplyReason)
         flow.items.push_back(
             paragraph(sheet, {qtext(result.verdict.text), sheet.body(), result.verdict.ok ? ink : warning}));
-    if (!result.verdict.note.empty())
+    if (!result.verdict.warning.empty())
+        flow.items.push_back(paragraph(sheet, {qtext(result.verdict.warning), sheet.body(true), warning}));
+    // The evening's note goes under its picture.
+    if (!result.verdict.note.empty() && !(result.evening.present && result.verdict.note == result.evening.note))
         flow.items.push_back(paragraph(sheet, {qtext(result.verdict.note), sheet.small(), quiet}));
     for (const std::string& notice : result.supplyNotices)
         flow.items.push_back(paragraph(sheet, {qtext(notice), sheet.small(), quiet}));
@@ -306,13 +315,14 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         return;
     }
     const std::vector<Column> columns = {
-        {QStringLiteral("Gruppo"), 0.17},
+        {QStringLiteral("Gruppo"), 0.15},
         {QStringLiteral("Colore o tipo"), 0.155},
         {QStringLiteral("LED"), 0.05, Qt::AlignHCenter},
-        {QStringLiteral("Collegamento"), 0.30},
-        {QStringLiteral("Resistenza"), 0.155},
+        {QStringLiteral("Collegamento"), 0.215},
+        {QStringLiteral("Resistenza"), 0.15},
         {QStringLiteral("Potenza"), 0.07},
-        {QStringLiteral("Corrente"), 0.10, Qt::AlignRight},
+        {QStringLiteral("Corrente"), 0.09, Qt::AlignRight},
+        {QStringLiteral("Alla sera"), 0.12, Qt::AlignRight},
     };
     std::vector<std::vector<Cell>> rows;
     const std::size_t n = std::min(plan.groups.size(), result.groups.size());
@@ -333,7 +343,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         std::vector<Cell> row = {{{name, font}}, {{colour, font}}};
         if (!g.possible()) {
             row.push_back({{dark ? QString() : qtext(group.count), font}});
-            row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 4});
+            row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 5});
         } else {
             const bool twoKinds = g.kinds.size() > 1;
             row.push_back({{part && g.leds == 0 ? QString() : QString::number(g.leds), font}});
@@ -346,8 +356,20 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                                        return text;
                                    }),
                             font}});
-            row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }), font}});
+            row.push_back({{joined(g.kinds,
+                                   [](const StringResult& k) {
+                                       return k.hot ? qtext(k.chosenRating) + QStringLiteral(" scalda")
+                                                    : qtext(k.chosenRating);
+                                   }),
+                            g.hot ? sheet.cell(true) : font, g.hot ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
+            // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
+            const bool marked = g.overMax || g.darkLow || g.hot;
+            // A line per kind of string, beside its resistor; a part's own text.
+            const bool perKind = !g.kinds.empty() && !g.kinds.front().rangeText.empty();
+            const QString range = perKind ? joined(g.kinds, [](const StringResult& k) { return qtext(k.rangeText); })
+                                          : qtext(g.rangeText);
+            row.push_back({{range, marked ? sheet.cell(true) : font, marked ? warning : ink}});
         }
         rows.push_back(std::move(row));
     }
@@ -356,7 +378,8 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
     rows.push_back({{{QStringLiteral("Totale"), bold}, 2},
                     {{QString::number(t.leds), bold}},
                     {{QString(), bold}, 3},
-                    {{qtext(t.currentText), bold}}});
+                    {{qtext(t.currentText), bold}},
+                    {{QString(), bold}}});
     addTable(sheet, flow, columns, rows);
     addPower(sheet, flow, t);
 }
@@ -550,6 +573,57 @@ void addCycle(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult
                           }});
 }
 
+EveningChartStyle paperEveningStyle(const Sheet& sheet)
+{
+    EveningChartStyle style;
+    style.font = sheet.font(2.6);
+    style.text = ink;
+    style.fill = QColor(200, 200, 200);
+    style.line = QColor(110, 110, 110);
+    style.background = Qt::white;
+    return style;
+}
+
+// The light on a battery over its hours: the core's sentence, the picture
+// and the note that it is an estimate, kept together with their heading.
+void addEvening(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, QStringView sep)
+{
+    const EveningResult& evening = result.evening;
+    Item title = heading(sheet, QStringLiteral("La sera a batteria"));
+    flow.items.push_back(title);
+    if (!evening.text.empty() && evening.text != result.verdict.text) {
+        Item text = paragraph(sheet, {qtext(evening.text), sheet.body()});
+        text.keepWithNext = true;
+        flow.items.push_back(text);
+    }
+    const EveningChartStyle style = paperEveningStyle(sheet);
+    const double height = sheet.mm(32);
+    const double hours = readPlanNumber(plan.eveningHours);
+    const QString separator = sep.toString();
+    Item chart{height + sheet.mm(1.5), [evening, hours, style, height, separator](QPainter& p, const QRectF& r) {
+                   paintEveningChart(p, QRectF(r.left(), r.top(), r.width(), height), evening, hours, style,
+                                     separator);
+               }};
+    chart.keepWithNext = true;
+    flow.items.push_back(chart);
+    QString note = qtext(evening.note);
+    if (hours > 0 && std::isfinite(hours))
+        note += QStringLiteral(" Ogni tacca sull'asse delle ore chiude una sera da %1 ore.")
+                    .arg(qtext(displayText(hours, utf8(sep))));
+    flow.items.push_back(paragraph(sheet, {note.trimmed(), sheet.small(), quiet}));
+}
+
+// The few lines that keep a scene from burning, after the fuses and wires to
+// buy: one small paragraph, so that a normal scene keeps to one page.
+void addSafety(const Sheet& sheet, Flow& flow)
+{
+    QStringList lines;
+    for (const std::string_view line : safetyLines())
+        lines << qtext(line);
+    flow.items.push_back(
+        paragraph(sheet, {QStringLiteral("Sicurezza — ") + lines.join(QLatin1Char(' ')), sheet.small(true)}));
+}
+
 // One row per group that counts; an output over its limit says so in red.
 void addController(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result)
 {
@@ -580,15 +654,19 @@ void addController(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
 Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, const ShoppingList& list,
             const std::string& sep)
 {
+    const QString separator = QString::fromStdString(sep);
     Flow flow;
     flow.items.push_back(titleItem(sheet));
     addSupply(sheet, flow, plan, result, list, sep);
     addGroups(sheet, flow, plan, result, sep);
     if (usesCycle(plan) || plan.rail.kind != RailKind::None)
         addCycle(sheet, flow, plan, result);
+    if (result.evening.present)
+        addEvening(sheet, flow, plan, result, separator);
     if (usesController(plan))
         addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
+    addSafety(sheet, flow);
     addSchematics(sheet, flow, plan, result, sep);
     return flow;
 }

@@ -12,9 +12,12 @@ class QWidget;
 class QPainter;
 class QPrinter;
 
-// The plan on paper: a title, the supply and its verdict, the groups' table,
-// the totals, the shopping list with each resistor's bands in words, and
-// every group's schematic (or why it cannot be lit), three to a row. Sizes are physical (millimetres of the
+// The plan on paper: a title, the supply with its real range, its verdict
+// and its main fuse, the groups' table with each string's current at the
+// supply's ends, the totals, the evening on a battery drawn over its hours,
+// the shopping list with each resistor's bands in words (and the fuses and
+// wires), the safety lines, and every group's schematic (or why it cannot be
+// lit), three to a row. Sizes are physical (millimetres of the
 // painter's device), so a page reads the same on paper, in a PDF and on
 // screen; a normal scene fits one A4 page, and a longer table goes on to
 // further pages, its header repeated, rather than past the page's edge.

@@ -101,10 +101,12 @@ QColor lineOn(const QColor& line, const QColor& background)
     return towardsContrast(background, Qt::black, background, visible);
 }
 
-QColor textOnLightGreen(const QColor& themeText)
+QColor textOnLightGreen(const QColor& themeText) { return textOnFill(themeText, lightGreen); }
+
+QColor textOnFill(const QColor& themeText, std::uint32_t fill)
 {
-    const QColor green = resolve(lightGreen, QPalette());
-    return contrast(themeText, green) >= enhancedText ? themeText : QColor(Qt::black);
+    const QColor background = resolve(fill, QPalette());
+    return contrast(themeText, background) >= enhancedText ? themeText : QColor(Qt::black);
 }
 
 QColor textOnWindow(std::uint32_t code, const QPalette& palette)

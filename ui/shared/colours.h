@@ -13,6 +13,7 @@ inline constexpr std::uint32_t inactiveCaptionText = 0x80000013;  // result box 
 inline constexpr std::uint32_t highlight = 0x8000000D;            // frame captions, CALCOLA
 inline constexpr std::uint32_t darkShadow = 0x80000015;           // ruling lines
 inline constexpr std::uint32_t lightGreen = 0x80FF80;             // a matched standard value
+inline constexpr std::uint32_t lightAmber = 0x80D0FF;             // a planner cell marked as a risk
 
 QColor resolve(std::uint32_t code, const QPalette& palette);
 
@@ -41,10 +42,12 @@ QColor lineOn(const QColor& line, const QColor& background);
 // text where it reaches 7:1 there, else black. A dark theme's light text
 // merely darkened to the bound would be a grey that looks disabled.
 QColor textOnLightGreen(const QColor& themeText);
+// The same for any of the fixed design fills (lightGreen, lightAmber).
+QColor textOnFill(const QColor& themeText, std::uint32_t fill);
 
 // Body text needs 4.5:1; large bold text (14 pt bold and up) 3:1. The green
 // of a matched value is fixed whatever the theme, so its text is held to
-// the enhanced 7:1.
+// the enhanced 7:1, and so is the amber's.
 inline constexpr double normalText = 4.5;
 inline constexpr double largeText = 3.0;
 inline constexpr double enhancedText = 7.0;
