@@ -60,8 +60,11 @@ void checkNotice(const std::string& s)
 class GroupCheck {
 public:
     // high: the supply's high end, where a string the core raised is checked.
-    GroupCheck(const Group& group, const GroupResult& g, double supply, double high, std::string_view sep)
-        : group_(group), g_(g), s_(supply), high_(high), sep_(sep)
+    // sizedForHigh: the supply sits at its high end whenever the load is
+    // light (an unregulated adapter, a transformer), and the group is fed by it.
+    GroupCheck(const Group& group, const GroupResult& g, double supply, double high, bool sizedForHigh,
+               std::string_view sep)
+        : group_(group), g_(g), s_(supply), high_(high), sizedForHigh_(sizedForHigh), sep_(sep)
     {
     }
 
@@ -136,6 +139,8 @@ private:
             per = static_cast<int>(std::min(t, count));
         } else {
             per = decide(planref::proposal(s_, vf_, leds), g_.perString);
+            if (sizedForHigh_)
+                per = withinTheHighEnd(per);
         }
         strings = (leds + per - 1) / per;
         const int full = leds / per;
@@ -156,6 +161,37 @@ private:
         if (!kind(0, per, full))
             return false;
         return !rest || kind(1, rest, 1);
+    }
+
+    // On a supply that sits at its high end the proposal goes down to the
+    // first n whose string, with the resistor found at the nominal, stays
+    // within the LED's maximum (or its own current) there.
+    int withinTheHighEnd(int per)
+    {
+        const double ceiling = std::max(planref::ledMaximumMa, ma_) / 1000;
+        for (; per > 1; --per) {
+            const double drop = s_ - per * vf_;
+            if (!(drop > 0))
+                return per;
+            const double R = drop / (ma_ / 1000);
+            const auto matched = planref::matchedValue(R);
+            const auto low = planref::lowHeadroom(s_, per * vf_);
+            const auto up = planref::nextUp(R);
+            const double a = matched.low && !low.low ? matched.low : up.low;
+            const double b = matched.high && !low.high ? matched.high : up.high;
+            if (!a || !b)
+                return per;
+            const double highest = (high_ - per * vf_) / std::min(a, b);
+            const double lowest = (high_ - per * vf_) / std::max(a, b);
+            if (highest <= ceiling * (1 - planref::band))
+                return per;
+            if (lowest <= ceiling * (1 + planref::band)) {
+                // Either side of an edge: the core's count is right if it is this one or one less.
+                atAnEdge_ = true;
+                return g_.possible() && (g_.perString == per || g_.perString == per - 1) ? g_.perString : per;
+            }
+        }
+        return per;
     }
 
     // One kind of string: n LEDs, `count` such strings.
@@ -257,6 +293,7 @@ private:
     const GroupResult& g_;
     double s_;
     double high_;
+    bool sizedForHigh_;
     std::string_view sep_;
     double vf_ = 0;
     double ma_ = 0;
@@ -714,7 +751,9 @@ void checkResults(const Plan& plan, const char* separator)
             ++expected.parts;
             amps = g.current;
         } else {
-            GroupCheck check(group, g, feed, r.range.high, separator);
+            const bool sitsHigh = !group.onRail && (plan.supply.kind == SupplyKind::UnregulatedAdapter ||
+                                                    plan.supply.kind == SupplyKind::Transformer);
+            GroupCheck check(group, g, feed, r.range.high, sitsHigh, separator);
             check.run();
             if (!check.possible) {
                 ++expected.impossible;

@@ -409,7 +409,19 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
                ": serve più tensione.";
     res.leds = static_cast<int>(count);
 
-    const int proposal = mostPerString(in.supply, vf, res.leds);
+    int proposal = mostPerString(in.supply, vf, res.leds);
+    // A supply that sits at its high end whenever the load is light: the
+    // proposal also keeps each string within the LED's maximum there with
+    // the resistor chosen at the nominal, so that none has to be raised and
+    // run dim for the rest of the evening.
+    if (in.sizedForHigh)
+        while (proposal > 1) {
+            StringResult trial;
+            if (!computeString(vf, ma, proposal, in, trial).empty() ||
+                (in.high - proposal * vf) / trial.chosen <= std::max(ledMaximumMa, ma) / 1000 * (1 + 1e-9))
+                break;
+            --proposal;
+        }
     int perString = proposal;
     if (typedPerString) {
         const double typed = floorWhole(readPlanNumber(group.perString));
@@ -753,12 +765,14 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
     blank.perString.clear();
     if (!supplyReasonFor(supply, readPlanNumber(supply.voltage), ".").empty())
         return std::nullopt;
-    // The proposal keeps the headroom rule at the nominal voltage; the
-    // resistor is then checked at the high end.
+    // The proposal keeps the headroom rule at the nominal voltage and, on a
+    // supply that sits at its high end, the LED's maximum there.
     const SupplyRange range = supplyRange(supply, ".");
     Module1::startupFill();
     GroupResult res;
-    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, supply.kind}, res).empty())
+    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)},
+                      res)
+             .empty())
         return std::nullopt;
     return res.perString;
 }

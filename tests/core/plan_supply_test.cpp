@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -164,10 +165,13 @@ TEST(PlanSupply, TheHighEndAndTheSafeChoice)
         const char* notice;       // in the notices; "" for none of the range's
         const char* rangeNotice;  // in rangeNotices; "" for none
     };
+    Group threeInOne = leds(LedColour::Bianco, "3");
+    threeInOne.perString = "3";
     const Row rows[] = {
-        // Three white: 2.4 V / 20 mA = 120 Ohm; at 14.04 V 4.44 V over it, 37 mA.
-        // For 20 mA there: 222 -> 270 Ohm, 16.4 mA at 14 V and 8.9 mA at 12 V.
-        {"unregulated 12 V: raised", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "3")}),
+        // Three white typed in one string: 2.4 V / 20 mA = 120 Ohm; at 14.04 V
+        // 4.44 V over it, 37 mA. For 20 mA there: 222 -> 270 Ohm, 16.4 mA at
+        // 14 V and 8.9 mA at 12 V.
+        {"unregulated 12 V: raised", on(supply(SupplyKind::UnregulatedAdapter, "12"), {threeInOne}),
          "120 Ohm (sicuro fino a 14 V: 270 Ohm)", 270, true, false,
          "Con poco carico, 14 V, con 120 Ohm la stringa da 3 LED prenderebbe 37 mA, oltre i 30 mA che regge un LED: "
          "si usa 270 Ohm, che lì dà 16,4 mA e a 12 V 8,89 mA.",
@@ -208,8 +212,40 @@ TEST(PlanSupply, TheHighEndAndTheSafeChoice)
             EXPECT_TRUE(has(g.rangeNotices, row.rangeNotice)) << testing::PrintToString(g.rangeNotices);
         else
             EXPECT_TRUE(g.rangeNotices.empty()) << g.rangeNotices.front();
-        // The LEDs per string stay the nominal headroom rule's.
-        EXPECT_EQ(g.perString, *proposedPerString(row.plan.supply, row.plan.groups[0]));
+    }
+}
+
+TEST(PlanSupply, TheProposalOnASupplyThatSitsHigh)
+{
+    struct Row {
+        const char* name;
+        Plan plan;
+        int perString;
+        const char* wiring;
+    };
+    const Row rows[] = {
+        // 80 % of 12 V takes three white; their 120 Ohm gives 37 mA at 14.04 V.
+        // Two: 5.6 V / 20 mA = 280 -> 270 Ohm, 7.64 V / 270 = 28.3 mA at 14.04 V,
+        // within 30 mA: 2 + 1 (the single one: 440 -> 470 Ohm, 23 mA there).
+        {"unregulated 12 V: one LED less", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "3")}),
+         2, "2 stringhe: 1 da 2 LED e 1 da 1 LED"},
+        // Worked out at 12 V, as every earlier plan: 25 mA at 12.6 V is within.
+        {"regulated 12 V: the headroom rule alone", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "3")}), 3,
+         "1 stringa da 3 LED"},
+        // The transformer's nominal is its high end: nothing to take off.
+        {"transformer 12 V~: the headroom rule alone", on(supply(SupplyKind::Transformer, "12"),
+                                                              {leds(LedColour::Bianco, "3")}),
+         3, "1 stringa da 3 LED"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GroupResult g = computePlan(row.plan, ",").groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        EXPECT_EQ(g.perString, row.perString);
+        EXPECT_EQ(g.wiringText, row.wiring);
+        EXPECT_FALSE(std::any_of(g.kinds.begin(), g.kinds.end(), [](const StringResult& s) { return s.raisedForHigh; }));
+        // Proponi collegamento writes the same count.
+        EXPECT_EQ(proposedPerString(row.plan.supply, row.plan.groups[0]), row.perString);
     }
 }
 
