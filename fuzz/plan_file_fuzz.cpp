@@ -220,7 +220,9 @@ private:
             // past the LED's maximum (or its own current, when higher): the
             // smallest E12 value that keeps it at its own current there.
             const double ceiling = std::max(planref::ledMaximumMa, ma_) / 1000;
-            FUZZ_CHECK(high_ > s_ && (high_ - n * vf_) / chosen > ceiling * (1 - planref::band));
+            // (A transformer's high end is its nominal: a match up to 10 % below
+            // the exact value is enough to pass the maximum there.)
+            FUZZ_CHECK(high_ >= s_ && (high_ - n * vf_) / chosen > ceiling * (1 - planref::band));
             double raised = decide(planref::nextUp((high_ - n * vf_) / (ma_ / 1000)), k.chosen);
             if (!raised) {
                 atAnEdge_ = true;
@@ -339,8 +341,11 @@ void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double a
         return;
     // Once the evening is followed along the discharge curve, its half-light
     // hour is the estimate.
-    if (plan.supply.kind == SupplyKind::Battery && r.evening.present) {
+    if (plan.supply.kind == SupplyKind::Battery) {
+        // Without an evening (no capacity, or a scene dark on a fresh
+        // battery) there is no estimate at all.
         FUZZ_CHECK(v.hours == r.evening.halfLightHours && v.evenings == r.evening.evenings);
+        FUZZ_CHECK(r.evening.present || (!v.hours && !v.evenings));
         return;
     }
     if (plan.supply.kind == SupplyKind::Adapter) {
@@ -371,29 +376,7 @@ void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double a
         }
         FUZZ_CHECK(*v.neededRatingMa == lower || *v.neededRatingMa == upper);
         FUZZ_CHECK(v.ok == !known);
-        return;
     }
-    const double capacity = planref::number(plan.supply.capacityMah);
-    const bool known = capacity > 0 && capacity <= planref::highestLabel;
-    const double hours = capacity * planref::batteryShare / (amps * 1000);
-    FUZZ_CHECK(v.hours.has_value() == (known && std::isfinite(hours)));
-    if (!v.hours)
-        return;
-    FUZZ_CHECK(planref::near(*v.hours, hours, 1e-9) && *v.hours > 0);
-    // Beyond 100 000 hours the estimate says only "more", with no evenings;
-    // evenings are counted for at least a minute's light and at most a day.
-    const double evening = planref::number(plan.eveningHours);
-    const bool counted = evening * 60 >= 0.5 && evening <= 24;
-    if (!counted || hours > planref::longestEstimate * (1 + planref::band)) {
-        FUZZ_CHECK(!v.evenings);
-        return;
-    }
-    if (hours > planref::longestEstimate * (1 - planref::band) && !v.evenings)
-        return;
-    FUZZ_CHECK(v.evenings);
-    const double whole = hours / evening;
-    FUZZ_CHECK(*v.evenings == std::floor(whole * (1 - planref::band)) ||
-               *v.evenings == std::floor(whole * (1 + planref::band)));
 }
 
 // The list from the results (checked above): each value and class with the

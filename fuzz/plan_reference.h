@@ -354,11 +354,9 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
 
 inline constexpr double ledShare = 0.8;        // of the supply, for the LEDs of one string
 inline constexpr double adapterShare = 0.8;    // of an adapter's rating, for the load
-inline constexpr double batteryShare = 0.7;    // of a battery's label capacity
 inline constexpr double highestVolts = 1000;   // supply and LED
 inline constexpr double highestMa = 10000;     // per LED
 inline constexpr double highestLabel = 1e9;    // mA or mAh on a label
-inline constexpr double longestEstimate = 100000;  // hours a battery's estimate is given up to
 inline constexpr double ledMaximumMa = 30;     // an indicator LED's highest lasting current
 
 // 12 values a decade from 1 Ohm, eight decades, each one product.
