@@ -240,7 +240,10 @@ TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
         for (int row = 0; row < int(expected.groups.size()); ++row) {
             const GroupResult& g = result.groups[std::size_t(row)];
             EXPECT_EQ(p.cell(row, PlanModel::Stringhe), qs(g.wiringText)) << "row " << row;
-            EXPECT_EQ(p.cell(row, PlanModel::Classe).split(" / ").front(), qs(g.kinds.front().chosenRating));
+            // The class to buy, marked when it is the next class because the nominal one heats.
+            const StringResult& first = g.kinds.front();
+            EXPECT_EQ(p.cell(row, PlanModel::Classe).split(" / ").front(),
+                      qs(first.chosenRating) + (first.hot ? " (scalda)" : ""));
             EXPECT_EQ(p.model()->index(row, PlanModel::Bande).data(Qt::AccessibleTextRole).toString().split(" / ").front(),
                       qs(g.kinds.front().bandsText));
         }

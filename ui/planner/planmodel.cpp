@@ -186,9 +186,11 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
     case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); });
     case Bande: return {};
+    // The class to buy first; the mark after it says it is already the
+    // next class, since the nominal one would heat at the high end.
     case Classe:
         return perKind(g, [](const StringResult& s) {
-            return s.hot ? qtext(s.chosenRating) + QStringLiteral(" scalda") : qtext(s.chosenRating);
+            return s.hot ? qtext(s.chosenRating) + QStringLiteral(" (scalda)") : qtext(s.chosenRating);
         });
     case AllaSera: return qtext(g.rangeText);
     case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });
