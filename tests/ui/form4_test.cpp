@@ -117,11 +117,6 @@ protected:
     }
 };
 
-// The core may still be the stub of its declarations, which gives no range
-// and writes no new field; the checks of what it gives wait for the real one.
-bool coreGivesTheRealEvening() { return !supplyRange(exampleScene("12").supply, ",").text.empty(); }
-constexpr const char* stubCore = "the core is still the stub of plan.h: no range, no evening, no new field in files";
-
 // The boxes show computePlan's own totals, not figures worked out again here.
 void expectTotalsOf(const Planner& p, const Plan& plan)
 {
@@ -914,8 +909,6 @@ TEST_F(Form4Test, EachFieldOfTheRealEveningIsOneStepThatUndoesExactly)
 // amber and its tooltip says why; a red one beside it is not marked.
 TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
 {
-    if (!coreGivesTheRealEvening())
-        GTEST_SKIP() << stubCore;
     Plan plan = exampleScene("4.5");
     plan.supply = presetSupply(supplyPresets()[0]);
     plan.groups = {{"Stella", LedColour::Bianco, "", "20", "1", ""}, {"Fuoco", LedColour::Rosso, "", "20", "1", ""}};
@@ -951,8 +944,6 @@ TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
 // the group's range and fuse.
 TEST_F(Form4Test, TheWindowShowsTheRangesTheFusesAndTheEvening)
 {
-    if (!coreGivesTheRealEvening())
-        GTEST_SKIP() << stubCore;
     Plan battery = exampleScene("4.5");
     battery.supply = presetSupply(supplyPresets()[0]);
     Plan bank = exampleScene("5");
@@ -994,8 +985,6 @@ TEST_F(Form4Test, TheWindowShowsTheRangesTheFusesAndTheEvening)
 // the same boxes.
 TEST_F(Form4Test, TheRealEveningsFieldsOpenAgainAsSaved)
 {
-    if (!coreGivesTheRealEvening())
-        GTEST_SKIP() << stubCore;
     const auto kinds = supplyKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE(std::string(kinds[i].name));
