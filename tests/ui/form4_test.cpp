@@ -936,6 +936,23 @@ TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
                 painted += shot.pixel(x, y) == amber;
         EXPECT_EQ(painted > shot.width() * shot.height() / 2, marked) << painted << " amber pixels";
     }
+    // What happens on spent cells is said whole: in the marked cell's
+    // tooltip, among the group's notices, and in the details.
+    const GroupResult& dark = r.groups[0];
+    ASSERT_FALSE(dark.rangeNotices.empty());
+    ASSERT_TRUE(dark.notices.empty()) << "so the notices' cell has only the range to tell";
+    p.choose(0);
+    const QString detail = p.form->findChild<QLabel*>("lblDettaglio")->text();
+    const QModelIndex notices = p.model()->index(0, PlanModel::Avvisi);
+    EXPECT_EQ(notices.data().toString(), qs(dark.rangeNotices.front()));
+    EXPECT_FALSE(notices.data(Qt::DecorationRole).isNull()) << "the warning's icon";
+    for (const std::string& n : dark.rangeNotices) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(p.model()->index(0, PlanModel::AllaSera).data(Qt::ToolTipRole).toString().contains(qs(n)));
+        EXPECT_TRUE(notices.data(Qt::ToolTipRole).toString().contains(qs(n)));
+        EXPECT_TRUE(detail.contains(qs(n))) << detail.toStdString();
+    }
+    EXPECT_FALSE(detail.contains("Nessun avviso"));
 }
 
 // What the core says of the real evening reaches the window: the supply's

@@ -1100,7 +1100,9 @@ void Form4::showDetail()
         }
         for (const std::string& n : g.notices)
             lines << QStringLiteral("• ") + qtext(n);
-        if (g.possible() && g.notices.empty())
+        for (const std::string& n : g.rangeNotices)
+            lines << QStringLiteral("• ") + qtext(n);
+        if (g.possible() && g.notices.empty() && g.rangeNotices.empty())
             lines << QStringLiteral("Nessun avviso.");
     }
     frmParte->showGroup(row);

@@ -195,7 +195,10 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case AllaSera: return qtext(g.rangeText);
     case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });
     case PotenzaReale: return perKind(g, [](const StringResult& s) { return qtext(s.powerText); });
-    case Avvisi: return g.notices.empty() ? QString() : qtext(g.notices.front());
+    case Avvisi:
+        if (!g.notices.empty())
+            return qtext(g.notices.front());
+        return g.rangeNotices.empty() ? QString() : qtext(g.rangeNotices.front());
     default: return {};
     }
 }
@@ -225,11 +228,17 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
         if (column == AllaSera && std::any_of(g.kinds.begin(), g.kinds.end(),
                                               [](const StringResult& s) { return s.raisedForHigh; }))
             lines << QStringLiteral("La resistenza da usare è già scelta per la tensione più alta.");
+        // What happens there, string by string, and what would be safe.
+        if (marked(g, column))
+            for (const std::string& n : g.rangeNotices)
+                lines << qtext(n);
     }
     if (column == Avvisi || column == Stringhe || column == Nome) {
         if (!g.possible())
             lines << qtext(g.reason);
         for (const std::string& n : g.notices)
+            lines << qtext(n);
+        for (const std::string& n : g.rangeNotices)
             lines << qtext(n);
     }
     lines.removeDuplicates();
@@ -307,7 +316,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return colours::resolve(colours::lightAmber, QApplication::palette());
         return {};
     case Qt::DecorationRole:
-        if (column == Avvisi && (!g.possible() || !g.notices.empty()))
+        if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty()))
             return QApplication::style()->standardIcon(g.possible() ? QStyle::SP_MessageBoxWarning
                                                                     : QStyle::SP_MessageBoxCritical);
         return {};
