@@ -955,6 +955,36 @@ TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
     EXPECT_FALSE(detail.contains("Nessun avviso"));
 }
 
+// On an unregulated adapter a resistor raised for the light-load voltage is
+// not the E12 match of the exact value: its cell is not green, and its
+// tooltip has the whole choice, which a narrow cell shows only the end of.
+TEST_F(Form4Test, AResistorRaisedForTheHighEndIsNotShownAsTheMatch)
+{
+    Plan plan = exampleScene("12");
+    plan.supply.kind = SupplyKind::UnregulatedAdapter;
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
+    const PlanResult& r = p.form->result();
+    const QRgb green = colours::resolve(colours::lightGreen, QPalette()).rgb();
+    const auto isGreen = [&](int row) {
+        const QVariant fill = p.model()->index(row, PlanModel::DaUsare).data(Qt::BackgroundRole);
+        return fill.canConvert<QColor>() && fill.value<QColor>().rgb() == green;
+    };
+    int raised = 0;
+    for (int row = 0; row < p.model()->rowCount(); ++row) {
+        const GroupResult& g = r.groups[std::size_t(row)];
+        SCOPED_TRACE(row);
+        const bool any = std::any_of(g.kinds.begin(), g.kinds.end(), [](const StringResult& s) { return s.raisedForHigh; });
+        raised += any;
+        if (any) {
+            EXPECT_FALSE(isGreen(row));
+            EXPECT_TRUE(p.model()->index(row, PlanModel::DaUsare).data(Qt::ToolTipRole).toString().contains(qs(g.choiceText)));
+        }
+    }
+    EXPECT_GT(raised, 0) << "the star's three white LEDs take 37 mA at 14 V on 120 Ohm";
+    EXPECT_TRUE(isGreen(2)) << "the red fire's 390 Ohm is the match, and stays green";
+}
+
 // What the core says of the real evening reaches the window: the supply's
 // range, the main fuse after the verdict, a power bank's warning, the
 // evening's picture for a battery or a power bank only, and in the details

@@ -22,10 +22,12 @@ QString perKind(const GroupResult& g, F part)
     return parts.join(QStringLiteral(" / "));
 }
 
+// Green says the value bought is the E12 match of the exact one: not so
+// when a safe value, or one raised for the supply's high end, replaces it.
 bool allMatched(const GroupResult& g)
 {
     return !g.kinds.empty() && std::all_of(g.kinds.begin(), g.kinds.end(), [](const StringResult& s) {
-        return s.series.matched && !s.safeValue;
+        return s.series.matched && !s.safeValue && !s.raisedForHigh;
     });
 }
 
@@ -211,10 +213,16 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
     if (column == Bande || column == DaUsare)
         for (const StringResult& s : g.kinds)
             lines << qtext(s.bandsText);
-    if (column == DaUsare)
-        for (const StringResult& s : g.kinds)
+    if (column == DaUsare) {
+        // Whole, since a narrow cell shows its end: the value to use.
+        lines.prepend(perKind(g, [](const StringResult& s) { return qtext(s.choiceText); }));
+        for (const StringResult& s : g.kinds) {
             if (s.safeValue)
                 lines << QStringLiteral("Il valore sicuro tiene la corrente sotto quella chiesta.");
+            if (s.raisedForHigh)
+                lines << QStringLiteral("Il valore è scelto per la tensione più alta dell'alimentazione.");
+        }
+    }
     if (column == AllaSera || column == Classe) {
         const SupplyRange& range = document_->result().range;
         if (column == AllaSera && !range.text.empty())
