@@ -296,6 +296,29 @@ QString joined(const std::vector<StringResult>& kinds, const std::function<QStri
     return lines.join(QLatin1Char('\n'));
 }
 
+// Why a row is marked: what each group does at the supply's low or high end
+// and what would be safe, a line per group, its name first.
+void addRangeNotices(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result)
+{
+    const std::size_t n = std::min(plan.groups.size(), result.groups.size());
+    bool first = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const GroupResult& g = result.groups[i];
+        if (!g.possible() || g.rangeNotices.empty())
+            continue;
+        QStringList sentences;
+        for (const std::string& notice : g.rangeNotices)
+            sentences << qtext(notice);
+        if (first)
+            flow.items.push_back({sheet.mm(1), [](QPainter&, const QRectF&) {}});
+        first = false;
+        flow.items.push_back(paragraph(
+            sheet, {groupName(plan.groups[i], i) + QStringLiteral(" — ") + sentences.join(QLatin1Char(' ')),
+                    sheet.small(), warning},
+            0.4));
+    }
+}
+
 // The current is the groups' table's last row; the power follows the table.
 void addPower(const Sheet& sheet, Flow& flow, const Totals& t)
 {
@@ -356,11 +379,8 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                                        return text;
                                    }),
                             font}});
-            row.push_back({{joined(g.kinds,
-                                   [](const StringResult& k) {
-                                       return k.hot ? qtext(k.chosenRating) + QStringLiteral(" scalda")
-                                                    : qtext(k.chosenRating);
-                                   }),
+            // A class that heats is marked as the range is; why is said under the table.
+            row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }),
                             g.hot ? sheet.cell(true) : font, g.hot ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
             // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
@@ -381,6 +401,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                     {{qtext(t.currentText), bold}},
                     {{QString(), bold}}});
     addTable(sheet, flow, columns, rows);
+    addRangeNotices(sheet, flow, plan, result);
     addPower(sheet, flow, t);
 }
 
