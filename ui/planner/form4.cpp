@@ -805,6 +805,11 @@ void Form4::createTotals()
         box->setMaximumWidth(110);
     // Picked out by screen readers when they change, like the calculator's notice.
     lblVerdetto->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // A power bank that switches itself off leaves the scene dark whatever
+    // the estimate beside it says: its warning stands out.
+    QFont strong = lblSpegnimento->font();
+    strong.setBold(true);
+    lblSpegnimento->setFont(strong);
 }
 
 // Reading order: the supply, the group commands, the table, the selected
