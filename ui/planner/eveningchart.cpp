@@ -175,7 +175,15 @@ void paintEveningChart(QPainter& painter, const QRectF& rect, const EveningResul
     // Marks closer than a line of text are one, named once: two dashed
     // lines side by side would leave room for one name only.
     const bool together = half && out && std::abs(f.x(*half) - f.x(*out)) < line;
-    const Mark marks[] = {{out, together ? QStringLiteral("metà luce e spenta") : QStringLiteral("spenta"), true},
+    // A power bank keeps full light until it switches off: its half-light
+    // hour is the hour it goes out, and the mark is only that.
+    double before = 1;
+    for (const EveningPoint& p : points)
+        if (half && p.hours < *half)
+            before = p.light;
+    const bool halved = before < 0.6;
+    const QString outName = together && halved ? QStringLiteral("metà luce e spenta") : QStringLiteral("spenta");
+    const Mark marks[] = {{out, outName, true},
                           {together ? std::nullopt : half, QStringLiteral("metà luce"), false}};
     for (const Mark& m : marks) {
         if (!m.hours)
