@@ -598,6 +598,7 @@ void addCycle(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult
                             {{qtext(load.groupsText), font}}});
         }
         addTable(sheet, flow, columns, rows);
+        flow.items.push_back({sheet.mm(1.5), [](QPainter&, const QRectF&) {}});
     }
     if (!cycle.worstText.empty())
         flow.items.push_back(paragraph(sheet, {qtext(cycle.worstText), sheet.body()}));
