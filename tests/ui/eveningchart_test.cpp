@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ui/planner/eveningchart.h"
+#include "ui/shared/colours.h"
 
 namespace {
 
@@ -145,7 +146,9 @@ TEST(EveningChart, NothingIsDrawnWithoutAnEvening)
 }
 
 // In the window the chart is the palette's text on its base, the light's
-// area in its highlight, in a light theme and a dark one.
+// area in its highlight, in a light theme and a dark one; the half-light
+// level stands out from the base even where the theme's mid colour is
+// darker than a dark base.
 TEST(EveningChart, TakesThePalettesTextOnItsBase)
 {
     const struct {
@@ -153,9 +156,10 @@ TEST(EveningChart, TakesThePalettesTextOnItsBase)
         QColor base;
         QColor text;
         QColor highlight;
+        QColor mid;
     } cases[] = {
-        {"chiaro", Qt::white, Qt::black, QColor(48, 140, 198)},
-        {"scuro", QColor(30, 30, 32), QColor(230, 230, 230), QColor(42, 130, 218)},
+        {"chiaro", Qt::white, Qt::black, QColor(48, 140, 198), QColor(160, 160, 160)},
+        {"scuro", QColor(30, 30, 32), QColor(230, 230, 230), QColor(42, 130, 218), QColor(20, 20, 20)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +168,9 @@ TEST(EveningChart, TakesThePalettesTextOnItsBase)
         palette.setColor(QPalette::Base, c.base);
         palette.setColor(QPalette::Text, c.text);
         palette.setColor(QPalette::Highlight, c.highlight);
+        palette.setColor(QPalette::Mid, c.mid);
         chart.setPalette(palette);
+        EXPECT_GE(colours::contrast(eveningChartStyle(chart).line, c.base), 2.0) << "the half-light level";
         chart.resize(480, 160);
         chart.showEvening(fadingEvening(), 4, QStringLiteral(","));
         const QImage image = chart.grab().toImage();

@@ -117,11 +117,6 @@ protected:
     }
 };
 
-// The core may still be the stub of its declarations, which gives no range
-// and writes no new field; the checks of what it gives wait for the real one.
-bool coreGivesTheRealEvening() { return !supplyRange(exampleScene("12").supply, ",").text.empty(); }
-constexpr const char* stubCore = "the core is still the stub of plan.h: no range, no evening, no new field in files";
-
 // The boxes show computePlan's own totals, not figures worked out again here.
 void expectTotalsOf(const Planner& p, const Plan& plan)
 {
@@ -240,7 +235,10 @@ TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
         for (int row = 0; row < int(expected.groups.size()); ++row) {
             const GroupResult& g = result.groups[std::size_t(row)];
             EXPECT_EQ(p.cell(row, PlanModel::Stringhe), qs(g.wiringText)) << "row " << row;
-            EXPECT_EQ(p.cell(row, PlanModel::Classe).split(" / ").front(), qs(g.kinds.front().chosenRating));
+            // The class to buy, marked when it is the next class because the nominal one heats.
+            const StringResult& first = g.kinds.front();
+            EXPECT_EQ(p.cell(row, PlanModel::Classe).split(" / ").front(),
+                      qs(first.chosenRating) + (first.hot ? " (scalda)" : ""));
             EXPECT_EQ(p.model()->index(row, PlanModel::Bande).data(Qt::AccessibleTextRole).toString().split(" / ").front(),
                       qs(g.kinds.front().bandsText));
         }
@@ -911,8 +909,6 @@ TEST_F(Form4Test, EachFieldOfTheRealEveningIsOneStepThatUndoesExactly)
 // amber and its tooltip says why; a red one beside it is not marked.
 TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
 {
-    if (!coreGivesTheRealEvening())
-        GTEST_SKIP() << stubCore;
     Plan plan = exampleScene("4.5");
     plan.supply = presetSupply(supplyPresets()[0]);
     plan.groups = {{"Stella", LedColour::Bianco, "", "20", "1", ""}, {"Fuoco", LedColour::Rosso, "", "20", "1", ""}};
@@ -940,6 +936,53 @@ TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
                 painted += shot.pixel(x, y) == amber;
         EXPECT_EQ(painted > shot.width() * shot.height() / 2, marked) << painted << " amber pixels";
     }
+    // What happens on spent cells is said whole: in the marked cell's
+    // tooltip, among the group's notices, and in the details.
+    const GroupResult& dark = r.groups[0];
+    ASSERT_FALSE(dark.rangeNotices.empty());
+    ASSERT_TRUE(dark.notices.empty()) << "so the notices' cell has only the range to tell";
+    p.choose(0);
+    const QString detail = p.form->findChild<QLabel*>("lblDettaglio")->text();
+    const QModelIndex notices = p.model()->index(0, PlanModel::Avvisi);
+    EXPECT_EQ(notices.data().toString(), qs(dark.rangeNotices.front()));
+    EXPECT_FALSE(notices.data(Qt::DecorationRole).isNull()) << "the warning's icon";
+    for (const std::string& n : dark.rangeNotices) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(p.model()->index(0, PlanModel::AllaSera).data(Qt::ToolTipRole).toString().contains(qs(n)));
+        EXPECT_TRUE(notices.data(Qt::ToolTipRole).toString().contains(qs(n)));
+        EXPECT_TRUE(detail.contains(qs(n))) << detail.toStdString();
+    }
+    EXPECT_FALSE(detail.contains("Nessun avviso"));
+}
+
+// On an unregulated adapter a resistor raised for the light-load voltage is
+// not the E12 match of the exact value: its cell is not green, and its
+// tooltip has the whole choice, which a narrow cell shows only the end of.
+TEST_F(Form4Test, AResistorRaisedForTheHighEndIsNotShownAsTheMatch)
+{
+    Plan plan = exampleScene("12");
+    plan.supply.kind = SupplyKind::UnregulatedAdapter;
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
+    const PlanResult& r = p.form->result();
+    const QRgb green = colours::resolve(colours::lightGreen, QPalette()).rgb();
+    const auto isGreen = [&](int row) {
+        const QVariant fill = p.model()->index(row, PlanModel::DaUsare).data(Qt::BackgroundRole);
+        return fill.canConvert<QColor>() && fill.value<QColor>().rgb() == green;
+    };
+    int raised = 0;
+    for (int row = 0; row < p.model()->rowCount(); ++row) {
+        const GroupResult& g = r.groups[std::size_t(row)];
+        SCOPED_TRACE(row);
+        const bool any = std::any_of(g.kinds.begin(), g.kinds.end(), [](const StringResult& s) { return s.raisedForHigh; });
+        raised += any;
+        if (any) {
+            EXPECT_FALSE(isGreen(row));
+            EXPECT_TRUE(p.model()->index(row, PlanModel::DaUsare).data(Qt::ToolTipRole).toString().contains(qs(g.choiceText)));
+        }
+    }
+    EXPECT_GT(raised, 0) << "the star's three white LEDs take 37 mA at 14 V on 120 Ohm";
+    EXPECT_TRUE(isGreen(2)) << "the red fire's 390 Ohm is the match, and stays green";
 }
 
 // What the core says of the real evening reaches the window: the supply's
@@ -948,8 +991,6 @@ TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
 // the group's range and fuse.
 TEST_F(Form4Test, TheWindowShowsTheRangesTheFusesAndTheEvening)
 {
-    if (!coreGivesTheRealEvening())
-        GTEST_SKIP() << stubCore;
     Plan battery = exampleScene("4.5");
     battery.supply = presetSupply(supplyPresets()[0]);
     Plan bank = exampleScene("5");
@@ -991,8 +1032,6 @@ TEST_F(Form4Test, TheWindowShowsTheRangesTheFusesAndTheEvening)
 // the same boxes.
 TEST_F(Form4Test, TheRealEveningsFieldsOpenAgainAsSaved)
 {
-    if (!coreGivesTheRealEvening())
-        GTEST_SKIP() << stubCore;
     const auto kinds = supplyKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         SCOPED_TRACE(std::string(kinds[i].name));

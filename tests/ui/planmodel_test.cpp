@@ -21,8 +21,9 @@ QString joined(const GroupResult& g, const std::function<std::string(const Strin
 }
 
 // Each computed cell shows the field its column names, for every kind of
-// string: the example scene, a group wired 3 + 2, and a resistor hot enough
-// that the class to buy is not the calculator's.
+// string: the example scene, a group wired 3 + 2, a resistor hot enough
+// that the class to buy is not the calculator's, and the star's 270 Ohm,
+// which heats at the adapter's 12,6 V and is marked.
 TEST(PlanModel, EachColumnShowsItsOwnField)
 {
     Plan plan = exampleScene("12");
@@ -45,8 +46,11 @@ TEST(PlanModel, EachColumnShowsItsOwnField)
         {"wiring", PlanModel::Stringhe, [](const Group&, const GroupResult& r) { return qs(r.wiringText); }},
         {"exact resistance", PlanModel::Esatta,
          [](const Group&, const GroupResult& r) { return joined(r, [](const StringResult& s) { return s.series.exactText + " Ohm"; }); }},
+        // The class to buy, already the next one when it heats at the high end, and then marked.
         {"class to buy", PlanModel::Classe,
-         [](const Group&, const GroupResult& r) { return joined(r, [](const StringResult& s) { return s.chosenRating; }); }},
+         [](const Group&, const GroupResult& r) {
+             return joined(r, [](const StringResult& s) { return s.chosenRating + (s.hot ? " (scalda)" : ""); });
+         }},
         {"real current", PlanModel::CorrenteReale,
          [](const Group&, const GroupResult& r) { return joined(r, [](const StringResult& s) { return s.currentText; }); }},
         {"power in the resistor", PlanModel::PotenzaReale,
@@ -54,6 +58,8 @@ TEST(PlanModel, EachColumnShowsItsOwnField)
     };
     ASSERT_EQ(result.groups[5].kinds.size(), 2u) << "the group wired 3 + 2";
     ASSERT_NE(result.groups[6].kinds[0].chosenRating, result.groups[6].kinds[0].series.ratingText) << "the hot one";
+    ASSERT_TRUE(result.groups[0].kinds[1].hot) << "the star's 270 Ohm heats at 12,6 V: marked";
+    ASSERT_FALSE(result.groups[2].kinds[0].hot) << "one that keeps its class";
     for (const Column& c : columns)
         for (int row = 0; row < model.rowCount(); ++row) {
             SCOPED_TRACE(std::string(c.name) + ", row " + std::to_string(row));

@@ -83,7 +83,9 @@ EveningChartStyle eveningChartStyle(const QWidget& widget)
     s.background = p.color(QPalette::Base);
     s.text = p.color(QPalette::Text);
     s.fill = p.color(QPalette::Highlight);
-    s.line = colours::lineOn(p.color(QPalette::Mid), s.background);
+    // The half-light level crosses the light's area and the empty base
+    // beside it: lighter than a dark theme's base, darker than a light one's.
+    s.line = colours::readableOn(p.color(QPalette::Mid), s.background, 2.0);
     return s;
 }
 
@@ -170,8 +172,18 @@ void paintEveningChart(QPainter& painter, const QRectF& rect, const EveningResul
         QString name;
         bool right;  // its label's side
     };
-    const bool together = half && out && std::abs(f.x(*half) - f.x(*out)) < 1;
-    const Mark marks[] = {{out, together ? QStringLiteral("metà luce e spenta") : QStringLiteral("spenta"), true},
+    // Marks closer than a line of text are one, named once: two dashed
+    // lines side by side would leave room for one name only.
+    const bool together = half && out && std::abs(f.x(*half) - f.x(*out)) < line;
+    // A power bank keeps full light until it switches off: its half-light
+    // hour is the hour it goes out, and the mark is only that.
+    double before = 1;
+    for (const EveningPoint& p : points)
+        if (half && p.hours < *half)
+            before = p.light;
+    const bool halved = before < 0.6;
+    const QString outName = together && halved ? QStringLiteral("metà luce e spenta") : QStringLiteral("spenta");
+    const Mark marks[] = {{out, outName, true},
                           {together ? std::nullopt : half, QStringLiteral("metà luce"), false}};
     for (const Mark& m : marks) {
         if (!m.hours)

@@ -801,10 +801,17 @@ void Form4::createTotals()
     // pictures' room (see shareTotals).
     for (QLabel* sentence : {lblFasi, lblPeggiore, lblVerdetto, lblSpegnimento, lblRamo, lblNota})
         sentence->setSizePolicy(QSizePolicy::Ignored, sentence->sizePolicy().verticalPolicy());
+    // As wide as the supply's number boxes: the sentences below them wrap
+    // within their width, and the pictures beside them get the rest.
     for (QLineEdit* box : {txtCorrenteTotale, txtPotenzaTotale, txtPotenzaLed, txtRendimento})
-        box->setMaximumWidth(110);
+        box->setMaximumWidth(numberBoxWidth(box));
     // Picked out by screen readers when they change, like the calculator's notice.
     lblVerdetto->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // A power bank that switches itself off leaves the scene dark whatever
+    // the estimate beside it says: its warning stands out.
+    QFont strong = lblSpegnimento->font();
+    strong.setBold(true);
+    lblSpegnimento->setFont(strong);
 }
 
 // Reading order: the supply, the group commands, the table, the selected
@@ -1042,8 +1049,10 @@ void Form4::shareTotals()
     const bool cycle = !graCiclo->isHidden();
     const bool evening = !graSera->isHidden();
     grid->setColumnStretch(8, cycle || evening ? 0 : 1);
-    grid->setColumnStretch(9, cycle ? 1 : 0);
-    grid->setColumnStretch(10, evening ? 1 : 0);
+    // The cycle's narrowest phase needs its name and current; the evening
+    // reads at its least width.
+    grid->setColumnStretch(9, cycle ? 3 : 0);
+    grid->setColumnStretch(10, evening ? 2 : 0);
 }
 
 // An impossible row's reason takes the place of its computed cells.
@@ -1100,7 +1109,9 @@ void Form4::showDetail()
         }
         for (const std::string& n : g.notices)
             lines << QStringLiteral("• ") + qtext(n);
-        if (g.possible() && g.notices.empty())
+        for (const std::string& n : g.rangeNotices)
+            lines << QStringLiteral("• ") + qtext(n);
+        if (g.possible() && g.notices.empty() && g.rangeNotices.empty())
             lines << QStringLiteral("Nessun avviso.");
     }
     frmParte->showGroup(row);

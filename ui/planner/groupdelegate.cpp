@@ -85,6 +85,15 @@ void GroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
 }
 
+// "120 Ohm (sicuro fino a 14 V: 270 Ohm)" names the value to use last: cut
+// short, the cell drops the value found rather than the one to buy.
+void GroupDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == PlanModel::DaUsare)
+        option->textElideMode = Qt::ElideLeft;
+}
+
 // A reason spread over several columns does not widen the first of them.
 QSize GroupDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

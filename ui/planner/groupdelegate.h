@@ -4,7 +4,8 @@
 
 // The planner's table cells: the colour edits with the list of colours, the
 // bands cell draws the chosen resistors, the other inputs edit as text held
-// to the file's limits.
+// to the file's limits. A resistor's choice too long for its cell keeps its
+// end, the value to use.
 class GroupDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -14,4 +15,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

@@ -178,6 +178,8 @@ void GroupForm::createWire(QGridLayout* grid)
     cmbSezione->setObjectName("cmbSezione");
     cmbSezione->setEditable(true);
     cmbSezione->setInsertPolicy(QComboBox::NoInsert);
+    // A section is kept as typed: "2" must not become the list's "2,5 mm²".
+    cmbSezione->setCompleter(nullptr);
     cmbSezione->setAccessibleName(QStringLiteral("Sezione del filo"));
     cmbSezione->setAccessibleDescription(
         QStringLiteral("In mm², in AWG, o «smaltato» con il diametro in millimetri; vuota: nessun filo da contare"));

@@ -22,10 +22,12 @@ QString perKind(const GroupResult& g, F part)
     return parts.join(QStringLiteral(" / "));
 }
 
+// Green says the value bought is the E12 match of the exact one: not so
+// when a safe value, or one raised for the supply's high end, replaces it.
 bool allMatched(const GroupResult& g)
 {
     return !g.kinds.empty() && std::all_of(g.kinds.begin(), g.kinds.end(), [](const StringResult& s) {
-        return s.series.matched && !s.safeValue;
+        return s.series.matched && !s.safeValue && !s.raisedForHigh;
     });
 }
 
@@ -186,14 +188,19 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
     case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); });
     case Bande: return {};
+    // The class to buy first; the mark after it says it is already the
+    // next class, since the nominal one would heat at the high end.
     case Classe:
         return perKind(g, [](const StringResult& s) {
-            return s.hot ? qtext(s.chosenRating) + QStringLiteral(" scalda") : qtext(s.chosenRating);
+            return s.hot ? qtext(s.chosenRating) + QStringLiteral(" (scalda)") : qtext(s.chosenRating);
         });
     case AllaSera: return qtext(g.rangeText);
     case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });
     case PotenzaReale: return perKind(g, [](const StringResult& s) { return qtext(s.powerText); });
-    case Avvisi: return g.notices.empty() ? QString() : qtext(g.notices.front());
+    case Avvisi:
+        if (!g.notices.empty())
+            return qtext(g.notices.front());
+        return g.rangeNotices.empty() ? QString() : qtext(g.rangeNotices.front());
     default: return {};
     }
 }
@@ -206,10 +213,16 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
     if (column == Bande || column == DaUsare)
         for (const StringResult& s : g.kinds)
             lines << qtext(s.bandsText);
-    if (column == DaUsare)
-        for (const StringResult& s : g.kinds)
+    if (column == DaUsare) {
+        // Whole, since a narrow cell shows its end: the value to use.
+        lines.prepend(perKind(g, [](const StringResult& s) { return qtext(s.choiceText); }));
+        for (const StringResult& s : g.kinds) {
             if (s.safeValue)
                 lines << QStringLiteral("Il valore sicuro tiene la corrente sotto quella chiesta.");
+            if (s.raisedForHigh)
+                lines << QStringLiteral("Il valore è scelto per la tensione più alta dell'alimentazione.");
+        }
+    }
     if (column == AllaSera || column == Classe) {
         const SupplyRange& range = document_->result().range;
         if (column == AllaSera && !range.text.empty())
@@ -223,11 +236,17 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
         if (column == AllaSera && std::any_of(g.kinds.begin(), g.kinds.end(),
                                               [](const StringResult& s) { return s.raisedForHigh; }))
             lines << QStringLiteral("La resistenza da usare è già scelta per la tensione più alta.");
+        // What happens there, string by string, and what would be safe.
+        if (marked(g, column))
+            for (const std::string& n : g.rangeNotices)
+                lines << qtext(n);
     }
     if (column == Avvisi || column == Stringhe || column == Nome) {
         if (!g.possible())
             lines << qtext(g.reason);
         for (const std::string& n : g.notices)
+            lines << qtext(n);
+        for (const std::string& n : g.rangeNotices)
             lines << qtext(n);
     }
     lines.removeDuplicates();
@@ -305,7 +324,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return colours::resolve(colours::lightAmber, QApplication::palette());
         return {};
     case Qt::DecorationRole:
-        if (column == Avvisi && (!g.possible() || !g.notices.empty()))
+        if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty()))
             return QApplication::style()->standardIcon(g.possible() ? QStyle::SP_MessageBoxWarning
                                                                     : QStyle::SP_MessageBoxCritical);
         return {};

@@ -133,7 +133,8 @@ std::vector<ColumnHelp> columnHelp(const QString& separator)
          QStringLiteral("La potenza che la resistenza trasforma in calore, in watt.")},
         {PlanModel::Avvisi,
          QStringLiteral("Gli avvisi del gruppo: un valore letto in modo insolito, una corrente strana, il "
-                        "margine scarso.")},
+                        "margine scarso, il filo; poi che cosa accade alla tensione più bassa e più alta "
+                        "dell'alimentazione.")},
     };
 }
 
@@ -248,8 +249,12 @@ QString PlannerHelp::html(const QString& separator)
         "evitarlo.</li>"
         "</ul>"
         "<p>La proposta dei LED per stringa è fatta alla tensione dell'etichetta; la resistenza è poi "
-        "controllata alla tensione più alta, e se lì i LED prenderebbero più del loro massimo si usa un valore "
-        "più alto, detto nella cella «R da usare» e negli avvisi.</p>"
+        "controllata alla tensione più alta. Con un alimentatore non stabilizzato o un trasformatore, che con "
+        "poco carico stanno sempre lì, se i LED prenderebbero più del loro massimo si usa un valore più alto: "
+        "la cella «R da usare» lo dice per ultimo e non è su verde. Con le altre alimentazioni la cella resta "
+        "quella calcolata, la colonna «%2» è su arancio e gli avvisi dicono il valore sicuro. Ciò che accade "
+        "alle due estremità è negli avvisi del gruppo, nel suggerimento della cella e sulla pagina stampata, "
+        "sotto la tabella.</p>"
         "<p>Con una batteria o un power bank il grafico accanto ai totali mostra la <b>luce</b> della scena, in "
         "per cento di quella a pile nuove, lungo le ore di accensione: la linea «metà luce» è quando la luce è "
         "scesa a metà, «spenta» quando non si vede più o la batteria è vuota; le tacche sull'asse delle ore "

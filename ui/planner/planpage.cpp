@@ -133,10 +133,12 @@ Item paragraph(const Sheet& sheet, Text t, double spaceBelowMm = 1)
 
 Item heading(const Sheet& sheet, const QString& text)
 {
+    // Close to what follows and not far from what went before, so that a
+    // scene of some twenty groups keeps to one page.
     const QFont font = sheet.font(4.4, true);
-    const double above = sheet.mm(3);
+    const double above = sheet.mm(2);
     const double height = sheet.metrics(font).height();
-    const double lineGap = sheet.mm(0.8);
+    const double lineGap = sheet.mm(0.6);
     Item item{above + height + lineGap * 2, [=](QPainter& p, const QRectF& r) {
                   p.setFont(font);
                   p.setPen(ink);
@@ -145,6 +147,13 @@ Item heading(const Sheet& sheet, const QString& text)
               }};
     item.keepWithNext = true;
     return item;
+}
+
+// A rule on whole device pixels, at least one thick: sharp in a preview at
+// a screen's resolution as on a printer, never a row of half-covered grey.
+QRectF ruleRect(double left, double top, double width, double thickness)
+{
+    return {left, std::round(top), width, std::max(1.0, std::round(thickness))};
 }
 
 Item titleItem(const Sheet& sheet)
@@ -157,7 +166,7 @@ Item titleItem(const Sheet& sheet)
                 p.setFont(font);
                 p.setPen(ink);
                 p.drawText(QRectF(r.left(), r.top(), r.width(), height), Qt::AlignLeft | Qt::AlignTop, pageTitle);
-                p.fillRect(QRectF(r.left(), r.top() + lineAt, r.width(), lineWidth), ink);
+                p.fillRect(ruleRect(r.left(), r.top() + lineAt, r.width(), lineWidth), ink);
             }};
 }
 
@@ -176,7 +185,7 @@ struct Cell {
 // fill when it is the header.
 Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std::vector<Cell>& cells, bool isHeader)
 {
-    const double pad = sheet.mm(0.6);
+    const double pad = sheet.mm(0.5);
     const double width = sheet.page().width();
     struct Placed {
         Text text;
@@ -214,7 +223,7 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
                     p.drawText(QRectF(r.left() + c.left, r.top() + pad, c.width, height), c.flags | Qt::AlignTop,
                                c.text.text);
                 }
-                p.fillRect(QRectF(r.left(), r.top() + rowHeight - ruleWidth, r.width(), ruleWidth),
+                p.fillRect(ruleRect(r.left(), r.top() + rowHeight - ruleWidth, r.width(), ruleWidth),
                            isHeader ? ink : rule);
             }};
 }
@@ -296,6 +305,29 @@ QString joined(const std::vector<StringResult>& kinds, const std::function<QStri
     return lines.join(QLatin1Char('\n'));
 }
 
+// Why a row is marked: what each group does at the supply's low or high end
+// and what would be safe, a line per group, its name first.
+void addRangeNotices(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result)
+{
+    const std::size_t n = std::min(plan.groups.size(), result.groups.size());
+    bool first = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const GroupResult& g = result.groups[i];
+        if (!g.possible() || g.rangeNotices.empty())
+            continue;
+        QStringList sentences;
+        for (const std::string& notice : g.rangeNotices)
+            sentences << qtext(notice);
+        if (first)
+            flow.items.push_back({sheet.mm(1), [](QPainter&, const QRectF&) {}});
+        first = false;
+        flow.items.push_back(paragraph(
+            sheet, {groupName(plan.groups[i], i) + QStringLiteral(" — ") + sentences.join(QLatin1Char(' ')),
+                    sheet.small(), warning},
+            0.4));
+    }
+}
+
 // The current is the groups' table's last row; the power follows the table.
 void addPower(const Sheet& sheet, Flow& flow, const Totals& t)
 {
@@ -356,11 +388,8 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                                        return text;
                                    }),
                             font}});
-            row.push_back({{joined(g.kinds,
-                                   [](const StringResult& k) {
-                                       return k.hot ? qtext(k.chosenRating) + QStringLiteral(" scalda")
-                                                    : qtext(k.chosenRating);
-                                   }),
+            // A class that heats is marked as the range is; why is said under the table.
+            row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }),
                             g.hot ? sheet.cell(true) : font, g.hot ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
             // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
@@ -381,6 +410,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                     {{qtext(t.currentText), bold}},
                     {{QString(), bold}}});
     addTable(sheet, flow, columns, rows);
+    addRangeNotices(sheet, flow, plan, result);
     addPower(sheet, flow, t);
 }
 
@@ -423,7 +453,7 @@ SchematicStyle paperStyle(const Sheet& sheet)
 {
     SchematicStyle style;
     style.font = sheet.font(2.6);
-    style.unit = std::max(sheet.mm(3.3), std::ceil(sheet.metrics(style.font).height()));
+    style.unit = std::max(sheet.mm(3.0), std::ceil(sheet.metrics(style.font).height()));
     style.line = ink;
     style.text = ink;
     style.background = Qt::white;
@@ -494,10 +524,23 @@ void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
     if (n == 0)
         return;
     flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento")));
+    // The legend of the LEDs' "+" once, above the drawings, rather than
+    // under each of them.
     std::vector<SchematicCell> row;
+    QString legend;
     for (std::size_t i = 0; i < n; ++i) {
-        row.push_back({groupName(plan.groups[i], i), groupWiring(plan.groups[i], result.groups[i], sep), {}, 0, 0});
+        Wiring wiring = groupWiring(plan.groups[i], result.groups[i], sep);
+        if (legend.isEmpty())
+            legend = qtext(wiring.anodeLegend);
+        wiring.anodeLegend.clear();
+        row.push_back({groupName(plan.groups[i], i), std::move(wiring), {}, 0, 0});
         if (row.size() == schematicsPerRow || i + 1 == n) {
+            const bool firstRow = i < schematicsPerRow;
+            if (firstRow && !legend.isEmpty()) {
+                Item note = paragraph(sheet, {legend, sheet.small(), quiet});
+                note.keepWithNext = true;
+                flow.items.push_back(note);
+            }
             flow.items.push_back(schematicRow(sheet, std::move(row)));
             row.clear();
         }
@@ -555,6 +598,7 @@ void addCycle(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult
                             {{qtext(load.groupsText), font}}});
         }
         addTable(sheet, flow, columns, rows);
+        flow.items.push_back({sheet.mm(1.5), [](QPainter&, const QRectF&) {}});
     }
     if (!cycle.worstText.empty())
         flow.items.push_back(paragraph(sheet, {qtext(cycle.worstText), sheet.body()}));
@@ -620,6 +664,7 @@ void addSafety(const Sheet& sheet, Flow& flow)
     QStringList lines;
     for (const std::string_view line : safetyLines())
         lines << qtext(line);
+    flow.items.push_back({sheet.mm(1.5), [](QPainter&, const QRectF&) {}});
     flow.items.push_back(
         paragraph(sheet, {QStringLiteral("Sicurezza — ") + lines.join(QLatin1Char(' ')), sheet.small(true)}));
 }

@@ -95,7 +95,8 @@ Layout layOut(const Wiring& w, const SchematicStyle& s, const QFontMetricsF& fm,
     l.right = l.left + span;
     const double legend = fm.horizontalAdvance(qtext(w.anodeLegend));
     l.width = std::max(l.right + bold.horizontalAdvance(qtext(w.minusLabel)) / 2 + 0.1 * u, legend) + margin * u;
-    l.height = height + (railOverhang + legendHeight + margin) * u;
+    // A page that gives the legend once draws its schematics without it.
+    l.height = height + (railOverhang + (w.anodeLegend.empty() ? 0 : legendHeight) + margin) * u;
     return l;
 }
 
