@@ -234,8 +234,9 @@ std::string stringCalled(const StringResult& s)
 
 // The string at the supply's ends. On a supply that sits at its high end a
 // resistor that would drive the string past the LED's maximum there is
-// raised, and one that would heat there gets the next class; the notices
-// say so. On the others the marks and rangeNotices say what would be safe.
+// raised, and the notices say so; on the others the marks and rangeNotices
+// say what would be safe. On every supply a resistor that would heat there
+// gets the next class.
 void fillStringRange(double vf, double ma, const Reading& in, StringResult& out, GroupResult& res)
 {
     const double leds = out.leds * vf;

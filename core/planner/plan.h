@@ -461,9 +461,8 @@ struct StringResult {
     // rangeNotices name the value that would be safe.
     bool raisedForHigh = false;
     // At the high end it dissipates more than half its nominal class's
-    // rating: "scalda". On an unregulated adapter or a transformer
-    // chosenRating is then the next class; on the others the class stays
-    // and rangeNotices advise the next.
+    // rating: "scalda"; chosenRating is then the next class, and
+    // rangeNotices say why.
     bool hot = false;
     double powerHigh = 0;        // watts in it at the high end
 };

@@ -78,6 +78,9 @@ void fillShares(const Plan& plan, CycleResult& cycle, std::string_view sep)
                    ", non è una quota valida: conta 0 %.";
     }
     const std::string total = rounded(cycle.sharesTotal, 4, sep) + " %";
+    // A plan without phases is lit all the time: no shares to add up.
+    if (plan.phases.empty())
+        return;
     if (cycle.sharesTotal <= 0)
         cycle.sharesNotice = "Le fasi sommano 0 %: la media del ciclo conta ogni fase allo stesso modo.";
     else if (std::fabs(cycle.sharesTotal - 100) > sharesSlackPercent)

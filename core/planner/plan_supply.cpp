@@ -553,6 +553,14 @@ std::string aboutHours(double hours, std::string_view sep)
     return "circa " + hoursText(hours, sep);
 }
 
+// "Luce piena …" -> "luce piena …": the sentences start with an ASCII capital.
+std::string lowerFirst(std::string text)
+{
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
 // What the verdict says of a battery's or a power bank's evening.
 void tellEvening(const Plan& plan, EveningResult& e, bool emptied, std::string_view sep)
 {
@@ -565,7 +573,7 @@ void tellEvening(const Plan& plan, EveningResult& e, bool emptied, std::string_v
     if (!e.outHours) {
         e.text = "Metà luce dopo " + aboutHours(half, sep) + ", spenta dopo più di " + displayText(maxHoursTold, sep) +
                  " ore";
-    } else if (*e.outHours > half) {
+    } else if (*e.outHours > half && aboutHours(*e.outHours, sep) != aboutHours(half, sep)) {
         e.text = "Metà luce dopo " + aboutHours(half, sep) + (emptied ? ", batteria scarica dopo " : ", spenta dopo ") +
                  aboutHours(*e.outHours, sep);
     } else if (bank) {
@@ -715,7 +723,9 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
     e.note = eveningNote(plan, result);
     verdict.hours = e.halfLightHours;
     verdict.evenings = e.evenings;
-    verdict.text = e.text;
+    // A bank that switches itself off lights the scene for seconds: its
+    // hours hold only once the warning's remedy is in place.
+    verdict.text = verdict.warning.empty() ? e.text : "Se resta acceso: " + lowerFirst(e.text);
     verdict.note = e.note;
 }
 

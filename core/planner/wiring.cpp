@@ -49,7 +49,11 @@ std::string supplyVolts(const GroupResult& result, std::string_view sep)
 {
     const StringResult& s = result.kinds.front();
     const double v = s.leds * result.forwardVolts + s.current * s.chosen;
-    return rounded(v, 12, sep) + " V";
+    // A typed voltage as typed; one worked out (a transformer's, rectified)
+    // as the range says it, to three digits.
+    const std::string exact = rounded(v, 12, sep);
+    const auto digits = std::count_if(exact.begin(), exact.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return (digits > 4 ? rounded(v, 3, sep) : exact) + " V";
 }
 
 std::string ledsInSeries(int leds) { return leds == 1 ? "1 LED" : std::to_string(leds) + " LED in serie"; }

@@ -962,6 +962,8 @@ TEST_F(Form4Test, AResistorRaisedForTheHighEndIsNotShownAsTheMatch)
 {
     Plan plan = exampleScene("12");
     plan.supply.kind = SupplyKind::UnregulatedAdapter;
+    // Typed: the proposal alone would take a LED off the string.
+    plan.groups[0].perString = "3";
     Planner p;
     ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
     const PlanResult& r = p.form->result();
