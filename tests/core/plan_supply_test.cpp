@@ -350,6 +350,8 @@ TEST(PlanSupply, PowerBankKeepOn)
         else
             EXPECT_EQ(r.verdict.warning, "");
         EXPECT_EQ(r.verdict.ok, !*row.warning);
+        // Its hours hold only if it stays on.
+        EXPECT_EQ(r.verdict.text.starts_with("Se resta acceso: luce piena per"), *row.warning != 0) << r.verdict.text;
     }
 }
 
