@@ -182,7 +182,11 @@ void paintEveningChart(QPainter& painter, const QRectF& rect, const EveningResul
         if (half && p.hours < *half)
             before = p.light;
     const bool halved = before < 0.6;
-    const QString outName = together && halved ? QStringLiteral("metà luce e spenta") : QStringLiteral("spenta");
+    // A battery that reaches its end still lighting the scene dimly is
+    // empty, not out; a power bank at full light switches itself off.
+    const double lastLight = points.empty() ? 0 : points.back().light;
+    const QString end = lastLight >= 0.05 && lastLight < 0.95 ? QStringLiteral("scarica") : QStringLiteral("spenta");
+    const QString outName = together && halved ? QStringLiteral("metà luce e ") + end : end;
     const Mark marks[] = {{out, outName, true},
                           {together ? std::nullopt : half, QStringLiteral("metà luce"), false}};
     for (const Mark& m : marks) {
