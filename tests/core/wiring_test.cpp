@@ -106,6 +106,14 @@ TEST(Wiring, RowsNameTheResistorAsTheShoppingListDoes)
     EXPECT_EQ(w.rows[0].label, "Stringa 1: 330 Ohm, 3 LED");
     EXPECT_EQ(w.rows[1].label, "Stringa 2: 390 Ohm, 2 LED");
     EXPECT_EQ(w.supplyText, "12 V");
+    // A voltage the planner worked out is drawn as the range says it: a 12 V~
+    // transformer gives 12 x 1.414 - 1.4 = 15.57 V.
+    Plan ac = plan;
+    ac.supply.kind = SupplyKind::Transformer;
+    EXPECT_EQ(groupWiring(ac.groups[0], computePlan(ac, ",").groups[0], ",").supplyText, "15,6 V");
+    Plan typed = plan;
+    typed.supply.voltage = "12,34";
+    EXPECT_EQ(groupWiring(typed.groups[0], computePlan(typed, ",").groups[0], ",").supplyText, "12,34 V");
 
     const ShoppingList list = shoppingList(plan, result, ",");
     const auto colours = resistorColours(result);
