@@ -173,12 +173,12 @@ std::string sectionNotice(std::string_view text)
     const std::string name = std::string(fieldWireSection) + ": " + quoted(trimmed(text));
     switch (planwire::readWire(text).status) {
     case planwire::WireStatus::Ambiguous:
-        return name + " non dice se è la sezione o il diametro: scrivere per esempio 0.5 mm² per la sezione, "
-                      "ø 0.5 mm per il diametro.";
+        return name + " non dice se è la sezione o il diametro: scrivere per esempio 0,5 mm² per la sezione, "
+                      "ø 0,5 mm per il diametro.";
     case planwire::WireStatus::OutOfRange:
-        return name + " è fuori dai limiti, da 0.001 a 100 mm²: non se ne tiene conto.";
+        return name + " è fuori dai limiti, da 0,001 a 100 mm²: non se ne tiene conto.";
     case planwire::WireStatus::Unreadable:
-        return name + " non si legge come una sezione: scrivere per esempio 0.14 mm², AWG 26 o ø 0.1 mm (filo "
+        return name + " non si legge come una sezione: scrivere per esempio 0,14 mm², AWG 26 o ø 0,1 mm (filo "
                       "smaltato).";
     case planwire::WireStatus::Ok: break;
     }

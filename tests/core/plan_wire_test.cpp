@@ -295,11 +295,11 @@ TEST(PlanWire, NoticesOfTheWire)
         {"a section without a length", withWire(pump, "", "0,25"),
          {"Sezione del filo: senza la lunghezza del filo non si calcola quanto cade."}},
         {"a section that does not read", withWire(pump, "2", "rame"),
-         {"Sezione del filo: «rame» non si legge come una sezione: scrivere per esempio 0.14 mm², AWG 26 o ø 0.1 mm "
+         {"Sezione del filo: «rame» non si legge come una sezione: scrivere per esempio 0,14 mm², AWG 26 o ø 0,1 mm "
           "(filo smaltato)."}},
         {"millimetres alone", withWire(pump, "2", "0,5 mm"),
-         {"Sezione del filo: «0,5 mm» non dice se è la sezione o il diametro: scrivere per esempio 0.5 mm² per la "
-          "sezione, ø 0.5 mm per il diametro."}},
+         {"Sezione del filo: «0,5 mm» non dice se è la sezione o il diametro: scrivere per esempio 0,5 mm² per la "
+          "sezione, ø 0,5 mm per il diametro."}},
         // AWG 30 is 0.0509 mm2 and carries 0.204 A; 2 m of it are 0.07 / 0.0509 =
         // 1.37 Ohm: 0.3 A drops 0.412 V, 3.4 % of 12 V. The 0.4 A fuse and the
         // 0.36 V of the margin want 0.14 mm2 (0.56 A, 0.5 Ohm).
