@@ -39,7 +39,8 @@ bool PaintWatch::wait(std::chrono::milliseconds limit)
 
 bool PaintWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && watched->isWidgetType() && watches(static_cast<QWidget*>(watched)))
+    if (event->type() == QEvent::Paint && watched->isWidgetType() && watches(static_cast<QWidget*>(watched)) &&
+        (!done_ || done_()))
         painted = true;
     return false;
 }

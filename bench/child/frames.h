@@ -23,11 +23,16 @@ public:
     // Runs the event loop until a watched paint has happened since the watch
     // was made; false if that takes longer than the limit.
     bool wait(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Only a paint once `done` holds counts: a change that lands on a queued
+    // call (a cell's editor commits so after Return) may follow a repaint
+    // that is not its own.
+    void countOnceDone(std::function<bool()> done) { done_ = std::move(done); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::function<bool(QWidget*)> watches;
+    std::function<bool()> done_;
     bool painted = false;
 };

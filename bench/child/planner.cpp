@@ -125,7 +125,8 @@ int editsAndUndos(Planner& p, int times)
         if (!waitActive(*p.window))
             return failed("the planner did not become active");
         settle();
-        const double edit = untilRepainted(p.window, [&] { pressKey(*p.window, Qt::Key_Return); });
+        const double edit = untilRepainted(
+            p.window, [&] { pressKey(*p.window, Qt::Key_Return); }, [&] { return countOf(p) == typed.toStdString(); });
         if (edit < 0 || countOf(p) != typed.toStdString())
             return failed("Return in the cell's editor did not edit the plan");
         settle();

@@ -187,7 +187,13 @@ bool pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 double untilRepainted(QWidget* watched, const std::function<void()>& action)
 {
+    return untilRepainted(watched, action, {});
+}
+
+double untilRepainted(QWidget* watched, const std::function<void()>& action, const std::function<bool()>& done)
+{
     PaintWatch watch(watched);
+    watch.countOnceDone(done);
     const auto begun = Clock::now();
     action();
     if (!watch.wait())

@@ -58,3 +58,5 @@ bool pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 // Milliseconds from the action until the widget, or anything inside it, has
 // been repainted and the frame is on the screen; -1 when it never was.
 double untilRepainted(QWidget* watched, const std::function<void()>& action);
+// The same, counting only a repaint once `done` holds.
+double untilRepainted(QWidget* watched, const std::function<void()>& action, const std::function<bool()>& done);
