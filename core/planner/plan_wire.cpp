@@ -8,6 +8,7 @@
 #include "core/calculator/notice.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan_cycle.h"
+#include "core/planner/plan_supply.h"
 #include "core/planner/plan_text.h"
 
 using namespace plantext;
@@ -128,16 +129,6 @@ double stringsThroughWire(const GroupResult& g, double ohms)
             break;
     }
     return std::max(amps, 0.0);
-}
-
-// The lowest voltage a ready-made part works on, 0 for LEDs with resistors.
-double partLowestVolts(const Group& group)
-{
-    switch (group.kind) {
-    case GroupKind::LedResistor: return 0;
-    case GroupKind::Flicker: return flickerLowestVolts;
-    default: return readPlanNumber(group.ratedVoltage) * (1 - partVoltageTolerance);
-    }
 }
 
 struct Margin {
@@ -366,7 +357,10 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         if (w.overMargin)
             g.notices.push_back("Filo: cade " + percentWithArticle(w.dropShare, 2, sep) + " della tensione, oltre " +
                                 percentWithArticle(margin, 3, sep) + " scelto; " + thicker);
-        if (const double lowest = partLowestVolts(group); lowest > 0 && feed - w.dropVolts < lowest * (1 - 1e-9))
+        if (const double lowest = group.kind == GroupKind::LedResistor
+                                      ? 0
+                                      : plansupply::partLowestVolts(group.kind, readPlanNumber(group.ratedVoltage));
+            lowest > 0 && feed - w.dropVolts < lowest)
             g.notices.push_back("Filo: al gruppo arrivano " + rounded(feed - w.dropVolts, 3, sep) + " V, sotto i " +
                                 rounded(lowest, 3, sep) + " V con cui funziona; " + thicker);
     }
