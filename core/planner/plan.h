@@ -20,6 +20,7 @@
 
 #include "core/table/colourcode.h"
 #include "core/calculator/series.h"
+#include "core/planner/ledcurve.h"
 
 // ---------------------------------------------------------------------------
 // The model
@@ -375,8 +376,12 @@ inline constexpr double transformerRmsFactor = 1.6;
 // An indicator LED's highest continuous current (its datasheet's absolute
 // maximum): a string above it, or above its own current when that is
 // higher, at the supply's high end is marked. A string under
-// lowestPlausibleMa at the low end is dark.
+// lowestPlausibleMa at the low end is marked dark: it barely shows ("quasi
+// spenta"). Below ledDarkMa, a two-hundredth of an indicator's 20 mA, it
+// looks off beside the other lights of a scene ("spenta"). Away from their
+// nominal the strings' currents follow their LEDs' curves (ledcurve.h).
 inline constexpr double ledMaximumMa = 30;
+inline constexpr double ledDarkMa = 0.1;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off
@@ -465,6 +470,11 @@ struct StringResult {
     // rangeNotices say why.
     bool hot = false;
     double powerHigh = 0;        // watts in it at the high end
+    // Its LEDs' forward voltage against their current, through the group's
+    // forward voltage at `current`: at the nominal voltage the curve gives
+    // what the calculator's figures say, and away from it what a meter
+    // would show. The ends, the wire, the rail and the evening follow it.
+    ForwardCurve curve;
 };
 
 // A group's wire, when its length and section are given.

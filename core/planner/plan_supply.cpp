@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "core/shared/module1.h"
@@ -206,40 +207,45 @@ constexpr double hoursCap = maxHoursTold * 10;
 constexpr double halfLight = 0.5;
 constexpr double outLight = 0.05;
 
-// Strings of LEDs with their resistors: at v each draws k (v - t), where t
-// is its LEDs' forward voltages and k its share of the cycle over its
-// resistor, or nothing below t. Sorted by t with running sums, the whole
-// scene's current at any v is v K - T over the strings below v.
+// Strings of LEDs with their resistors, each along its LEDs' curve and
+// weighted by how many there are and their share of the cycle; alike
+// strings are solved once.
 class Strings {
 public:
-    void add(double threshold, double conductance)
+    void add(const StringResult& s, double weight)
     {
-        if (conductance > 0)
-            terms_.push_back({threshold, conductance});
+        if (weight > 0 && s.chosen > 0)
+            terms_.push_back({s.curve, s.leds, s.chosen, weight});
     }
     void finish()
     {
-        std::sort(terms_.begin(), terms_.end(), [](const Term& a, const Term& b) { return a.t < b.t; });
-        sumK_.assign(terms_.size() + 1, 0);
-        sumKT_.assign(terms_.size() + 1, 0);
-        for (std::size_t i = 0; i < terms_.size(); ++i) {
-            sumK_[i + 1] = sumK_[i] + terms_[i].k;
-            sumKT_[i + 1] = sumKT_[i] + terms_[i].k * terms_[i].t;
-        }
+        const auto key = [](const Term& t) {
+            return std::tuple(t.curve.volts, t.curve.amps, t.curve.slope, t.curve.ohms, t.leds, t.ohms);
+        };
+        std::sort(terms_.begin(), terms_.end(), [&](const Term& a, const Term& b) { return key(a) < key(b); });
+        std::vector<Term> merged;
+        for (const Term& t : terms_)
+            if (!merged.empty() && key(merged.back()) == key(t))
+                merged.back().weight += t.weight;
+            else
+                merged.push_back(t);
+        terms_ = std::move(merged);
     }
     double at(double v) const
     {
-        const auto below = std::lower_bound(terms_.begin(), terms_.end(), v, [](const Term& a, double x) { return a.t < x; });
-        const auto n = static_cast<std::size_t>(below - terms_.begin());
-        return std::max(0.0, v * sumK_[n] - sumKT_[n]);
+        double amps = 0;
+        for (const Term& t : terms_)
+            amps += t.weight * stringAmps(t.curve, t.leds, t.ohms, v);
+        return amps;
     }
 
 private:
     struct Term {
-        double t, k;
+        ForwardCurve curve;
+        int leds;
+        double ohms, weight;
     };
     std::vector<Term> terms_;
-    std::vector<double> sumK_{0}, sumKT_{0};
 };
 
 // Ready-made parts: each draws its current while v is inside its window,
@@ -293,9 +299,9 @@ private:
 
 // What the scene draws, and how much light it gives, at any voltage of the
 // battery: the groups' terms gathered once, weighted by their share of the
-// cycle, then evaluated in a few binary searches per voltage. Between two
-// of its breaks (a string's LEDs' voltage, a part's window's edge, where the
-// rail stops holding) the current follows the voltage in a straight line.
+// cycle. Between two of its breaks (a part's window's edge, where the rail
+// stops holding, where a string without a curve starts to conduct) the
+// current follows the voltage smoothly, along the LEDs' curves.
 class Scene {
 public:
     Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
@@ -317,11 +323,12 @@ public:
             // Seen from the battery, a voltage on the rail is the headroom higher.
             const double shift = group.onRail ? headroom : 0;
             if (group.kind == GroupKind::LedResistor) {
-                for (const StringResult& s : g.kinds)
-                    if (s.chosen > 0) {
-                        side.strings.add(s.leds * g.forwardVolts, duty * s.count / s.chosen);
-                        breaks_.push_back(s.leds * g.forwardVolts + shift);
-                    }
+                for (const StringResult& s : g.kinds) {
+                    side.strings.add(s, duty * s.count);
+                    // A string with no curve (altro) starts to conduct at its LEDs' voltage.
+                    if (s.curve.slope == 0)
+                        breaks_.push_back(s.leds * (s.curve.volts - s.curve.ohms * s.curve.amps) + shift);
+                }
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
                 Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
@@ -453,8 +460,9 @@ double justBelow(double v) { return v - 1e-12 * std::fabs(v); }
 
 // How the evening runs: from fresh to out, stepping through the usable
 // charge (ampere-hours) along the curve. Each step is cut at the scene's
-// breaks; between them the current is a straight line in the charge used,
-// so the time dt = C df / I(f) is summed exactly with the logarithmic mean,
+// breaks; between them the current is taken as a straight line in the
+// charge used (the LEDs' curves bend little over one of the 200 steps), so
+// the time dt = C df / I(f) is summed with the logarithmic mean,
 // and the half and out moments are found where the light crosses them.
 class Run {
 public:
