@@ -63,6 +63,10 @@ struct ChemistryInfo {
     double usableShare;        // share of the label capacity delivered at a scene's currents
     std::span<const CurvePoint> curve;  // from used 0 to used 1, volts falling
     std::string_view source;   // Italian: where the figures come from
+    // The share of its charge a cell loses by itself in a month (30.4 days),
+    // counted in the evening's estimate, and how the note says it.
+    double selfDischargePerMonth = 0;
+    std::string_view selfDischargeText = "";
 };
 std::span<const ChemistryInfo> chemistries();
 const ChemistryInfo& chemistryInfo(Chemistry chemistry);

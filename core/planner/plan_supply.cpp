@@ -55,15 +55,24 @@ constexpr std::array<CurvePoint, 7> leadCurve = {{
 //   scene's slower load gets; a tenth goes to self-discharge and ageing;
 // - sealed lead 0.9: the label is the 20-hour capacity; a tenth allows for a
 //   charge that is not quite full and for ageing.
+// Self-discharge at room temperature, as the makers' datasheets and
+// handbooks give it: standard NiMH about 20 % in the first month (the
+// low-self-discharge kind keeps most of its charge for a year, but a
+// scene's cells are mostly the standard kind); alkaline about 2 % a year
+// (their shelf-life charts: 10 years to 80 %); sealed lead-acid about 3 % a
+// month at 20 °C.
 constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
-     "elemento"},
+     "elemento",
+     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno"},
     {Chemistry::NiMH, "NiMH ricaricabili", 1.2, 0.9, nimhCurve,
-     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento"},
+     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento",
+     0.20, "le NiMH perdono da sole circa il 20 % al mese"},
     {Chemistry::Lead, "piombo sigillato", 2.0, 0.9, leadCurve,
      "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
-     "1,75 V per elemento"},
+     "1,75 V per elemento",
+     0.03, "il piombo sigillato perde da solo circa il 3 % al mese"},
 }};
 
 // A figure of a range as it is shown: three digits.
@@ -466,7 +475,12 @@ double justBelow(double v) { return v - 1e-12 * std::fabs(v); }
 // and the half and out moments are found where the light crosses them.
 class Run {
 public:
-    Run(const Scene& scene, double charge, Scene::Load start) : scene_(scene), charge_(charge), start_(start) {}
+    // leakPerHour: the share of its charge the battery loses by itself in an
+    // hour; what it still holds leaks away beside what the scene draws.
+    Run(const Scene& scene, double charge, Scene::Load start, double leakPerHour)
+        : scene_(scene), charge_(charge), start_(start), leak_(leakPerHour * charge)
+    {
+    }
 
     enum class End { Going, Out, Beyond };
 
@@ -518,7 +532,8 @@ private:
         m.v = v;
         m.load = scene_.at(v);
         m.light = lightOf(m.load);
-        const double mean = a.load.amps > 0 && m.load.amps > 0 ? logMean(a.load.amps, m.load.amps) : 0;
+        const double from = a.load.amps + leak_ * (1 - a.f), to = m.load.amps + leak_ * (1 - f);
+        const double mean = from > 0 && to > 0 ? logMean(from, to) : 0;
         const double used = charge_ * (f - a.f);
         // A load too small for its hours to be told stops the run at the cap.
         m.hours = used <= 0 ? a.hours : mean > 0 && used < (hoursCap - a.hours) * mean ? a.hours + used / mean : hoursCap;
@@ -546,6 +561,7 @@ private:
     const Scene& scene_;
     double charge_;
     Scene::Load start_;
+    double leak_;  // amperes lost by itself when full
     std::vector<double> breaks_;
 };
 
@@ -610,7 +626,8 @@ std::string eveningNote(const Plan& plan, const PlanResult& result)
         const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
         note = "Stima dalle " + std::string(chem.source) + ": si conta " + percent(chem.usableShare, "il ") +
                " della capacità dichiarata, e mentre la batteria si scarica la tensione cala e con lei la corrente "
-               "dei LED: la luce si affievolisce prima della fine.";
+               "dei LED: la luce si affievolisce prima della fine. Si conta anche che " +
+               std::string(chem.selfDischargeText) + ".";
     }
     const CycleResult& cycle = result.cycle;
     if (cycle.worst >= 0 && cycle.averageCurrent != result.totals.current)
@@ -703,7 +720,9 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
                        " V, la scena non assorbe corrente: le ore di luce non si stimano.";
         return;
     }
-    Run run(scene, capacity * share / 1000, now.load);
+    constexpr double hoursInAMonth = 30.4 * 24;
+    const double leak = bank ? 0 : chemistryInfo(supply.chemistry).selfDischargePerMonth / hoursInAMonth;
+    Run run(scene, capacity * share / 1000, now.load, leak);
     EveningResult& e = result.evening;
     e.present = true;
     e.averaged = result.cycle.worst >= 0 && result.cycle.averageCurrent != result.totals.current;

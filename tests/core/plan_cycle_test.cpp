@@ -154,15 +154,19 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
     // + 50 = 215 mA, the windows (0.15 + 0.3 x 0.3) x 10 strings and the star
     // 0.3 x 5, each along its LED's curve: 302.8 mA at 4.8 V, 291.7 mA at
     // 4.5 V. There the strip, most of the light, goes dark and the light
-    // falls to 41 %: half light once 80 mAh are drawn, 0.2692 h.
+    // falls to 41 %: half light once 80 mAh are gone, 0.2692 h.
     const ForwardCurve yellow = anchoredCurve(LedColour::Giallo, 2.1, 0.020);
     const ForwardCurve white = anchoredCurve(LedColour::Bianco, 3.2, 1.3 / 68);
     const auto drawn = [&](double v) {
         return 0.215 + 0.24 * 10 * stringAmps(yellow, 1, 120, v) + 0.3 * 5 * stringAmps(white, 1, 68, v);
     };
+    // Beside them the cells lose 2 % a year by themselves.
+    const double leak = 0.02 / 12 / (30.4 * 24) * 1.6;
     double half = 0;
-    for (int k = 0; k < 1000; ++k)
-        half += 0.080 / 1000 / drawn(4.8 - 0.3 * (k + 0.5) / 1000);
+    for (int k = 0; k < 1000; ++k) {
+        const double f = 0.05 * (k + 0.5) / 1000;
+        half += 0.080 / 1000 / (drawn(4.8 - 6 * f) + leak * (1 - f));
+    }
     const PlanResult r = computePlan(aa, ",");
     for (const auto& g : r.groups)
         ASSERT_TRUE(g.possible()) << g.reason;

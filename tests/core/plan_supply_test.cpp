@@ -376,11 +376,19 @@ TEST(PlanSupply, TheEveningsHalfLight)
         {"power bank, a fixed 100 mA", bank, 63, 63, 15, "Luce piena per circa 63 ore, poi il power bank si spegne: 15 sere da 4 ore."},
         // 2500 mAh x 0.8 = 2 Ah; fresh, 4.8 V, 22.7 mA on 68 Ohm. Along the
         // white curve the current solves v = Vf(I) + 68 I: half light, 11.3 mA,
-        // at 3.83 V (1.28 V a cell, 0.53 of the charge); the sum of C df / I,
-        // taken in 200000 steps, gives 70.33 h. At 3 V, empty, the LED still
-        // takes 2.59 mA, above 5 %: the battery ends first, at 210.84 h.
-        {"white LED on three AA", on(supply(SupplyKind::Battery, "4.5", "2500"), {leds(LedColour::Bianco, "1")}), 70.33,
-         210.84, 17, "Metà luce dopo circa 70 ore, batteria scarica dopo circa 210 ore: 17 sere da 4 ore."},
+        // at 3.83 V (1.28 V a cell, 0.53 of the charge). The sum of C df /
+        // (I + what the cells lose by themselves, 2 % a year), taken in
+        // 200000 steps, gives 70.31 h. At 3 V, empty, the LED still takes
+        // 2.59 mA, above 5 %: the battery ends first, at 210.81 h.
+        {"white LED on three AA", on(supply(SupplyKind::Battery, "4.5", "2500"), {leds(LedColour::Bianco, "1")}), 70.315,
+         210.81, 17, "Metà luce dopo circa 70 ore, batteria scarica dopo circa 210 ore: 17 sere da 4 ore."},
+        // One red LED at 2 mA on four NiMH cells, 1.8 Ah usable: 2.8 V / 2 mA =
+        // 1400 -> 1500 Ohm, 2.39 mA fresh at 5.6 V, 1.35 mA empty at 4 V, above
+        // half. Over a month and more the cells' own 20 % a month counts: the
+        // same sum with it gives 862.4 h, without it 961.0 h.
+        {"red LED at 2 mA on NiMH, a month and more", on(supply(SupplyKind::Battery, "4.8", "2000", Chemistry::NiMH),
+                                                         {leds(LedColour::Rosso, "1", "2")}),
+         862.43, 862.43, 215, "Luce sopra la metà per circa 860 ore, fino a batteria scarica: 215 sere da 4 ore."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -396,6 +404,8 @@ TEST(PlanSupply, TheEveningsHalfLight)
         EXPECT_EQ(r.verdict.text, row.text);
         EXPECT_EQ(r.verdict.hours, e.halfLightHours);
         EXPECT_NE(e.note.find("Stima"), std::string::npos);
+        // Cells lose charge by themselves, and the note says how fast.
+        EXPECT_EQ(e.note.find(" da sol") != std::string::npos, row.plan.supply.kind == SupplyKind::Battery) << e.note;
         ASSERT_LE(e.points.size(), eveningPoints);
         EXPECT_EQ(e.points.front().hours, 0);
         EXPECT_EQ(e.points.front().light, 1);
