@@ -80,6 +80,17 @@ struct Supply {
     std::string ratingMa;        // adapters, transformer: rated current in mA; blank when not known
     std::string capacityMah;     // battery, power bank: the capacity on its label, mAh
     Chemistry chemistry = Chemistry::Alkaline;  // battery only
+    // After the first fields, so that a supply is still written as before.
+    // Unregulated adapter (V) and transformer (V~): the voltage a meter
+    // shows with nothing connected ("misurata a vuoto"); blank takes the
+    // typical rise of small units.
+    std::string noLoadVoltage{};
+    // Transformer: rectified by a bridge and a capacitor; without one its
+    // alternating voltage cannot feed LEDs.
+    bool bridge = true;
+    // Power bank: the current below which it switches itself off; blank
+    // takes powerBankKeepOnMa.
+    std::string keepOnMa{};
     bool operator==(const Supply&) const = default;
 };
 
@@ -271,6 +282,8 @@ inline constexpr std::string_view fieldEfficiency = "Rendimento";
 inline constexpr std::string_view fieldWireLength = "Lunghezza del filo";
 inline constexpr std::string_view fieldWireSection = "Sezione del filo";
 inline constexpr std::string_view fieldWireDrop = "Caduta massima nei fili";
+inline constexpr std::string_view fieldNoLoadVoltage = "Tensione misurata a vuoto";
+inline constexpr std::string_view fieldKeepOn = "Corrente minima del power bank";
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -360,18 +373,29 @@ struct SupplyRange {
     std::string text;  // "da 11,4 a 12,6 V"
     std::string why;   // one Italian sentence: where the range comes from
     int cells = 0;     // a battery's cells in series; 0 for the other kinds
+    // Unregulated adapter, transformer: the high end is the voltage typed as
+    // measured with no load, not the typical one.
+    bool measured = false;
 };
 // Zero volts throughout for a voltage that cannot be used.
 SupplyRange supplyRange(const Supply& supply, std::string_view decimalSeparator);
 
 // A regulated adapter's and a power bank's tolerance either way; an
-// unregulated adapter's rise at a light load and its sag at its rated
-// load; a transformer's bridge and its sag at its rated load.
+// unregulated adapter's sag at its rated load; a transformer's bridge and
+// its sag at its rated load. With no load, unless a measured voltage is
+// typed, an unregulated adapter gives unregulatedNoLoadRise more than its
+// label and a transformer transformerNoLoadRise more than its V~: the
+// figures hobbyists report from their meters on small units (a "9 V"
+// wall adapter at 13-14 V, +45-55 %; a small "12 V~" transformer at
+// 13-14 V~, about 17-18 V after the bridge). A string's resistor is then
+// checked at that voltage, since such a supply sits near it whenever the
+// load is light.
 inline constexpr double regulatedTolerance = 0.05;
-inline constexpr double unregulatedLightLoadRise = 0.17;
+inline constexpr double unregulatedNoLoadRise = 0.50;
 inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
+inline constexpr double transformerNoLoadRise = 0.12;
 // Behind a bridge and a smoothing capacitor the transformer's winding
 // carries about this many times the direct current (it flows in short
 // peaks), so its rating is compared with the load times this.
@@ -389,7 +413,8 @@ inline constexpr double ledDarkMa = 0.1;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off
-// when the scene draws less than powerBankKeepOnMa.
+// when the scene draws less than its keep-on current: typed, or
+// powerBankKeepOnMa, the lowest of the 50-100 mA that users report.
 inline constexpr double powerBankUsableShare = 0.63;
 inline constexpr double powerBankKeepOnMa = 50;
 
@@ -727,6 +752,10 @@ inline constexpr std::string_view planFormatName = "luci-presepio";
 // chemistry, each group's wire and the plan's margin for the wires' drop;
 // an earlier file's adapter is a regulated one, its battery of the
 // chemistry likelyChemistry gives, its groups without wires, its margin 3 %.
+// Within version 3 an unregulated adapter or a transformer may give its
+// voltage measured with no load, a transformer whether it has a bridge, a
+// power bank its keep-on current; a file without them has none measured, a
+// bridge and the usual current.
 inline constexpr int planFormatVersion = 3;
 
 // Limits a file is held to. The window should hold its cells to the same

@@ -67,7 +67,7 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 37> fieldNames = {{
+constexpr std::array<FieldName, 40> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
@@ -82,6 +82,9 @@ constexpr std::array<FieldName, 37> fieldNames = {{
     {Scope::Supply, "ratingMa", "corrente nominale"},
     {Scope::Supply, "capacityMah", "capacità"},
     {Scope::Supply, "chemistry", "tipo di pile"},
+    {Scope::Supply, "noLoadVoltage", "tensione misurata a vuoto"},
+    {Scope::Supply, "bridge", "ponte raddrizzatore"},
+    {Scope::Supply, "keepOnMa", "corrente minima del power bank"},
     {Scope::Group, "colour", "colore"},
     {Scope::Group, "forwardVoltage", "tensione del LED"},
     {Scope::Group, "currentMa", "corrente"},
@@ -409,6 +412,16 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
             return r.fail(where, "il tipo di pile " + plantext::quoted(chemistry) + " non è tra quelli conosciuti.");
         plan.supply.chemistry = named->chemistry;
     }
+    // Optional in version 3: a file without them has the typical no-load
+    // voltage, a transformer's bridge and the usual keep-on current.
+    const Supply& sup = plan.supply;
+    if (version >= 3 && (sup.kind == SupplyKind::UnregulatedAdapter || sup.kind == SupplyKind::Transformer) &&
+        supply->contains("noLoadVoltage"))
+        r.text(*supply, "noLoadVoltage", where, plan.supply.noLoadVoltage);
+    if (version >= 3 && sup.kind == SupplyKind::Transformer && supply->contains("bridge"))
+        r.boolean(*supply, "bridge", where, plan.supply.bridge);
+    if (version >= 3 && sup.kind == SupplyKind::PowerBank && supply->contains("keepOnMa"))
+        r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
     r.scope = Scope::File;
 }
 
@@ -591,6 +604,12 @@ std::string serializePlan(const Plan& plan)
     // Only a battery has cells.
     if (plan.supply.kind == SupplyKind::Battery)
         supply["chemistry"] = chemistryName(plan.supply.chemistry);
+    if (plan.supply.kind == SupplyKind::UnregulatedAdapter || plan.supply.kind == SupplyKind::Transformer)
+        supply["noLoadVoltage"] = plan.supply.noLoadVoltage;
+    if (plan.supply.kind == SupplyKind::Transformer)
+        supply["bridge"] = plan.supply.bridge;
+    if (plan.supply.kind == SupplyKind::PowerBank)
+        supply["keepOnMa"] = plan.supply.keepOnMa;
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},

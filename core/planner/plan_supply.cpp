@@ -78,6 +78,18 @@ constexpr std::array<ChemistryInfo, 3> chems = {{
 // A figure of a range as it is shown: three digits.
 std::string shown(double v, std::string_view sep) { return rounded(v, 3, sep); }
 
+// The voltage typed as measured with no load, when it reads as one at or
+// above the label's (a supply that sags with no load was not measured so).
+std::optional<double> measuredNoLoad(const Supply& supply, double label)
+{
+    if (isBlank(supply.noLoadVoltage))
+        return std::nullopt;
+    const double v = readPlanNumber(supply.noLoadVoltage);
+    if (!(v >= label) || v > maxSupplyVolts)
+        return std::nullopt;
+    return v;
+}
+
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
     const bool lead = chem.chemistry == Chemistry::Lead;
@@ -134,26 +146,43 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
                     : "Power bank: tensione regolata, entro " + tolerance +
                           " in più o in meno, finché è carico; poi si spegne.";
         break;
-    case SupplyKind::UnregulatedAdapter:
+    case SupplyKind::UnregulatedAdapter: {
+        const auto noLoad = measuredNoLoad(supply, v);
+        r.measured = noLoad.has_value();
         r.nominal = v;
         r.low = v * (1 - unregulatedFullLoadSag);
-        r.high = v * (1 + unregulatedLightLoadRise);
-        r.why = "Alimentatore non stabilizzato: con poco carico dà circa " + percent(unregulatedLightLoadRise, "il ") +
-                " più dell'etichetta, al suo carico nominale circa " + percent(unregulatedFullLoadSag, "il ") + " meno.";
+        r.high = noLoad.value_or(v * (1 + unregulatedNoLoadRise));
+        r.why = "Alimentatore non stabilizzato: a vuoto " + shown(r.high, sep) +
+                (r.measured ? " V, come misurata"
+                            : " V, circa " + percent(unregulatedNoLoadRise, "il ") +
+                                  " più dell'etichetta come misurano i piccoli alimentatori (se si misura, scriverla in "
+                                  "«misurata a vuoto»)") +
+                "; al carico nominale circa " + percent(unregulatedFullLoadSag, "il ") + " meno.";
         break;
+    }
     case SupplyKind::Transformer: {
         // A bridge charges the capacitor to the peak of the alternating
         // voltage, sqrt(2) times its rms value, less the two diodes that
-        // conduct at a time.
+        // conduct at a time. The label's V~ holds at the rated load; with
+        // little load the winding gives more.
         const double peak = v * std::sqrt(2.0);
-        r.high = r.nominal = peak - bridgeDropVolts;
+        r.nominal = peak - bridgeDropVolts;
         if (!(r.nominal > 0) || r.nominal > maxSupplyVolts)
             return SupplyRange{};
+        const auto noLoad = measuredNoLoad(supply, v);
+        r.measured = noLoad.has_value();
+        const double idle = noLoad.value_or(v * (1 + transformerNoLoadRise));
+        r.high = std::max(r.nominal, idle * std::sqrt(2.0) - bridgeDropVolts);
         r.low = std::max(0.0, peak * (1 - transformerFullLoadSag) - bridgeDropVolts);
         r.why = "Trasformatore: " + displayText(v, sep) + " V~ con ponte e condensatore danno " + displayText(v, sep) +
-                " × 1,41 − " + displayText(bridgeDropVolts, sep) + " = " + shown(r.high, sep) +
-                " V con poco carico (i due diodi del ponte tolgono " + volts(bridgeDropVolts, sep) +
-                "); al carico nominale circa " + percent(transformerFullLoadSag, "il ") + " meno.";
+                " × 1,41 − " + displayText(bridgeDropVolts, sep) + " = " + shown(r.nominal, sep) +
+                " V (i due diodi del ponte tolgono " + volts(bridgeDropVolts, sep) + "); a vuoto " + shown(idle, sep) +
+                " V~" +
+                (r.measured ? ", come misurata,"
+                            : ", circa " + percent(transformerNoLoadRise, "il ") +
+                                  " più dell'etichetta come misurano i piccoli trasformatori,") +
+                " cioè " + shown(r.high, sep) + " V; al carico nominale circa " +
+                percent(transformerFullLoadSag, "il ") + " meno.";
         break;
     }
     case SupplyKind::Battery: {
@@ -192,6 +221,12 @@ double partLowestVolts(GroupKind kind, double rated)
 double partHighestVolts(GroupKind kind, double rated)
 {
     return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+}
+
+double keepOnMa(const Supply& supply)
+{
+    const double typed = readPlanNumber(supply.keepOnMa);
+    return !isBlank(supply.keepOnMa) && typed > 0 && typed <= maxSupplyFigure ? typed : powerBankKeepOnMa;
 }
 
 bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
@@ -650,10 +685,10 @@ std::optional<double> valueDrawing(double volts, double amps)
 // A power bank switches itself off when the scene draws too little: said
 // for the whole scene, or for the lightest phase, in which it goes off and
 // stays off.
-std::string keepOnWarning(const PlanResult& result, std::string_view sep)
+std::string keepOnWarning(const Supply& supply, const PlanResult& result, std::string_view sep)
 {
     const CycleResult& cycle = result.cycle;
-    const double keepOn = powerBankKeepOnMa / 1000;
+    const double keepOn = keepOnMa(supply) / 1000;
     const auto tooLittle = [&](double amps) { return amps < keepOn * (1 - 1e-9); };
     const std::string below = ", meno dei " + current(keepOn, sep) + " che tengono acceso un power bank";
     std::string text;
@@ -699,7 +734,7 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
     if (!verdict.text.empty())
         return;
     if (bank) {
-        verdict.warning = keepOnWarning(result, sep);
+        verdict.warning = keepOnWarning(supply, result, sep);
         verdict.ok = verdict.warning.empty();
     }
     const double capacity = readPlanNumber(supply.capacityMah);

@@ -29,6 +29,10 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts);
 double partLowestVolts(GroupKind kind, double rated);
 double partHighestVolts(GroupKind kind, double rated);
 
+// A power bank's keep-on current, mA: the typed one when it reads as a
+// current above zero, otherwise powerBankKeepOnMa.
+double keepOnMa(const Supply& supply);
+
 // Evenings are counted for at least a minute of light and at most a day.
 bool eveningIsCounted(double perEvening);
 
