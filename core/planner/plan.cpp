@@ -8,6 +8,7 @@
 
 #include "core/shared/module1.h"
 #include "core/calculator/notice.h"
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan_text.h"
 #include "core/planner/plan_cycle.h"
@@ -202,12 +203,12 @@ std::string rangeOfCurrents(double low, double high, std::string_view sep)
     if (low == high)
         return plantext::current(low, sep);
     if (low < 1 && high < 1)
-        return rounded(low * 1000, 3, sep) + "–" + rounded(high * 1000, 3, sep) + " mA";
+        return figures::number(low * 1000, sep) + "–" + figures::number(high * 1000, sep) + " mA";
     return plantext::current(low, sep) + "–" + plantext::current(high, sep);
 }
 
 // A voltage of the range as sentences say it: three digits.
-std::string endVolts(double v, std::string_view sep) { return rounded(v, 3, sep) + " V"; }
+std::string endVolts(double v, std::string_view sep) { return figures::volts(v, sep); }
 
 // How a sentence names the supply at one of its ends, and what the group
 // gets there: "A batteria carica, 4,8 V", "A batteria scarica (seconda linea a 4 V)".
@@ -244,8 +245,8 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     const auto at = [&](double v) { return std::max(0.0, (v - leds) / out.chosen); };
     const auto past = [&](double amps) { return amps > limit * (1 + 1e-9); };
     const auto limitText = [&] {
-        return ma > ledMaximumMa ? "oltre i " + displayText(ma, in.sep) + " mA scelti"
-                                 : "oltre i " + displayText(ledMaximumMa, in.sep) + " mA che regge un LED";
+        return ma > ledMaximumMa ? "oltre i " + figures::number(ma, in.sep) + " mA scelti"
+                                 : "oltre i " + figures::number(ledMaximumMa, in.sep) + " mA che regge un LED";
     };
     const std::optional<double> safe = past(at(in.high)) ? nextValueUp((in.high - leds) / (ma / 1000)) : std::nullopt;
     if (in.sizedForHigh && safe && *safe > out.chosen) {
@@ -341,19 +342,19 @@ std::string plannerReading(std::string_view field, std::string_view text, Unit u
 // A current the row can use that is hardly what was meant; "" for 1-30 mA.
 std::string currentNotice(double ma, std::string_view sep)
 {
-    const std::string name = std::string(fieldCurrent) + ": " + displayText(ma, sep) + " mA";
+    const std::string name = std::string(fieldCurrent) + ": " + figures::number(ma, sep) + " mA";
     if (ma < lowestPlausibleMa) {
         // "0.02", the calculator's ampere habit, is most likely 20 mA.
         const double asAmperes = ma * 1000;
         if (asAmperes >= lowestPlausibleMa && asAmperes <= highestPlausibleMa)
             return name + " sono troppo pochi per accendere un LED: sembra un valore in ampere, forse " +
-                   displayText(asAmperes, sep) + " mA?";
-        return name + " sono meno di " + displayText(lowestPlausibleMa, sep) + " mA: un LED così si vede appena.";
+                   figures::number(asAmperes, sep) + " mA?";
+        return name + " sono meno di " + figures::number(lowestPlausibleMa, sep) + " mA: un LED così si vede appena.";
     }
     if (ma > 1000)
         return name + " sono troppi per un LED; la corrente va in milliampere.";
     if (ma > highestPlausibleMa)
-        return name + " sono più dei " + displayText(highestPlausibleMa, sep) +
+        return name + " sono più dei " + figures::number(highestPlausibleMa, sep) +
                " mA che regge un LED di segnalazione; un LED di potenza vuole un alimentatore a corrente "
                "costante, non una resistenza.";
     return {};
@@ -365,7 +366,7 @@ std::string forwardVoltageNotice(const LedColourInfo& colour, double vf, std::st
     if (colour.highestVf <= 0 || (vf >= colour.lowestVf && vf <= colour.highestVf))
         return {};
     return std::string(fieldForwardVoltage) + ": " + volts(vf, sep) + " è lontano dai valori di un LED " +
-           std::string(colour.name) + " (tra " + displayText(colour.lowestVf, sep) + " e " +
+           std::string(colour.name) + " (tra " + figures::number(colour.lowestVf, sep) + " e " +
            volts(colour.highestVf, sep) + "): controllare la tensione o il colore.";
 }
 
@@ -396,7 +397,7 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     if (!(ma > 0))
         return "La corrente deve essere maggiore di zero.";
     if (ma > maxCurrentMa)
-        return "La corrente è fuori scala: al massimo " + displayText(maxCurrentMa, in.sep) + " mA.";
+        return "La corrente è fuori scala: al massimo " + figures::number(maxCurrentMa, in.sep) + " mA.";
     addNotice(res.notices, currentNotice(ma, in.sep));
     if (typedVf)
         addNotice(res.notices, forwardVoltageNotice(colour, vf, in.sep));
@@ -513,7 +514,7 @@ std::string voltageFit(GroupKind kind, double rated, double feed, std::string_vi
     }
     const double low = rated * (1 - partVoltageTolerance);
     const double high = rated * (1 + partVoltageTolerance);
-    const std::string range = " (va bene tra " + rounded(low, 3, sep) + " e " + rounded(high, 3, sep) + " V)";
+    const std::string range = " (va bene tra " + figures::number(low, sep) + " e " + figures::number(high, sep) + " V)";
     if (dark)
         return on + partCalled(kind, rated, sep) + " non si accende: vuole la sua tensione, " + volts(rated, sep) +
                range + ".";
@@ -549,7 +550,7 @@ std::string positiveWithin(double x, double limit, std::string_view what, std::s
     if (!(x > 0))
         return std::string(what) + " deve essere maggiore di zero.";
     if (x > limit)
-        return std::string(what) + " è fuori scala: al massimo " + displayText(limit, sep) + " " + std::string(unit) +
+        return std::string(what) + " è fuori scala: al massimo " + figures::number(limit, sep) + " " + std::string(unit) +
                ".";
     return {};
 }
@@ -591,17 +592,17 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
         // string of LEDs and its resistor, and lights only whole.
         const double segments = std::floor(length / segment * (1 + 1e-12));
         if (segments < 1)
-            return "La striscia è più corta di un segmento (" + displayText(segment, in.sep) +
+            return "La striscia è più corta di un segmento (" + figures::number(segment, in.sep) +
                    " cm): si taglia solo sui segni.";
         if (segments > maxLedsPerGroup)
             return "Troppi segmenti in una striscia: al massimo " + std::to_string(maxLedsPerGroup) + ".";
         res.pieces = static_cast<int>(segments);
         const double cut = segments * segment;
         if (std::fabs(cut - length) > 1e-9 * length)
-            res.notices.push_back(std::string(fieldLength) + ": " + displayText(length, in.sep) +
-                                  " cm non sono un numero intero di segmenti da " + displayText(segment, in.sep) +
+            res.notices.push_back(std::string(fieldLength) + ": " + figures::number(length, in.sep) +
+                                  " cm non sono un numero intero di segmenti da " + figures::number(segment, in.sep) +
                                   " cm; la striscia si taglia solo sui segni: si contano " +
-                                  counted(res.pieces, "segmento", "segmenti") + ", " + rounded(cut, 6, in.sep) +
+                                  counted(res.pieces, "segmento", "segmenti") + ", " + figures::number(cut, 6, in.sep) +
                                   " cm.");
         if (byWatts) {
             const double perMetre = readPlanNumber(group.wattsPerMetre);
@@ -615,8 +616,8 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
                 return why;
             amps = segments * ma / 1000;
         }
-        res.wiringText = counted(res.pieces, "segmento", "segmenti") + " da " + displayText(segment, in.sep) +
-                         " cm (" + rounded(cut, 6, in.sep) + " cm)";
+        res.wiringText = counted(res.pieces, "segmento", "segmenti") + " da " + figures::number(segment, in.sep) +
+                         " cm (" + figures::number(cut, 6, in.sep) + " cm)";
     } else {
         const double ma = readPlanNumber(group.currentMa);
         if (auto why = positiveWithin(ma, maxCurrentMa, "La corrente", "mA", in.sep); !why.empty())
@@ -653,7 +654,7 @@ std::string supplyReasonFor(const Supply& supply, double s, std::string_view sep
             return "Un trasformatore da " + volts(s, sep) + "~ raddrizzato non dà tensione: i diodi del ponte ne "
                    "tolgono " + volts(bridgeDropVolts, sep) + ".";
         if (rectified > maxSupplyVolts)
-            return "La tensione raddrizzata del trasformatore, " + rounded(rectified, 4, sep) +
+            return "La tensione raddrizzata del trasformatore, " + figures::number(rectified, 4, sep) +
                    " V, è fuori scala: al massimo " + volts(maxSupplyVolts, sep) + ".";
     }
     return {};
@@ -687,7 +688,7 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
     t.currentText = plantext::current(t.current, sep);
     t.powerText = watts(t.power, sep);
     t.ledPowerText = watts(t.ledPower, sep);
-    t.efficiencyText = t.efficiency ? rounded(*t.efficiency * 100, 2, sep) + " %" : std::string();
+    t.efficiencyText = t.efficiency ? figures::number(*t.efficiency * 100, 2, sep) + " %" : std::string();
 }
 
 // The supply's figures beyond what can be used, each naming its box.
@@ -697,7 +698,7 @@ void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
         const double value = readPlanNumber(text);
         if (std::isfinite(value) && value > maxSupplyFigure)
             notices.push_back(std::string(field) + ": " + quoted(trimmed(text)) + " supera il limite di " +
-                              displayText(maxSupplyFigure, ".") + " " + std::string(unit) +
+                              figures::measured(maxSupplyFigure, unit, ",") +
                               ": non se ne tiene conto.");
     };
     if (supplyKindInfo(plan.supply.kind).rated) {
@@ -857,10 +858,10 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
 std::string resistorText(double ohms, std::string_view decimalSeparator)
 {
     if (ohms >= 1e6)
-        return displayText(ohms / 1e6, decimalSeparator) + " MOhm";
+        return figures::number(ohms / 1e6, decimalSeparator) + " MOhm";
     if (ohms >= 1e3)
-        return displayText(ohms / 1e3, decimalSeparator) + " kOhm";
-    return displayText(ohms, decimalSeparator) + " Ohm";
+        return figures::number(ohms / 1e3, decimalSeparator) + " kOhm";
+    return figures::number(ohms, decimalSeparator) + " Ohm";
 }
 
 std::string buyableRating(double power, std::string_view decimalSeparator)

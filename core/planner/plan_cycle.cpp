@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan_text.h"
 
@@ -77,7 +78,7 @@ void fillShares(const Plan& plan, CycleResult& cycle, std::string_view sep)
             bad += " La quota di " + quoted(phaseName(p, i)) + ", " + quoted(trimmed(p.sharePercent)) +
                    ", non è una quota valida: conta 0 %.";
     }
-    const std::string total = rounded(cycle.sharesTotal, 4, sep) + " %";
+    const std::string total = figures::number(cycle.sharesTotal, 4, sep) + " %";
     // A plan without phases is lit all the time: no shares to add up.
     if (plan.phases.empty())
         return;
@@ -116,7 +117,7 @@ std::string phasesText(const Plan& plan, const Group& group, std::string_view se
     for (std::size_t i = 0; i < plan.phases.size(); ++i)
         if (const double b = brightnessIn(group, i); b > 0)
             text += (text.empty() ? "" : ", ") + phaseName(plan.phases[i], i) + " " +
-                    displayText(std::round(b * 1000) / 10, sep) + " %";
+                    figures::number(std::round(b * 1000) / 10, sep) + " %";
     return text.empty() ? "mai" : text;
 }
 
@@ -186,7 +187,7 @@ void fillRail(const Plan& plan, double supply, double outAmps, PlanResult& resul
                          " un 78xx non basta: meglio un modulo step-down o più regolatori.";
     } else {
         rail.text = "Modulo step-down" + from + ", rendimento " +
-                    rounded(railEfficiency(plan) * 100, 3, sep) + " %" + flows + "perde " + rail.heatText +
+                    figures::number(railEfficiency(plan) * 100, sep) + " %" + flows + "perde " + rail.heatText +
                     " in calore.";
     }
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_text.h"
@@ -82,7 +83,7 @@ std::string supplyDetail(const Supply& supply, const SupplyVerdict& verdict, std
     if (kind.capacity) {
         const double capacity = readPlanNumber(supply.capacityMah);
         if (capacity > 0 && capacity <= maxSupplyFigure)
-            detail = displayText(capacity, sep) + " mAh";
+            detail = figures::number(capacity, sep) + " mAh";
     } else if (verdict.neededRatingMa) {
         detail = "da almeno " + current(*verdict.neededRatingMa / 1000, sep);
     } else if (verdict.ratingAmps) {
@@ -104,7 +105,7 @@ void addFuseRows(const PlanResult& result, std::size_t groups, std::string_view 
     if (result.mainFuse.amps)
         ++fuses[*result.mainFuse.amps];
     for (const auto& [amps, quantity] : fuses)
-        rows.push_back({ShoppingKind::Fuse, quantity, "Fusibile " + displayText(amps, sep) + " A",
+        rows.push_back({ShoppingKind::Fuse, quantity, "Fusibile " + figures::number(amps, sep) + " A",
                         "5×20 mm rapido, con portafusibile"});
 }
 
@@ -129,7 +130,7 @@ void addWireRows(const Plan& plan, const PlanResult& result, std::size_t groups,
     for (const auto& [key, run] : wires) {
         const double conductor = 2 * run.metres;
         rows.push_back({ShoppingKind::Wire, static_cast<int>(std::ceil(conductor * (1 - 1e-12))), "Filo " + key.second,
-                        "2 × " + displayText(run.metres, sep) + " m" + (run.insulated ? " (rosso e nero)" : "")});
+                        "2 × " + figures::number(run.metres, sep) + " m" + (run.insulated ? " (rosso e nero)" : "")});
     }
 }
 
@@ -142,19 +143,19 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
     case GroupKind::Strip: {
         const double segment = readPlanNumber(group.segmentCm);
         const std::string detail = isBlank(group.wattsPerMetre)
-                                       ? displayText(readPlanNumber(group.currentMa), sep) + " mA per segmento"
-                                       : displayText(readPlanNumber(group.wattsPerMetre), sep) + " W/m";
+                                       ? figures::number(readPlanNumber(group.currentMa), sep) + " mA per segmento"
+                                       : figures::number(readPlanNumber(group.wattsPerMetre), sep) + " W/m";
         return {ShoppingKind::Part, 1,
-                "Striscia LED " + v + ", " + rounded(g.pieces * segment, 6, sep) + " cm (" +
+                "Striscia LED " + v + ", " + figures::number(g.pieces * segment, 6, sep) + " cm (" +
                     counted(g.pieces, "segmento", "segmenti") + ")",
                 detail};
     }
     case GroupKind::PreWired:
         return {ShoppingKind::Part, g.pieces, "LED già con resistenza " + v,
-                displayText(readPlanNumber(group.currentMa), sep) + " mA"};
+                figures::number(readPlanNumber(group.currentMa), sep) + " mA"};
     case GroupKind::Flicker:
         return {ShoppingKind::Part, g.pieces, "LED tremolante",
-                displayText(readPlanNumber(group.currentMa), sep) + " mA, fino a " + v};
+                figures::number(readPlanNumber(group.currentMa), sep) + " mA, fino a " + v};
     default: {
         const std::string_view name = trimmed(group.name);
         return {ShoppingKind::Part, 1, name.empty() ? std::string("Carico fisso") : std::string(name),

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/calculator/notice.h"
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan_cycle.h"
 #include "core/planner/plan_supply.h"
@@ -76,14 +77,14 @@ double awgMm2(double gauge)
     return std::numbers::pi / 4 * d * d;
 }
 
-std::string sectionText(double mm2, std::string_view sep) { return rounded(mm2, 3, sep) + " mm²"; }
+std::string sectionText(double mm2, std::string_view sep) { return figures::number(mm2, sep) + " mm²"; }
 
 // "0,14 mm²" for a section as a section, "AWG 26 (0,129 mm²)", "smaltato ø 0,1 mm".
 std::string wireCalled(const planwire::WireReading& w, std::string_view sep)
 {
     switch (w.form) {
-    case planwire::WireForm::Awg: return "AWG " + displayText(w.typed, sep) + " (" + sectionText(w.mm2, sep) + ")";
-    case planwire::WireForm::Diameter: return "smaltato ø " + displayText(w.typed, sep) + " mm";
+    case planwire::WireForm::Awg: return "AWG " + figures::number(w.typed, sep) + " (" + sectionText(w.mm2, sep) + ")";
+    case planwire::WireForm::Diameter: return "smaltato ø " + figures::number(w.typed, sep) + " mm";
     case planwire::WireForm::Section: break;
     }
     return sectionText(w.mm2, sep);
@@ -144,12 +145,12 @@ Margin dropMargin(const Plan& plan, std::string_view sep)
         return m;
     const NumberScan scan = scanNumber(text, DecimalMark::PointOrComma);
     const std::string name = std::string(fieldWireDrop) + ": " + quoted(trimmed(text));
-    const std::string used = ": si usa " + displayText(defaultDropPercent, sep) + " %.";
+    const std::string used = ": si usa " + figures::number(defaultDropPercent, sep) + " %.";
     if (!scan.found) {
         m.notice = name + " non è un numero" + used;
     } else if (!(scan.value >= leastDropPercent && scan.value <= mostDropPercent)) {
-        m.notice = name + " è fuori dai limiti, da " + displayText(leastDropPercent, sep) + " a " +
-                   displayText(mostDropPercent, sep) + " %" + used;
+        m.notice = name + " è fuori dai limiti, da " + figures::number(leastDropPercent, sep) + " a " +
+                   figures::number(mostDropPercent, sep) + " %" + used;
     } else {
         m.share = scan.value / 100;
         m.notice = readingSentence(fieldWireDrop, text, Unit::Percent, ReadingRules::Planner, sep);
@@ -304,7 +305,7 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
     const bool hasLength = !isBlank(group.wireLengthM) && length > 0 && length <= longestWireMetres;
     if (!isBlank(group.wireLengthM) && std::isfinite(length) && length > longestWireMetres)
         g.notices.push_back(std::string(fieldWireLength) + ": " + quoted(trimmed(group.wireLengthM)) +
-                            " è più di " + displayText(longestWireMetres, sep) + " m: non se ne tiene conto.");
+                            " è più di " + figures::number(longestWireMetres, sep) + " m: non se ne tiene conto.");
     const std::optional<double> mm2 = isBlank(group.wireSection) ? std::nullopt : readWireSection(group.wireSection);
     if (mm2 && isBlank(group.wireLengthM))
         g.notices.push_back(std::string(fieldWireSection) +
@@ -338,9 +339,9 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         w.ampacity = wireAmpacity(*mm2);
         w.overMargin = w.dropShare > margin * (1 + 1e-9);
         w.overAmpacity = load > w.ampacity * (1 + 1e-12);
-        w.text = displayText(length, sep) + " m di filo " + name + ", andata e ritorno " +
-                 rounded(w.ohms, 3, sep) + " Ohm: cade " + rounded(w.dropVolts, 3, sep) + " V (" +
-                 rounded(w.dropShare * 100, 2, sep) + " % di " + volts(feed, sep) + ")";
+        w.text = figures::number(length, sep) + " m di filo " + name + ", andata e ritorno " +
+                 figures::ohms(w.ohms, sep) + ": cade " + figures::volts(w.dropVolts, sep) + " (" +
+                 figures::percentage(w.dropShare * 100, sep) + " di " + volts(feed, sep) + ")";
         if (leds)
             w.text += "; la corrente scende da " + current(load, sep) + " a " + current(w.current, sep) + ".";
         else
@@ -352,7 +353,7 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
             g.notices.push_back("Filo: il gruppo assorbe " + current(load, sep) + " e il filo " + name +
                                 " ne regge " + current(w.ampacity, sep) + ": scalda; " + thicker);
         else if (fuse && *fuse > w.ampacity * (1 + 1e-12))
-            g.notices.push_back("Filo: il fusibile del ramo, " + displayText(*fuse, sep) + " A, non protegge il filo " +
+            g.notices.push_back("Filo: il fusibile del ramo, " + figures::number(*fuse, sep) + " A, non protegge il filo " +
                                 name + ", che regge " + current(w.ampacity, sep) + "; " + thicker);
         if (w.overMargin)
             g.notices.push_back("Filo: cade " + percentWithArticle(w.dropShare, 2, sep) + " della tensione, oltre " +
@@ -361,8 +362,8 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
                                       ? 0
                                       : plansupply::partLowestVolts(group.kind, readPlanNumber(group.ratedVoltage));
             lowest > 0 && feed - w.dropVolts < lowest)
-            g.notices.push_back("Filo: al gruppo arrivano " + rounded(feed - w.dropVolts, 3, sep) + " V, sotto i " +
-                                rounded(lowest, 3, sep) + " V con cui funziona; " + thicker);
+            g.notices.push_back("Filo: al gruppo arrivano " + figures::number(feed - w.dropVolts, sep) + " V, sotto i " +
+                                figures::number(lowest, sep) + " V con cui funziona; " + thicker);
     }
 
     const std::string loadText = "il ramo assorbe fino a " + current(load, sep);
@@ -370,12 +371,12 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         f.text = "Nessun fusibile da 5×20 mm basta: " + loadText + "; dividere il gruppo su più rami.";
     } else if (w.present && *fuse > w.ampacity * (1 + 1e-12)) {
         f.wireTooThin = true;
-        f.text = "Nessun fusibile protegge il filo: " + loadText + " e vuole almeno " + displayText(*fuse, sep) +
+        f.text = "Nessun fusibile protegge il filo: " + loadText + " e vuole almeno " + figures::number(*fuse, sep) +
                  " A, ma il filo " + name + " ne regge " + current(w.ampacity, sep) + "; serve un filo più grosso" +
                  (w.proposedMm2 ? ", almeno " + w.proposedText : std::string()) + ".";
     } else {
         f.amps = fuse;
-        f.text = "Fusibile " + displayText(*fuse, sep) + " A: " + loadText;
+        f.text = "Fusibile " + figures::number(*fuse, sep) + " A: " + loadText;
         f.text += w.present ? "; il filo ne regge " + current(w.ampacity, sep) + "." : ".";
     }
 }
@@ -420,7 +421,7 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
     case SupplyKind::Adapter:
     case SupplyKind::UnregulatedAdapter: break;
     }
-    f.text = "Fusibile generale " + displayText(*f.amps, sep) + " A, subito dopo " + std::string(after) +
+    f.text = "Fusibile generale " + figures::number(*f.amps, sep) + " A, subito dopo " + std::string(after) +
              ": il carico arriva a " + load + ".";
 }
 

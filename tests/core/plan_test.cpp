@@ -199,7 +199,7 @@ TEST(Plan, BatteryHoursShortAndUnknown)
          Chemistry::Lead},
         {"at the limit", "1e9", "Più di 100000 ore di luce."},
         {"beyond the limit", "1e12", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.",
-         {"Capacità: «1e12» supera il limite di 1000000000 mAh: non se ne tiene conto."}},
+         {"Capacità: «1e12» supera il limite di 1 miliardo di mAh: non se ne tiene conto."}},
         {"no capacity", "", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
         {"capacity of zero", "0", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
     };
@@ -242,11 +242,11 @@ TEST(Plan, AdapterRating)
         {"a decimal comma", "1000,5", true, 0,
          "L'alimentatore basta: il carico è 162 mA, il 16 % della corrente nominale (1 A)."},
         {"a rating of almost nothing", "1e-300", false, 500,
-         "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (1E-300 mA). Serve un "
+         "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (meno di 0,0001 µA). Serve un "
          "alimentatore da almeno 500 mA."},
         {"beyond the file's limit", "1e12", true, 500,
          "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
-         {"Corrente nominale: «1e12» supera il limite di 1000000000 mA: non se ne tiene conto."}},
+         {"Corrente nominale: «1e12» supera il limite di 1 miliardo di mA: non se ne tiene conto."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
