@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
