@@ -6,14 +6,15 @@
 #include <cmath>
 #include <utility>
 
-#include "core/shared/module1.h"
 #include "core/calculator/notice.h"
 #include "core/shared/figures.h"
-#include "core/shared/numtext.h"
-#include "core/planner/plan_text.h"
 #include "core/planner/plan_cycle.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/plan_supply.h"
 #include "core/planner/plan_wire.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -776,7 +777,6 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
     // The proposal keeps the headroom rule at the nominal voltage and, on a
     // supply that sits at its high end, the LED's maximum there.
     const SupplyRange range = supplyRange(supply, ".");
-    Module1::startupFill();
     GroupResult res;
     if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)},
                       res)
@@ -787,7 +787,6 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
 
 PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
 {
-    Module1::startupFill();
     PlanResult result;
     const std::string_view sep = decimalSeparator;
     const Supply& supply = plan.supply;

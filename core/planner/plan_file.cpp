@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/planner/plan.h"
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_file.h"
+#include "core/shared/plan_text.h"
 
 // Ordered, so that a file lists its fields in the order they are written.
 using json = nlohmann::ordered_json;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 // A group of more strings than this is drawn as its first strings, a row
 // that says how many more there are, and its shorter last string if it has

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 
 namespace {

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planpage.h"
 

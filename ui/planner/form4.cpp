@@ -33,6 +33,9 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
@@ -337,8 +340,6 @@ QWidget* calculatorWindow()
     return nullptr;
 }
 
-// Left or right of `other` within `area`, whichever covers less of it; the
-// frame as it is when neither side does better.
 }  // namespace
 
 Form4::Form4(QWidget* parent)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 #include "core/shared/numtext.h"
 #include "ui/planner/controllertable.h"

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QWidget>
 
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 
 class QPainter;

@@ -15,10 +15,11 @@
 #include <QShortcut>
 #include <QTableWidget>
 
-#include "ui/shared/controls.h"
+#include "core/planner/plan_list.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
+#include "ui/shared/controls.h"
 
 namespace {
 
