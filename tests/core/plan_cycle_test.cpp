@@ -63,7 +63,7 @@ TEST(PlanCycle, WorkedSceneOnAnAdapter)
     // The worst phase with a 20 % margin needs 431 mA: 500 mA. Everything lit
     // at once (515 mA) would have asked for 1 A.
     EXPECT_EQ(r.verdict.neededRatingMa, 500);
-    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da almeno 500 mA (il carico è 345 mA, con un margine del 20 %).");
+    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 345 mA, con un margine del 20 %).");
 
     // The rail carries at most 110 mA (tramonto and notte): 53.9 mA from
     // 12 V, and 12 x 0.0539 - 5 x 0.110 = 0.097 W lost.
@@ -185,7 +185,7 @@ TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)
         {"a 12 V strip at 13.2 V, the edge", "13.2", part("", GroupKind::Strip, "12", "20"), "", 0.2},
         {"a 12 V strip on 14 V", "14", part("", GroupKind::Strip, "12", "20"),
          "Con 14 V una striscia da 12 V si brucia: vuole la sua tensione, 12 V (va bene tra 10,8 e 13,2 V); "
-         "altrimenti va messo sulla seconda linea.", 0},
+         "altrimenti va messa sulla seconda linea.", 0},
         {"5 V pre-wired LEDs on 12 V", "12", part("", GroupKind::PreWired, "5", "10", "4"),
          "Con 12 V un LED già con resistenza da 5 V si brucia: vuole la sua tensione, 5 V (va bene tra 4,5 e 5,5 V); "
          "altrimenti va messo sulla seconda linea.", 0},

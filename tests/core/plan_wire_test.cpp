@@ -235,6 +235,15 @@ TEST(PlanWire, MainFuse)
     pump.always = false;
     pump.phases = litIn({nullptr, nullptr, nullptr, "30"});
     dimmed.groups = {pump};
+    // The cycle's heaviest phase, brightness weighed, is the tramonto's
+    // 100 mA; at full brightness the notte's 700 mA is: the fuse follows
+    // the notte, and its sentence names it.
+    Plan twoPhases = dimmed;
+    twoPhases.groups[0].phases = litIn({nullptr, nullptr, nullptr, "10"});
+    Group lamp = part("Lampione", GroupKind::FixedLoad, "12", "100");
+    lamp.always = false;
+    lamp.phases = litIn({nullptr, nullptr, "100", nullptr});
+    twoPhases.groups.push_back(lamp);
 
     Plan battery = exampleScene("12");
     battery.supply = {SupplyKind::Battery, "12", "", "7000"};
@@ -251,11 +260,14 @@ TEST(PlanWire, MainFuse)
         // the controller's 50 mA through the step-down rail, 50 x 5 / (0.85 x 12)
         // = 24.5 mA: 344.5 mA, x 1.25 = 0.431 A: 0.5 A.
         {"the worked scene", workedScene(SupplyKind::Adapter), 0.5,
-         "Fusibile generale 0,5 A, subito dopo l'alimentatore: il carico arriva a 345 mA nella fase più pesante, a "
-         "piena luce."},
+         "Fusibile generale 0,5 A, subito dopo l'alimentatore: il carico arriva a 345 mA durante il giorno, la fase "
+         "più pesante con ogni gruppo acceso a piena luce."},
         {"a dimmed load", dimmed, 1,
-         "Fusibile generale 1 A, subito dopo l'alimentatore: il carico arriva a 700 mA nella fase più pesante, a piena "
-         "luce."},
+         "Fusibile generale 1 A, subito dopo l'alimentatore: il carico arriva a 700 mA durante la notte, la fase più "
+         "pesante con ogni gruppo acceso a piena luce."},
+        {"the heaviest phase at full brightness, not the cycle's", twoPhases, 1,
+         "Fusibile generale 1 A, subito dopo l'alimentatore: il carico arriva a 700 mA durante la notte, la fase più "
+         "pesante con ogni gruppo acceso a piena luce."},
         // Everything lit at once, 162 mA: x 1.25 = 0.2025 A, 0.25 A.
         {"the example on a battery", battery, 0.25,
          "Fusibile generale 0,25 A, subito dopo la batteria: il carico arriva a 162 mA."},
@@ -270,6 +282,8 @@ TEST(PlanWire, MainFuse)
         EXPECT_EQ(r.mainFuse.amps, c.amps);
         EXPECT_EQ(r.mainFuse.text, c.text);
     }
+    EXPECT_TRUE(computePlan(twoPhases, ",").cycle.worstText.starts_with("La fase più pesante è il tramonto: 100 mA"))
+        << "the row above differs from the cycle's heaviest phase";
 }
 
 TEST(PlanWire, NoticesOfTheWire)
