@@ -221,6 +221,37 @@ TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)
     }
 }
 
+// One piece is not "in parallelo"; beside the LEDs with resistors a part
+// adds to the power drawn but not to the efficiency's figure, and the
+// efficiency's text says whom it covers.
+TEST(PlanCycle, PartsBesideTheLedsWithResistors)
+{
+    struct Case {
+        const char* name;
+        const char* count;
+        const char* wiring;
+    };
+    const Case cases[] = {
+        {"one flickering LED", "1", "1 pezzo"},
+        {"two flickering LEDs", "2", "2 in parallelo"},
+    };
+    const PlanResult alone = computePlan(exampleScene("5"), ",");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = exampleScene("5");
+        plan.groups.push_back(part("Fuoco", GroupKind::Flicker, "5.5", "20", c.count));
+        const PlanResult r = computePlan(plan, ",");
+        EXPECT_EQ(r.groups.back().reason, "");
+        EXPECT_EQ(r.groups.back().wiringText, c.wiring);
+        EXPECT_GT(r.totals.power, alone.totals.power);
+        EXPECT_EQ(r.totals.ledPower, alone.totals.ledPower);
+        ASSERT_TRUE(r.totals.efficiency && alone.totals.efficiency);
+        EXPECT_EQ(*r.totals.efficiency, *alone.totals.efficiency);
+        EXPECT_EQ(r.totals.efficiencyText, alone.totals.efficiencyText + " sui LED con resistenza");
+    }
+    EXPECT_EQ(alone.totals.efficiencyText.find("sui"), std::string::npos) << "LEDs with resistors alone: the figure as it was";
+}
+
 TEST(PlanCycle, StripsAreCutAtTheMarks)
 {
     struct Case {
@@ -303,6 +334,7 @@ TEST(PlanCycle, RegulatorsHeatAndHeadroom)
         if (*c.reason) {
             EXPECT_EQ(r.groups[0].reason, "Il gruppo è sulla seconda linea, che non si può fare: " + std::string(c.reason));
             EXPECT_EQ(r.totals.current, 0);
+            EXPECT_EQ(r.rail.text, "") << "the reason is said once";
             continue;
         }
         EXPECT_NEAR(r.rail.inputCurrent, c.inMa / 1000, 1e-12);

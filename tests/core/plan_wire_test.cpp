@@ -125,6 +125,12 @@ TEST(PlanWire, DropAndTheCurrentThatResults)
         // one alone draws 10 / (470 + 4456) = 2.03 mA, dropping 9.05 V.
         {"a string the drop puts out", oneGroup("12", withWire(lantern, "1000", "smaltato 0,1 mm")), darkAmps,
          darkAmps * darkOhms, nullptr},
+        // 1 m of 0.5 mm2 is 0.07 Ohm: 2.4 V / 120.07 Ohm = 19.99 mA, still
+        // "20 mA", so no fall is told.
+        {"a fall too small for three digits",
+         oneGroup("12", withWire(Group{"Capanna", LedColour::BiancoCaldo, "", "20", "3", ""}, "1", "0,5 mm²")),
+         2.4 / 120.07, 2.4 / 120.07 * 0.07,
+         "1 m di filo 0,5 mm², andata e ritorno 0,07 Ohm: cade 1,4 mV (0,0117 % di 12 V) a 20 mA."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,6 +178,14 @@ TEST(PlanWire, ProposedSectionKeepsWithinTheMargin)
                                                            : std::vector<std::string>{};
         EXPECT_EQ(r.supplyNotices, notices);
     }
+    // LED strings draw less through a thinner wire, and the proposal counts
+    // the current that flows with it, as the drop shown does: 0,14 mm² drops
+    // 0,2 V, 4 % (the 0,3 A without the wire would drop 4,5 %), within 4,2 %.
+    Plan strings = oneGroup("5", withWire(Group{"Stelle", LedColour::Bianco, "", "15", "20", ""}, "3", "0,14 mm²"));
+    strings.wireDropPercent = "4.2";
+    const WireResult& through = computePlan(strings, ",").groups[0].wire;
+    EXPECT_EQ(through.proposedText, "0,14 mm²");
+    EXPECT_FALSE(through.overMargin);
     // Without a section the proposal is still made from the length.
     const PlanResult r = computePlan(oneGroup("5", withWire(part("Pompa", GroupKind::FixedLoad, "5", "300"), "3", "")), ",");
     EXPECT_FALSE(r.groups[0].wire.present);
@@ -292,6 +306,7 @@ TEST(PlanWire, NoticesOfTheWire)
         const char* name;
         Group group;
         std::vector<std::string> notices;
+        const char* supply = "12";
     };
     const Group pump = part("Pompa", GroupKind::FixedLoad, "12", "300");
     // 20 m of 0.14 mm2 is 5 Ohm: a 320 mA strip loses 1.6 V, 13 %, and gets
@@ -324,13 +339,21 @@ TEST(PlanWire, NoticesOfTheWire)
         {"a strip below its window", withWire(strip, "20", "0,14"),
          {"Filo: cade il 13 % della tensione, oltre il 3 % scelto; serve almeno 0,75 mm².",
           "Filo: al gruppo arrivano 10,4 V, sotto i 10,8 V con cui funziona; serve almeno 0,75 mm²."}},
+        // 4,5 V is the lowest a 5 V part takes: any wire takes it below, and
+        // no section is proposed, thinner or thicker.
+        {"a 5 V part at the bottom of its window", withWire(part("Centralina", GroupKind::FixedLoad, "5", "50"), "3", "0,14"),
+         {"Filo: al gruppo arrivano 4,46 V, sotto i 4,5 V con cui funziona; nessun filo basta: con 4,5 V il gruppo è "
+          "già al limite più basso della sua tensione, serve un'alimentazione più alta, per esempio da 5 V."},
+         "4.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PlanResult r = computePlan(oneGroup("12", c.group), ",");
+        const PlanResult r = computePlan(oneGroup(c.supply, c.group), ",");
         ASSERT_TRUE(r.groups[0].possible()) << r.groups[0].reason;
         EXPECT_EQ(r.groups[0].notices, c.notices);
     }
+    const PlanResult edge = computePlan(oneGroup("4.5", cases[std::size(cases) - 1].group), ",");
+    EXPECT_EQ(edge.groups[0].wire.proposedText, "");
 }
 
 }  // namespace
