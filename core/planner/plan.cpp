@@ -527,7 +527,7 @@ std::string voltageFit(GroupKind kind, double rated, double feed, std::string_vi
                range + ".";
     if (burns)
         return on + partCalled(kind, rated, sep) + " si brucia: vuole la sua tensione, " + volts(rated, sep) + range +
-               "; altrimenti va messo sulla seconda linea.";
+               (kind == GroupKind::Strip ? "; altrimenti va messa" : "; altrimenti va messo") + " sulla seconda linea.";
     return {};
 }
 
@@ -636,7 +636,7 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
                 return "Il numero di pezzi deve essere almeno 1.";
             if (pieces > maxLedsPerGroup)
                 return "Troppi pezzi in un gruppo: al massimo " + std::to_string(maxLedsPerGroup) + ".";
-            res.wiringText = std::to_string(static_cast<int>(pieces)) + " in parallelo";
+            res.wiringText = pieces == 1 ? "1 pezzo" : std::to_string(static_cast<int>(pieces)) + " in parallelo";
         }
         res.pieces = static_cast<int>(pieces);
         amps = pieces * ma / 1000;
@@ -695,7 +695,11 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
     t.currentText = plantext::current(t.current, sep);
     t.powerText = watts(t.power, sep);
     t.ledPowerText = watts(t.ledPower, sep);
-    t.efficiencyText = t.efficiency ? figures::number(*t.efficiency * 100, 2, sep) + " %" : std::string();
+    // What a ready-made part loses inside is not known, so the figure and
+    // ledPower cover the LEDs with resistors alone; beside parts it says so.
+    t.efficiencyText = !t.efficiency ? std::string()
+                       : figures::number(*t.efficiency * 100, 2, sep) + " %" +
+                             (t.parts > 0 ? " sui LED con resistenza" : "");
 }
 
 // The supply's figures beyond what can be used, each naming its box.
@@ -754,7 +758,10 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
         return v;
     }
     v.neededRatingMa = *next;
-    const std::string buy = one + " da almeno " + plantext::current(*next / 1000, sep);
+    // Below the smallest common rating "at least" would ask for less than is sold.
+    const std::string buy = next == adapterRatings.begin() && needed < *next * (1 - 1e-12)
+                                ? one + " da " + plantext::current(*next / 1000, sep) + ", il più piccolo comune"
+                                : one + " da almeno " + plantext::current(*next / 1000, sep);
     if (v.ratingAmps) {
         v.ok = false;
         v.text = called + " non basta: " + load + ", oltre " + percent(adapterMaxLoad, "il ") +

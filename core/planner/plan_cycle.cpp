@@ -30,23 +30,6 @@ std::string linearItem(double v, std::string_view sep)
     return item + " (regolabile)";
 }
 
-// "la notte", "l'alba"; a name of the user's own in quotes.
-std::string phaseCalled(const Phase& phase, std::size_t index)
-{
-    static constexpr std::pair<std::string_view, std::string_view> articles[] = {
-        {"alba", "l'"}, {"giorno", "il "}, {"tramonto", "il "}, {"notte", "la "}, {"crepuscolo", "il "},
-        {"sera", "la "}, {"mattina", "la "}, {"pomeriggio", "il "}, {"mezzogiorno", "il "}, {"aurora", "l'"},
-    };
-    const std::string name(trimmed(phase.name));
-    const std::string lower = lowerAscii(name);
-    for (const auto& [word, article] : articles)
-        if (lower == word)
-            return std::string(article) + name;
-    if (name.empty())
-        return "la fase " + std::to_string(index + 1);
-    return "la fase " + quoted(name);
-}
-
 std::string phaseName(const Phase& phase, std::size_t index)
 {
     const std::string_view name = trimmed(phase.name);
@@ -162,10 +145,8 @@ void fillController(const Plan& plan, PlanResult& result, std::string_view sep)
 void fillRail(const Plan& plan, double supply, double outAmps, PlanResult& result, std::string_view sep)
 {
     RailResult& rail = result.rail;
-    if (!railUsable(plan, rail)) {
-        rail.text = rail.reason;
+    if (!railUsable(plan, rail))
         return;
-    }
     const bool linear = plan.rail.kind == RailKind::Linear;
     rail.outputCurrent = outAmps;
     rail.inputCurrent = railInput(plan, rail, supply, outAmps);
@@ -194,6 +175,22 @@ void fillRail(const Plan& plan, double supply, double outAmps, PlanResult& resul
 }
 
 }  // namespace
+
+std::string phaseCalled(const Phase& phase, std::size_t index)
+{
+    static constexpr std::pair<std::string_view, std::string_view> articles[] = {
+        {"alba", "l'"}, {"giorno", "il "}, {"tramonto", "il "}, {"notte", "la "}, {"crepuscolo", "il "},
+        {"sera", "la "}, {"mattina", "la "}, {"pomeriggio", "il "}, {"mezzogiorno", "il "}, {"aurora", "l'"},
+    };
+    const std::string name(trimmed(phase.name));
+    const std::string lower = lowerAscii(name);
+    for (const auto& [word, article] : articles)
+        if (lower == word)
+            return std::string(article) + name;
+    if (name.empty())
+        return "la fase " + std::to_string(index + 1);
+    return "la fase " + quoted(name);
+}
 
 RailResult railSetup(const Plan& plan, double supply, std::string_view sep)
 {
@@ -226,8 +223,6 @@ RailResult railSetup(const Plan& plan, double supply, std::string_view sep)
         r.reason = "Un modulo step-down vuole all'ingresso almeno " + volts(stepDownHeadroomVolts, sep) +
                    " più dell'uscita: per " + volts(v, sep) + " servono almeno " +
                    volts(v + stepDownHeadroomVolts, sep) + ", l'alimentazione ne dà " + volts(supply, sep) + ".";
-    if (!r.reason.empty())
-        r.text = r.reason;
     return r;
 }
 

@@ -129,10 +129,13 @@ void addWireRows(const Plan& plan, const PlanResult& result, std::size_t groups,
         run.metres += g.wire.lengthM;
         run.insulated = planwire::readWire(typed).form != planwire::WireForm::Diameter;
     }
+    // The quantity is metres, whole ones to buy: the detail starts with
+    // them, so that the row does not read as so many pieces.
     for (const auto& [key, run] : wires) {
-        const double conductor = 2 * run.metres;
-        rows.push_back({ShoppingKind::Wire, static_cast<int>(std::ceil(conductor * (1 - 1e-12))), "Filo " + key.second,
-                        "2 × " + figures::number(run.metres, sep) + " m" + (run.insulated ? " (rosso e nero)" : "")});
+        const int metres = static_cast<int>(std::ceil(2 * run.metres * (1 - 1e-12)));
+        rows.push_back({ShoppingKind::Wire, metres, "Filo " + key.second,
+                        std::to_string(metres) + " m in tutto, 2 × " + figures::number(run.metres, sep) + " m" +
+                            (run.insulated ? " (rosso e nero)" : "")});
     }
 }
 
@@ -168,7 +171,9 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
 
 std::string line(const ShoppingRow& row)
 {
-    std::string text = row.quantity > 0 ? std::to_string(row.quantity) + " × " + row.item : row.item;
+    // A wire's quantity is in metres, which its detail says.
+    const bool pieces = row.quantity > 0 && row.kind != ShoppingKind::Wire;
+    std::string text = pieces ? std::to_string(row.quantity) + " × " + row.item : row.item;
     if (!row.detail.empty())
         text += (row.kind == ShoppingKind::Total ? ": " : ", ") + row.detail;
     return text;
@@ -203,7 +208,8 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
             bucket.leastPower = bucket.quantity ? std::min(bucket.leastPower, s.power) : s.power;
             bucket.quantity += s.count;
         }
-        leds[{plan.groups[i].colour, g.forwardVolts}] += g.leds;
+        // LEDs whose voltages read the same are bought as one row.
+        leds[{plan.groups[i].colour, figures::threeDigits(g.forwardVolts)}] += g.leds;
     }
 
     std::vector<std::pair<ResistorKey, ResistorCount>> ordered(resistors.begin(), resistors.end());

@@ -185,7 +185,9 @@ struct Totals {
     std::string currentText;   // "162 mA", "1,25 A"
     std::string powerText;     // "1,94 W"
     std::string ledPowerText;
-    std::string efficiencyText;  // "80 %"; "" with no load
+    // "80 %"; "23 % sui LED con resistenza" when parts count too, since
+    // neither figure covers them; "" with no load.
+    std::string efficiencyText;
 };
 
 // What the supply makes of the load.
@@ -269,7 +271,7 @@ struct RailResult {
     double inputCurrent = 0;         // amperes it takes from the supply, worst phase
     double heatWatts = 0;            // Linear: (Vin - Vout) * I; StepDown: its losses
     bool needsHeatsink = false;      // Linear above about 1 W
-    std::string text;                // one or two Italian sentences
+    std::string text;                // one or two Italian sentences; "" when reason says why it cannot work
     // Where it is bought: "Regolatore lineare 5 V (7805)", "Modulo step-down 5 V";
     // "" without a rail.
     std::string item;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/planner/plan_cycle.h"
@@ -245,7 +246,8 @@ private:
 };
 
 // Ready-made parts: each draws its current while v is inside its window,
-// nothing outside. The parts inside are those not below v at the top less
+// nothing outside (the Scene gives them no top: a part past its maximum
+// still draws). The parts inside are those not below v at the top less
 // those above v at the bottom.
 class Windows {
 public:
@@ -327,9 +329,12 @@ public:
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
                 Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
-                const double lowest = partLowestVolts(group.kind, rated), highest = partHighestVolts(group.kind, rated);
-                w.add(lowest, highest, duty * g.current);
-                breaks_.insert(breaks_.end(), {lowest + shift, highest + shift});
+                // Past its maximum a part is marked (its rangeNotices) but
+                // still draws, as the totals count it: only below its
+                // lowest voltage does it stop.
+                const double lowest = partLowestVolts(group.kind, rated);
+                w.add(lowest, std::numeric_limits<double>::infinity(), duty * g.current);
+                breaks_.push_back(lowest + shift);
             }
         }
         for (Side* s : {&directSide_, &railSide_}) {

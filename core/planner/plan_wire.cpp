@@ -183,7 +183,7 @@ std::string sectionNotice(std::string_view text)
 // digits, with its article, which elides before a number said with a vowel.
 std::string percentWithArticle(double share, int digits, std::string_view sep)
 {
-    const std::string shown = rounded(share * 100, digits, sep);
+    const std::string shown = figures::number(share * 100, digits, sep);
     const std::string whole = shown.substr(0, shown.find_first_not_of("0123456789"));
     const std::string_view article = shown[0] == '8' || whole == "1" || whole == "11" ? "l'"
                                      : whole == "0"                                   ? "lo "
@@ -313,28 +313,40 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
                             ": senza la lunghezza del filo non si calcola quanto cade.");
 
     const double margin = dropMargin(plan, sep).share;
+    const bool leds = group.kind == GroupKind::LedResistor;
+    // The current through a wire of so many ohms: LED strings draw less as
+    // it drops more, a part the same.
+    const auto through = [&](double ohms) { return leds ? stringsThroughWire(g, ohms) : load; };
+    const double rated = readPlanNumber(group.ratedVoltage);
+    const double lowest = leds ? 0 : plansupply::partLowestVolts(group.kind, rated);
+    // A part fed at the bottom of its window: any wire takes it below.
+    bool atEdge = false;
     if (hasLength) {
         w.lengthM = length;
-        // The thinnest that keeps the drop within the margin at the full
-        // load and carries the fuse that protects it.
+        // The thinnest that keeps the drop within the margin at the current
+        // that flows through it, leaves a part the voltage it works with,
+        // and carries the fuse that protects it.
         const double carried = std::max(load, fuse.value_or(load));
         for (const WirePreset& p : wirePresets()) {
-            const double drop = load * ohmsOf(length, p.mm2);
-            if (drop <= margin * feed * (1 + 1e-9) && wireAmpacity(p.mm2) >= carried * (1 - 1e-12)) {
+            const double ohms = ohmsOf(length, p.mm2);
+            const double drop = through(ohms) * ohms;
+            if (drop <= margin * feed * (1 + 1e-9) && feed - drop >= lowest &&
+                wireAmpacity(p.mm2) >= carried * (1 - 1e-12)) {
                 w.proposedMm2 = p.mm2;
                 w.proposedText = std::string(p.text);
                 break;
             }
         }
+        const double thickest = wirePresets().back().mm2;
+        atEdge = lowest > 0 && feed - load * ohmsOf(length, thickest) < lowest;
     }
 
-    const bool leds = group.kind == GroupKind::LedResistor;
     const std::string name = mm2 ? wireCalled(readWire(group.wireSection), sep) : std::string();
     if (hasLength && mm2) {
         w.present = true;
         w.mm2 = *mm2;
         w.ohms = ohmsOf(length, *mm2);
-        w.current = leds ? stringsThroughWire(g, w.ohms) : load;
+        w.current = through(w.ohms);
         w.dropVolts = std::min(w.current * w.ohms, feed);
         w.dropShare = feed > 0 ? w.dropVolts / feed : 0;
         w.ampacity = wireAmpacity(*mm2);
@@ -343,13 +355,19 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         w.text = figures::number(length, sep) + " m di filo " + name + ", andata e ritorno " +
                  figures::ohms(w.ohms, sep) + ": cade " + figures::volts(w.dropVolts, sep) + " (" +
                  figures::percentage(w.dropShare * 100, sep) + " di " + volts(feed, sep) + ")";
-        if (leds)
+        // A change too small for three digits is not told as one.
+        if (leds && current(load, sep) != current(w.current, sep))
             w.text += "; la corrente scende da " + current(load, sep) + " a " + current(w.current, sep) + ".";
         else
-            w.text += " a " + current(load, sep) + ".";
+            w.text += " a " + current(w.current, sep) + ".";
 
+        const std::string higher =
+            group.kind != GroupKind::Flicker && rated > feed ? ", per esempio da " + volts(rated, sep) : std::string();
         const std::string thicker =
-            w.proposedMm2 ? "serve almeno " + w.proposedText + "." : "serve un filo più grosso o più corto.";
+            atEdge ? "nessun filo basta: con " + volts(feed, sep) + " il gruppo è già al limite più basso della sua "
+                     "tensione, serve un'alimentazione più alta" + higher + "."
+            : w.proposedMm2 ? "serve almeno " + w.proposedText + "."
+                            : "serve un filo più grosso o più corto.";
         if (w.overAmpacity)
             g.notices.push_back("Filo: il gruppo assorbe " + current(load, sep) + " e il filo " + name +
                                 " ne regge " + current(w.ampacity, sep) + ": scalda; " + thicker);
@@ -359,10 +377,7 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         if (w.overMargin)
             g.notices.push_back("Filo: cade " + percentWithArticle(w.dropShare, 2, sep) + " della tensione, oltre " +
                                 percentWithArticle(margin, 3, sep) + " scelto; " + thicker);
-        if (const double lowest = group.kind == GroupKind::LedResistor
-                                      ? 0
-                                      : plansupply::partLowestVolts(group.kind, readPlanNumber(group.ratedVoltage));
-            lowest > 0 && feed - w.dropVolts < lowest)
+        if (lowest > 0 && feed - w.dropVolts < lowest)
             g.notices.push_back("Filo: al gruppo arrivano " + figures::number(feed - w.dropVolts, sep) + " V, sotto i " +
                                 figures::number(lowest, sep) + " V con cui funziona; " + thicker);
     }
@@ -391,6 +406,7 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
     // warms with the current while it flows, so each phase counts its
     // groups at full brightness.
     double peak = result.totals.current;
+    std::size_t peakPhase = 0;
     if (!plan.phases.empty()) {
         const double supply = supplyRange(plan.supply, sep).nominal;
         peak = 0;
@@ -399,7 +415,10 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
             for (std::size_t i = 0; i < result.groups.size() && i < plan.groups.size(); ++i)
                 if (result.groups[i].possible() && plancycle::brightnessIn(plan.groups[i], p) > 0)
                     (plan.groups[i].onRail ? out : direct) += result.groups[i].current;
-            peak = std::max(peak, direct + plancycle::railInput(plan, result.rail, supply, out));
+            if (const double at = direct + plancycle::railInput(plan, result.rail, supply, out); at > peak) {
+                peak = at;
+                peakPhase = p;
+            }
         }
     }
     if (!(peak > 0))
@@ -407,7 +426,12 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
     FuseResult& f = result.mainFuse;
     const bool cycled = !plan.phases.empty() &&
                         std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return !g.always; });
-    const std::string load = current(peak, sep) + (cycled ? " nella fase più pesante, a piena luce" : "");
+    // Named by itself: the cycle's heaviest phase weighs the brightness,
+    // this one counts every lit group at full brightness, the safer rule.
+    const std::string load =
+        current(peak, sep) + (cycled ? " durante " + plancycle::phaseCalled(plan.phases[peakPhase], peakPhase) +
+                                           ", la fase più pesante con ogni gruppo acceso a piena luce"
+                                     : "");
     f.amps = fuseFor(fuseLoadFactor * peak);
     if (!f.amps) {
         f.text = "Nessun fusibile generale da 5×20 mm basta: il carico arriva a " + load +

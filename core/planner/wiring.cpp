@@ -37,10 +37,18 @@ std::string colourWord(LedColour colour, int count)
     return {};
 }
 
+// A name that already says "Gruppo" ("Gruppo 3", the window's default) is
+// not said twice.
+bool saysGroup(std::string_view name)
+{
+    const std::string lower = lowerAscii(name);
+    return lower == "gruppo" || lower.starts_with("gruppo ");
+}
+
 std::string groupTitle(const Group& group)
 {
     const std::string_view name = trimmed(group.name);
-    return name.empty() ? "Gruppo senza nome" : "Gruppo " + std::string(name);
+    return name.empty() ? "Gruppo senza nome" : saysGroup(name) ? std::string(name) : "Gruppo " + std::string(name);
 }
 
 // The supply the strings were computed for, given back by their own numbers
@@ -145,6 +153,13 @@ std::string bandWords(const BandDrawing& drawing)
     for (const auto& picture : drawing.pictures)
         text += (picture ? std::string(bandColourName(*picture)) : std::string("nessuna")) + ", ";
     return text + std::string(bandColourName(1));
+}
+
+std::string groupHeading(const Group& group, std::size_t index)
+{
+    const std::string number = "Gruppo " + std::to_string(index + 1);
+    const std::string_view name = trimmed(group.name);
+    return name.empty() || lowerAscii(name) == lowerAscii(number) ? number : number + ": " + std::string(name);
 }
 
 Wiring groupWiring(const Group& group, const GroupResult& result, std::string_view decimalSeparator)

@@ -47,6 +47,10 @@ struct Wiring {
     bool drawn() const { return hint.empty(); }
 };
 
+// How the details and the page head a group: "Gruppo 3: Stella cometa", or
+// "Gruppo 3" alone when it has no name or is called just that.
+std::string groupHeading(const Group& group, std::size_t index);
+
 // The wiring of a group as the plan computed it. A group that cannot be lit
 // has no drawing: its hint and description give the reason.
 Wiring groupWiring(const Group& group, const GroupResult& result, std::string_view decimalSeparator);

@@ -103,6 +103,8 @@ std::string number(double x, int digits, std::string_view sep)
 
 std::string number(double x, std::string_view sep) { return number(x, 3, sep); }
 
+double threeDigits(double x) { return roundedTo(x, 3); }
+
 std::string measured(double x, std::string_view unit, std::string_view sep, int digits)
 {
     return withUnit(number(x, digits, sep), unit);

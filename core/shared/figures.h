@@ -23,6 +23,10 @@ namespace figures {
 // x with three significant digits, without a unit: "4,5", "0,00051", "123000".
 std::string number(double x, std::string_view decimalSeparator);
 
+// x to three significant digits, as number() writes it: for what is told
+// apart by its figure (two LEDs that read the same are bought as one).
+double threeDigits(double x);
+
 // x rounded to the given significant digits (1 to 15) as a number, with the
 // rule's limits: for a figure worked out from another that was written
 // with fewer digits (a section, an evening's hours).

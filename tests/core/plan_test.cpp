@@ -92,7 +92,7 @@ TEST(Plan, SceneOn12Volts)
     // 162 mA with a 20 % margin needs 202 mA: the smallest common rating is 500 mA.
     EXPECT_TRUE(r.verdict.ok);
     EXPECT_EQ(r.verdict.neededRatingMa, 500);
-    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).");
+    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).");
 }
 
 TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
@@ -234,20 +234,20 @@ TEST(Plan, AdapterRating)
          "L'alimentatore basta: il carico è 162 mA, il 65 % della corrente nominale (250 mA)."},
         {"within the rating but not the margin", "200", false, 500,
          "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (200 mA). Serve un "
-         "alimentatore da almeno 500 mA."},
+         "alimentatore da 500 mA, il più piccolo comune."},
         {"large", "2000", true, 0, "L'alimentatore basta: il carico è 162 mA, l'8 % della corrente nominale (2 A)."},
         {"not typed", "", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %)."},
         {"not a number", "tanto", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).",
          {"Corrente nominale: «tanto» non comincia con un numero e vale 0."}},
         {"a decimal comma", "1000,5", true, 0,
          "L'alimentatore basta: il carico è 162 mA, il 16 % della corrente nominale (1 A)."},
         {"a rating of almost nothing", "1e-300", false, 500,
          "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (meno di 0,0001 µA). Serve un "
-         "alimentatore da almeno 500 mA."},
+         "alimentatore da 500 mA, il più piccolo comune."},
         {"beyond the file's limit", "1e12", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).",
          {"Corrente nominale: «1e12» supera il limite di 1 miliardo di mA: non se ne tiene conto."}},
     };
     for (const auto& c : cases) {
