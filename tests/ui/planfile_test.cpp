@@ -141,7 +141,13 @@ const BadFile badFiles[] = {
     {"danneggiato", [](const QString& f) { write(f, replaced(good(), "\"groups\": [", "\"groups\": [}")); },
      "danneggiato"},
     {"troncato", [](const QString& f) { write(f, good().left(good().indexOf("\"groups\": [") + 11)); }, "incompleto"},
-    {"vuoto", [](const QString& f) { write(f, {}); }, "incompleto"},
+    {"vuoto", [](const QString& f) { write(f, {}); }, "è vuoto"},
+    {"zeri in mezzo",
+     [](const QString& f) {
+         QByteArray bytes = good();
+         write(f, bytes.insert(bytes.indexOf("Capanna") + 3, QByteArray(64, '\0')));
+     },
+     "danneggiato (un byte nullo"},
     {"altro formato", [](const QString& f) { write(f, R"({"type":"FeatureCollection","features":[]})"); },
      "non è un progetto di luci-presepio"},
     {"un'immagine", [](const QString& f) { write(f, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
