@@ -1385,7 +1385,8 @@ bool Form4::saveTo(const QString& path)
     }
     document_->markSaved(path, written.stamp);
     rememberFile(filePath(), true);
-    report(QStringLiteral("Progetto salvato in «%1».").arg(QDir::toNativeSeparators(filePath())));
+    const QString saved = QStringLiteral("Progetto salvato in «%1».").arg(QDir::toNativeSeparators(filePath()));
+    report(written.note.isEmpty() ? saved : saved + QLatin1Char(' ') + written.note);
     return true;
 }
 
