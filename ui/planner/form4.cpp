@@ -1396,7 +1396,8 @@ void Form4::print()
     const QString docName =
         filePath().isEmpty() ? QString::fromUtf8(caption) : QFileInfo(filePath()).completeBaseName();
     const auto printed =
-        printPlanAsked(this, docName, plan(), result(), document_->shoppingList(), document_->decimalSeparator());
+        printPlanAsked(this, docName, plan(), result(), document_->shoppingList(), document_->decimalSeparator(),
+                       pageLabel(filePath()));
     if (printed && !*printed)
         dialogs_.warn(this, QStringLiteral("La stampa non è riuscita."));
     else if (printed)
@@ -1415,7 +1416,7 @@ void Form4::savePdf()
     if (path.isEmpty())
         return;
     if (const QString error = savePlanPdf(path, plan(), result(), document_->shoppingList(),
-                                          document_->decimalSeparator());
+                                          document_->decimalSeparator(), pageLabel(filePath()));
         !error.isEmpty()) {
         dialogs_.warn(this, error);
         return;

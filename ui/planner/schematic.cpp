@@ -221,6 +221,21 @@ SchematicStyle schematicStyle(const QWidget& widget)
     return s;
 }
 
+QString schematicKey(const Wiring& wiring)
+{
+    // Fields apart by a character none of their texts holds.
+    const QChar apart(0x1f);
+    QString key = qtext(wiring.hint) + apart + qtext(wiring.plusLabel) + apart + qtext(wiring.minusLabel) + apart +
+                  qtext(wiring.supplyText) + apart + qtext(wiring.anodeLegend);
+    for (const WiringRow& row : wiring.rows) {
+        key += apart + qtext(row.label) + apart + QString::number(row.ledsFirst) + QLatin1Char('/') +
+               QString::number(row.ledsLast);
+        for (const auto& picture : row.bands.pictures)
+            key += QLatin1Char(' ') + (picture ? QString::number(*picture) : QStringLiteral("-"));
+    }
+    return key;
+}
+
 QSizeF schematicSize(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device)
 {
     const QFont bold = scaled(style.font, 1.3, true);

@@ -34,6 +34,10 @@ SchematicStyle schematicStyle(const QWidget& widget);
 // screen's when null).
 QSizeF schematicSize(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device = nullptr);
 
+// What the drawing shows, as a key: wirings of the same key draw alike (a
+// page of many groups measures each drawing once).
+QString schematicKey(const Wiring& wiring);
+
 // Draws the wiring from the top left of `rect`; a wiring without a drawing
 // shows its hint, wrapped to the rectangle's width.
 void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring, const SchematicStyle& style);

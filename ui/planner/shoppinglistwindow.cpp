@@ -161,7 +161,8 @@ void ShoppingListWindow::print()
     if (!document_)
         return;
     if (const auto printed = printPlanAsked(this, QStringLiteral("Lista della spesa"), document_->plan(),
-                                            document_->result(), list_, document_->decimalSeparator()))
+                                            document_->result(), list_, document_->decimalSeparator(),
+                                            pageLabel(document_->filePath())))
         report(*printed ? QStringLiteral("Progetto mandato in stampa.") : QStringLiteral("La stampa non è riuscita."));
 }
 
@@ -172,6 +173,7 @@ void ShoppingListWindow::savePdf()
     if (path.isEmpty() || !document_)
         return;
     const QString error =
-        savePlanPdf(path, document_->plan(), document_->result(), list_, document_->decimalSeparator());
+        savePlanPdf(path, document_->plan(), document_->result(), list_, document_->decimalSeparator(),
+                    pageLabel(document_->filePath()));
     report(error.isEmpty() ? QStringLiteral("PDF salvato in «%1».").arg(QFileInfo(path).fileName()) : error);
 }
