@@ -282,7 +282,7 @@ struct Candidate {
     std::size_t a;
     std::size_t b;  // == a for a single one
     double total;
-    bool short_;    // the drawer has fewer pieces than the strings need
+    int lacking;    // pieces the drawer lacks for the strings
     double distance;  // of the nominal current from the one asked, in log
     std::string firstRating;
     std::string secondRating;
@@ -338,18 +338,20 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
         const double amps = need.dropHigh / total;
         const double pa = w == DrawerWiring::Parallel ? need.dropHigh * need.dropHigh / ra : amps * amps * ra;
         const double pb = w == DrawerWiring::Parallel ? need.dropHigh * need.dropHigh / rb : amps * amps * rb;
-        Candidate c{w, a, b, total, false, std::abs(std::log(need.dropNominal / total / need.askedAmps)), {}, {}};
+        Candidate c{w, a, b, total, 0, std::abs(std::log(need.dropNominal / total / need.askedAmps)), {}, {}};
         if (!cool(pa, c.firstRating) || (w != DrawerWiring::Single && !cool(pb, c.secondRating))) {
             hotOnly = true;
             return;
         }
         const int needed = need.strings * (a == b ? piecesOf(w) : 1);
-        const auto left = [&](std::size_t i) { return stock[i].count.value_or(mostPieces); };
-        if (left(a) == 0 || left(b) == 0) {
+        const auto lacking = [&](std::size_t i) { return std::max(0, needed - stock[i].count.value_or(mostPieces)); };
+        c.lacking = lacking(a) + (a == b ? 0 : lacking(b));
+        // Pieces bought to complete a pair or a set are worth it only when
+        // fewer than the strings' own resistors would be.
+        if (c.lacking >= need.strings) {
             usedUp = true;
             return;
         }
-        c.short_ = left(a) < needed || left(b) < needed;
         found.push_back(std::move(c));
     };
     for (std::size_t a = 0; a < stock.size(); ++a) {
@@ -361,7 +363,7 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
     }
     if (found.empty()) {
         if (usedUp)
-            return {std::nullopt, "i valori adatti del cassetto sono già usati per le altre stringhe"};
+            return {std::nullopt, "dei valori adatti il cassetto non ha pezzi abbastanza"};
         if (hotOnly)
             return {std::nullopt, "i valori adatti del cassetto scalderebbero oltre " + std::string(drawerRating)};
         return {std::nullopt, "nel cassetto niente fra " + band + ", né da solo né in coppia"};
@@ -370,7 +372,7 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
     const auto best = std::min_element(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
         const int px = piecesOf(x.wiring);
         const int py = piecesOf(y.wiring);
-        return std::tie(x.short_, px, x.distance, x.total) < std::tie(y.short_, py, y.distance, y.total);
+        return std::tie(x.lacking, px, x.distance, x.total) < std::tie(y.lacking, py, y.distance, y.total);
     });
 
     DrawerPick pick;

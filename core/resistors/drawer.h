@@ -103,8 +103,8 @@ struct DrawerPick {
     std::string firstRating;   // the class each resistor needs at the high end
     std::string secondRating;  // "" for a single one
     int strings = 1;
-    // Pieces to buy because the drawer has fewer than the strings need:
-    // value and count.
+    // Pieces to buy because the drawer has fewer than the strings need,
+    // fewer than the strings' own resistors: value and count.
     std::vector<std::pair<double, int>> missing;
     std::string text;    // "dal cassetto: 2 × 68 Ohm in serie"
     std::string detail;  // "20,4 mA (19,2–21,6 mA), 1/4 W ciascuna"

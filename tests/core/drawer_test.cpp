@@ -193,7 +193,7 @@ TEST(ChooseFromDrawer, CountsAreTakenAndLacking)
     EXPECT_EQ(stock[1].count, 5);
     // The next string finds them used.
     const DrawerChoice next = chooseFromDrawer(threeWhite, stock, ",");
-    EXPECT_EQ(next.why, "i valori adatti del cassetto sono già usati per le altre stringhe");
+    EXPECT_EQ(next.why, "dei valori adatti il cassetto non ha pezzi abbastanza");
 
     // A value in stock for both strings wins over a nearer one that would be short.
     std::vector<DrawerEntry> choice = {{120, 1}, {150, 4}};
@@ -201,6 +201,73 @@ TEST(ChooseFromDrawer, CountsAreTakenAndLacking)
     ASSERT_TRUE(enough.pick);
     EXPECT_EQ(enough.pick->text, "dal cassetto: 150 Ohm");
     EXPECT_TRUE(enough.pick->missing.empty());
+}
+
+// The example scene on 12 V: three white (120 Ohm), two white (270 Ohm,
+// 1/2 W), three warm white (120 Ohm), the fires' two red and two orange
+// (390 Ohm, 1/2 W), the windows' two strings of four (180 Ohm) and one of
+// two (390 Ohm). The strings take from one drawer in the plan's order.
+TEST(DrawerForAPlan, TheListBuysOnlyWhatIsMissing)
+{
+    struct Row {
+        const char* name;
+        std::vector<DrawerEntry> drawer;
+        std::vector<std::string> picks;  // the pick's text or the reason, string kind by kind
+        const char* resistors;           // the list's resistor lines
+        const char* total;
+    };
+    const Row rows[] = {
+        {"pairs, and the 1/2 W strings bought",
+         {{68, 3}, {180, 1}, {330, 2}},
+         {"dal cassetto: 180 Ohm e 330 Ohm in parallelo", "dal cassetto: 330 Ohm", "dal cassetto: 2 × 68 Ohm in serie",
+          "dei valori adatti il cassetto non ha pezzi abbastanza",
+          "dei valori adatti il cassetto non ha pezzi abbastanza",
+          "dei valori adatti il cassetto non ha pezzi abbastanza",
+          "dei valori adatti il cassetto non ha pezzi abbastanza"},
+         "2 × Resistenza 180 Ohm, 1/4 W\n"
+         "3 × Resistenza 390 Ohm, 1/2 W\n",
+         "Totale: 5 resistenze e 22 LED; assorbimento 162 mA, 1,94 W; dal cassetto 5 resistenze\n"},
+        {"one piece short of two strings",
+         {{180, 1}},
+         {"nel cassetto niente fra 109 Ohm e 171 Ohm, né da solo né in coppia",
+          "dei valori adatti il cassetto non ha pezzi abbastanza",
+          "nel cassetto niente fra 109 Ohm e 171 Ohm, né da solo né in coppia",
+          "nel cassetto niente fra 364 Ohm e 571 Ohm, né da solo né in coppia",
+          "nel cassetto niente fra 364 Ohm e 571 Ohm, né da solo né in coppia", "dal cassetto: 180 Ohm",
+          "dei valori adatti il cassetto non ha pezzi abbastanza"},
+         "2 × Resistenza 120 Ohm, 1/4 W\n"
+         "1 × Resistenza 180 Ohm, 1/4 W\n"
+         "1 × Resistenza 270 Ohm, 1/2 W\n"
+         "3 × Resistenza 390 Ohm, 1/2 W\n",
+         "Totale: 7 resistenze e 22 LED; assorbimento 162 mA, 1,94 W; dal cassetto 1 resistenza\n"},
+        {"an empty drawer changes nothing",
+         {},
+         std::vector<std::string>(7, "il cassetto è vuoto"),
+         "2 × Resistenza 120 Ohm, 1/4 W\n"
+         "2 × Resistenza 180 Ohm, 1/4 W\n"
+         "1 × Resistenza 270 Ohm, 1/2 W\n"
+         "3 × Resistenza 390 Ohm, 1/2 W\n",
+         "Totale: 8 resistenze e 22 LED; assorbimento 162 mA, 1,94 W\n"},
+    };
+    const Plan plan = exampleScene("12");
+    const PlanResult result = computePlan(plan, ",");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto choices = chooseForPlan(plan, result, row.drawer, ",");
+        std::vector<std::string> picks;
+        for (const auto& group : choices)
+            for (const auto& c : group)
+                picks.push_back(c.pick ? c.pick->text : c.why);
+        EXPECT_EQ(picks, row.picks);
+        const ShoppingList list = shoppingListWithDrawer(plan, result, choices, ",");
+        const std::string plain = shoppingList(plan, result, ",").text;
+        const auto afterResistors = [](const std::string& text) { return text.substr(text.find("2 × LED rosso")); };
+        EXPECT_EQ(list.text.substr(0, list.text.find("2 × LED rosso")), std::string("Lista della spesa\n") + row.resistors);
+        EXPECT_EQ(list.text.substr(list.text.rfind("Totale")), row.total);
+        // The rest of the list is the plain one's.
+        EXPECT_EQ(afterResistors(list.text).substr(0, afterResistors(list.text).find("Totale")),
+                  afterResistors(plain).substr(0, afterResistors(plain).find("Totale")));
+    }
 }
 
 }  // namespace
