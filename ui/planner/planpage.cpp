@@ -259,20 +259,9 @@ QString groupName(const Group& group, std::size_t index)
 }
 
 
-QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string& sep)
+QString supplyLine(const Plan& plan, const ShoppingList&, const std::string& sep)
 {
-    QString line;
-    for (const ShoppingRow& row : list.rows)
-        if (row.kind == ShoppingKind::Supply)
-            line = qtext(row.item);
-    const Supply& s = plan.supply;
-    const double amount = readPlanNumber(s.kind == SupplyKind::Adapter ? s.ratingMa : s.capacityMah);
-    if (amount > 0 && std::isfinite(amount)) {
-        line += s.kind == SupplyKind::Adapter ? QStringLiteral(", corrente nominale ") : QStringLiteral(", capacità ");
-        line += qtext(displayText(amount, sep)) + (s.kind == SupplyKind::Adapter ? QStringLiteral(" mA")
-                                                                               : QStringLiteral(" mAh"));
-    }
-    return line;
+    return qtext(::supplyLine(plan.supply, sep));
 }
 
 void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const ShoppingList& list,
