@@ -64,7 +64,7 @@ std::string supplyPresetLabel(const SupplyPreset& preset, std::string_view decim
 {
     // A transformer's label gives an alternating voltage.
     const std::string v = volts(readPlanNumber(preset.voltage), decimalSeparator);
-    return v + (preset.kind == SupplyKind::Transformer ? "~" : "") + " — " + std::string(preset.name);
+    return v + (supplyKindInfo(preset.kind).alternating ? "~" : "") + " — " + std::string(preset.name);
 }
 
 Supply presetSupply(const SupplyPreset& preset)
@@ -77,7 +77,7 @@ std::optional<std::size_t> matchingSupplyPreset(const Supply& supply)
     const double v = readPlanNumber(supply.voltage);
     for (std::size_t i = 0; i < supplies.size(); ++i)
         if (supplies[i].kind == supply.kind && readPlanNumber(supplies[i].voltage) == v &&
-            (supply.kind != SupplyKind::Battery || supplies[i].chemistry == supply.chemistry))
+            (!supplyKindInfo(supply.kind).cells || supplies[i].chemistry == supply.chemistry))
             return i;
     return std::nullopt;
 }
@@ -149,7 +149,7 @@ struct Reading {
     std::string_view sep;
     double low = supply;
     double high = supply;
-    SupplyKind kind = SupplyKind::Adapter;
+    const SupplyKindInfo* kind = nullptr;  // what names its ends
     bool sizedForHigh = false;  // the resistor is chosen for the high end
     bool rail = false;          // fed by the second rail: low and high are what it gives then
 };
@@ -216,13 +216,7 @@ std::string endVolts(double v, std::string_view sep) { return figures::volts(v, 
 std::string endCalled(const Reading& in, bool high)
 {
     const double v = high ? in.high : in.low;
-    std::string_view when;
-    switch (in.kind) {
-    case SupplyKind::Battery: when = high ? "A batteria carica" : "A batteria scarica"; break;
-    case SupplyKind::UnregulatedAdapter:
-    case SupplyKind::Transformer: when = high ? "Con poco carico" : "Al carico nominale"; break;
-    default: when = high ? "Al limite alto della tolleranza" : "Al limite basso della tolleranza"; break;
-    }
+    const std::string_view when = high ? in.kind->highEnd : in.kind->lowEnd;
     if (in.rail)
         return std::string(when) + " (seconda linea a " + endVolts(v, in.sep) + ")";
     return std::string(when) + ", " + endVolts(v, in.sep);
@@ -655,7 +649,7 @@ std::string supplyReasonFor(const Supply& supply, double s, std::string_view sep
         return "La tensione di alimentazione deve essere maggiore di zero.";
     if (s > maxSupplyVolts)
         return "La tensione di alimentazione è fuori scala: al massimo " + volts(maxSupplyVolts, sep) + ".";
-    if (supply.kind == SupplyKind::Transformer) {
+    if (supplyKindInfo(supply.kind).range == RangeModel::Rectified) {
         const double rectified = s * std::sqrt(2.0) - bridgeDropVolts;
         if (!(rectified > 0))
             return "Un trasformatore da " + volts(s, sep) + "~ raddrizzato non dà tensione: i diodi del ponte ne "
@@ -731,16 +725,16 @@ void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
 SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view sep)
 {
     SupplyVerdict v;
-    const bool transformer = supply.kind == SupplyKind::Transformer;
-    const std::string called = transformer ? "Il trasformatore" : "L'alimentatore";
-    const std::string one = transformer ? "un trasformatore" : "un alimentatore";
-    const double drawn = transformer ? amps * transformerRmsFactor : amps;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    const std::string called(kind.called);
+    const std::string one(kind.one);
+    const double drawn = amps * kind.ratingFactor;
     const double loadMa = drawn * 1000;
     if (!isBlank(supply.ratingMa))
         if (const double rating = readPlanNumber(supply.ratingMa); rating > 0 && rating <= maxSupplyFigure)
             v.ratingAmps = rating / 1000;
     std::string load = "il carico è " + plantext::current(amps, sep);
-    if (transformer)
+    if (kind.alternating)
         load += " in continua, circa " + plantext::current(drawn, sep) + " nell'avvolgimento";
     if (v.ratingAmps && drawn <= adapterMaxLoad * *v.ratingAmps) {
         v.text = called + " basta: " + load + ", " + percent(drawn / *v.ratingAmps, "il ") +
@@ -754,7 +748,7 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
     if (next == adapterRatings.end()) {
         v.ok = false;
         v.text = "Il carico, " + plantext::current(amps, sep) + ", è troppo per " + one +
-                 " comune: dividere la scena su più " + (transformer ? "trasformatori." : "alimentatori.");
+                 " comune: dividere la scena su più " + std::string(kind.many) + ".";
         return v;
     }
     v.neededRatingMa = *next;
@@ -785,9 +779,8 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
     // supply that sits at its high end, the LED's maximum there.
     const SupplyRange range = supplyRange(supply, ".");
     GroupResult res;
-    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)},
-                      res)
-             .empty())
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, &kind, kind.sizedForHigh}, res).empty())
         return std::nullopt;
     return res.perString;
 }
@@ -797,10 +790,11 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     PlanResult result;
     const std::string_view sep = decimalSeparator;
     const Supply& supply = plan.supply;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
     const double s = readPlanNumber(supply.voltage);
 
     addNotice(result.supplyNotices, plannerReading(fieldSupplyVoltage, supply.voltage, Unit::Volt, sep));
-    if (supplyKindInfo(supply.kind).rated) {
+    if (kind.rated) {
         addNotice(result.supplyNotices, plannerReading(fieldRating, supply.ratingMa, Unit::Milliampere, sep));
     } else {
         addNotice(result.supplyNotices, plannerReading(fieldCapacity, supply.capacityMah, Unit::MilliampereHour, sep));
@@ -813,12 +807,12 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     if (result.supplyReason.empty())
         result.range = supplyRange(supply, sep);
     const SupplyRange& range = result.range;
-    const Reading in{range.nominal, sep, range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)};
+    const Reading in{range.nominal, sep, range.low, range.high, &kind, kind.sizedForHigh};
     result.rail = plancycle::railSetup(plan, in.supply, sep);
     const bool railUsable = plancycle::railUsable(plan, result.rail);
     // The rail holds its voltage while the supply is high enough for it.
     const Reading onRail{result.rail.volts, sep, plansupply::railOutput(plan, result.rail, range.low),
-                         plansupply::railOutput(plan, result.rail, range.high), supply.kind, false, true};
+                         plansupply::railOutput(plan, result.rail, range.high), &kind, false, true};
 
     result.groups.resize(plan.groups.size());
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
@@ -858,7 +852,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         result.verdict.text = "Nessun gruppo da accendere.";
     } else if (peak <= 0) {
         result.verdict.text = "Nessuna fase accende qualcosa.";
-    } else if (supplyKindInfo(supply.kind).rated) {
+    } else if (kind.rated) {
         result.verdict = adapterVerdict(supply, peak, sep);
     }
     // A battery's or a power bank's verdict comes from its evening.

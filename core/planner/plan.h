@@ -26,27 +26,82 @@
 
 // What feeds the scene. The first two are those every plan has had, so that
 // an earlier file keeps its meaning: Adapter is a regulated (switching)
-// adapter, the usual kind today.
+// adapter, the usual kind today. Everything a kind does is one row of
+// supplyKinds(); a new kind is an enumerator (Last follows it) and a row.
 enum class SupplyKind {
     Adapter,             // "alimentatore stabilizzato": its label's voltage within a few per cent
     Battery,             // "batteria": cells of a chemistry, from fresh to empty
     UnregulatedAdapter,  // "alimentatore non stabilizzato": higher than its label at a light load
     Transformer,         // "trasformatore (alternata)": V~ on its label, rectified by a bridge
     PowerBank,           // "power bank": 5 V from a lithium cell, until it is empty or switches off
+    Last = PowerBank,
+};
+
+// How a supply's voltage moves between the low and the high end of the
+// evening; supplyRange works the range out from the model and the row's
+// shares.
+enum class RangeModel {
+    Tolerance,  // regulated: the label, within `below` and `above` of it
+    LoadSag,    // `above` the label at a light load, `below` it at the rated load
+    Rectified,  // V~ through a bridge: the peak less bridgeDropVolts, `below` it at the rated load
+    Cells,      // cells of a chemistry: from its curve's first volts to its last
 };
 
 struct SupplyKindInfo {
     SupplyKind kind;
-    std::string_view name;  // shown and listed: "alimentatore stabilizzato"
-    bool rated;             // has a rated current (adapters, transformer)
-    bool capacity;          // has a capacity in mAh (battery, power bank)
+    std::string_view name;      // shown and listed: "alimentatore stabilizzato"
+    std::string_view fileName;  // in a .presepio file: "adapter"
+    int sinceVersion;           // the file format version that brought it
+    std::string_view listWord;  // the shopping list's item: "Alimentatore 12 V"
+    bool alternating;           // V~ on its label, made direct by a bridge and a capacitor
+    bool rated;                 // has a rated current (adapters, transformer)
+    bool capacity;              // has a capacity in mAh and an evening (battery, power bank)
+    bool cells;                 // of cells of a chemistry, whose curve its evening follows
+    // Sits at its high end whenever the load is light, so a string's
+    // resistor is raised for it and the proposal keeps the LED's maximum
+    // there; on the others the nominal choice stays and the row is marked.
+    bool sizedForHigh;
+    RangeModel range;
+    double below = 0;           // share under the label at the low end
+    double above = 0;           // share over the label at the high end
+    // One sentence on where the range comes from: {below} and {above} are
+    // the shares as percentages; a rectified one also has {label} (its V~),
+    // {high}, {bridge} and {bridgeVolts}. Cells: said from the chemistry.
+    std::string_view rangeWhy{};
+    // How the texts about the supply's ends name them, low and high.
+    std::string_view lowEnd{};
+    std::string_view highEnd{};
+    // Rated kinds: the load is compared with the rating times this
+    // (transformerRmsFactor behind a bridge, else 1), and the verdict names
+    // the kind: "L'alimentatore", "un alimentatore", "alimentatori".
+    double ratingFactor = 1;
+    std::string_view called{};
+    std::string_view one{};
+    std::string_view many{};
+    // What the main fuse sits right after: "l'alimentatore", "il ponte raddrizzatore".
+    std::string_view fuseAfter{};
+    // Kinds with a capacity that are not cells: the share of the label's
+    // mAh delivered, the current under which it switches itself off (0:
+    // never), and the note on its estimate ({share} the share as a
+    // percentage).
+    double usableShare = 0;
+    double keepOnMa = 0;
+    std::string_view eveningNote{};
+    // "della batteria": whose capacity is asked for.
+    std::string_view ofIt{};
+    // The evening when the light stays full until it goes: "poi il power bank si spegne".
+    std::string_view goesOut{};
+
+    bool regulated() const { return range == RangeModel::Tolerance; }
 };
 // In the order the window lists them.
 std::span<const SupplyKindInfo> supplyKinds();
 const SupplyKindInfo& supplyKindInfo(SupplyKind kind);
+// The kind a file names so; empty for a name no kind has.
+std::optional<SupplyKind> supplyKindFiled(std::string_view fileName);
 
 // The chemistry of a battery's cells.
-enum class Chemistry { Alkaline, NiMH, Lead };
+enum class Chemistry { Alkaline, NiMH, Lead, Last = Lead };
 
 // One point of a cell's discharge curve: volts per cell once this share of
 // its usable capacity is used (0 fresh, 1 empty).
@@ -58,6 +113,7 @@ struct CurvePoint {
 struct ChemistryInfo {
     Chemistry chemistry;
     std::string_view name;     // "alcaline", "NiMH ricaricabili", "piombo sigillato": shown and listed
+    std::string_view fileName; // in a .presepio file: "alkaline", "nimh", "lead"
     double cellVolts;          // nominal volts of one cell: 1.5, 1.2, 2
     double usableShare;        // share of the label capacity delivered at a scene's currents
     std::span<const CurvePoint> curve;  // from used 0 to used 1, volts falling
@@ -65,6 +121,8 @@ struct ChemistryInfo {
 };
 std::span<const ChemistryInfo> chemistries();
 const ChemistryInfo& chemistryInfo(Chemistry chemistry);
+// The chemistry a file names so; empty for a name no chemistry has.
+std::optional<Chemistry> chemistryFiled(std::string_view fileName);
 // What a battery of a plan written before chemistries most likely was:
 // sealed lead at 6, 12 or 24 V (the lead preset), alkaline otherwise.
 Chemistry likelyChemistry(std::string_view voltage);

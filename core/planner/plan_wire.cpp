@@ -438,15 +438,8 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
                  "; dividere la scena su più alimentazioni, ognuna col suo fusibile.";
         return;
     }
-    std::string_view after = "l'alimentatore";
-    switch (plan.supply.kind) {
-    case SupplyKind::Battery: after = "la batteria"; break;
-    case SupplyKind::Transformer: after = "il ponte raddrizzatore"; break;
-    case SupplyKind::PowerBank: after = "il power bank"; break;
-    case SupplyKind::Adapter:
-    case SupplyKind::UnregulatedAdapter: break;
-    }
-    f.text = "Fusibile generale " + figures::number(*f.amps, sep) + " A, subito dopo " + std::string(after) +
+    f.text = "Fusibile generale " + figures::number(*f.amps, sep) + " A, subito dopo " +
+             std::string(supplyKindInfo(plan.supply.kind).fuseAfter) +
              ": il carico arriva a " + load + ".";
 }
 
