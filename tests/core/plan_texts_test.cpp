@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/wiring.h"
 #include "plan_scene.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct Text {
     std::string text;
 };
 
-std::vector<Text> textsOf(const PlanResult& r, const ShoppingList& list)
+std::vector<Text> textsOf(const Plan& plan, const PlanResult& r, const ShoppingList& list)
 {
     std::vector<Text> out;
     const auto add = [&](std::string where, const std::string& text) { out.push_back({std::move(where), text}); };
@@ -40,6 +41,11 @@ std::vector<Text> textsOf(const PlanResult& r, const ShoppingList& list)
         add(at + "wire.proposedText", g.wire.proposedText);
         add(at + "wire.text", g.wire.text);
         add(at + "fuse.text", g.fuse.text);
+        const Wiring wiring = groupWiring(plan.groups[i], g, ",");
+        for (const auto* f : {&wiring.hint, &wiring.supplyText, &wiring.description})
+            add(at + "wiring", *f);
+        for (const WiringRow& row : wiring.rows)
+            add(at + "wiring.label", row.label);
         for (std::size_t k = 0; k < g.kinds.size(); ++k) {
             const StringResult& s = g.kinds[k];
             const std::string in = at + "kinds[" + std::to_string(k) + "].";
@@ -159,7 +165,7 @@ TEST(PlanTexts, NoFigureNeedsAnExponentOrSevenDecimals)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PlanResult result = computePlan(c.plan, ",");
-        const auto texts = textsOf(result, shoppingList(c.plan, result, ","));
+        const auto texts = textsOf(c.plan, result, shoppingList(c.plan, result, ","));
         for (const auto& t : texts) {
             EXPECT_FALSE(std::regex_search(t.text, exponent)) << t.where << ": " << t.text;
             EXPECT_FALSE(std::regex_search(t.text, sevenDecimals)) << t.where << ": " << t.text;
