@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/planner/plan_text.h"
+#include "core/shared/figures.h"
 
 using namespace plantext;
 
@@ -59,9 +60,9 @@ std::string supplyVolts(const GroupResult& result, std::string_view sep)
     const double v = s.leds * result.forwardVolts + s.current * s.chosen;
     // A typed voltage as typed; one worked out (a transformer's, rectified)
     // as the range says it, to three digits.
-    const std::string exact = rounded(v, 12, sep);
+    const std::string exact = figures::number(v, 12, sep);
     const auto digits = std::count_if(exact.begin(), exact.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return (digits > 4 ? rounded(v, 3, sep) : exact) + " V";
+    return digits > 4 ? figures::volts(v, sep) : exact + " V";
 }
 
 std::string ledsInSeries(int leds) { return leds == 1 ? "1 LED" : std::to_string(leds) + " LED in serie"; }
