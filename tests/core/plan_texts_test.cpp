@@ -55,7 +55,7 @@ std::vector<Text> textsOf(const Plan& plan, const PlanResult& r, const ShoppingL
         }
     }
     for (const auto* f : {&r.totals.currentText, &r.totals.powerText, &r.totals.ledPowerText,
-                          &r.totals.efficiencyText})
+                          &r.totals.efficiencyText, &r.totals.efficiencyNote})
         add("totals", *f);
     for (const PhaseLoad& p : r.cycle.phases)
         for (const auto* f : {&p.name, &p.currentText, &p.powerText, &p.groupsText})
