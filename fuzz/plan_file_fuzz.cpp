@@ -15,6 +15,9 @@
 #include <tuple>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "core/shared/figures.h"
 #include "fuzz/invariants.h"
 #include "fuzz/plan_reference.h"

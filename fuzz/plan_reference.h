@@ -22,6 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "fuzz/reference.h"
 
 namespace planref {

@@ -7,7 +7,7 @@
 
 #include "core/shared/figures.h"
 #include "core/shared/numtext.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 #include "core/calculator/series.h"
 
 namespace {
@@ -220,12 +220,6 @@ std::string readingSentence(std::string_view boxName, std::string_view text, Uni
     return std::min_element(findings.begin(), findings.end(),
                             [](const Finding& a, const Finding& b) { return a.rank < b.rank; })
         ->sentence;
-}
-
-std::string misreadingSentence(std::string_view boxName, std::string_view text, Unit unit,
-                               std::string_view decimalSeparator)
-{
-    return readingSentence(boxName, text, unit, ReadingRules::Calculator, decimalSeparator);
 }
 
 std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_view decimalSeparator)

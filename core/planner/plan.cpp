@@ -6,14 +6,15 @@
 #include <cmath>
 #include <utility>
 
-#include "core/shared/module1.h"
 #include "core/calculator/notice.h"
 #include "core/shared/figures.h"
-#include "core/shared/numtext.h"
-#include "core/planner/plan_text.h"
 #include "core/planner/plan_cycle.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/plan_supply.h"
 #include "core/planner/plan_wire.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -248,12 +249,17 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
         return ma > ledMaximumMa ? "oltre i " + figures::number(ma, in.sep) + " mA scelti"
                                  : "oltre i " + figures::number(ledMaximumMa, in.sep) + " mA che regge un LED";
     };
-    const std::optional<double> safe = past(at(in.high)) ? nextValueUp((in.high - leds) / (ma / 1000)) : std::nullopt;
-    if (in.sizedForHigh && safe && *safe > out.chosen) {
+    // The smallest E12 value that keeps the string at its own current at the
+    // high end; 0 when none is needed or none is large enough.
+    double safe = 0;
+    if (past(at(in.high)))
+        if (const std::optional<double> up = nextValueUp((in.high - leds) / (ma / 1000)))
+            safe = *up;
+    if (in.sizedForHigh && safe > out.chosen) {
         const std::string found = foundText(out, in.sep);
         const std::string before = resistorText(out.chosen, in.sep);
         const double beforeHigh = at(in.high);
-        useResistor(*safe, in.supply - leds, in.sep, out);
+        useResistor(safe, in.supply - leds, in.sep, out);
         out.raisedForHigh = true;
         out.choiceText = found + " (sicuro fino a " + endVolts(in.high, in.sep) + ": " + out.chosenText + ")";
         res.notices.push_back(endCalled(in, true) + ", con " + before + " " + stringCalled(out) +
@@ -272,12 +278,13 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     const std::string highRating = out.powerHigh > out.power ? buyableRating(out.powerHigh, in.sep) : out.chosenRating;
     out.hot = highRating != out.chosenRating;
 
-    if (out.overMax)
-        res.rangeNotices.push_back(endCalled(in, true) + ", " + stringCalled(out) + " prende " +
-                                   plantext::current(out.currentHigh, in.sep) + ", " + limitText() +
-                                   (safe ? ": sicuro fino a " + endVolts(in.high, in.sep) + " con " +
-                                               resistorText(*safe, in.sep) + "."
-                                         : "."));
+    if (out.overMax) {
+        std::string notice = endCalled(in, true) + ", " + stringCalled(out) + " prende " +
+                             plantext::current(out.currentHigh, in.sep) + ", " + limitText();
+        if (safe > 0)
+            notice += ": sicuro fino a " + endVolts(in.high, in.sep) + " con " + resistorText(safe, in.sep);
+        res.rangeNotices.push_back(notice + ".");
+    }
     if (out.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + stringCalled(out) +
                                    (out.currentLow > 0 ? " prende solo " + plantext::current(out.currentLow, in.sep) +
@@ -782,7 +789,6 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
     // The proposal keeps the headroom rule at the nominal voltage and, on a
     // supply that sits at its high end, the LED's maximum there.
     const SupplyRange range = supplyRange(supply, ".");
-    Module1::startupFill();
     GroupResult res;
     if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)},
                       res)
@@ -793,7 +799,6 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
 
 PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
 {
-    Module1::startupFill();
     PlanResult result;
     const std::string_view sep = decimalSeparator;
     const Supply& supply = plan.supply;

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "core/shared/figures.h"
+#include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 

@@ -6,8 +6,10 @@
 #include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan.h"
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_list.h"
 #include "core/planner/plan_wire.h"
+#include "core/shared/numtext.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 

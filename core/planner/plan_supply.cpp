@@ -6,11 +6,12 @@
 #include <limits>
 #include <vector>
 
+#include "core/planner/plan_cycle.h"
+#include "core/planner/plan_result.h"
 #include "core/shared/module1.h"
 #include "core/shared/figures.h"
 #include "core/shared/numtext.h"
-#include "core/planner/plan_cycle.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 

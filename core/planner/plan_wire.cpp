@@ -9,8 +9,10 @@
 #include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan_cycle.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/plan_supply.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/numtext.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -229,7 +231,6 @@ double wireAmpacity(double mm2)
     return amps;
 }
 
-std::span<const double> fuseRatings() { return fuses; }
 std::span<const std::string_view> safetyLines() { return safety; }
 
 namespace planwire {

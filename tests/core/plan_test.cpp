@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/table/colourcode.h"
-#include "core/shared/module1.h"
 #include "core/calculator/notice.h"
-#include "core/shared/numtext.h"
-#include "core/planner/plan.h"
 #include "core/calculator/series.h"
+#include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/table/colourcode.h"
 #include "tests/core/plan_scene.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 
 namespace {

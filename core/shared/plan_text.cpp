@@ -1,4 +1,4 @@
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 
 #include <cmath>
 #include <cstdlib>
