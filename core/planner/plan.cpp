@@ -689,11 +689,16 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
     t.currentText = plantext::current(t.current, sep);
     t.powerText = watts(t.power, sep);
     t.ledPowerText = watts(t.ledPower, sep);
-    // What a ready-made part loses inside is not known, so the figure and
-    // ledPower cover the LEDs with resistors alone; beside parts it says so.
-    t.efficiencyText = !t.efficiency ? std::string()
-                       : figures::number(*t.efficiency * 100, 2, sep) + " %" +
-                             (t.parts > 0 ? " sui LED con resistenza" : "");
+    t.efficiencyText = t.efficiency ? figures::number(*t.efficiency * 100, 2, sep) + " %" : std::string();
+    // What a ready-made part loses inside is not known, so the efficiency
+    // and ledPower cover the LEDs with resistors alone; beside parts, which
+    // the power drawn counts, that is said.
+    if (t.efficiency && t.parts > 0)
+        t.efficiencyNote = "Il rendimento (" + t.efficiencyText + ") e la potenza ai LED (" + t.ledPowerText +
+                           ") contano i soli LED con resistenza; la potenza assorbita, " + t.powerText +
+                           ", anche " +
+                           (t.parts == 1 ? "la parte già pronta, che non dice quanto ne perde."
+                                         : "le parti già pronte, che non dicono quanto ne perdono.");
 }
 
 // The supply's figures beyond what can be used, each naming its box.

@@ -185,9 +185,11 @@ struct Totals {
     std::string currentText;   // "162 mA", "1,25 A"
     std::string powerText;     // "1,94 W"
     std::string ledPowerText;
-    // "80 %"; "23 % sui LED con resistenza" when parts count too, since
-    // neither figure covers them; "" with no load.
-    std::string efficiencyText;
+    std::string efficiencyText;  // "80 %"; "" with no load
+    // With ready-made parts beside LEDs with resistors, one sentence: the
+    // efficiency and ledPower leave the parts out, the power drawn does
+    // not. "" otherwise.
+    std::string efficiencyNote;
 };
 
 // What the supply makes of the load.

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "core/shared/plan_text.h"
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 
 namespace {
@@ -104,10 +104,10 @@ std::string ohmsText(double ohms, std::string_view sep)
 std::string ohmsRounded(double ohms, std::string_view sep)
 {
     if (ohms >= 1e6)
-        return plantext::rounded(ohms / 1e6, 3, sep) + " MOhm";
+        return figures::number(ohms / 1e6, sep) + " MOhm";
     if (ohms >= 1e3)
-        return plantext::rounded(ohms / 1e3, 3, sep) + " kOhm";
-    return plantext::rounded(ohms, 3, sep) + " Ohm";
+        return figures::number(ohms / 1e3, sep) + " kOhm";
+    return figures::number(ohms, sep) + " Ohm";
 }
 
 BandParse readBands(std::span<const Band> bands, std::string_view sep)

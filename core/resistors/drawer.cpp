@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/shared/figures.h"
 #include "core/shared/plan_text.h"
 #include "core/resistors/bandcode.h"
 #include "core/resistors/eseries.h"
@@ -402,8 +403,8 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
     pick.text = "dal cassetto: " + pairText(pick.wiring, pick.first, pick.second, sep);
     const std::string range = pick.currentLow == pick.currentHigh
                                   ? std::string()
-                                  : " (" + plantext::rounded(pick.currentLow * 1000, 3, sep) + "–" +
-                                        plantext::rounded(pick.currentHigh * 1000, 3, sep) + " mA)";
+                                  : " (" + figures::number(pick.currentLow * 1000, sep) + "–" +
+                                        figures::number(pick.currentHigh * 1000, sep) + " mA)";
     pick.detail = plantext::current(pick.current, sep) + range + ", " + pick.firstRating +
                   (pick.wiring == DrawerWiring::Single ? "" : " ciascuna");
     for (const auto& [ohms, n] : pick.missing)

@@ -232,10 +232,15 @@ TEST(PlanCycle, PartsBesideTheLedsWithResistors)
         const char* name;
         const char* count;
         const char* wiring;
+        const char* note;
     };
     const Case cases[] = {
-        {"one flickering LED", "1", "1 pezzo"},
-        {"two flickering LEDs", "2", "2 in parallelo"},
+        {"one flickering LED", "1", "1 pezzo",
+         "Il rendimento (55 %) e la potenza ai LED (1,14 W) contano i soli LED con resistenza; la potenza "
+         "assorbita, 2,16 W, anche la parte già pronta, che non dice quanto ne perde."},
+        {"two flickering LEDs", "2", "2 in parallelo",
+         "Il rendimento (55 %) e la potenza ai LED (1,14 W) contano i soli LED con resistenza; la potenza "
+         "assorbita, 2,26 W, anche la parte già pronta, che non dice quanto ne perde."},
     };
     const PlanResult alone = computePlan(exampleScene("5"), ",");
     for (const auto& c : cases) {
@@ -249,9 +254,10 @@ TEST(PlanCycle, PartsBesideTheLedsWithResistors)
         EXPECT_EQ(r.totals.ledPower, alone.totals.ledPower);
         ASSERT_TRUE(r.totals.efficiency && alone.totals.efficiency);
         EXPECT_EQ(*r.totals.efficiency, *alone.totals.efficiency);
-        EXPECT_EQ(r.totals.efficiencyText, alone.totals.efficiencyText + " sui LED con resistenza");
+        EXPECT_EQ(r.totals.efficiencyText, alone.totals.efficiencyText);
+        EXPECT_EQ(r.totals.efficiencyNote, c.note);
     }
-    EXPECT_EQ(alone.totals.efficiencyText.find("sui"), std::string::npos) << "LEDs with resistors alone: the figure as it was";
+    EXPECT_EQ(alone.totals.efficiencyNote, "") << "LEDs with resistors alone: nothing to add";
 }
 
 TEST(PlanCycle, StripsAreCutAtTheMarks)
