@@ -222,6 +222,10 @@ std::string endCalled(const Reading& in, bool high)
     return std::string(when) + ", " + endVolts(v, in.sep);
 }
 
+// A string's current as a hobbyist's meter shows it: below a tenth of a
+// microampere, nothing.
+double shownAmps(double amps) { return amps < 1e-7 ? 0 : amps; }
+
 // What the sentences about one kind of string call it.
 std::string stringCalled(const StringResult& s)
 {
@@ -237,7 +241,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
 {
     const double leds = out.leds * vf;
     const double limit = std::max(ledMaximumMa, ma) / 1000;
-    const auto at = [&](double v) { return std::max(0.0, (v - leds) / out.chosen); };
+    const auto at = [&](double v) { return shownAmps(stringAmps(out.curve, out.leds, out.chosen, v)); };
     const auto past = [&](double amps) { return amps > limit * (1 + 1e-9); };
     const auto limitText = [&] {
         return ma > ledMaximumMa ? "oltre i " + figures::number(ma, in.sep) + " mA scelti"
@@ -254,6 +258,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
         const std::string before = resistorText(out.chosen, in.sep);
         const double beforeHigh = at(in.high);
         useResistor(safe, in.supply - leds, in.sep, out);
+        out.curve.amps = out.current;
         out.raisedForHigh = true;
         out.choiceText = found + " (sicuro fino a " + endVolts(in.high, in.sep) + ": " + out.chosenText + ")";
         res.notices.push_back(endCalled(in, true) + ", con " + before + " " + stringCalled(out) +
@@ -281,7 +286,8 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     }
     if (out.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + stringCalled(out) +
-                                   (out.currentLow > 0 ? " prende solo " + plantext::current(out.currentLow, in.sep) +
+                                   (out.currentLow >= ledDarkMa / 1000
+                                        ? " prende solo " + plantext::current(out.currentLow, in.sep) +
                                                              ": quasi spenta."
                                                        : " resta spenta."));
     if (out.hot) {
@@ -296,7 +302,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
 
 // One kind of string: n LEDs, the resistor computeSeries gives for it, and
 // what the chosen resistor makes of it. An empty reason means it can be built.
-std::string computeString(double vf, double ma, int n, const Reading& in, StringResult& out)
+std::string computeString(LedColour colour, double vf, double ma, int n, const Reading& in, StringResult& out)
 {
     // The current is written as a person would type it in amperes, 15 digits
     // at most, as every calculator test gives it.
@@ -326,6 +332,7 @@ std::string computeString(double vf, double ma, int n, const Reading& in, String
     }
     useResistor(series->matched && !out.lowHeadroom ? series->standardValue : *out.safeValue, drop, in.sep, out);
     out.choiceText = choiceText(out, in.sep);
+    out.curve = anchoredCurve(colour, vf, out.current);
     return {};
 }
 
@@ -420,8 +427,8 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     if (in.sizedForHigh)
         while (proposal > 1) {
             StringResult trial;
-            if (!computeString(vf, ma, proposal, in, trial).empty() ||
-                (in.high - proposal * vf) / trial.chosen <= std::max(ledMaximumMa, ma) / 1000 * (1 + 1e-9))
+            if (!computeString(group.colour, vf, ma, proposal, in, trial).empty() ||
+                stringAmps(trial.curve, proposal, trial.chosen, in.high) <= std::max(ledMaximumMa, ma) / 1000 * (1 + 1e-9))
                 break;
             --proposal;
         }
@@ -439,14 +446,14 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     const int full = res.leds / perString;
     const int rest = res.leds % perString;
     res.kinds.resize(rest ? 2 : 1);
-    if (const auto why = computeString(vf, ma, perString, in, res.kinds[0]); !why.empty()) {
+    if (const auto why = computeString(group.colour, vf, ma, perString, in, res.kinds[0]); !why.empty()) {
         if (res.kinds[0].series.resistance <= 0 && perString > 1)
             return why + " Con questa alimentazione al massimo " + std::to_string(proposal) + " LED per stringa.";
         return why;
     }
     res.kinds[0].count = full;
     if (rest) {
-        if (const auto why = computeString(vf, ma, rest, in, res.kinds[1]); !why.empty())
+        if (const auto why = computeString(group.colour, vf, ma, rest, in, res.kinds[1]); !why.empty())
             return why;
         res.kinds[1].count = 1;
     }

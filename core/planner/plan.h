@@ -118,6 +118,10 @@ struct ChemistryInfo {
     double usableShare;        // share of the label capacity delivered at a scene's currents
     std::span<const CurvePoint> curve;  // from used 0 to used 1, volts falling
     std::string_view source;   // Italian: where the figures come from
+    // The share of its charge a cell loses by itself in a month (30.4 days),
+    // counted in the evening's estimate, and how the note says it.
+    double selfDischargePerMonth = 0;
+    std::string_view selfDischargeText = "";
 };
 std::span<const ChemistryInfo> chemistries();
 const ChemistryInfo& chemistryInfo(Chemistry chemistry);
@@ -411,8 +415,12 @@ inline constexpr double transformerRmsFactor = 1.6;
 // An indicator LED's highest continuous current (its datasheet's absolute
 // maximum): a string above it, or above its own current when that is
 // higher, at the supply's high end is marked. A string under
-// lowestPlausibleMa at the low end is dark.
+// lowestPlausibleMa at the low end is marked dark: it barely shows ("quasi
+// spenta"). Below ledDarkMa, a two-hundredth of an indicator's 20 mA, it
+// looks off beside the other lights of a scene ("spenta"). Away from their
+// nominal the strings' currents follow their LEDs' curves (ledcurve.h).
 inline constexpr double ledMaximumMa = 30;
+inline constexpr double ledDarkMa = 0.1;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/calculator/series.h"
+#include "core/planner/ledcurve.h"
 #include "core/planner/plan.h"
 #include "core/table/colourcode.h"
 
@@ -95,6 +96,11 @@ struct StringResult {
     // rangeNotices say why.
     bool hot = false;
     double powerHigh = 0;        // watts in it at the high end
+    // Its LEDs' forward voltage against their current, through the group's
+    // forward voltage at `current`: at the nominal voltage the curve gives
+    // what the calculator's figures say, and away from it what a meter
+    // would show. The ends, the wire, the rail and the evening follow it.
+    ForwardCurve curve;
 };
 
 // A group's wire, when its length and section are given.

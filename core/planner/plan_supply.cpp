@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "core/planner/plan_cycle.h"
@@ -211,15 +212,24 @@ constexpr std::array<CurvePoint, 7> leadCurve = {{
 //   scene's slower load gets; a tenth goes to self-discharge and ageing;
 // - sealed lead 0.9: the label is the 20-hour capacity; a tenth allows for a
 //   charge that is not quite full and for ageing.
+// Self-discharge at room temperature, as the makers' datasheets and
+// handbooks give it: standard NiMH about 20 % in the first month (the
+// low-self-discharge kind keeps most of its charge for a year, but a
+// scene's cells are mostly the standard kind); alkaline about 2 % a year
+// (their shelf-life charts: 10 years to 80 %); sealed lead-acid about 3 % a
+// month at 20 °C.
 constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
-     "elemento"},
+     "elemento",
+     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno"},
     {Chemistry::NiMH, "NiMH ricaricabili", "nimh", 1.2, 0.9, nimhCurve,
-     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento"},
+     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento",
+     0.20, "le NiMH perdono da sole circa il 20 % al mese"},
     {Chemistry::Lead, "piombo sigillato", "lead", 2.0, 0.9, leadCurve,
      "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
-     "1,75 V per elemento"},
+     "1,75 V per elemento",
+     0.03, "il piombo sigillato perde da solo circa il 3 % al mese"},
 }};
 static_assert(enumtable::completeTable(chems, &ChemistryInfo::chemistry));
 
@@ -350,40 +360,45 @@ constexpr double hoursCap = maxHoursTold * 10;
 constexpr double halfLight = 0.5;
 constexpr double outLight = 0.05;
 
-// Strings of LEDs with their resistors: at v each draws k (v - t), where t
-// is its LEDs' forward voltages and k its share of the cycle over its
-// resistor, or nothing below t. Sorted by t with running sums, the whole
-// scene's current at any v is v K - T over the strings below v.
+// Strings of LEDs with their resistors, each along its LEDs' curve and
+// weighted by how many there are and their share of the cycle; alike
+// strings are solved once.
 class Strings {
 public:
-    void add(double threshold, double conductance)
+    void add(const StringResult& s, double weight)
     {
-        if (conductance > 0)
-            terms_.push_back({threshold, conductance});
+        if (weight > 0 && s.chosen > 0)
+            terms_.push_back({s.curve, s.leds, s.chosen, weight});
     }
     void finish()
     {
-        std::sort(terms_.begin(), terms_.end(), [](const Term& a, const Term& b) { return a.t < b.t; });
-        sumK_.assign(terms_.size() + 1, 0);
-        sumKT_.assign(terms_.size() + 1, 0);
-        for (std::size_t i = 0; i < terms_.size(); ++i) {
-            sumK_[i + 1] = sumK_[i] + terms_[i].k;
-            sumKT_[i + 1] = sumKT_[i] + terms_[i].k * terms_[i].t;
-        }
+        const auto key = [](const Term& t) {
+            return std::tuple(t.curve.volts, t.curve.amps, t.curve.slope, t.curve.ohms, t.leds, t.ohms);
+        };
+        std::sort(terms_.begin(), terms_.end(), [&](const Term& a, const Term& b) { return key(a) < key(b); });
+        std::vector<Term> merged;
+        for (const Term& t : terms_)
+            if (!merged.empty() && key(merged.back()) == key(t))
+                merged.back().weight += t.weight;
+            else
+                merged.push_back(t);
+        terms_ = std::move(merged);
     }
     double at(double v) const
     {
-        const auto below = std::lower_bound(terms_.begin(), terms_.end(), v, [](const Term& a, double x) { return a.t < x; });
-        const auto n = static_cast<std::size_t>(below - terms_.begin());
-        return std::max(0.0, v * sumK_[n] - sumKT_[n]);
+        double amps = 0;
+        for (const Term& t : terms_)
+            amps += t.weight * stringAmps(t.curve, t.leds, t.ohms, v);
+        return amps;
     }
 
 private:
     struct Term {
-        double t, k;
+        ForwardCurve curve;
+        int leds;
+        double ohms, weight;
     };
     std::vector<Term> terms_;
-    std::vector<double> sumK_{0}, sumKT_{0};
 };
 
 // Ready-made parts: each draws its current while v is inside its window,
@@ -438,9 +453,9 @@ private:
 
 // What the scene draws, and how much light it gives, at any voltage of the
 // battery: the groups' terms gathered once, weighted by their share of the
-// cycle, then evaluated in a few binary searches per voltage. Between two
-// of its breaks (a string's LEDs' voltage, a part's window's edge, where the
-// rail stops holding) the current follows the voltage in a straight line.
+// cycle. Between two of its breaks (a part's window's edge, where the rail
+// stops holding, where a string without a curve starts to conduct) the
+// current follows the voltage smoothly, along the LEDs' curves.
 class Scene {
 public:
     Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
@@ -462,11 +477,12 @@ public:
             // Seen from the battery, a voltage on the rail is the headroom higher.
             const double shift = group.onRail ? headroom : 0;
             if (group.kind == GroupKind::LedResistor) {
-                for (const StringResult& s : g.kinds)
-                    if (s.chosen > 0) {
-                        side.strings.add(s.leds * g.forwardVolts, duty * s.count / s.chosen);
-                        breaks_.push_back(s.leds * g.forwardVolts + shift);
-                    }
+                for (const StringResult& s : g.kinds) {
+                    side.strings.add(s, duty * s.count);
+                    // A string with no curve (altro) starts to conduct at its LEDs' voltage.
+                    if (s.curve.slope == 0)
+                        breaks_.push_back(s.leds * (s.curve.volts - s.curve.ohms * s.curve.amps) + shift);
+                }
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
                 Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
@@ -601,12 +617,18 @@ double justBelow(double v) { return v - 1e-12 * std::fabs(v); }
 
 // How the evening runs: from fresh to out, stepping through the usable
 // charge (ampere-hours) along the curve. Each step is cut at the scene's
-// breaks; between them the current is a straight line in the charge used,
-// so the time dt = C df / I(f) is summed exactly with the logarithmic mean,
+// breaks; between them the current is taken as a straight line in the
+// charge used (the LEDs' curves bend little over one of the 200 steps), so
+// the time dt = C df / I(f) is summed with the logarithmic mean,
 // and the half and out moments are found where the light crosses them.
 class Run {
 public:
-    Run(const Scene& scene, double charge, Scene::Load start) : scene_(scene), charge_(charge), start_(start) {}
+    // leakPerHour: the share of its charge the battery loses by itself in an
+    // hour; what it still holds leaks away beside what the scene draws.
+    Run(const Scene& scene, double charge, Scene::Load start, double leakPerHour)
+        : scene_(scene), charge_(charge), start_(start), leak_(leakPerHour * charge)
+    {
+    }
 
     enum class End { Going, Out, Beyond };
 
@@ -658,7 +680,8 @@ private:
         m.v = v;
         m.load = scene_.at(v);
         m.light = lightOf(m.load);
-        const double mean = a.load.amps > 0 && m.load.amps > 0 ? logMean(a.load.amps, m.load.amps) : 0;
+        const double from = a.load.amps + leak_ * (1 - a.f), to = m.load.amps + leak_ * (1 - f);
+        const double mean = from > 0 && to > 0 ? logMean(from, to) : 0;
         const double used = charge_ * (f - a.f);
         // A load too small for its hours to be told stops the run at the cap.
         m.hours = used <= 0 ? a.hours : mean > 0 && used < (hoursCap - a.hours) * mean ? a.hours + used / mean : hoursCap;
@@ -686,6 +709,7 @@ private:
     const Scene& scene_;
     double charge_;
     Scene::Load start_;
+    double leak_;  // amperes lost by itself when full
     std::vector<double> breaks_;
 };
 
@@ -748,7 +772,8 @@ std::string eveningNote(const Plan& plan, const PlanResult& result)
         const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
         note = "Stima dalle " + std::string(chem.source) + ": si conta " + percent(chem.usableShare, "il ") +
                " della capacità dichiarata, e mentre la batteria si scarica la tensione cala e con lei la corrente "
-               "dei LED: la luce si affievolisce prima della fine.";
+               "dei LED: la luce si affievolisce prima della fine. Si conta anche che " +
+               std::string(chem.selfDischargeText) + ".";
     }
     const CycleResult& cycle = result.cycle;
     if (cycle.worst >= 0 && cycle.averageCurrent != result.totals.current)
@@ -840,7 +865,9 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
                        " V, la scena non assorbe corrente: le ore di luce non si stimano.";
         return;
     }
-    Run run(scene, capacity * share / 1000, now.load);
+    constexpr double hoursInAMonth = 30.4 * 24;
+    const double leak = kind.cells ? chemistryInfo(supply.chemistry).selfDischargePerMonth / hoursInAMonth : 0;
+    Run run(scene, capacity * share / 1000, now.load, leak);
     EveningResult& e = result.evening;
     e.present = true;
     e.averaged = result.cycle.worst >= 0 && result.cycle.averageCurrent != result.totals.current;
