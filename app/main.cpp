@@ -14,6 +14,28 @@ int print(const QString& text)
     return std::fflush(stdout) == 0 ? exitDone : exitNoWindows;
 }
 
+void say(const QString& line) { std::fprintf(stderr, "luci-presepio: %s\n", qPrintable(line)); }
+
+// The printed plan without a window: what Salva PDF writes, or the
+// planner's message.
+int writePdf(int argc, char** argv)
+{
+    const auto app = startWithoutDisplay(argc, argv);
+    const CommandLine line = readCommandLine(QApplication::arguments());
+    if (line.request != CommandLine::Request::Pdf) {
+        std::fprintf(stderr, "%s\n", qPrintable(line.error));
+        return exitWrongOptions;
+    }
+    const PdfWritten written = writePlanPdf(line.pdf, line.plans.front());
+    for (const QString& notice : written.notices)
+        say(notice);
+    if (!written.error.isEmpty()) {
+        say(written.error);
+        return exitNoPdf;
+    }
+    return exitDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -22,6 +44,7 @@ int main(int argc, char** argv)
     switch (earlyRequest(argc, argv)) {
     case CommandLine::Request::Help: return print(helpText());
     case CommandLine::Request::Version: return print(versionText());
+    case CommandLine::Request::Pdf: return writePdf(argc, argv);
     default: break;
     }
     const auto app = startProgram(argc, argv);
