@@ -290,31 +290,11 @@ QString pageWords(const Printed& p)
     return squeezed(sheet.texts());
 }
 
-// The worked scene and five houses more, eleven groups, on a supply of this
-// kind: a strip and pre-wired LEDs on it, flickering LEDs and the
-// controller on a 5 V second line, some groups with their wire.
-Plan elevenGroups(SupplyKind kind)
-{
-    Plan plan = workedScene(kind);
-    plan.supply.ratingMa = supplyKindInfo(kind).rated ? "1500" : "";
-    plan.supply.capacityMah = supplyKindInfo(kind).capacity ? "2000" : "";
-    // A transformer's 9 V~ are about 11,3 V rectified, where the 12 V
-    // strip and LEDs still light; a power bank gives 5 V.
-    plan.supply.voltage = kind == SupplyKind::Transformer ? "9" : kind == SupplyKind::PowerBank ? "5" : "12";
-    for (int i = 1; i <= 5; ++i) {
-        Group house{"Casa " + std::to_string(i), LedColour::Giallo, "", "15", std::to_string(i), ""};
-        house.wireLengthM = std::to_string(i);
-        house.wireSection = "0,14";
-        plan.groups.push_back(house);
-    }
-    return plan;
-}
-
 TEST(PlanPage, ThePageSaysWhatTheWindowSays)
 {
     for (const SupplyKindInfo& kind : supplyKinds()) {
         SCOPED_TRACE(std::string(kind.name));
-        const Printed p(elevenGroups(kind.kind));
+        const Printed p(elevenGroupScene(kind.kind));
         const QString words = pageWords(p);
         auto has = [&](const std::string& text) {
             EXPECT_TRUE(words.contains(squeezed(qtext(text)))) << text;
