@@ -95,13 +95,16 @@ std::optional<double> readResistance(std::string_view text)
     return ohms;
 }
 
+std::string resistanceHint(std::string_view text)
+{
+    return plantext::quoted(plantext::trimmed(text)) +
+           " non è un valore: si scrive per esempio 4,7k, 4k7, 470R, 1M o 220 Ohm.";
+}
+
 EntryParse readDrawerEntry(std::string_view text)
 {
     const std::string s = replaced(std::string(plantext::trimmed(text)), "\xc3\x97", "x");  // ×
-    const auto valueWhy = [&](std::string_view v) {
-        return "«" + std::string(plantext::trimmed(v)) +
-               "» non è un valore: si scrive per esempio 4,7k, 4k7, 470R, 1M o 220 Ohm.";
-    };
+    const auto valueWhy = [](std::string_view v) { return resistanceHint(v); };
     const auto countOf = [](std::string_view c) -> std::optional<int> {
         std::string t = plantext::lowerAscii(withoutBlanks(c));
         if (!t.empty() && t.back() == ')')
@@ -186,6 +189,32 @@ DrawerRead readDrawer(std::span<const std::string> texts)
             addEntry(out.entries, *p.entry);
         else if (!plantext::isBlank(t))
             out.unreadable.push_back(t);
+    }
+    return out;
+}
+
+std::string drawerSummary(const DrawerRead& drawer)
+{
+    std::string out;
+    if (drawer.entries.empty()) {
+        out = "Il cassetto è vuoto.";
+    } else {
+        out = plantext::counted(static_cast<long long>(drawer.entries.size()), "valore", "valori");
+        long long pieces = 0;
+        bool counted = true;
+        for (const auto& e : drawer.entries) {
+            counted = counted && e.count.has_value();
+            pieces += e.count.value_or(0);
+        }
+        if (counted)
+            out += ", " + plantext::counted(pieces, "pezzo", "pezzi");
+        out += ".";
+    }
+    if (!drawer.unreadable.empty()) {
+        out += " Non letti:";
+        for (std::size_t i = 0; i < drawer.unreadable.size(); ++i)
+            out += (i ? ", " : " ") + plantext::quoted(drawer.unreadable[i]);
+        out += ".";
     }
     return out;
 }

@@ -24,6 +24,9 @@
 // "220 Ohm", "4,7 kΩ"; from leastSoldOhms to mostSoldOhms. An m is mega: nobody
 // keeps milliohms in a drawer.
 std::optional<double> readResistance(std::string_view text);
+// What to say of a text that is no resistance: "«4,7,1» non è un valore: si
+// scrive per esempio 4,7k, 4k7, 470R, 1M o 220 Ohm."
+std::string resistanceHint(std::string_view text);
 
 struct DrawerEntry {
     double ohms = 0;
@@ -49,6 +52,10 @@ struct DrawerRead {
     std::vector<std::string> unreadable;
 };
 DrawerRead readDrawer(std::span<const std::string> texts);
+
+// "30 valori, 600 pezzi"; "61 valori" when some have no count; "Il
+// cassetto è vuoto."; then the lines not read: "Non letti: «boh».".
+std::string drawerSummary(const DrawerRead& drawer);
 
 // The entries merged into those already there, by the same rule.
 std::vector<DrawerEntry> mergeEntries(std::span<const DrawerEntry> into, std::span<const DrawerEntry> added);
