@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/planner/plan.h"
 #include "core/planner/plan_text.h"
 #include "core/shared/numtext.h"
 
@@ -92,14 +93,7 @@ BandColour bandPaint(Band band)
     return *bandColour(*pictureOf(band));
 }
 
-std::string ohmsText(double ohms, std::string_view sep)
-{
-    if (ohms >= 1e6)
-        return displayText(ohms / 1e6, sep) + " MOhm";
-    if (ohms >= 1e3)
-        return displayText(ohms / 1e3, sep) + " kOhm";
-    return displayText(ohms, sep) + " Ohm";
-}
+std::string ohmsText(double ohms, std::string_view sep) { return resistorText(ohms, sep); }
 
 std::string ohmsRounded(double ohms, std::string_view sep)
 {

@@ -115,7 +115,8 @@ ValueCodes codesFor(double ohms);
 // "giallo, viola, rosso, oro".
 std::string bandsText(std::span<const Band> bands);
 
-// A value as the resistor is bought, "4,7 kOhm", "0,47 Ohm", "1 MOhm".
+// A value as the resistor is bought, "4,7 kOhm", "0,47 Ohm", "1 MOhm": the
+// planner's resistorText, so that a value reads alike in every window.
 std::string ohmsText(double ohms, std::string_view decimalSeparator);
 
 // The same to three significant digits, for a value worked out.
