@@ -1,6 +1,7 @@
 #include "ui/reader/readerwindow.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include "core/resistors/drawer.h"
 #include "core/resistors/smdcode.h"
 #include "ui/reader/bandpicture.h"
+#include "ui/shared/colours.h"
 #include "ui/shared/geometry.h"
 
 namespace {
@@ -170,8 +172,32 @@ ReaderWindow::ReaderWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setBands(firstBands);
     readValueTyped();
     readSmdTyped();
+    applyColours();
     resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 90, 0)));
     centreWhenFirstShown(this);
+}
+
+// The result boxes on the window's own colour, set apart from the boxes one
+// types in, as the calculator's are, whatever the theme.
+void ReaderWindow::applyColours()
+{
+    const QColor base = colours::apartFrom(palette().color(QPalette::Window), palette().color(QPalette::Base));
+    const QColor text = colours::readableOn(palette().color(QPalette::Text), base, colours::normalText);
+    for (auto* box : findChildren<QLineEdit*>()) {
+        if (!box->isReadOnly())
+            continue;
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, base);
+        pal.setColor(QPalette::Text, text);
+        box->setPalette(pal);
+    }
+}
+
+void ReaderWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyColours();
+    QWidget::changeEvent(event);
 }
 
 void ReaderWindow::setBands(const std::vector<Band>& bands)

@@ -28,7 +28,11 @@ public:
     // in. A count outside 3 to 6 is ignored.
     void setBands(const std::vector<Band>& bands);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyColours();
     void showBandCount();
     void readBandsChosen();
     void readValueTyped();
