@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "core/resistors/drawer.h"
 #include "testsupport/toplevel.h"
@@ -140,6 +141,44 @@ TEST_F(ReaderWindowTest, SmdCodeShowsInValoreLetto)
     EXPECT_EQ(read->text(), "Un codice EIA-96 va da 01 a 96.");
     code->clear();
     EXPECT_TRUE(read->text().isEmpty());
+}
+
+// Where each band's colour starts along the body's middle row, left to
+// right: the x of every run of one of the colours.
+std::vector<std::pair<QColor, int>> bandRuns(BandPicture& picture, const std::vector<QColor>& colours)
+{
+    const QImage shot = picture.grab().toImage();
+    std::vector<std::pair<QColor, int>> runs;
+    const int y = shot.height() / 2;
+    QColor before;
+    for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c != before && std::find(colours.begin(), colours.end(), c) != colours.end())
+            runs.emplace_back(c, x);
+        before = c;
+    }
+    return runs;
+}
+
+TEST(BandPictureTest, DrawsEveryBandInOrderWithTheLastApart)
+{
+    BandPicture picture;
+    picture.resize(240, 60);
+    const std::vector<Band> bands = {Band::Marrone, Band::Nero, Band::Nero, Band::Rosso, Band::Marrone, Band::Argento};
+    picture.setBands(bands);
+    EXPECT_EQ(picture.accessibleDescription(), "Bande: marrone, nero, nero, rosso, marrone, argento");
+    std::vector<QColor> wanted;
+    for (Band b : bands) {
+        const BandColour c = bandPaint(b);
+        wanted.emplace_back(c.red, c.green, c.blue);
+    }
+    const auto runs = bandRuns(picture, wanted);
+    ASSERT_EQ(runs.size(), wanted.size()) << "each band once, the two blacks parted by the body";
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].first, wanted[i]) << i;
+    const auto step = [&](std::size_t i) { return runs[i + 1].second - runs[i].second; };
+    EXPECT_GT(step(3), step(2)) << "the tolerance band set apart";
+    EXPECT_EQ(step(4), step(2)) << "the sixth band beside it";
 }
 
 TEST(ReaderFromTheTable, CtrlLAndTheContextMenu)

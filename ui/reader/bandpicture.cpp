@@ -47,13 +47,14 @@ void paintBands(QPainter& painter, const QRectF& body, const std::vector<Band>& 
     inner.addRoundedRect(innerRect, radius - 1, radius - 1);
     painter.fillPath(inner, bodyFill);
 
-    // Equal slots, the last of four or more one slot further on.
+    // Equal slots; from the tolerance band on (of four bands or more) one
+    // slot further, as the part leaves a gap there.
     const int n = static_cast<int>(bands.size());
-    const bool apart = n >= 4;
-    const int slotCount = 2 * n + 1 + (apart ? 1 : 0);
+    const int tolerance = n >= 4 ? (n == 4 ? 3 : 4) : n;
+    const int slotCount = 2 * n + 1 + (tolerance < n ? 1 : 0);
     const double slot = body.width() / slotCount;
     for (int i = 0; i < n; ++i) {
-        const int at = 2 * i + 1 + (apart && i == n - 1 ? 1 : 0);
+        const int at = 2 * i + 1 + (i >= tolerance ? 1 : 0);
         const BandColour c = bandPaint(bands[static_cast<std::size_t>(i)]);
         const QRectF band(std::round(body.left() + at * slot), innerRect.top(), std::round(slot), innerRect.height());
         QPainterPath edge;

@@ -9,8 +9,8 @@ class QPainter;
 
 // A resistor with any code of 3 to 6 bands, drawn as the planner's strips
 // draw theirs: a light beige body, each band edged in dark brown so that
-// black, brown and white show on it, and the last band of a code of four or
-// more set apart, as it is on the part. The colours are the table window's.
+// black, brown and white show on it, and the tolerance band (and a sixth
+// after it) set apart, as it is on the part. The colours are the table window's.
 class BandPicture : public QWidget {
     Q_OBJECT
 public:
