@@ -19,10 +19,11 @@ struct CommandLine {
     QString error;      // for Wrong: one Italian line, the program's name first
 };
 
-// Read before Qt starts, so that --help and --version need no display:
-// Help or Version when either is among the raw arguments, else Windows
-// (anything else is judged later by readCommandLine).
-CommandLine::Request earlyRequest(int argc, char** argv);
+// Read before Qt starts, so that --help, --version and a wrong option need
+// no display: Help or Version when either is among the raw arguments, Wrong
+// (with its error) for an option neither the program nor Qt has, else
+// Windows (the plans are read later by readCommandLine).
+CommandLine earlyCommandLine(int argc, char** argv);
 
 // The arguments Qt has left (QCoreApplication::arguments()).
 CommandLine readCommandLine(const QStringList& arguments);

@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/planner/plan.h"
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_file.h"
+#include "core/shared/plan_text.h"
 
 // Ordered, so that a file lists its fields in the order they are written.
 using json = nlohmann::ordered_json;
@@ -388,6 +389,14 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
     const auto known = std::find_if(supplyKindNames.begin(), supplyKindNames.end(), [&](const SupplyKindName& k) {
         return k.name == kind && k.since <= version;
     });
+    // A kind a later format brought is named with the format that brought it:
+    // the file says it is older than what it holds.
+    const auto later = std::find_if(supplyKindNames.begin(), supplyKindNames.end(),
+                                    [&](const SupplyKindName& k) { return k.name == kind; });
+    if (known == supplyKindNames.end() && later != supplyKindNames.end())
+        return r.fail(where, "il tipo " + plantext::quoted(kind) + " è arrivato con il formato " +
+                                 std::to_string(later->since) + ", ma il file dice di essere del formato " +
+                                 std::to_string(version) + ", che conosce solo alimentatori e batterie.");
     if (known == supplyKindNames.end() && version < 3)
         return r.fail(where, "il tipo " + plantext::quoted(kind) + " non è né un alimentatore né una batteria.");
     if (known == supplyKindNames.end())
@@ -618,6 +627,16 @@ PlanParse parsePlan(std::string_view text)
                             " MB); un progetto occupa al massimo 1 MB.");
         return out;
     }
+    // A zero byte is never part of a plan: JSON has none outside its text,
+    // and the parser would take the first one for the end of the input.
+    if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
+        out.error = refusal("è danneggiato (un byte nullo al byte " + std::to_string(zero + 1) + ").");
+        return out;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        out.error = refusal("è vuoto.");
+        return out;
+    }
     json doc;
     try {
         Precheck check;
@@ -658,6 +677,7 @@ PlanParse parsePlan(std::string_view text)
         return out;
     }
     out.plan = std::move(plan);
+    out.version = version;
     out.notices = std::move(r.notices);
     return out;
 }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
-#include "core/shared/module1.h"
-#include "core/shared/numtext.h"
 #include "core/planner/plan_cycle.h"
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_result.h"
+#include "core/shared/module1.h"
+#include "core/shared/figures.h"
+#include "core/shared/numtext.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -66,7 +69,7 @@ constexpr std::array<ChemistryInfo, 3> chems = {{
 }};
 
 // A figure of a range as it is shown: three digits.
-std::string shown(double v, std::string_view sep) { return rounded(v, 3, sep); }
+std::string shown(double v, std::string_view sep) { return figures::number(v, sep); }
 
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
@@ -140,8 +143,8 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
         if (!(r.nominal > 0) || r.nominal > maxSupplyVolts)
             return SupplyRange{};
         r.low = std::max(0.0, peak * (1 - transformerFullLoadSag) - bridgeDropVolts);
-        r.why = "Trasformatore: " + displayText(v, sep) + " V~ con ponte e condensatore danno " + displayText(v, sep) +
-                " × 1,41 − " + displayText(bridgeDropVolts, sep) + " = " + shown(r.high, sep) +
+        r.why = "Trasformatore: " + figures::number(v, sep) + " V~ con ponte e condensatore danno " + figures::number(v, sep) +
+                " × 1,41 − " + figures::number(bridgeDropVolts, sep) + " = " + shown(r.high, sep) +
                 " V con poco carico (i due diodi del ponte tolgono " + volts(bridgeDropVolts, sep) +
                 "); al carico nominale circa " + percent(transformerFullLoadSag, "il ") + " meno.";
         break;
@@ -190,7 +193,7 @@ std::string hoursText(double hours, std::string_view sep)
 {
     if (hours < 1)
         return counted(std::max(1LL, std::llround(hours * 60)), "minuto", "minuti");
-    const std::string h = rounded(hours, 2, sep);
+    const std::string h = figures::number(hours, 2, sep);
     return h + (h == "1" ? " ora" : " ore");
 }
 
@@ -243,7 +246,8 @@ private:
 };
 
 // Ready-made parts: each draws its current while v is inside its window,
-// nothing outside. The parts inside are those not below v at the top less
+// nothing outside (the Scene gives them no top: a part past its maximum
+// still draws). The parts inside are those not below v at the top less
 // those above v at the bottom.
 class Windows {
 public:
@@ -325,9 +329,12 @@ public:
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
                 Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
-                const double lowest = partLowestVolts(group.kind, rated), highest = partHighestVolts(group.kind, rated);
-                w.add(lowest, highest, duty * g.current);
-                breaks_.insert(breaks_.end(), {lowest + shift, highest + shift});
+                // Past its maximum a part is marked (its rangeNotices) but
+                // still draws, as the totals count it: only below its
+                // lowest voltage does it stop.
+                const double lowest = partLowestVolts(group.kind, rated);
+                w.add(lowest, std::numeric_limits<double>::infinity(), duty * g.current);
+                breaks_.push_back(lowest + shift);
             }
         }
         for (Side* s : {&directSide_, &railSide_}) {
@@ -547,7 +554,7 @@ EveningPoint pointOf(const Moment& m) { return {m.hours, m.v, m.load.amps, m.lig
 std::string aboutHours(double hours, std::string_view sep)
 {
     if (hours > maxHoursTold)
-        return "più di " + displayText(maxHoursTold, sep) + " ore";
+        return "più di " + figures::number(maxHoursTold, sep) + " ore";
     if (hours * 60 < 0.5)
         return "meno di un minuto";
     return "circa " + hoursText(hours, sep);
@@ -565,13 +572,13 @@ std::string lowerFirst(std::string text)
 void tellEvening(const Plan& plan, EveningResult& e, bool emptied, std::string_view sep)
 {
     if (!e.halfLightHours || *e.halfLightHours > maxHoursTold) {
-        e.text = "Più di " + displayText(maxHoursTold, sep) + " ore di luce.";
+        e.text = "Più di " + figures::number(maxHoursTold, sep) + " ore di luce.";
         return;
     }
     const double half = *e.halfLightHours;
     const bool bank = plan.supply.kind == SupplyKind::PowerBank;
     if (!e.outHours) {
-        e.text = "Metà luce dopo " + aboutHours(half, sep) + ", spenta dopo più di " + displayText(maxHoursTold, sep) +
+        e.text = "Metà luce dopo " + aboutHours(half, sep) + ", spenta dopo più di " + figures::number(maxHoursTold, sep) +
                  " ore";
     } else if (*e.outHours > half && aboutHours(*e.outHours, sep) != aboutHours(half, sep)) {
         e.text = "Metà luce dopo " + aboutHours(half, sep) + (emptied ? ", batteria scarica dopo " : ", spenta dopo ") +
@@ -691,7 +698,7 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
     now.load = scene.at(now.v);
     now.light = 1;
     if (!(now.load.amps > 0)) {
-        verdict.text = "Con la batteria carica, " + rounded(now.v, 3, sep) +
+        verdict.text = "Con la batteria carica, " + figures::number(now.v, sep) +
                        " V, la scena non assorbe corrente: le ore di luce non si stimano.";
         return;
     }

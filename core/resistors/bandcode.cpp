@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "core/planner/plan.h"
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_result.h"
+#include "core/shared/plan_text.h"
 #include "core/shared/numtext.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <tuple>
 
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 #include "core/resistors/bandcode.h"
 #include "core/resistors/eseries.h"
 #include "core/shared/numtext.h"

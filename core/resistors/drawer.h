@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 
 // A resistance as typed: "4,7k", "4.7k", "4k7", "470R", "R47", "1M", "1M5",
 // "220 Ohm", "4,7 kΩ"; from leastSoldOhms to mostSoldOhms. An m is mega: nobody

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 #include "core/resistors/bandcode.h"
 
 namespace {

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/table/colourcode.h"
-#include "core/shared/module1.h"
 #include "core/calculator/notice.h"
-#include "core/shared/numtext.h"
-#include "core/planner/plan.h"
 #include "core/calculator/series.h"
+#include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/table/colourcode.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -90,7 +92,7 @@ TEST(Plan, SceneOn12Volts)
     // 162 mA with a 20 % margin needs 202 mA: the smallest common rating is 500 mA.
     EXPECT_TRUE(r.verdict.ok);
     EXPECT_EQ(r.verdict.neededRatingMa, 500);
-    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).");
+    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).");
 }
 
 TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
@@ -199,7 +201,7 @@ TEST(Plan, BatteryHoursShortAndUnknown)
          Chemistry::Lead},
         {"at the limit", "1e9", "Più di 100000 ore di luce."},
         {"beyond the limit", "1e12", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.",
-         {"Capacità: «1e12» supera il limite di 1000000000 mAh: non se ne tiene conto."}},
+         {"Capacità: «1e12» supera il limite di 1 miliardo di mAh: non se ne tiene conto."}},
         {"no capacity", "", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
         {"capacity of zero", "0", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
     };
@@ -232,21 +234,21 @@ TEST(Plan, AdapterRating)
          "L'alimentatore basta: il carico è 162 mA, il 65 % della corrente nominale (250 mA)."},
         {"within the rating but not the margin", "200", false, 500,
          "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (200 mA). Serve un "
-         "alimentatore da almeno 500 mA."},
+         "alimentatore da 500 mA, il più piccolo comune."},
         {"large", "2000", true, 0, "L'alimentatore basta: il carico è 162 mA, l'8 % della corrente nominale (2 A)."},
         {"not typed", "", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %)."},
         {"not a number", "tanto", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).",
          {"Corrente nominale: «tanto» non comincia con un numero e vale 0."}},
         {"a decimal comma", "1000,5", true, 0,
          "L'alimentatore basta: il carico è 162 mA, il 16 % della corrente nominale (1 A)."},
         {"a rating of almost nothing", "1e-300", false, 500,
-         "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (1E-300 mA). Serve un "
-         "alimentatore da almeno 500 mA."},
+         "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (meno di 0,0001 µA). Serve un "
+         "alimentatore da 500 mA, il più piccolo comune."},
         {"beyond the file's limit", "1e12", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
-         {"Corrente nominale: «1e12» supera il limite di 1000000000 mA: non se ne tiene conto."}},
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).",
+         {"Corrente nominale: «1e12» supera il limite di 1 miliardo di mA: non se ne tiene conto."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,9 +19,11 @@
 #include <QTimer>
 #include <QUndoStack>
 
-#include "testsupport/toplevel.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "tests/ui/plannerfit.h"
+#include "testsupport/toplevel.h"
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/plancommands.h"

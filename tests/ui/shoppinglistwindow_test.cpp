@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "testsupport/toplevel.h"
 #include "ui/planner/shoppinglistwindow.h"

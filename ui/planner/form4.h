@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 #include "ui/planner/plandocument.h"
 #include "ui/planner/planfile.h"
 
@@ -70,8 +71,6 @@ public:
 
     // The group whose details show below the table, -1 for none.
     int selectedGroup() const;
-    // The empty place beside the selected group's notices where its wiring
-    // schematic goes; it has a QVBoxLayout of its own.
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,10 +15,11 @@
 #include <QShortcut>
 #include <QTableWidget>
 
-#include "ui/shared/controls.h"
+#include "core/planner/plan_list.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
+#include "ui/shared/controls.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ void ShoppingListWindow::print()
     if (!document_)
         return;
     if (const auto printed = printPlanAsked(this, QStringLiteral("Lista della spesa"), document_->plan(),
-                                            document_->result(), list_, document_->decimalSeparator()))
+                                            document_->result(), list_, document_->decimalSeparator(),
+                                            pageLabel(document_->filePath())))
         report(*printed ? QStringLiteral("Progetto mandato in stampa.") : QStringLiteral("La stampa non è riuscita."));
 }
 
@@ -171,6 +173,7 @@ void ShoppingListWindow::savePdf()
     if (path.isEmpty() || !document_)
         return;
     const QString error =
-        savePlanPdf(path, document_->plan(), document_->result(), list_, document_->decimalSeparator());
+        savePlanPdf(path, document_->plan(), document_->result(), list_, document_->decimalSeparator(),
+                    pageLabel(document_->filePath()));
     report(error.isEmpty() ? QStringLiteral("PDF salvato in «%1».").arg(QFileInfo(path).fileName()) : error);
 }

@@ -1,9 +1,10 @@
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 
 namespace plantext {
@@ -106,18 +107,18 @@ std::string rounded(double x, int digits, std::string_view decimalSeparator)
 
 std::string current(double amperes, std::string_view decimalSeparator)
 {
-    if (std::fabs(amperes) < 1)
-        return rounded(amperes * 1000, 3, decimalSeparator) + " mA";
-    return rounded(amperes, 3, decimalSeparator) + " A";
+    return figures::amperes(amperes, decimalSeparator);
 }
 
-std::string watts(double w, std::string_view decimalSeparator) { return rounded(w, 3, decimalSeparator) + " W"; }
+std::string watts(double w, std::string_view decimalSeparator) { return figures::watts(w, decimalSeparator); }
 
-std::string volts(double v, std::string_view decimalSeparator) { return displayText(v, decimalSeparator) + " V"; }
+std::string volts(double v, std::string_view decimalSeparator) { return figures::volts(v, decimalSeparator); }
 
 std::string percent(double share, std::string_view article)
 {
-    const std::string digits = std::to_string(std::llround(share * 100));
+    // Whole percentages; the figures' rule writes the absurd ones in words.
+    const double whole = std::round(share * 100);
+    const std::string digits = std::fabs(whole) < 1e6 ? std::to_string(std::llround(whole)) : figures::number(whole, ",");
     const bool del = article == "del ";
     std::string a(article);
     if (digits[0] == '8' || digits == "1" || digits == "11")
