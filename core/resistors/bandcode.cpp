@@ -5,6 +5,7 @@
 
 #include "core/planner/plan_result.h"
 #include "core/shared/plan_text.h"
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 
 namespace {
@@ -95,14 +96,7 @@ BandColour bandPaint(Band band)
 
 std::string ohmsText(double ohms, std::string_view sep) { return resistorText(ohms, sep); }
 
-std::string ohmsRounded(double ohms, std::string_view sep)
-{
-    if (ohms >= 1e6)
-        return plantext::rounded(ohms / 1e6, 3, sep) + " MOhm";
-    if (ohms >= 1e3)
-        return plantext::rounded(ohms / 1e3, 3, sep) + " kOhm";
-    return plantext::rounded(ohms, 3, sep) + " Ohm";
-}
+std::string ohmsRounded(double ohms, std::string_view sep) { return figures::ohms(ohms, sep); }
 
 BandParse readBands(std::span<const Band> bands, std::string_view sep)
 {

@@ -10,6 +10,7 @@
 #include "core/shared/plan_text.h"
 #include "core/resistors/bandcode.h"
 #include "core/resistors/eseries.h"
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 
 namespace {
@@ -431,9 +432,9 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
     pick.text = "dal cassetto: " + pairText(pick.wiring, pick.first, pick.second, sep);
     const std::string range = pick.currentLow == pick.currentHigh
                                   ? std::string()
-                                  : " (" + plantext::rounded(pick.currentLow * 1000, 3, sep) + "–" +
-                                        plantext::rounded(pick.currentHigh * 1000, 3, sep) + " mA)";
-    pick.detail = plantext::current(pick.current, sep) + range + ", " + pick.firstRating +
+                                  : " (" + figures::number(pick.currentLow * 1000, sep) + "–" +
+                                        figures::milliamperes(pick.currentHigh * 1000, sep) + ")";
+    pick.detail = figures::amperes(pick.current, sep) + range + ", " + pick.firstRating +
                   (pick.wiring == DrawerWiring::Single ? "" : " ciascuna");
     for (const auto& [ohms, n] : pick.missing)
         pick.detail += "; mancano " + std::to_string(n) + " × " + ohmsText(ohms, sep);

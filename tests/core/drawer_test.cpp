@@ -189,6 +189,7 @@ TEST(ChooseFromDrawer, CountsAreTakenAndLacking)
     EXPECT_EQ(c.pick->text, "dal cassetto: 2 × 68 Ohm in serie");
     ASSERT_EQ(c.pick->missing.size(), 1u);
     EXPECT_EQ(c.pick->missing[0], (std::pair<double, int>{68, 1}));
+    EXPECT_EQ(c.pick->detail, "17,6 mA (13,2–22,1 mA), 1/4 W ciascuna; mancano 1 × 68 Ohm");
     EXPECT_EQ(stock[0].count, 0);
     EXPECT_EQ(stock[1].count, 5);
     // The next string finds them used.
