@@ -429,7 +429,8 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
         if (taken < n)
             pick.missing.emplace_back(stock[i].ohms, n - taken);
     }
-    pick.text = "dal cassetto: " + pairText(pick.wiring, pick.first, pick.second, sep);
+    pick.parts = pairText(pick.wiring, pick.first, pick.second, sep);
+    pick.text = "dal cassetto: " + pick.parts;
     const std::string range = pick.currentLow == pick.currentHigh
                                   ? std::string()
                                   : " (" + figures::number(pick.currentLow * 1000, sep) + "–" +
@@ -454,6 +455,26 @@ std::vector<std::vector<DrawerChoice>> chooseForPlan(const Plan& plan, const Pla
             out[i].push_back(chooseFromDrawer(drawerNeed(s), stock, sep));
     }
     return out;
+}
+
+std::string drawerCellText(std::span<const DrawerChoice> kinds)
+{
+    std::string out;
+    bool any = false;
+    for (const DrawerChoice& c : kinds) {
+        any = any || c.pick.has_value();
+        out += (out.empty() ? "" : " / ") + (c.pick ? c.pick->parts : std::string("—"));
+    }
+    return any ? "dal cassetto: " + out : std::string();
+}
+
+std::string drawerSentence(const DrawerChoice& choice, const StringResult& string, std::string_view sep)
+{
+    if (!choice.pick)
+        return "Dal cassetto no: " + choice.why + "; si compra " + resistorText(string.chosen, sep) + ".";
+    std::string text = choice.pick->text + ", " + choice.pick->detail + ".";
+    text[0] = 'D';
+    return text;
 }
 
 namespace {

@@ -115,6 +115,7 @@ struct DrawerPick {
     // Pieces to buy because the drawer has fewer than the strings need,
     // fewer than the strings' own resistors: value and count.
     std::vector<std::pair<double, int>> missing;
+    std::string parts;   // "2 × 68 Ohm in serie"
     std::string text;    // "dal cassetto: 2 × 68 Ohm in serie"
     std::string detail;  // "20,4 mA (19,2–21,6 mA), 1/4 W ciascuna"
 };
@@ -137,6 +138,18 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
 std::vector<std::vector<DrawerChoice>> chooseForPlan(const Plan& plan, const PlanResult& result,
                                                      std::span<const DrawerEntry> drawer,
                                                      std::string_view decimalSeparator);
+
+// What the planner says of one group's strings beside the E12 value to
+// buy: the picks kind by kind, joined with " / " as the kinds' choices are
+// ("dal cassetto: 2 × 68 Ohm in serie / 330 Ohm", "—" for a kind that buys);
+// "" when nothing owned will do for any.
+std::string drawerCellText(std::span<const DrawerChoice> kinds);
+
+// One sentence for one kind of string, for the details and the page:
+// "Dal cassetto: 2 × 68 Ohm in serie, 17,6 mA (13,2–22,1 mA), 1/4 W
+// ciascuna." or "Dal cassetto no: nel cassetto niente fra 109 Ohm e
+// 171 Ohm, né da solo né in coppia; si compra 120 Ohm."
+std::string drawerSentence(const DrawerChoice& choice, const StringResult& string, std::string_view decimalSeparator);
 
 // The shopping list with what the drawer gives left out: a string whose
 // resistor comes from the drawer buys none, or only the pieces the drawer
