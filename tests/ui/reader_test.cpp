@@ -220,6 +220,8 @@ TEST_F(DrawerWindowTest, EditsAreKeptInTheSettings)
     storeDrawer(*programSettings(), {"4k7 x 3", "", "220 Ohm"});
     EXPECT_EQ(storedDrawer(*programSettings()), (QStringList{"4k7 x 3", "220 Ohm"})) << "blank lines are not kept";
     QPointer<DrawerWindow> window = new DrawerWindow;
+    int told = 0;
+    const auto connection = QObject::connect(&drawerChanges(), &DrawerChanges::changed, [&] { ++told; });
     auto* edit = window->findChild<QPlainTextEdit*>("txtValori");
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->toPlainText(), "4k7 x 3\n220 Ohm");
@@ -227,6 +229,12 @@ TEST_F(DrawerWindowTest, EditsAreKeptInTheSettings)
     edit->setPlainText("4k7 x 3\nboh\n2 × 68 Ohm");
     EXPECT_EQ(storedDrawer(*programSettings()), (QStringList{"4k7 x 3", "boh", "2 × 68 Ohm"})) << "as typed";
     EXPECT_EQ(window->findChild<QLabel*>("lblRiepilogo")->text(), "2 valori, 5 pezzi. Non letti: «boh».");
+    EXPECT_GE(told, 1);
+    QObject::disconnect(connection);
+    const auto entries = drawerEntries(*programSettings());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].ohms, 68);
+    EXPECT_EQ(entries[0].count, 2);
     closeAndDiscard(window);
 }
 

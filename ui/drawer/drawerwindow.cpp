@@ -48,6 +48,18 @@ void storeDrawer(QSettings& settings, const QStringList& lines)
         settings.remove(QString::fromLatin1(drawerSettingsKey));
     else
         settings.setValue(QString::fromLatin1(drawerSettingsKey), kept);
+    emit drawerChanges().changed();
+}
+
+std::vector<DrawerEntry> drawerEntries(const QSettings& settings)
+{
+    return readDrawer(toStd(storedDrawer(settings))).entries;
+}
+
+DrawerChanges& drawerChanges()
+{
+    static DrawerChanges changes;
+    return changes;
 }
 
 DrawerWindow::DrawerWindow(QWidget* parent) : QWidget(parent, Qt::Window)

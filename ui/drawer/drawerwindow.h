@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
+
+#include "core/resistors/drawer.h"
 
 class QComboBox;
 class QLabel;
@@ -21,7 +25,19 @@ class QSettings;
 inline constexpr const char* drawerSettingsKey = "cassetto/valori";
 
 QStringList storedDrawer(const QSettings& settings);
+// Also tells drawerChanges().
 void storeDrawer(QSettings& settings, const QStringList& lines);
+// The stored lines as one entry per value, for a plan's choice.
+std::vector<DrawerEntry> drawerEntries(const QSettings& settings);
+
+// Says when the drawer was stored anew, so that a planner shows choices
+// from what the user owns now.
+class DrawerChanges : public QObject {
+    Q_OBJECT
+signals:
+    void changed();
+};
+DrawerChanges& drawerChanges();
 
 class DrawerWindow : public QWidget {
     Q_OBJECT
