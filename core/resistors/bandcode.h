@@ -62,6 +62,15 @@ struct BandParse {
 };
 BandParse readBands(std::span<const Band> bands, std::string_view decimalSeparator);
 
+// What the band at `position` (from 0) of a code of `count` bands says:
+// "prima cifra", "moltiplicatore", "tolleranza", "coefficiente di
+// temperatura"; empty outside the code.
+std::string_view bandRole(int count, int position);
+
+// A reading in one line, "4,7 kOhm ± 5 %, serie E6" (with ", 100 ppm/K" for
+// six bands, "non standard" without a series), or why there is none.
+std::string readingLine(const BandParse& parse);
+
 // A reading that a confused colour would give: the band it changes, counted
 // from 1, and its colour then.
 struct Maybe {
@@ -94,10 +103,20 @@ std::span<const Band> confusedWith(Band band);
 std::optional<std::vector<Band>> fourBandCode(double ohms);
 std::optional<std::vector<Band>> fiveBandCode(double ohms);
 
+// A typed value's codes, and each in words or why there is none.
+struct ValueCodes {
+    std::optional<std::vector<Band>> four;
+    std::optional<std::vector<Band>> five;
+    std::string fourText;  // "giallo, viola, rosso, oro"
+    std::string fiveText;
+};
+ValueCodes codesFor(double ohms);
+
 // "giallo, viola, rosso, oro".
 std::string bandsText(std::span<const Band> bands);
 
-// A value as the resistor is bought, "4,7 kOhm", "0,47 Ohm", "1 MOhm".
+// A value as the resistor is bought, "4,7 kOhm", "0,47 Ohm", "1 MOhm": the
+// planner's resistorText, so that a value reads alike in every window.
 std::string ohmsText(double ohms, std::string_view decimalSeparator);
 
 // The same to three significant digits, for a value worked out.

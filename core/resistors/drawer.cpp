@@ -11,6 +11,7 @@
 #include "core/shared/plan_text.h"
 #include "core/resistors/bandcode.h"
 #include "core/resistors/eseries.h"
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 
 namespace {
@@ -96,13 +97,16 @@ std::optional<double> readResistance(std::string_view text)
     return ohms;
 }
 
+std::string resistanceHint(std::string_view text)
+{
+    return plantext::quoted(plantext::trimmed(text)) +
+           " non è un valore: si scrive per esempio 4,7k, 4k7, 470R, 1M o 220 Ohm.";
+}
+
 EntryParse readDrawerEntry(std::string_view text)
 {
     const std::string s = replaced(std::string(plantext::trimmed(text)), "\xc3\x97", "x");  // ×
-    const auto valueWhy = [&](std::string_view v) {
-        return "«" + std::string(plantext::trimmed(v)) +
-               "» non è un valore: si scrive per esempio 4,7k, 4k7, 470R, 1M o 220 Ohm.";
-    };
+    const auto valueWhy = [](std::string_view v) { return resistanceHint(v); };
     const auto countOf = [](std::string_view c) -> std::optional<int> {
         std::string t = plantext::lowerAscii(withoutBlanks(c));
         if (!t.empty() && t.back() == ')')
@@ -187,6 +191,32 @@ DrawerRead readDrawer(std::span<const std::string> texts)
             addEntry(out.entries, *p.entry);
         else if (!plantext::isBlank(t))
             out.unreadable.push_back(t);
+    }
+    return out;
+}
+
+std::string drawerSummary(const DrawerRead& drawer)
+{
+    std::string out;
+    if (drawer.entries.empty()) {
+        out = "Il cassetto è vuoto.";
+    } else {
+        out = plantext::counted(static_cast<long long>(drawer.entries.size()), "valore", "valori");
+        long long pieces = 0;
+        bool counted = true;
+        for (const auto& e : drawer.entries) {
+            counted = counted && e.count.has_value();
+            pieces += e.count.value_or(0);
+        }
+        if (counted)
+            out += ", " + plantext::counted(pieces, "pezzo", "pezzi");
+        out += ".";
+    }
+    if (!drawer.unreadable.empty()) {
+        out += " Non letti:";
+        for (std::size_t i = 0; i < drawer.unreadable.size(); ++i)
+            out += (i ? ", " : " ") + plantext::quoted(drawer.unreadable[i]);
+        out += ".";
     }
     return out;
 }
@@ -400,12 +430,13 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
         if (taken < n)
             pick.missing.emplace_back(stock[i].ohms, n - taken);
     }
-    pick.text = "dal cassetto: " + pairText(pick.wiring, pick.first, pick.second, sep);
+    pick.parts = pairText(pick.wiring, pick.first, pick.second, sep);
+    pick.text = "dal cassetto: " + pick.parts;
     const std::string range = pick.currentLow == pick.currentHigh
                                   ? std::string()
                                   : " (" + figures::number(pick.currentLow * 1000, sep) + "–" +
-                                        figures::number(pick.currentHigh * 1000, sep) + " mA)";
-    pick.detail = plantext::current(pick.current, sep) + range + ", " + pick.firstRating +
+                                        figures::milliamperes(pick.currentHigh * 1000, sep) + ")";
+    pick.detail = figures::amperes(pick.current, sep) + range + ", " + pick.firstRating +
                   (pick.wiring == DrawerWiring::Single ? "" : " ciascuna");
     for (const auto& [ohms, n] : pick.missing)
         pick.detail += "; mancano " + std::to_string(n) + " × " + ohmsText(ohms, sep);
@@ -425,6 +456,26 @@ std::vector<std::vector<DrawerChoice>> chooseForPlan(const Plan& plan, const Pla
             out[i].push_back(chooseFromDrawer(drawerNeed(s), stock, sep));
     }
     return out;
+}
+
+std::string drawerCellText(std::span<const DrawerChoice> kinds)
+{
+    std::string out;
+    bool any = false;
+    for (const DrawerChoice& c : kinds) {
+        any = any || c.pick.has_value();
+        out += (out.empty() ? "" : " / ") + (c.pick ? c.pick->parts : std::string("—"));
+    }
+    return any ? "dal cassetto: " + out : std::string();
+}
+
+std::string drawerSentence(const DrawerChoice& choice, const StringResult& string, std::string_view sep)
+{
+    if (!choice.pick)
+        return "Dal cassetto no: " + choice.why + "; si compra " + resistorText(string.chosen, sep) + ".";
+    std::string text = choice.pick->text + ", " + choice.pick->detail + ".";
+    text[0] = 'D';
+    return text;
 }
 
 namespace {

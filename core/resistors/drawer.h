@@ -26,6 +26,9 @@
 // "220 Ohm", "4,7 kΩ"; from leastSoldOhms to mostSoldOhms. An m is mega: nobody
 // keeps milliohms in a drawer.
 std::optional<double> readResistance(std::string_view text);
+// What to say of a text that is no resistance: "«4,7,1» non è un valore: si
+// scrive per esempio 4,7k, 4k7, 470R, 1M o 220 Ohm."
+std::string resistanceHint(std::string_view text);
 
 struct DrawerEntry {
     double ohms = 0;
@@ -51,6 +54,10 @@ struct DrawerRead {
     std::vector<std::string> unreadable;
 };
 DrawerRead readDrawer(std::span<const std::string> texts);
+
+// "30 valori, 600 pezzi"; "61 valori" when some have no count; "Il
+// cassetto è vuoto."; then the lines not read: "Non letti: «boh».".
+std::string drawerSummary(const DrawerRead& drawer);
 
 // The entries merged into those already there, by the same rule.
 std::vector<DrawerEntry> mergeEntries(std::span<const DrawerEntry> into, std::span<const DrawerEntry> added);
@@ -108,6 +115,7 @@ struct DrawerPick {
     // Pieces to buy because the drawer has fewer than the strings need,
     // fewer than the strings' own resistors: value and count.
     std::vector<std::pair<double, int>> missing;
+    std::string parts;   // "2 × 68 Ohm in serie"
     std::string text;    // "dal cassetto: 2 × 68 Ohm in serie"
     std::string detail;  // "20,4 mA (19,2–21,6 mA), 1/4 W ciascuna"
 };
@@ -130,6 +138,18 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
 std::vector<std::vector<DrawerChoice>> chooseForPlan(const Plan& plan, const PlanResult& result,
                                                      std::span<const DrawerEntry> drawer,
                                                      std::string_view decimalSeparator);
+
+// What the planner says of one group's strings beside the E12 value to
+// buy: the picks kind by kind, joined with " / " as the kinds' choices are
+// ("dal cassetto: 2 × 68 Ohm in serie / 330 Ohm", "—" for a kind that buys);
+// "" when nothing owned will do for any.
+std::string drawerCellText(std::span<const DrawerChoice> kinds);
+
+// One sentence for one kind of string, for the details and the page:
+// "Dal cassetto: 2 × 68 Ohm in serie, 17,6 mA (13,2–22,1 mA), 1/4 W
+// ciascuna." or "Dal cassetto no: nel cassetto niente fra 109 Ohm e
+// 171 Ohm, né da solo né in coppia; si compra 120 Ohm."
+std::string drawerSentence(const DrawerChoice& choice, const StringResult& string, std::string_view decimalSeparator);
 
 // The shopping list with what the drawer gives left out: a string whose
 // resistor comes from the drawer buys none, or only the pieces the drawer

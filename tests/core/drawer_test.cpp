@@ -189,6 +189,7 @@ TEST(ChooseFromDrawer, CountsAreTakenAndLacking)
     EXPECT_EQ(c.pick->text, "dal cassetto: 2 × 68 Ohm in serie");
     ASSERT_EQ(c.pick->missing.size(), 1u);
     EXPECT_EQ(c.pick->missing[0], (std::pair<double, int>{68, 1}));
+    EXPECT_EQ(c.pick->detail, "17,6 mA (13,2–22,1 mA), 1/4 W ciascuna; mancano 1 × 68 Ohm");
     EXPECT_EQ(stock[0].count, 0);
     EXPECT_EQ(stock[1].count, 5);
     // The next string finds them used.
@@ -268,6 +269,21 @@ TEST(DrawerForAPlan, TheListBuysOnlyWhatIsMissing)
         EXPECT_EQ(afterResistors(list.text).substr(0, afterResistors(list.text).find("Totale")),
                   afterResistors(plain).substr(0, afterResistors(plain).find("Totale")));
     }
+}
+
+TEST(DrawerForAPlan, WhatThePlannerSays)
+{
+    const Plan plan = exampleScene("12");
+    const PlanResult result = computePlan(plan, ",");
+    const std::vector<DrawerEntry> drawer = {{68, 3}, {330, 2}};
+    const auto choices = chooseForPlan(plan, result, drawer, ",");
+    EXPECT_EQ(drawerCellText(choices[0]), "dal cassetto: 2 × 68 Ohm in serie / 330 Ohm");
+    EXPECT_EQ(drawerCellText(choices[2]), "") << "the star has used the 68 Ohm";
+    EXPECT_EQ(drawerSentence(choices[0][0], result.groups[0].kinds[0], ","),
+              "Dal cassetto: 2 × 68 Ohm in serie, 17,6 mA (13,2–22,1 mA), 1/4 W ciascuna.");
+    EXPECT_EQ(drawerCellText(choices[3]), "") << "nothing owned will do for the fire";
+    EXPECT_EQ(drawerSentence(choices[3][0], result.groups[3].kinds[0], ","),
+              "Dal cassetto no: i valori adatti del cassetto scalderebbero oltre 1/4 W; si compra 390 Ohm.");
 }
 
 }  // namespace
