@@ -189,11 +189,14 @@ void PlanDocument::editSupply(const Supply& supply, const QString& what)
         undo_->push(new SupplyCommand(this, plan_.supply, supply, what));
 }
 
-void PlanDocument::addGroup(int row, const Group& group)
+void PlanDocument::addGroup(int row, const Group& group, const QString& what)
 {
     if (plan_.groups.size() >= maxGroups)
         return;
-    undo_->push(new GroupCommand(this, GroupCommand::Add, std::clamp(row, 0, int(plan_.groups.size())), group));
+    auto* step = new GroupCommand(this, GroupCommand::Add, std::clamp(row, 0, int(plan_.groups.size())), group);
+    if (!what.isEmpty())
+        step->setText(what);
+    undo_->push(step);
 }
 
 void PlanDocument::removeGroup(int row)
@@ -240,21 +243,21 @@ void PlanDocument::applySupply(const Supply& supply)
 
 void PlanDocument::applyInsert(int row, const Group& group)
 {
-    emit aboutToChange(Part::Groups);
+    emit groupAboutToBeInserted(row);
     plan_.groups.insert(plan_.groups.begin() + row, group);
     recompute(Part::Groups, row);
 }
 
 void PlanDocument::applyRemove(int row)
 {
-    emit aboutToChange(Part::Groups);
+    emit groupAboutToBeRemoved(row);
     plan_.groups.erase(plan_.groups.begin() + row);
     recompute(Part::Groups, row);
 }
 
 void PlanDocument::applyMove(int from, int to)
 {
-    emit aboutToChange(Part::Groups);
+    emit groupAboutToBeMoved(from, to);
     Group moved = std::move(plan_.groups[std::size_t(from)]);
     plan_.groups.erase(plan_.groups.begin() + from);
     plan_.groups.insert(plan_.groups.begin() + to, std::move(moved));
