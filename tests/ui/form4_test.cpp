@@ -771,6 +771,11 @@ TEST_F(Form4Test, FitsTheSmallScreenWithEveryGroupsInputsResultsAndFirstNotice)
     expectThePlannerFitsItsScreen();
 }
 
+TEST_F(Form4Test, TheTableKeepsTenRowsOfElevenGroupsOnTheSmallScreen)
+{
+    expectTheTableKeepsTheWindow(10);
+}
+
 // Tipo lists the core's kinds in their order and Pile its chemistries: an
 // entry chosen gives the plan its kind in one step, a plan of a kind shows
 // that entry, and each kind shows its own cells: the rating when it has

@@ -1,21 +1,22 @@
 #include "ui/planner/controllerpanel.h"
 
-#include <QShowEvent>
-
 ControllerPanel::ControllerPanel(PlanDocument* document, QWidget* parent) : ControllerView(parent), document_(document)
 {
     setObjectName("grdControllore");
+    setFocusPolicy(Qt::NoFocus);
     connect(document_, &PlanDocument::changed, this, [this] {
         stale_ = true;
-        if (isVisible())
+        if (inSight_)
             refresh();
     });
 }
 
-void ControllerPanel::showEvent(QShowEvent* event)
+void ControllerPanel::setInSight(bool inSight)
 {
-    ControllerView::showEvent(event);
-    if (stale_)
+    inSight_ = inSight;
+    // Tab does not stop at a table out of sight.
+    setFocusPolicy(inSight ? Qt::StrongFocus : Qt::NoFocus);
+    if (inSight_ && stale_)
         refresh();
 }
 

@@ -74,8 +74,9 @@ DetailPanel::DetailPanel(PlanDocument* document, QWidget* parent) : QWidget(pare
     form->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     form->setFocusPolicy(Qt::NoFocus);  // its boxes take the focus
     // Its widest line, the limit's list, and room for a scroll bar it may need.
-    form->setMinimumWidth(frmParte->sizeHint().width() + form->verticalScrollBar()->sizeHint().width() +
-                          fontMetrics().averageCharWidth() * 2);
+    // Fixed, so that a kind's boxes never move the form's others.
+    form->setFixedWidth(frmParte->sizeHint().width() + form->verticalScrollBar()->sizeHint().width() +
+                        fontMetrics().averageCharWidth() * 2);
     row->addWidget(form, 0);
 
     // A group of many strings is drawn short, but a long string may still be

@@ -354,8 +354,6 @@ void Form4::createDocks()
     splitDockWidget(group, totals, Qt::Horizontal);
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
-    group->raise();
-    totals->raise();
     resizeDocks({group, totals}, {3, 2}, Qt::Horizontal);
     // Finestra shows a closed panel again and brings one behind another forward.
     for (QDockWidget* dock : docks_)
@@ -364,6 +362,7 @@ void Form4::createDocks()
                 dock->raise();
         });
     docks_[3]->toggleViewAction()->setObjectName("actControllore");
+    connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
 }
 
 void Form4::createMenus()
@@ -447,12 +446,12 @@ void Form4::createToolBar()
 }
 
 // Reading order: the supply, the group commands, the table, the selected
-// group's form, the controller's table, then the totals. The menus and the
-// tool bar are reached with their keys.
+// group's form, then the totals, and the controller's table when it is in
+// sight. The menus and the tool bar are reached with their keys.
 void Form4::chainTabOrder()
 {
     QList<QWidget*> chain = supply_->tabChain();
-    chain << groups_->tabChain() << detail_->tabChain() << controller_ << totals_->tabChain();
+    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain() << controller_;
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -460,8 +459,14 @@ void Form4::chainTabOrder()
 void Form4::restoreArrangement()
 {
     const QByteArray state = programSettings()->value(QLatin1String(arrangementKey)).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state, arrangementVersion);
+    if (!state.isEmpty() && restoreState(state, arrangementVersion))
+        return;
+    // The tabs exist once the window is laid out: the group and the totals
+    // in front then.
+    QMetaObject::invokeMethod(this, [this] {
+        docks_[0]->raise();
+        docks_[1]->raise();
+    }, Qt::QueuedConnection);
 }
 
 void Form4::saveArrangement() const

@@ -109,7 +109,7 @@ void GroupsPanel::createTable()
     connect(grdGruppi->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
                 if (now.row() != before.row() || now.isValid() != before.isValid())
-                    emit groupChosen(selectedGroup());
+                    tellChosen();
             });
 }
 
@@ -126,9 +126,14 @@ bool GroupsPanel::eventFilter(QObject* watched, QEvent* event)
             pressedCurrent_ = at.isValid() && at == grdGruppi->currentIndex() && !editing ? QPersistentModelIndex(at)
                                                                                           : QPersistentModelIndex();
         } else if (pressedCurrent_.isValid() && at == pressedCurrent_) {
-            pressedCurrent_ = QPersistentModelIndex();
+            // Once the view has had its release: before, the editor would
+            // close again as the release ends the click.
+            const QPersistentModelIndex cell = std::exchange(pressedCurrent_, QPersistentModelIndex());
             if (!editing && (at.flags() & Qt::ItemIsEditable))
-                grdGruppi->edit(at);
+                QMetaObject::invokeMethod(grdGruppi, [table = grdGruppi, cell] {
+                    if (cell.isValid() && table->currentIndex() == cell && !table->indexWidget(cell))
+                        table->edit(cell);
+                }, Qt::QueuedConnection);
         }
     }
     return CaptionFrame::eventFilter(watched, event);
@@ -185,6 +190,14 @@ void GroupsPanel::documentChanged(PlanDocument::Part part, int row)
         fitColumns();
     else
         widenToValues(0, rows - 1);
+    if (selectedGroup() != chosenRow_)
+        tellChosen();
+}
+
+void GroupsPanel::tellChosen()
+{
+    chosenRow_ = selectedGroup();
+    emit groupChosen(chosenRow_);
 }
 
 // Each fitted column as wide as its widest cell in sight, up to a width

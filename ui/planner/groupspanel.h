@@ -57,6 +57,7 @@ private:
     // Widens the columns that show every value whole, for these rows.
     void widenToValues(int first, int last);
     void showSpan(int row);
+    void tellChosen();
 
     PlanDocument* document_;
     PlanModel* model_ = nullptr;
@@ -65,4 +66,7 @@ private:
     // The cell under a press that was current already: its release edits it
     // at once, so that the keys typed next go into it.
     QPersistentModelIndex pressedCurrent_;
+    // The row last told by groupChosen: rows that came or went above it
+    // give the same group another row.
+    int chosenRow_ = -1;
 };
