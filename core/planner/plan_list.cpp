@@ -140,7 +140,7 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
     const std::string v = volts(rated, sep);
     switch (group.kind) {
     case GroupKind::Strip: {
-        const double segment = readPlanNumber(group.segmentCm);
+        const double segment = readCentimetres(group.segmentCm).centimetres;
         const std::string detail = isBlank(group.wattsPerMetre)
                                        ? displayText(readPlanNumber(group.currentMa), sep) + " mA per segmento"
                                        : displayText(readPlanNumber(group.wattsPerMetre), sep) + " W/m";

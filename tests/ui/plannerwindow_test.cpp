@@ -24,6 +24,7 @@
 #include "tests/ui/plannerfit.h"
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/form4.h"
+#include "ui/planner/groupdelegate.h"
 #include "ui/planner/planmodel.h"
 #include "ui/planner/recentplans.h"
 
@@ -342,6 +343,75 @@ TEST_F(Window, TheStatusBarSpeaksOfThePlanOnScreen)
     ASSERT_TRUE(find<QLabel>("lblEsito")->text().startsWith("Progetto salvato"));
     ASSERT_TRUE(form->openFile(second));
     EXPECT_FALSE(find<QLabel>("lblEsito")->text().contains("salvato")) << find<QLabel>("lblEsito")->text().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A group made a flickering LED starts from its usual 5,5 V, in the same
+// step; its box's step is named as its label; a supply preset is written
+// with the comma the planner reads.
+TEST(PlannerDocument, AFlickeringLedStartsFromItsUsualVoltageAndItsStepIsNamedAsItsBox)
+{
+    PlanDocument document(QStringLiteral(","));
+    document.reset(exampleScene("12"));
+    document.editText(PlanField::GroupKindName, 0, QStringLiteral("LED tremolante o lampeggiante"));
+    EXPECT_EQ(document.plan().groups[0].kind, GroupKind::Flicker);
+    EXPECT_EQ(document.plan().groups[0].ratedVoltage, "5,5");
+    EXPECT_EQ(document.undoStack()->count(), 1) << "one step";
+    document.editText(PlanField::GroupRatedVoltage, 0, QStringLiteral("5"));
+    EXPECT_EQ(document.undoStack()->undoText(), "Tensione massima");
+    document.undoStack()->undo();
+    document.undoStack()->undo();
+    EXPECT_EQ(document.plan(), exampleScene("12"));
+    EXPECT_EQ(writtenWith("4.5", QStringLiteral(",")), "4,5");
+    EXPECT_EQ(writtenWith("4.5", QStringLiteral(".")), "4.5");
+}
+
+}  // namespace
+
+namespace {
+
+// The resistor to buy, its bands and its class are never cut, also for a
+// row added and edited after the plan was opened: their columns widen.
+TEST_F(Window, TheResistorsColumnsShowEveryValueWhole)
+{
+    open(exampleScene("12"));
+    find<QPushButton>("cmdAggiungi")->click();
+    const int row = table()->currentIndex().row();
+    QAbstractItemModel* model = table()->model();
+    // Two strings of different length, the second safe-valued: the widest texts.
+    model->setData(model->index(row, PlanModel::NumeroLed), "7");
+    model->setData(model->index(row, PlanModel::LedPerStringa), "3");
+    model->setData(model->index(row, PlanModel::Corrente), "17");
+    settle();
+    for (int column : {int(PlanModel::DaUsare), int(PlanModel::Bande), int(PlanModel::Classe), int(PlanModel::Colore)})
+        for (int r = 0; r < model->rowCount(); ++r) {
+            SCOPED_TRACE(PlanModel::columnTitle(column).toStdString() + ", row " + std::to_string(r));
+            const QModelIndex cell = model->index(r, column);
+            EXPECT_GE(table()->columnWidth(column), GroupDelegate::wholeWidth(cell, *table()))
+                << cell.data().toString().toStdString();
+        }
+    EXPECT_EQ(form->result().groups[std::size_t(row)].kinds.size(), 2u) << "two resistors in the row";
+}
+
+// Each computed column edits nothing, and says so rather than naming a field.
+TEST(PlannerColumns, OnlyTheInputColumnsEditAField)
+{
+    PlanDocument document(QStringLiteral(","));
+    document.reset(exampleScene("12"));
+    PlanModel model(&document);
+    for (int column = 0; column < PlanModel::ColumnCount; ++column) {
+        SCOPED_TRACE(PlanModel::columnTitle(column).toStdString());
+        const bool input = PlanModel::isInput(column);
+        EXPECT_EQ(bool(model.flags(model.index(0, column)) & Qt::ItemIsEditable), input);
+        if (!input) {
+            EXPECT_FALSE(model.setData(model.index(0, column), "12", Qt::EditRole));
+            EXPECT_EQ(document.plan(), exampleScene("12"));
+        }
+        EXPECT_FALSE(PlanModel::columnTitle(column).isEmpty());
+    }
 }
 
 }  // namespace

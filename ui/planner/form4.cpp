@@ -110,16 +110,6 @@ Form4::Dialogs standardDialogs(const PlanDocument* document)
     };
 }
 
-// A part's figures as the planner writes numbers: "5,5", not the table's "5.5".
-std::string writtenTheUsersWay(std::string_view figure, const QString& separator)
-{
-    std::string text(figure);
-    for (char& c : text)
-        if (c == '.')
-            c = separator.isEmpty() ? '.' : separator.front().toLatin1();
-    return text;
-}
-
 // The calculator, when it is open: the planner is opened from it and must
 // not hide it for good.
 QWidget* calculatorWindow()
@@ -280,7 +270,7 @@ void Form4::createPartsMenu()
             Group group = presetGroup(preset);
             const QString separator = document_->decimalSeparator();
             for (std::string* figure : {&group.ratedVoltage, &group.currentMa, &group.lengthCm, &group.segmentCm})
-                *figure = writtenTheUsersWay(*figure, separator);
+                *figure = writtenWith(*figure, separator);
             addGroup(group, QStringLiteral("Aggiungi parte"));
         });
     }

@@ -92,6 +92,16 @@ bool namesAChoice(PlanField field, const std::string& text)
 
 }  // namespace
 
+std::string writtenWith(std::string_view figure, const QString& separator)
+{
+    std::string text(figure);
+    if (separator.size() == 1 && separator.front().unicode() < 128)
+        for (char& c : text)
+            if (c == '.')
+                c = separator.front().toLatin1();
+    return text;
+}
+
 GroupCycle cycleOf(const Group& group) { return {group.always, group.phases}; }
 
 PlanDocument::PlanDocument(QString decimalSeparator, QObject* parent)
@@ -166,7 +176,27 @@ void PlanDocument::editText(PlanField field, int row, const QString& text)
     std::string before = this->text(field, row);
     if (typed == before)
         return;
-    undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), stepName(field)));
+    QString name = stepName(field);
+    const Group* group = isGroupField(field) ? &plan_.groups[std::size_t(row)] : nullptr;
+    // A flickering LED's figure is the most it takes: the step says so, as its box does.
+    if (field == PlanField::GroupRatedVoltage && group->kind == GroupKind::Flicker)
+        name = QStringLiteral("Tensione massima");
+    // A group made a flickering LED starts from the usual most it takes,
+    // in the same step, rather than from nothing.
+    std::string usual;
+    if (field == PlanField::GroupKindName && groupKindNamed(typed) == GroupKind::Flicker &&
+        group->ratedVoltage.empty())
+        for (const PartPreset& preset : partPresets())
+            if (preset.kind == GroupKind::Flicker && usual.empty())
+                usual = writtenWith(preset.ratedVoltage, separator_);
+    if (usual.empty()) {
+        undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), name));
+        return;
+    }
+    undo_->beginMacro(name);
+    undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), name));
+    undo_->push(new TextCommand(this, PlanField::GroupRatedVoltage, row, {}, usual, name));
+    undo_->endMacro();
 }
 
 void PlanDocument::editSupplyKind(SupplyKind kind)

@@ -51,6 +51,10 @@ struct GroupCycle {
 };
 GroupCycle cycleOf(const Group& group);
 
+// A figure of the program's own tables ("5.5") as the planner writes the
+// user's numbers: with their decimal separator.
+std::string writtenWith(std::string_view figure, const QString& separator);
+
 // The rail's kinds as the window lists them, in RailKind's order.
 struct RailKindInfo {
     RailKind kind;

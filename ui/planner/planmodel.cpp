@@ -55,7 +55,7 @@ constexpr ColumnInfo columns[] = {
      "LED con resistenza, o una parte già pronta: striscia, LED già con resistenza, LED tremolanti, carico fisso",
      PlanField::GroupKindName, left, Sizing::Fitted, 24},
     {PlanModel::Colore, "Colore", "Il colore dei LED, che dà la loro tensione tipica", PlanField::GroupColour, left,
-     Sizing::Fitted, 24},
+     Sizing::Widest},
     {PlanModel::TensioneLed, "Tensione LED (V)", "Vuota: la tensione tipica del colore, in grigio",
      PlanField::GroupForwardVoltage, right, Sizing::Fitted, 24},
     {PlanModel::Corrente, "Corrente (mA)",
@@ -295,8 +295,13 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
 QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column) const
 {
     QStringList lines;
-    if (column == Tipo)
-        lines << qtext(groupKindInfo(group.kind).name);
+    // A cell that may be cut is whole in its tooltip.
+    if (column == Nome || column == Tipo || column == Colore || (column == AllaSera && g.possible()) ||
+        column == Stringhe) {
+        const QString shown = display(group, g, column).toString();
+        if (!shown.isEmpty() && shown != notUsed)
+            lines << shown;
+    }
     if (column == Bande || column == DaUsare)
         for (const StringResult& s : g.kinds)
             lines << qtext(s.bandsText);

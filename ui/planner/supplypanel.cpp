@@ -260,9 +260,10 @@ void SupplyPanel::takeModel(int index)
     const SupplyPreset& chosen = presets[static_cast<std::size_t>(index)];
     const Supply preset = presetSupply(chosen);
     next.kind = preset.kind;
-    next.voltage = preset.voltage;
+    // "4,5" as the planner writes the user's numbers, not the table's "4.5".
+    next.voltage = writtenWith(preset.voltage, document_->decimalSeparator());
     if (supplyKindInfo(preset.kind).capacity)
-        next.capacityMah = preset.capacityMah;
+        next.capacityMah = writtenWith(preset.capacityMah, document_->decimalSeparator());
     if (preset.kind == SupplyKind::Battery)
         next.chemistry = chosen.chemistry;
     document_->editSupply(next, QStringLiteral("Modello di alimentazione"));
