@@ -1,6 +1,7 @@
 #include "core/planner/plan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -104,6 +105,27 @@ std::optional<LedColour> ledColourNamed(std::string_view name)
 // Reading
 
 double readPlanNumber(std::string_view text) { return scanNumber(text, DecimalMark::PointOrComma).value; }
+
+CentimetreReading readCentimetres(std::string_view text)
+{
+    const NumberScan scan = scanNumber(text, DecimalMark::PointOrComma);
+    std::string_view unit = text.substr(std::min(scan.end, text.size()));
+    while (!unit.empty() && (unit.front() == ' ' || unit.front() == '\t'))
+        unit.remove_prefix(1);
+    while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '.'))
+        unit.remove_suffix(1);
+    struct Scale {
+        std::string_view unit;
+        double centimetres;
+    };
+    static constexpr Scale scales[] = {{"", 1}, {"cm", 1}, {"m", 100}, {"mm", 0.1}};
+    for (const Scale& s : scales)
+        if (scan.found && unit.size() == s.unit.size() &&
+            std::equal(unit.begin(), unit.end(), s.unit.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return {scan.value * s.centimetres, {}};
+    return {scan.value, scan.found ? std::string(unit) : std::string()};
+}
 
 // ---------------------------------------------------------------------------
 // Computation
@@ -590,8 +612,16 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
 
     double amps = 0;
     if (strip) {
-        const double length = readPlanNumber(group.lengthCm);
-        const double segment = readPlanNumber(group.segmentCm);
+        const CentimetreReading lengthRead = readCentimetres(group.lengthCm);
+        const CentimetreReading segmentRead = readCentimetres(group.segmentCm);
+        const double length = lengthRead.centimetres;
+        const double segment = segmentRead.centimetres;
+        for (const auto& [what, read] : {std::pair{"La lunghezza della striscia", &lengthRead},
+                                         std::pair{"La lunghezza del segmento", &segmentRead}})
+            if (!read->unknownUnit.empty())
+                res.notices.push_back(std::string(what) + ": «" + read->unknownUnit +
+                                      "» non è un'unità di lunghezza che il programma conosca (cm, m, mm): letto come " +
+                                      displayText(read->centimetres, in.sep) + " cm.");
         if (auto why = positiveWithin(length, maxStripCm, "La lunghezza della striscia", "cm", in.sep); !why.empty())
             return why;
         if (auto why = positiveWithin(segment, maxStripCm, "La lunghezza del segmento", "cm", in.sep); !why.empty())

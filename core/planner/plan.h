@@ -385,6 +385,16 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group);
 // (core/calculator/notice.h), as the calculator's boxes are.
 double readPlanNumber(std::string_view text);
 
+// A length typed in a box of centimetres, read as readPlanNumber reads it
+// and then by its unit: "150", "150 cm", "1,5 m" and "1500 mm" are all
+// 150 cm. Any other text after the number is named in `unknownUnit`, and
+// the number taken as centimetres.
+struct CentimetreReading {
+    double centimetres = 0;
+    std::string unknownUnit;  // "" when the text had no unit or a known one
+};
+CentimetreReading readCentimetres(std::string_view text);
+
 // What a row or the supply says of a value it can use but that is hardly
 // what was meant: a current outside 1-30 mA (a LED for signalling; below 1 mA
 // it barely shows, above 30 mA it burns or wants a constant-current driver),

@@ -140,7 +140,7 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
     const std::string v = volts(rated, sep);
     switch (group.kind) {
     case GroupKind::Strip: {
-        const double segment = readPlanNumber(group.segmentCm);
+        const double segment = readCentimetres(group.segmentCm).centimetres;
         const std::string detail = isBlank(group.wattsPerMetre)
                                        ? figures::number(readPlanNumber(group.currentMa), sep) + " mA per segmento"
                                        : figures::number(readPlanNumber(group.wattsPerMetre), sep) + " W/m";

@@ -831,3 +831,51 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
 }
 
 }  // namespace
+
+// A centimetre box takes metres and millimetres too; any other unit is
+// taken as centimetres and said.
+TEST(Plan, CentimetresReadByTheirUnit)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        double centimetres;
+        const char* unknownUnit;
+    };
+    const Case cases[] = {
+        {"a bare number", "150", 150, ""},
+        {"centimetres", "150 cm", 150, ""},
+        {"metres with the comma", "1,5 m", 150, ""},
+        {"metres with the point, no blank", "1.5m", 150, ""},
+        {"metres in capitals", "2 M", 200, ""},
+        {"millimetres", "25 mm", 2.5, ""},
+        {"a trailing point", "1,5 m.", 150, ""},
+        {"feet", "3 ft", 3, "ft"},
+        {"a word", "50 circa", 50, "circa"},
+        {"empty", "", 0, ""},
+        {"no number", "cm", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CentimetreReading read = readCentimetres(c.text);
+        EXPECT_DOUBLE_EQ(read.centimetres, c.centimetres);
+        EXPECT_EQ(read.unknownUnit, c.unknownUnit);
+    }
+}
+
+TEST(Plan, AStripTypedInMetresIsItsLengthAndAnUnknownUnitIsSaid)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    Group strip = part("Sole", GroupKind::Strip, "12", "20");
+    strip.segmentCm = "5";
+    strip.lengthCm = "1,5 m";
+    plan.groups = {strip};
+    const GroupResult metres = computePlan(plan, ",").groups[0];
+    ASSERT_TRUE(metres.possible()) << metres.reason;
+    EXPECT_EQ(metres.pieces, 30) << "150 cm of 5 cm segments";
+    plan.groups[0].lengthCm = "150 ft";
+    const GroupResult feet = computePlan(plan, ",").groups[0];
+    EXPECT_TRUE(std::any_of(feet.notices.begin(), feet.notices.end(),
+                            [](const std::string& n) { return n.find("«ft»") != std::string::npos; }));
+}

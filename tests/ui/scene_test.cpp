@@ -182,7 +182,7 @@ TEST(Scene, TheKindGreysTheCellsItDoesNotUse)
         plan.groups[0].kind = c.kind;
         document.reset(plan);
         const PlanModel model(&document);
-        for (int column = 0; column < M::firstComputed; ++column) {
+        for (int column = 0; M::isInput(column); ++column) {
             SCOPED_TRACE(M::columnTitle(column).toStdString());
             const QModelIndex cell = model.index(0, column);
             const bool used = c.used.count(column) > 0;
