@@ -15,6 +15,10 @@
 #include <tuple>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
+#include "core/shared/figures.h"
 #include "fuzz/invariants.h"
 #include "fuzz/plan_reference.h"
 
@@ -408,7 +412,7 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
             resistorCount += s.count;
         }
         ledRows[{"LED " + std::string(planref::colour(plan.groups[i].colour).name),
-                 reference::displayText(g.forwardVolts, sep) + " V"}] += g.leds;
+                 figures::volts(g.forwardVolts, sep)}] += g.leds;
         ledCount += g.leds;
     }
     std::map<std::pair<double, std::string>, int> listedResistors;

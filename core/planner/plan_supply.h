@@ -8,15 +8,9 @@
 #include <string_view>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 namespace plansupply {
-
-// An unregulated adapter and a transformer sit at their high end whenever
-// the load is light, so a string's resistor is chosen for it. A regulated
-// adapter or power bank reaches its high end only at the edge of its
-// tolerance, and fresh cells leave it within the first part of the
-// evening: there the nominal choice stays and the row is only marked.
-bool sizedForHigh(SupplyKind kind);
 
 // What the plan's second rail gives while the supply is at supplyVolts: its
 // own voltage, or less once the supply is too low for the regulator to hold
@@ -29,8 +23,8 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts);
 double partLowestVolts(GroupKind kind, double rated);
 double partHighestVolts(GroupKind kind, double rated);
 
-// A power bank's keep-on current, mA: the typed one when it reads as a
-// current above zero, otherwise powerBankKeepOnMa.
+// The current under which the supply switches itself off, mA (0: never):
+// the typed one when it reads as a current above zero, otherwise its kind's.
 double keepOnMa(const Supply& supply);
 
 // Evenings are counted for at least a minute of light and at most a day.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST(PlanSupply, RangeOfEachKind)
         EXPECT_EQ(r.range.measured, row.measured);
         EXPECT_EQ(r.range.why.find("come misurata") != std::string::npos, row.measured) << r.range.why;
         EXPECT_EQ(r.range.why.find("«misurata a vuoto»") != std::string::npos,
-                  row.supply.kind == SupplyKind::UnregulatedAdapter && !row.measured)
+                  supplyKindInfo(row.supply.kind).noLoad && !row.measured)
             << r.range.why;
         EXPECT_EQ(has(r.supplyNotices, "Tensione misurata a vuoto: 10 V è meno dei 12 V"),
                   row.supply.noLoadVoltage == "10")
@@ -377,6 +378,26 @@ TEST(PlanSupply, PartsOutsideTheirWindowAtAnEnd)
         EXPECT_EQ(g.rangeText, row.rangeText);
         EXPECT_EQ(g.rangeNotices.size(), std::size_t(row.darkLow) + std::size_t(row.overMax));
     }
+}
+
+// A part past its maximum at the fresh end is marked, but the evening
+// counts what it draws as the totals do: two flickering LEDs rated 5,5 V on
+// NiMH cells that start at 5,6 V draw their 40 mA from the first hour.
+TEST(PlanSupply, AnEveningCountsAPartPastItsMaximum)
+{
+    Plan plan = on(supply(SupplyKind::Battery, "4.8", "2000", Chemistry::NiMH),
+                   {part("Fuochi", GroupKind::Flicker, "5.5", "20", "2")});
+    const PlanResult r = computePlan(plan, ",");
+    const GroupResult& g = r.groups[0];
+    ASSERT_TRUE(g.possible()) << g.reason;
+    EXPECT_TRUE(g.overMax);
+    EXPECT_EQ(g.rangeNotices.size(), 1u);
+    ASSERT_TRUE(r.evening.present);
+    ASSERT_FALSE(r.evening.points.empty());
+    EXPECT_NEAR(r.evening.points.front().amps, r.totals.current, 1e-12);
+    EXPECT_NEAR(r.totals.current, 0.04, 1e-12);
+    EXPECT_EQ(r.evening.text.find("non assorbe"), std::string::npos) << r.evening.text;
+    EXPECT_TRUE(r.evening.halfLightHours || r.evening.outHours) << r.evening.text;
 }
 
 TEST(PlanSupply, PowerBankKeepOn)

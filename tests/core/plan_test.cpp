@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/table/colourcode.h"
-#include "core/shared/module1.h"
 #include "core/calculator/notice.h"
-#include "core/shared/numtext.h"
-#include "core/planner/plan.h"
 #include "core/calculator/series.h"
+#include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/table/colourcode.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -90,7 +92,7 @@ TEST(Plan, SceneOn12Volts)
     // 162 mA with a 20 % margin needs 202 mA: the smallest common rating is 500 mA.
     EXPECT_TRUE(r.verdict.ok);
     EXPECT_EQ(r.verdict.neededRatingMa, 500);
-    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).");
+    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).");
 }
 
 TEST(Plan, SceneOn4Point5VoltsSplitsEveryGroup)
@@ -202,7 +204,7 @@ TEST(Plan, BatteryHoursShortAndUnknown)
          Chemistry::Lead},
         {"at the limit", "1e9", "Più di 100000 ore di luce."},
         {"beyond the limit", "1e12", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.",
-         {"Capacità: «1e12» supera il limite di 1000000000 mAh: non se ne tiene conto."}},
+         {"Capacità: «1e12» supera il limite di 1 miliardo di mAh: non se ne tiene conto."}},
         {"no capacity", "", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
         {"capacity of zero", "0", "Indicare la capacità della batteria, in mAh, per stimare le ore di luce."},
     };
@@ -235,21 +237,21 @@ TEST(Plan, AdapterRating)
          "L'alimentatore basta: il carico è 162 mA, il 65 % della corrente nominale (250 mA)."},
         {"within the rating but not the margin", "200", false, 500,
          "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (200 mA). Serve un "
-         "alimentatore da almeno 500 mA."},
+         "alimentatore da 500 mA, il più piccolo comune."},
         {"large", "2000", true, 0, "L'alimentatore basta: il carico è 162 mA, l'8 % della corrente nominale (2 A)."},
         {"not typed", "", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %)."},
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %)."},
         {"not a number", "tanto", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).",
          {"Corrente nominale: «tanto» non comincia con un numero e vale 0."}},
         {"a decimal comma", "1000,5", true, 0,
          "L'alimentatore basta: il carico è 162 mA, il 16 % della corrente nominale (1 A)."},
         {"a rating of almost nothing", "1e-300", false, 500,
-         "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (1E-300 mA). Serve un "
-         "alimentatore da almeno 500 mA."},
+         "L'alimentatore non basta: il carico è 162 mA, oltre l'80 % della corrente nominale (meno di 0,0001 µA). Serve un "
+         "alimentatore da 500 mA, il più piccolo comune."},
         {"beyond the file's limit", "1e12", true, 500,
-         "Serve un alimentatore da almeno 500 mA (il carico è 162 mA, con un margine del 20 %).",
-         {"Corrente nominale: «1e12» supera il limite di 1000000000 mA: non se ne tiene conto."}},
+         "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 162 mA, con un margine del 20 %).",
+         {"Corrente nominale: «1e12» supera il limite di 1 miliardo di mA: non se ne tiene conto."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -829,3 +831,51 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
 }
 
 }  // namespace
+
+// A centimetre box takes metres and millimetres too; any other unit is
+// taken as centimetres and said.
+TEST(Plan, CentimetresReadByTheirUnit)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        double centimetres;
+        const char* unknownUnit;
+    };
+    const Case cases[] = {
+        {"a bare number", "150", 150, ""},
+        {"centimetres", "150 cm", 150, ""},
+        {"metres with the comma", "1,5 m", 150, ""},
+        {"metres with the point, no blank", "1.5m", 150, ""},
+        {"metres in capitals", "2 M", 200, ""},
+        {"millimetres", "25 mm", 2.5, ""},
+        {"a trailing point", "1,5 m.", 150, ""},
+        {"feet", "3 ft", 3, "ft"},
+        {"a word", "50 circa", 50, "circa"},
+        {"empty", "", 0, ""},
+        {"no number", "cm", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CentimetreReading read = readCentimetres(c.text);
+        EXPECT_DOUBLE_EQ(read.centimetres, c.centimetres);
+        EXPECT_EQ(read.unknownUnit, c.unknownUnit);
+    }
+}
+
+TEST(Plan, AStripTypedInMetresIsItsLengthAndAnUnknownUnitIsSaid)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    Group strip = part("Sole", GroupKind::Strip, "12", "20");
+    strip.segmentCm = "5";
+    strip.lengthCm = "1,5 m";
+    plan.groups = {strip};
+    const GroupResult metres = computePlan(plan, ",").groups[0];
+    ASSERT_TRUE(metres.possible()) << metres.reason;
+    EXPECT_EQ(metres.pieces, 30) << "150 cm of 5 cm segments";
+    plan.groups[0].lengthCm = "150 ft";
+    const GroupResult feet = computePlan(plan, ",").groups[0];
+    EXPECT_TRUE(std::any_of(feet.notices.begin(), feet.notices.end(),
+                            [](const std::string& n) { return n.find("«ft»") != std::string::npos; }));
+}
