@@ -570,3 +570,54 @@ TEST(PlanSupply, ChemistriesAndBatteryPresets)
 }
 
 }  // namespace
+
+namespace {
+
+// An electronic transformer for halogen lamps starts only above its minimum
+// load: LEDs alone are far below it.
+TEST(PlanSupply, TheElectronicTransformersMinimumLoad)
+{
+    struct Row {
+        const char* name;
+        std::vector<Group> groups;
+        const char* minimumW;  // as typed
+        const char* warning;   // its start; "" for none
+    };
+    // 12 V~ through a fast bridge: 15.57 V. Five white LEDs at 20 mA draw
+    // about 40 mA, 0.6 W.
+    const Group stars = leds(LedColour::Bianco, "5");
+    // A 15 V load of 1.5 A: 23.4 W at 15.57 V, above 20 W.
+    const Group lamp = part("Lampada", GroupKind::FixedLoad, "15", "1500");
+    const Row rows[] = {
+        {"LEDs alone", {stars}, "", "La scena assorbe "},
+        {"with a load above 20 W", {stars, lamp}, "", ""},
+        {"a label that says 0,5 W", {stars}, "0,5 W", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Supply electronic = supply(SupplyKind::ElectronicTransformer, "12");
+        electronic.minimumLoadW = row.minimumW;
+        const PlanResult r = computePlan(on(electronic, row.groups), ",");
+        ASSERT_TRUE(r.supplyReason.empty()) << r.supplyReason;
+        for (const GroupResult& g : r.groups)
+            ASSERT_TRUE(g.possible()) << g.reason;
+        EXPECT_NEAR(r.range.nominal, 12 * std::sqrt(2.0) - 1.4, 1e-9);
+        EXPECT_EQ(r.range.high, r.range.nominal) << "it does not rise with little load";
+        EXPECT_NE(r.range.why.find("non parte"), std::string::npos) << r.range.why;
+        EXPECT_EQ(r.verdict.warning.rfind(row.warning, 0), 0u) << r.verdict.warning;
+        EXPECT_EQ(r.verdict.warning.empty(), !*row.warning);
+        if (*row.warning) {
+            EXPECT_NE(r.verdict.warning.find("meno dei 20 W di carico minimo"), std::string::npos) << r.verdict.warning;
+            EXPECT_NE(r.verdict.warning.find("i LED da soli non lo fanno partire"), std::string::npos);
+        }
+        if (*row.warning) {
+            EXPECT_FALSE(r.verdict.ok);
+        }
+    }
+    // Without its bridge it feeds no LED either.
+    Supply bare = supply(SupplyKind::ElectronicTransformer, "12");
+    bare.bridge = false;
+    EXPECT_NE(computePlan(on(bare, {stars}), ",").supplyReason.find("Senza ponte raddrizzatore"), std::string::npos);
+}
+
+}  // namespace
