@@ -870,6 +870,11 @@ void minimumLoadWarning(const Supply& supply, PlanResult& result, std::string_vi
                              "partire, o si accende e si spegne. Meglio un trasformatore tradizionale o un "
                              "alimentatore stabilizzato; oppure, insieme, una lampada alogena che porti il carico "
                              "oltre il minimo.";
+    // What it would carry holds only once it starts.
+    std::string& text = result.verdict.text;
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    text = "Se parte: " + text;
 }
 
 }  // namespace

@@ -609,6 +609,7 @@ TEST(PlanSupply, TheElectronicTransformersMinimumLoad)
         if (*row.warning) {
             EXPECT_NE(r.verdict.warning.find("meno dei 20 W di carico minimo"), std::string::npos) << r.verdict.warning;
             EXPECT_NE(r.verdict.warning.find("i LED da soli non lo fanno partire"), std::string::npos);
+            EXPECT_EQ(r.verdict.text.rfind("Se parte: ", 0), 0u) << r.verdict.text;
         }
         if (*row.warning) {
             EXPECT_FALSE(r.verdict.ok);
