@@ -71,7 +71,7 @@ constexpr std::array<SupplyKindInfo, 6> kinds = {{
      .above = unregulatedNoLoadRise,
      .rangeWhy = "Alimentatore non stabilizzato: a vuoto {high} V, {idle}; al suo carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
-     .highEnd = "Con poco carico",
+     .highEnd = "A vuoto",
      .called = "L'alimentatore",
      .one = "un alimentatore",
      .many = "alimentatori",
@@ -94,7 +94,7 @@ constexpr std::array<SupplyKindInfo, 6> kinds = {{
                  "(i due diodi del ponte tolgono {bridgeVolts}); a vuoto {idleVolts} V~, {idle}, cioè {high} V; al "
                  "carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
-     .highEnd = "Con poco carico",
+     .highEnd = "A vuoto",
      .ratingFactor = transformerRmsFactor,
      .called = "Il trasformatore",
      .one = "un trasformatore",

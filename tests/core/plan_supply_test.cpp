@@ -216,7 +216,7 @@ TEST(PlanSupply, TheHighEndAndTheSafeChoice)
         // there: 222 -> 270 Ohm, 15.1 mA at 14 V along the curve and 8.89 mA at 12 V.
         {"unregulated 12 V: raised", on(measured(supply(SupplyKind::UnregulatedAdapter, "12"), "14.04"), {threeInOne}),
          "120 Ohm (sicuro fino a 14 V: 270 Ohm)", 270, true, false,
-         "Con poco carico, 14 V, con 120 Ohm la stringa da 3 LED prenderebbe 32,4 mA, oltre i 30 mA che regge un LED: "
+         "A vuoto, 14 V, con 120 Ohm la stringa da 3 LED prenderebbe 32,4 mA, oltre i 30 mA che regge un LED: "
          "si usa 270 Ohm, che lì dà 15,1 mA e a 12 V 8,89 mA.",
          ""},
         // Measured at its label's 12 V~ with no load, the transformer's high
@@ -230,7 +230,7 @@ TEST(PlanSupply, TheHighEndAndTheSafeChoice)
         // For 20 mA there 740 -> 820 Ohm: 17.9 mA at 18 V, 10.7 mA at 12 V.
         {"unregulated 12 V, typical: raised", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "1")}),
          "470 Ohm (sicuro fino a 18 V: 820 Ohm)", 820, true, false,
-         "Con poco carico, 18 V, con 470 Ohm la stringa da 1 LED prenderebbe 31,1 mA, oltre i 30 mA che regge un LED: "
+         "A vuoto, 18 V, con 470 Ohm la stringa da 1 LED prenderebbe 31,1 mA, oltre i 30 mA che regge un LED: "
          "si usa 820 Ohm, che lì dà 17,9 mA e a 12 V 10,7 mA.",
          "Resistenza da 820 Ohm: scalda (0,262 W alla tensione più alta, 18 V): serve la classe 1 W."},
         // At 12.6 V the same 120 Ohm gives 3.0 V / 120 = 25 mA: within the LED.
