@@ -586,10 +586,32 @@ void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g
         const bool noneAtAnEdge = fuse.low == 0 || fuse.high == 0;
         const double carriedLoose = noneAtAnEdge ? load : std::max(load, std::min(fuse.low, fuse.high));
         const double carriedStrict = std::max(load, std::max(fuse.low, fuse.high));
+        // The drop at the current that flows through that wire (resistive
+        // strings: A / (1 + B R) while every string stays lit, either side
+        // when one would go dark), and a part left at least its lowest
+        // voltage (10 % under its label; 2 V for a flickering LED).
+        const bool strings = group.kind == GroupKind::LedResistor;
+        const double lowest = strings                             ? 0
+                              : group.kind == GroupKind::Flicker ? 2.0
+                                                                  : planref::number(group.ratedVoltage) * 0.9;
         auto fits = [&](double mm2, double lean) {
-            const double drop = load * 2 * length * planref::copper / mm2;
+            const double ohms = 2 * length * planref::copper / mm2;
+            double amps = load;
+            if (strings) {
+                double a = 0, b = 0, longest = 0;
+                for (const auto& k : g.kinds) {
+                    a += k.count * (feed - k.leds * g.forwardVolts) / k.chosen;
+                    b += k.count / k.chosen;
+                    longest = std::max(longest, k.leds * g.forwardVolts);
+                }
+                amps = a / (1 + b * ohms);
+                if (feed - amps * ohms <= longest * (1 + 1e-6))
+                    return lean > 1;
+            }
+            const double drop = amps * ohms;
             const double carried = lean > 1 ? carriedLoose : carriedStrict;
-            return drop <= margin * feed * lean && planref::ampacityAt(mm2 * lean) >= carried / lean;
+            return drop <= margin * feed * lean && feed - drop >= lowest / lean &&
+                   planref::ampacityAt(mm2 * lean) >= carried / lean;
         };
         bool thinner = true;
         for (const WirePreset& p : wirePresets()) {
