@@ -19,9 +19,11 @@
 #include <QTimer>
 #include <QUndoStack>
 
-#include "testsupport/toplevel.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "tests/ui/plannerfit.h"
+#include "testsupport/toplevel.h"
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/plancommands.h"
@@ -912,19 +914,20 @@ TEST_F(Form4Test, EachFieldOfTheRealEveningIsOneStepThatUndoesExactly)
     }
 }
 
-// A white LED stays dark on spent AA cells: its "Alla sera" cell is painted
-// amber and its tooltip says why; a red one beside it is not marked.
+// A white LED at 2 mA is all but dark on spent AA cells (0.12 mA at 3 V
+// along its curve): its "Alla sera" cell is painted amber and its tooltip
+// says why; a red one beside it is not marked.
 TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
 {
     Plan plan = exampleScene("4.5");
     plan.supply = presetSupply(supplyPresets()[0]);
-    plan.groups = {{"Stella", LedColour::Bianco, "", "20", "1", ""}, {"Fuoco", LedColour::Rosso, "", "20", "1", ""}};
+    plan.groups = {{"Stella", LedColour::Bianco, "", "2", "1", ""}, {"Fuoco", LedColour::Rosso, "", "20", "1", ""}};
     Planner p;
     ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
     p.form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(p.form));
     const PlanResult& r = p.form->result();
-    ASSERT_TRUE(r.groups[0].darkLow) << "3.2 V of LED on 3 V of spent cells";
+    ASSERT_TRUE(r.groups[0].darkLow) << "under 1 mA on 3 V of spent cells";
     ASSERT_FALSE(r.groups[1].overMax || r.groups[1].darkLow || r.groups[1].hot);
     const QRgb amber = colours::resolve(colours::lightAmber, QPalette()).rgb();
     for (const auto& [row, marked] : {std::pair{0, true}, std::pair{1, false}}) {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <set>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"

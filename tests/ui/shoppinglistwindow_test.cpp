@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "testsupport/toplevel.h"
 #include "core/planner/wiring.h"

@@ -23,6 +23,9 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/detailpanel.h"
@@ -729,7 +732,8 @@ bool Form4::saveTo(const QString& path)
     }
     document_->markSaved(path, written.stamp);
     rememberFile(filePath(), true);
-    report(QStringLiteral("Progetto salvato in «%1».").arg(QDir::toNativeSeparators(filePath())));
+    const QString saved = QStringLiteral("Progetto salvato in «%1».").arg(QDir::toNativeSeparators(filePath()));
+    report(written.note.isEmpty() ? saved : saved + QLatin1Char(' ') + written.note);
     return true;
 }
 
@@ -739,7 +743,8 @@ void Form4::print()
     const QString docName =
         filePath().isEmpty() ? QString::fromUtf8(caption) : QFileInfo(filePath()).completeBaseName();
     const auto printed =
-        printPlanAsked(this, docName, plan(), result(), document_->shoppingList(), document_->decimalSeparator());
+        printPlanAsked(this, docName, plan(), result(), document_->shoppingList(), document_->decimalSeparator(),
+                       pageLabel(filePath()));
     if (printed && !*printed)
         dialogs_.warn(this, QStringLiteral("La stampa non è riuscita."));
     else if (printed)
@@ -758,7 +763,7 @@ void Form4::savePdf()
     if (path.isEmpty())
         return;
     if (const QString error = savePlanPdf(path, plan(), result(), document_->shoppingList(),
-                                          document_->decimalSeparator());
+                                          document_->decimalSeparator(), pageLabel(filePath()));
         !error.isEmpty()) {
         dialogs_.warn(this, error);
         return;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 #include "ui/planner/plandocument.h"
 #include "ui/planner/planfile.h"
 

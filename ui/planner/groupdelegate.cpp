@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "core/planner/plan_file.h"
 #include "ui/planner/bandstrip.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/utf8.h"

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "core/planner/plan_file.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/utf8.h"
 

@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
 #include "ui/planner/phasemodel.h"
 #include "ui/planner/planmodel.h"

@@ -4,6 +4,9 @@
 #include <QUndoStack>
 #include <algorithm>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "ui/planner/plancommands.h"
 #include "ui/shared/utf8.h"
 

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "ui/planner/planfile.h"
 
 class QUndoStack;

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QStyle>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
 #include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 #include "ui/planner/plandocument.h"
 
 // What a cell of Bande draws: one resistor for each kind of string.

@@ -21,9 +21,11 @@
 #include "core/planner/wiring.h"
 #include "ui/planner/bandstrip.h"
 #include "ui/shared/controls.h"
+#include "core/planner/plan_list.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
+#include "ui/shared/controls.h"
 
 namespace {
 
@@ -205,7 +207,8 @@ void ShoppingListWindow::print()
     if (!document_)
         return;
     if (const auto printed = printPlanAsked(this, QStringLiteral("Lista della spesa"), document_->plan(),
-                                            document_->result(), list_, document_->decimalSeparator()))
+                                            document_->result(), list_, document_->decimalSeparator(),
+                                            pageLabel(document_->filePath())))
         report(*printed ? QStringLiteral("Progetto mandato in stampa.") : QStringLiteral("La stampa non è riuscita."));
 }
 
@@ -216,6 +219,7 @@ void ShoppingListWindow::savePdf()
     if (path.isEmpty() || !document_)
         return;
     const QString error =
-        savePlanPdf(path, document_->plan(), document_->result(), list_, document_->decimalSeparator());
+        savePlanPdf(path, document_->plan(), document_->result(), list_, document_->decimalSeparator(),
+                    pageLabel(document_->filePath()));
     report(error.isEmpty() ? QStringLiteral("PDF salvato in «%1».").arg(QFileInfo(path).fileName()) : error);
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "core/planner/plan_file.h"
 #include "ui/planner/panelparts.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/colours.h"
