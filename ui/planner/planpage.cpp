@@ -552,30 +552,27 @@ struct SchematicCell {
     bool possible = true;  // else its hint is why it cannot be lit
 };
 
-// The drawings of one page's groups, each measured once however many
-// groups share it: groups alike draw alike.
+// The drawings of one page's groups, each made once however many groups
+// share it: groups alike draw alike.
 class Drawings {
 public:
     Drawings(const Sheet& sheet) : style_(paperStyle(sheet)), device_(sheet.device()) {}
-    const SchematicStyle& style() const { return style_; }
-    QSizeF size(const Wiring& wiring)
+    std::shared_ptr<const PreparedSchematic> of(const Wiring& wiring)
     {
-        const QString key = schematicKey(wiring);
-        const auto found = sizes_.find(key);
-        if (found != sizes_.end())
-            return found->second;
-        return sizes_.emplace(key, schematicSize(wiring, style_, device_)).first->second;
+        auto& drawing = drawings_[schematicKey(wiring)];
+        if (!drawing)
+            drawing = std::make_shared<const PreparedSchematic>(wiring, style_, device_);
+        return drawing;
     }
 
 private:
     SchematicStyle style_;
     const QPaintDevice* device_;
-    std::map<QString, QSizeF> sizes_;
+    std::map<QString, std::shared_ptr<const PreparedSchematic>> drawings_;
 };
 
 Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicCell> cells)
 {
-    const SchematicStyle style = drawings.style();
     const QFont titleFont = sheet.cell(true);
     const QFont reasonFont = sheet.cell(false, true);
     const double gap = sheet.mm(4);
@@ -584,8 +581,7 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
         Laid title;
         Laid text;       // a drawing's hint: how a part goes on, or why a group cannot be lit
         QColor colour;   // the hint's
-        Wiring wiring;
-        QSizeF size;     // the drawing's, unscaled; empty without one
+        std::shared_ptr<const PreparedSchematic> drawing;  // none for a hint
     };
     std::vector<Placed> placed;
     double height = 0;
@@ -593,11 +589,11 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
         const bool drawn = c.wiring.drawn();
         Placed p{Laid(sheet, c.title, titleFont, column),
                  Laid(sheet, drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
-                 c.possible ? ink : warning, std::move(c.wiring), {}};
+                 c.possible ? ink : warning, drawn ? drawings.of(c.wiring) : nullptr};
         double body = 0;
-        if (drawn) {
-            p.size = drawings.size(p.wiring);
-            body = p.size.height() * std::min(1.0, column / p.size.width());
+        if (p.drawing) {
+            const QSizeF size = p.drawing->size();
+            body = size.height() * std::min(1.0, column / size.width());
         } else {
             body = p.text.height() + sheet.mm(1);
         }
@@ -613,16 +609,16 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
                     p.setPen(ink);
                     c.title.draw(p, QPointF(left, r.top()));
                     const double top = r.top() + c.title.height() + titleGap;
-                    if (!c.wiring.drawn()) {
+                    if (!c.drawing) {
                         p.setPen(c.colour);
                         c.text.draw(p, QPointF(left, top));
                         continue;
                     }
-                    const double scale = std::min(1.0, column / c.size.width());
+                    const double scale = std::min(1.0, column / c.drawing->size().width());
                     p.save();
                     p.translate(left, top);
                     p.scale(scale, scale);
-                    paintSchematic(p, QRectF(QPointF(), c.size), c.wiring, style);
+                    c.drawing->paint(p, QPointF());
                     p.restore();
                 }
             }};
