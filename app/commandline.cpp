@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QList>
 #include <QtGlobal>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -103,15 +105,37 @@ Parsed parse(const QStringList& arguments)
 
 }  // namespace
 
-CommandLine::Request earlyRequest(int argc, char** argv)
+// The options QGuiApplication and QApplication take out of the arguments
+// when they start, with one dash or two: those followed by a value, then
+// those that stand alone. Without a display Qt never starts, so they are
+// taken out here the same way.
+constexpr const char* qtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "title", "name",
+    "visual", "ncols", "cmap", "fn", "font", "bg", "background", "fg", "foreground", "btn", "button", "im",
+    "inputstyle"};
+constexpr const char* qtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+QStringList withoutQtOptions(int argc, char** argv)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLine::Request request = parse(arguments).line.request;
-    if (request == CommandLine::Request::Help || request == CommandLine::Request::Version)
-        return request;
-    return optionAt(arguments, "pdf") >= 0 ? CommandLine::Request::Pdf : CommandLine::Request::Windows;
+    for (int i = 0; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        const QString word = a.startsWith(QLatin1String("--")) ? a.mid(2) : a.startsWith(QLatin1Char('-')) ? a.mid(1) : QString();
+        const auto is = [&](const char* name) { return i > 0 && word == QLatin1String(name); };
+        if (std::any_of(std::begin(qtValueOptions), std::end(qtValueOptions), is)) {
+            ++i;
+            continue;
+        }
+        if (std::none_of(std::begin(qtFlagOptions), std::end(qtFlagOptions), is))
+            arguments.append(a);
+    }
+    return arguments;
+}
+
+CommandLine earlyCommandLine(int argc, char** argv)
+{
+    return parse(withoutQtOptions(argc, argv)).line;
 }
 
 CommandLine readCommandLine(const QStringList& arguments) { return parse(arguments).line; }

@@ -21,12 +21,12 @@ struct CommandLine {
     QString error;      // for Wrong: one Italian line, the program's name first
 };
 
-// Read before Qt starts, so that --help and --version need no display and
-// --pdf starts Qt without one: Help or Version when either is among the raw
-// arguments, Pdf when --pdf is, else Windows (anything else, a --pdf
-// without its file or its plan included, is judged later by
-// readCommandLine, once Qt has taken its own options out).
-CommandLine::Request earlyRequest(int argc, char** argv);
+// Read before Qt starts, so that --help, --version and a wrong option need
+// no display and --pdf starts Qt without one: Help or Version when either is
+// among the raw arguments, Wrong (with its error) for an option neither the
+// program nor Qt has or a --pdf without its file or its one plan, Pdf for a
+// whole --pdf, else Windows (the plans are read later by readCommandLine).
+CommandLine earlyCommandLine(int argc, char** argv);
 
 // The arguments Qt has left (QCoreApplication::arguments()).
 CommandLine readCommandLine(const QStringList& arguments);

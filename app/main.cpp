@@ -40,10 +40,15 @@ int writePdf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // --help and --version answer before Qt looks for a display.
-    switch (earlyRequest(argc, argv)) {
+    // --help, --version and a wrong option answer before Qt looks for a
+    // display, so that their status is the same with one or without.
+    const CommandLine early = earlyCommandLine(argc, argv);
+    switch (early.request) {
     case CommandLine::Request::Help: return print(helpText());
     case CommandLine::Request::Version: return print(versionText());
+    case CommandLine::Request::Wrong:
+        std::fprintf(stderr, "%s\n", qPrintable(early.error));
+        return exitWrongOptions;
     case CommandLine::Request::Pdf: return writePdf(argc, argv);
     default: break;
     }

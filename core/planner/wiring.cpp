@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_result.h"
+#include "core/shared/figures.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -36,10 +38,18 @@ std::string colourWord(LedColour colour, int count)
     return {};
 }
 
+// A name that already says "Gruppo" ("Gruppo 3", the window's default) is
+// not said twice.
+bool saysGroup(std::string_view name)
+{
+    const std::string lower = lowerAscii(name);
+    return lower == "gruppo" || lower.starts_with("gruppo ");
+}
+
 std::string groupTitle(const Group& group)
 {
     const std::string_view name = trimmed(group.name);
-    return name.empty() ? "Gruppo senza nome" : "Gruppo " + std::string(name);
+    return name.empty() ? "Gruppo senza nome" : saysGroup(name) ? std::string(name) : "Gruppo " + std::string(name);
 }
 
 // The supply the strings were computed for, given back by their own numbers
@@ -49,9 +59,9 @@ std::string groupTitle(const Group& group)
 // as the range says it, to three digits.
 std::string voltsAsRead(double v, std::string_view sep)
 {
-    const std::string exact = rounded(v, 12, sep);
+    const std::string exact = figures::number(v, 12, sep);
     const auto digits = std::count_if(exact.begin(), exact.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return (digits > 4 ? rounded(v, 3, sep) : exact) + " V";
+    return digits > 4 ? figures::volts(v, sep) : exact + " V";
 }
 
 std::string supplyVolts(const GroupResult& result, std::string_view sep)
@@ -161,6 +171,13 @@ std::string bandWords(const BandDrawing& drawing)
     for (const auto& picture : drawing.pictures)
         text += (picture ? std::string(bandColourName(*picture)) : std::string("nessuna")) + ", ";
     return text + std::string(bandColourName(1));
+}
+
+std::string groupHeading(const Group& group, std::size_t index)
+{
+    const std::string number = "Gruppo " + std::to_string(index + 1);
+    const std::string_view name = trimmed(group.name);
+    return name.empty() || lowerAscii(name) == lowerAscii(number) ? number : number + ": " + std::string(name);
 }
 
 Wiring groupWiring(const Group& group, const GroupResult& result, std::string_view decimalSeparator)

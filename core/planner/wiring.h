@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 // A group of more strings than this is drawn as its first strings, a row
 // that says how many more there are, and its shorter last string if it has
@@ -46,6 +47,10 @@ struct Wiring {
 
     bool drawn() const { return hint.empty(); }
 };
+
+// How the details and the page head a group: "Gruppo 3: Stella cometa", or
+// "Gruppo 3" alone when it has no name or is called just that.
+std::string groupHeading(const Group& group, std::size_t index);
 
 // The wiring of a group as the plan computed it. A group that cannot be lit
 // has no drawing: its hint and description give the reason. Nor has a

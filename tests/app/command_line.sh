@@ -49,6 +49,14 @@ else
 fi
 statuses+=($rc)
 rmdir "$runtime"
+# The same without a display: the option is judged before Qt looks for one.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin" -style Fusion --bogus 2>&1 >/dev/null)
+rc=$?
+if [ $rc -ne 2 ] || [ "$(grep -c . <<<"$err")" -ne 1 ] || [[ $err != *"«--bogus»"* ]]; then
+    bad "--bogus with no display: status $rc: $err"
+else
+    echo "ok (--bogus, no display): $err"
+fi
 # No display at all: the start-up's own status.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin" >/dev/null 2>&1
 statuses+=($?)

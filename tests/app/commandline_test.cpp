@@ -67,7 +67,7 @@ TEST(CommandLine, ReadsHelpVersionPlansAndRefusesOtherOptions)
 }
 
 // Before Qt starts, the raw arguments still hold Qt's own options; only
-// --help and --version are acted on then.
+// --help, --version and an option neither has are acted on then.
 TEST(CommandLine, EarlyReadingFindsHelpAndVersionAmongQtsOptions)
 {
     struct Early {
@@ -79,10 +79,12 @@ TEST(CommandLine, EarlyReadingFindsHelpAndVersionAmongQtsOptions)
         {"Qt's options only", {"-platform", "offscreen", "-reverse", "-style", "Fusion"}, Request::Windows},
         {"help after Qt's options", {"-style", "Fusion", "--help"}, Request::Help},
         {"version with a plan", {"scena.presepio", "-v"}, Request::Version},
-        {"an unknown option is left for later", {"--aiuto"}, Request::Windows},
-        // Qt starts without a display for --pdf, and judges it once its own options are out.
+        {"an unknown option, with no display needed", {"--aiuto"}, Request::Wrong},
+        {"an unknown option among Qt's", {"-platform", "offscreen", "--bogus", "-reverse"}, Request::Wrong},
+        {"Qt's options with two dashes", {"--style", "Fusion", "--reverse", "scena.presepio"}, Request::Windows},
+        // Qt starts without a display for --pdf: its own options are set aside first.
         {"a PDF among Qt's options", {"-platform", "offscreen", "--pdf", "a.pdf", "a.presepio"}, Request::Pdf},
-        {"a PDF without its file", {"--pdf"}, Request::Pdf},
+        {"a PDF without its file", {"--pdf"}, Request::Wrong},
         {"help before a PDF", {"--pdf", "a.pdf", "a.presepio", "-h"}, Request::Help},
         {"a plan named --pdf, after --", {"--", "--pdf"}, Request::Windows},
     };
@@ -94,7 +96,7 @@ TEST(CommandLine, EarlyReadingFindsHelpAndVersionAmongQtsOptions)
         std::vector<char*> argv;
         for (QByteArray& s : storage)
             argv.push_back(s.data());
-        EXPECT_EQ(earlyRequest(static_cast<int>(argv.size()), argv.data()), row.request);
+        EXPECT_EQ(earlyCommandLine(static_cast<int>(argv.size()), argv.data()).request, row.request);
     }
 }
 

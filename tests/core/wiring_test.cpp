@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 #include "tests/core/plan_scene.h"
 
@@ -43,10 +45,37 @@ TEST(Wiring, DescriptionSaysEveryString)
          "anodo verso +. L'anodo è la gamba lunga del LED."},
         {{"una corrente di zero", {"Fuoco", LedColour::Rosso, "", "0", "2", ""}, "12"},
          "Gruppo Fuoco: non si può accendere. La corrente deve essere maggiore di zero."},
+        {{"il nome che la finestra dà", {"Gruppo 4", LedColour::Rosso, "", "0", "2", ""}, "12"},
+         "Gruppo 4: non si può accendere. La corrente deve essere maggiore di zero."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.name);
         EXPECT_EQ(wiringOf(c.in).description, c.description);
+    }
+}
+
+// The details and the page head a group by its number and its name, a
+// name that is just its number once.
+TEST(Wiring, GroupHeadingSaysTheNameOnce)
+{
+    struct Row {
+        const char* name;
+        const char* groupName;
+        std::size_t index;
+        const char* heading;
+    };
+    const Row rows[] = {
+        {"a name of its own", "Stella cometa", 0, "Gruppo 1: Stella cometa"},
+        {"the window's default name", "Gruppo 1", 0, "Gruppo 1"},
+        {"the default name in other letters", " gruppo 3 ", 2, "Gruppo 3"},
+        {"another group's number", "Gruppo 1", 1, "Gruppo 2: Gruppo 1"},
+        {"no name", "  ", 4, "Gruppo 5"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Group g;
+        g.name = r.groupName;
+        EXPECT_EQ(groupHeading(g, r.index), r.heading);
     }
 }
 

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 #include "core/shared/numtext.h"
 #include "ui/planner/controllertable.h"
@@ -297,23 +299,9 @@ QString groupName(const Group& group, std::size_t index)
 }
 
 
-// The supply as it is bought, with the figure its kind's row says it has:
-// a rated current or a capacity.
-QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string& sep)
+QString supplyLine(const Plan& plan, const ShoppingList&, const std::string& sep)
 {
-    QString line;
-    for (const ShoppingRow& row : list.rows)
-        if (row.kind == ShoppingKind::Supply)
-            line = qtext(row.item);
-    const Supply& s = plan.supply;
-    const SupplyKindInfo& kind = supplyKindInfo(s.kind);
-    if (!kind.rated && !kind.capacity)
-        return line;
-    const double amount = readPlanNumber(kind.rated ? s.ratingMa : s.capacityMah);
-    if (amount > 0 && std::isfinite(amount))
-        line += (kind.rated ? QStringLiteral(", corrente nominale ") : QStringLiteral(", capacità ")) +
-                qtext(displayText(amount, sep)) + (kind.rated ? QStringLiteral(" mA") : QStringLiteral(" mAh"));
-    return line;
+    return qtext(::supplyLine(plan.supply, sep));
 }
 
 void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const ShoppingList& list,

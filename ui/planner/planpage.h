@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 
 class QWidget;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/planner/plan_result.h"
 #include "ui/planner/bandstrip.h"
 #include "ui/shared/utf8.h"
 

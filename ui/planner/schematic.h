@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 
 class QPainter;
