@@ -21,7 +21,7 @@
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
-#include "core/shared/numtext.h"
+#include "core/shared/figures.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
@@ -298,17 +298,11 @@ QString groupName(const Group& group, std::size_t index)
     return name.trimmed().isEmpty() ? QStringLiteral("Gruppo %1").arg(index + 1) : name;
 }
 
-
-QString supplyLine(const Plan& plan, const ShoppingList&, const std::string& sep)
-{
-    return qtext(::supplyLine(plan.supply, sep));
-}
-
-void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-               const std::string& sep)
+// The supply by its kind's row: its rated current or its capacity.
+void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
 {
     flow.items.push_back(heading(sheet, QStringLiteral("Alimentazione")));
-    flow.items.push_back(paragraph(sheet, {supplyLine(plan, list, sep), sheet.body(true)}));
+    flow.items.push_back(paragraph(sheet, {qtext(supplyLine(plan.supply, sep)), sheet.body(true)}));
     if (!result.supplyReason.empty())
         flow.items.push_back(paragraph(sheet, {qtext(result.supplyReason), sheet.body(), warning}));
     if (!result.range.text.empty())
@@ -399,7 +393,7 @@ QString ledKind(const Group& group, const GroupResult& g, const std::string& sep
 {
     QString text = qtext(ledColourInfo(group.colour).name);
     if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
-        text += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
+        text += QStringLiteral(", ") + qtext(figures::volts(g.forwardVolts, sep));
     return text;
 }
 
@@ -412,7 +406,7 @@ QString partKind(const Group& group, const std::string& sep)
     const double rated = readPlanNumber(group.ratedVoltage);
     if (rated > 0 && std::isfinite(rated))
         text += (group.kind == GroupKind::Flicker ? QStringLiteral(" fino a ") : QStringLiteral(" ")) +
-                qtext(displayText(rated, sep)) + QStringLiteral("\u00a0V");
+                qtext(figures::volts(rated, sep));
     if (group.kind == GroupKind::PreWired || group.kind == GroupKind::Flicker)
         text += QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name);
     return text;
@@ -743,7 +737,7 @@ void addEvening(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResu
     QString note = qtext(evening.note);
     if (hours > 0 && std::isfinite(hours))
         note += QStringLiteral(" Ogni tacca sull'asse delle ore chiude una sera da %1 ore.")
-                    .arg(qtext(displayText(hours, utf8(sep))));
+                    .arg(qtext(figures::hours(hours, utf8(sep))));
     flow.items.push_back(paragraph(sheet, {note.trimmed(), sheet.small(), quiet}));
 }
 
@@ -792,7 +786,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     const QString separator = QString::fromStdString(sep);
     Flow flow;
     flow.items.push_back(titleItem(sheet, label));
-    addSupply(sheet, flow, plan, result, list, sep);
+    addSupply(sheet, flow, plan, result, sep);
     addGroups(sheet, flow, plan, result, sep);
     if (usesCycle(plan) || plan.rail.kind != RailKind::None)
         addCycle(sheet, flow, plan, result);
