@@ -128,7 +128,7 @@ struct DrawerChoice {
 // The drawer's resistors are the usual quarter-watt ones.
 inline constexpr std::string_view drawerRating = "1/4 W";
 
-// Takes from `stock` what the pick uses.
+// Takes from `stock` what the pick uses; sorts it by value first if it is not.
 DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& stock,
                               std::string_view decimalSeparator);
 
