@@ -184,6 +184,10 @@ void addEntry(std::vector<DrawerEntry>& into, const DrawerEntry& e)
 DrawerRead readDrawer(std::span<const std::string> texts)
 {
     DrawerRead out;
+    if (texts.size() > mostDrawerLines) {
+        out.beyondLimit = static_cast<int>(texts.size() - mostDrawerLines);
+        texts = texts.first(mostDrawerLines);
+    }
     for (const std::string& t : texts) {
         const EntryParse p = readDrawerEntry(t);
         if (p.entry)
@@ -217,6 +221,8 @@ std::string drawerSummary(const DrawerRead& drawer)
             out += (i ? ", " : " ") + plantext::quoted(drawer.unreadable[i]);
         out += ".";
     }
+    if (drawer.beyondLimit > 0)
+        out += " Oltre le " + std::to_string(mostDrawerLines) + " righe il resto non è letto.";
     return out;
 }
 

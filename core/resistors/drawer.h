@@ -52,11 +52,16 @@ std::string drawerEntryText(const DrawerEntry& entry, std::string_view decimalSe
 struct DrawerRead {
     std::vector<DrawerEntry> entries;
     std::vector<std::string> unreadable;
+    int beyondLimit = 0;  // lines past mostDrawerLines, not read
 };
+// More than any drawer holds: a damaged settings file cannot make the
+// planner's choice slow.
+inline constexpr std::size_t mostDrawerLines = 2000;
 DrawerRead readDrawer(std::span<const std::string> texts);
 
 // "30 valori, 600 pezzi"; "61 valori" when some have no count; "Il
-// cassetto è vuoto."; then the lines not read: "Non letti: «boh».".
+// cassetto è vuoto."; then the lines not read: "Non letti: «boh».", and
+// "Oltre le 2000 righe il resto non è letto."
 std::string drawerSummary(const DrawerRead& drawer);
 
 // The entries merged into those already there, by the same rule.
