@@ -157,7 +157,12 @@ EntryParse readDrawerEntry(std::string_view text)
 
 std::string drawerEntryText(const DrawerEntry& entry, std::string_view sep)
 {
-    const std::string value = ohmsText(entry.ohms, sep);
+    // Every digit the user typed is kept: the entry is their value, read
+    // back from the settings, not a figure worked out (4702 stays 4,702 kOhm).
+    const double ohms = entry.ohms;
+    const std::string value = ohms >= 1e6   ? displayText(ohms / 1e6, sep) + " MOhm"
+                              : ohms >= 1e3 ? displayText(ohms / 1e3, sep) + " kOhm"
+                                            : displayText(ohms, sep) + " Ohm";
     return entry.count ? std::to_string(*entry.count) + " × " + value : value;
 }
 

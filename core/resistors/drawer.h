@@ -43,7 +43,7 @@ struct EntryParse {
 EntryParse readDrawerEntry(std::string_view text);
 
 // "20 × 4,7 kOhm", or "4,7 kOhm" without a count: how the program writes
-// an entry, and reads it back.
+// an entry, and reads it back; every digit typed is kept ("4,702 kOhm").
 std::string drawerEntryText(const DrawerEntry& entry, std::string_view decimalSeparator);
 
 // The typed texts as one entry per value, ascending: counts of one value

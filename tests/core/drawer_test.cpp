@@ -65,6 +65,7 @@ TEST(ReadDrawerEntry, WithAndWithoutACount)
     }
     EXPECT_EQ(drawerEntryText({4700, 20}, ","), "20 × 4,7 kOhm");
     EXPECT_EQ(drawerEntryText({0.47, std::nullopt}, ","), "0,47 Ohm");
+    EXPECT_EQ(drawerEntryText({4702, 1}, ","), "1 × 4,702 kOhm") << "the user's value, every digit";
 }
 
 TEST(ReadDrawer, OneEntryPerValue)
