@@ -32,6 +32,10 @@
 //               the adapter is sized for, the average a battery lasts by,
 //               the rail's heat, the controller's rows), the shopping list
 //               and the .presepio file format (version 2).
+//   controller  the cycle on an Arduino board (core/controller/program.h):
+//               boards, drivers and effects as tables, the program of every
+//               output in time and its timeline, the limits and the board's
+//               feed, "Proponi uscite", and the sketch the IDE uploads.
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.
