@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "bench/core_bench.h"
+#include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 #include "core/shared/module1.h"
 #include "core/shared/numtext.h"
-#include "core/planner/plan.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "fuzz/reference.h"
 
 namespace planref {
@@ -545,18 +547,20 @@ inline bool showsCurrent(const std::string& text, double amps, std::string_view 
     const auto s = shown(text, sep);
     if (!s)
         return false;
-    const bool milli = s->unit == "mA";
-    if (!milli && s->unit != "A")
+    // Below 0,01 mA the figures go to µA.
+    const double factor = s->unit == "A" ? 1 : s->unit == "mA" ? 1e-3 : s->unit == "µA" ? 1e-6 : 0;
+    if (factor == 0)
         return false;
-    if (milli ? std::fabs(amps) > 1 + band : std::fabs(amps) < 1 - band)
+    if (factor < 1 ? std::fabs(amps) > 1 + band : std::fabs(amps) < 1 - band)
         return false;
-    return threeDigits(milli ? s->value / 1000 : s->value, amps);
+    return threeDigits(s->value * factor, amps);
 }
 
 inline bool showsWatts(const std::string& text, double watts, std::string_view sep)
 {
+    // Below 0,01 W the figures go to mW.
     const auto s = shown(text, sep);
-    return s && s->unit == "W" && threeDigits(s->value, watts);
+    return s && (s->unit == "W" || s->unit == "mW") && threeDigits(s->unit == "mW" ? s->value / 1000 : s->value, watts);
 }
 
 inline bool near(double a, double b, double relative = 1e-12)

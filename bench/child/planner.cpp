@@ -15,6 +15,7 @@
 
 #include "bench/child/probe.h"
 #include "core/planner/plan.h"
+#include "core/planner/plan_file.h"
 #include "testsupport/toplevel.h"
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"

@@ -4,14 +4,15 @@
 #include <array>
 #include <charconv>
 
-#include "core/planner/plan_text.h"
+#include "core/shared/enumtable.h"
+#include "core/shared/plan_text.h"
 
 namespace controller {
 
 namespace {
 
-// Every table below has one row per value of its enum, in the enum's order:
-// a row is found by its key's number, and the compiler checks the order.
+// The driver table is keyed by the plan's OutputLimit, which has no Last:
+// its size is checked against the last enumerator instead.
 template <class Row, std::size_t N, class Key>
 constexpr bool keyedInOrder(const std::array<Row, N>& rows, Key Row::*key)
 {
@@ -19,15 +20,6 @@ constexpr bool keyedInOrder(const std::array<Row, N>& rows, Key Row::*key)
         if (static_cast<std::size_t>(rows[i].*key) != i)
             return false;
     return true;
-}
-
-template <class Row, std::size_t N, class Key>
-std::optional<Key> named(const std::array<Row, N>& rows, std::string_view name, Key Row::*key)
-{
-    for (const Row& row : rows)
-        if (row.name == name)
-            return row.*key;
-    return std::nullopt;
 }
 
 // The Uno and the Nano share the ATmega328P's pins: PWM on the three
@@ -74,8 +66,7 @@ constexpr std::array<BoardInfo, 3> boardRows{{
     {Board::Mega2560, "Arduino Mega 2560", "atmega2560", "mega", "ARDUINO_AVR_MEGA2560", 253952, 8192, megaPins, 0.200,
      0.080, 1.0},
 }};
-static_assert(boardRows.size() == static_cast<std::size_t>(Board::Mega2560) + 1 &&
-              keyedInOrder(boardRows, &BoardInfo::board));
+static_assert(enumtable::completeTable(boardRows, &BoardInfo::board));
 
 // A relay module's coil (a 5 V miniature relay, about 70 Ohm) is fed from
 // the board's 5 V and draws while its contacts are closed.
@@ -99,8 +90,7 @@ constexpr std::array<BoardFeedInfo, 4> feedRows{{
     {BoardFeed::StepDown, "modulo step-down a 5 V", true},
     {BoardFeed::FiveVoltPin, "pin 5V da un alimentatore da 5 V", true},
 }};
-static_assert(feedRows.size() == static_cast<std::size_t>(BoardFeed::FiveVoltPin) + 1 &&
-              keyedInOrder(feedRows, &BoardFeedInfo::feed));
+static_assert(enumtable::completeTable(feedRows, &BoardFeedInfo::feed));
 
 constexpr std::array<EffectInfo, 6> effectRows{{
     {Effect::None, "nessuno", 1, false, false, false, 0},
@@ -110,14 +100,16 @@ constexpr std::array<EffectInfo, 6> effectRows{{
     {Effect::Comet, "cometa che si accende con la notte", 1, false, false, true, 0},
     {Effect::Events, "accensioni a orario", 1, true, false, false, 0},
 }};
-static_assert(effectRows.size() == static_cast<std::size_t>(Effect::Events) + 1 &&
-              keyedInOrder(effectRows, &EffectInfo::effect));
+static_assert(enumtable::completeTable(effectRows, &EffectInfo::effect));
 
 }  // namespace
 
 std::span<const BoardInfo> boards() { return boardRows; }
-const BoardInfo& boardInfo(Board board) { return boardRows.at(static_cast<std::size_t>(board)); }
-std::optional<Board> boardNamed(std::string_view name) { return named(boardRows, name, &BoardInfo::board); }
+const BoardInfo& boardInfo(Board board) { return enumtable::row(boardRows, board); }
+std::optional<Board> boardNamed(std::string_view name)
+{
+    return enumtable::named(boardRows, &BoardInfo::name, name, &BoardInfo::board);
+}
 
 std::optional<PinInfo> pinNamed(const BoardInfo& board, std::string_view text)
 {
@@ -145,15 +137,21 @@ std::optional<PinInfo> pinNamed(const BoardInfo& board, std::string_view text)
 }
 
 std::span<const DriverInfo> drivers() { return driverRows; }
-const DriverInfo& driverInfo(OutputLimit limit) { return driverRows.at(static_cast<std::size_t>(limit)); }
+const DriverInfo& driverInfo(OutputLimit limit) { return enumtable::row(driverRows, limit); }
 
 std::span<const BoardFeedInfo> boardFeeds() { return feedRows; }
-const BoardFeedInfo& boardFeedInfo(BoardFeed feed) { return feedRows.at(static_cast<std::size_t>(feed)); }
-std::optional<BoardFeed> boardFeedNamed(std::string_view name) { return named(feedRows, name, &BoardFeedInfo::feed); }
+const BoardFeedInfo& boardFeedInfo(BoardFeed feed) { return enumtable::row(feedRows, feed); }
+std::optional<BoardFeed> boardFeedNamed(std::string_view name)
+{
+    return enumtable::named(feedRows, &BoardFeedInfo::name, name, &BoardFeedInfo::feed);
+}
 
 std::span<const EffectInfo> effects() { return effectRows; }
-const EffectInfo& effectInfo(Effect effect) { return effectRows.at(static_cast<std::size_t>(effect)); }
-std::optional<Effect> effectNamed(std::string_view name) { return named(effectRows, name, &EffectInfo::effect); }
+const EffectInfo& effectInfo(Effect effect) { return enumtable::row(effectRows, effect); }
+std::optional<Effect> effectNamed(std::string_view name)
+{
+    return enumtable::named(effectRows, &EffectInfo::name, name, &EffectInfo::effect);
+}
 
 // As the sketch plays them: a fire's step takes low + (high - low) * s / 255
 // for a random s of 0..255; a star's step drops to a quarter of its duty

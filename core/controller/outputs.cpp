@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/planner/plan_text.h"
+#include "core/shared/figures.h"
+#include "core/shared/plan_text.h"
 
 namespace controller {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "core/planner/plan_cycle.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/figures.h"
+#include "core/shared/plan_text.h"
 
 namespace controller {
 
-using plantext::current;
+using figures::amperes;
 using plantext::quoted;
-using plantext::rounded;
 
 namespace {
 
@@ -119,49 +119,49 @@ std::vector<Step> stepsOf(const ControllerGroup& g, const Program& p)
 void checkFeed(const ControllerInput& in, const BoardInfo& board, Program& p, std::string_view sep)
 {
     const double v = in.supplyVolts;
-    const std::string onBoard = "La scheda prende " + current(p.boardAmps, sep) + " a 5 V (lei stessa, " +
+    const std::string onBoard = "La scheda prende " + amperes(p.boardAmps, sep) + " a 5 V (lei stessa, " +
                                 "le bobine dei relè e i gruppi sui pin)";
     switch (in.feed) {
     case BoardFeed::Usb:
         p.feedText = onBoard + " dalla presa USB, a parte dall'alimentazione del presepio; la massa (GND) "
                                "della scheda va comunque unita al - dell'alimentazione.";
         if (p.boardAmps > usbAmps)
-            p.errors.push_back(onBoard + ": più dei " + current(usbAmps, sep) +
+            p.errors.push_back(onBoard + ": più dei " + amperes(usbAmps, sep) +
                                " di una presa USB. Alimentala con un modulo step-down a 5 V sul pin 5V.");
         return;
     case BoardFeed::Vin:
         if (v > vinHighestVolts) {
-            p.errors.push_back("Su Vin al massimo " + plantext::volts(vinHighestVolts, sep) + ": con " +
-                               plantext::volts(v, sep) + " il regolatore della scheda si surriscalda e la "
+            p.errors.push_back("Su Vin al massimo " + figures::volts(vinHighestVolts, sep) + ": con " +
+                               figures::volts(v, sep) + " il regolatore della scheda si surriscalda e la "
                                "brucia. Usa un modulo step-down a 5 V sul pin 5V.");
             return;
         }
         if (v < vinLowestVolts) {
-            p.errors.push_back("Su Vin servono almeno " + plantext::volts(vinLowestVolts, sep) + ": con " +
-                               plantext::volts(v, sep) + " il regolatore non arriva a 5 V. Usa la presa USB.");
+            p.errors.push_back("Su Vin servono almeno " + figures::volts(vinLowestVolts, sep) + ": con " +
+                               figures::volts(v, sep) + " il regolatore non arriva a 5 V. Usa la presa USB.");
             return;
         }
         p.supplyAmps = p.boardAmps;
         p.regulatorWatts = (v - boardVolts) * p.boardAmps;
-        p.feedText = onBoard + " da Vin: il suo regolatore scalda " + plantext::watts(p.regulatorWatts, sep) +
-                     " e ne regge circa " + plantext::watts(board.regulatorWatts, sep) + ".";
+        p.feedText = onBoard + " da Vin: il suo regolatore scalda " + figures::watts(p.regulatorWatts, sep) +
+                     " e ne regge circa " + figures::watts(board.regulatorWatts, sep) + ".";
         if (p.regulatorWatts > board.regulatorWatts)
             p.errors.push_back(p.feedText + " Troppo: usa un modulo step-down a 5 V sul pin 5V.");
         return;
     case BoardFeed::StepDown:
         if (v < boardVolts + stepDownHeadroomVolts) {
             p.errors.push_back("Un modulo step-down a 5 V vuole almeno " +
-                               plantext::volts(boardVolts + stepDownHeadroomVolts, sep) + " all'ingresso, e "
-                               "l'alimentazione ne dà " + plantext::volts(v, sep) + ".");
+                               figures::volts(boardVolts + stepDownHeadroomVolts, sep) + " all'ingresso, e "
+                               "l'alimentazione ne dà " + figures::volts(v, sep) + ".");
             return;
         }
         p.supplyAmps = p.boardAmps * boardVolts / (v * stepDownEfficiency);
-        p.feedText = onBoard + " da un modulo step-down, che ne prende " + current(p.supplyAmps, sep) + " a " +
-                     plantext::volts(v, sep) + " dall'alimentazione.";
+        p.feedText = onBoard + " da un modulo step-down, che ne prende " + amperes(p.supplyAmps, sep) + " a " +
+                     figures::volts(v, sep) + " dall'alimentazione.";
         return;
     case BoardFeed::FiveVoltPin:
         if (std::fabs(v - boardVolts) > fiveVoltTolerance) {
-            p.errors.push_back("Sul pin 5V va solo un alimentatore stabilizzato da 5 V: " + plantext::volts(v, sep) +
+            p.errors.push_back("Sul pin 5V va solo un alimentatore stabilizzato da 5 V: " + figures::volts(v, sep) +
                                " lo bruciano" + std::string(v > boardVolts ? "" : " o non lo fanno partire") +
                                ". Usa un modulo step-down a 5 V" +
                                (v <= vinHighestVolts && v >= vinLowestVolts ? " o Vin." : "."));
@@ -212,7 +212,7 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
     const BoardInfo& board = boardInfo(in.board);
     const double minutes = in.cycleMinutes;
     if (!(minutes >= lowestCycleMinutes && minutes <= highestCycleMinutes)) {
-        p.errors.push_back("Il ciclo dura " + rounded(std::isfinite(minutes) ? minutes : 0, 3, sep) +
+        p.errors.push_back("Il ciclo dura " + figures::number(std::isfinite(minutes) ? minutes : 0, sep) +
                            " minuti: va da 1 a 1440 minuti (un giorno intero).");
         p.cycleMs = static_cast<std::uint32_t>(defaultCycleMinutes * 60000);
     } else {
@@ -235,7 +235,7 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
         else if (!driver.dims && !onOff)
             p.errors.push_back(who + " si regola in luminosità: un relè non segue il PWM, usa un modulo MOSFET.");
         if (driver.pinFeeds && g.feedVolts > boardVolts + fiveVoltTolerance)
-            p.errors.push_back(who + " va a " + plantext::volts(g.feedVolts, sep) +
+            p.errors.push_back(who + " va a " + figures::volts(g.feedVolts, sep) +
                                ": un pin dà soltanto 5 V, usa un modulo MOSFET.");
         const std::vector<Step> steps = stepsOf(g, p);
         const std::string typed[2] = {g.pin, g.pin2};
@@ -300,8 +300,8 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
         const DriverInfo& driver = driverInfo(c.driver);
         const OutputLimitInfo& limit = outputLimitInfo(c.driver);
         if (driver.usable && amps > limit.maxAmps * (1 + 1e-9))
-            p.errors.push_back(std::string(c.pin.label) + " porta " + current(amps, sep) + " attraverso un " +
-                               std::string(limit.name) + ", che ne regge " + current(limit.maxAmps, sep) +
+            p.errors.push_back(std::string(c.pin.label) + " porta " + amperes(amps, sep) + " attraverso un " +
+                               std::string(limit.name) + ", che ne regge " + amperes(limit.maxAmps, sep) +
                                (driver.pinFeeds ? ": usa un modulo MOSFET." : ": dividi il gruppo su più uscite."));
         if (driver.pinFeeds)
             pinsTotal += amps;
@@ -310,8 +310,8 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
                 used[i] = true;
     }
     if (pinsTotal > board.pinsTotalAmps * (1 + 1e-9))
-        p.errors.push_back("I gruppi accesi direttamente dai pin prendono insieme " + current(pinsTotal, sep) +
-                           ", e " + std::string(board.name) + " ne dà " + current(board.pinsTotalAmps, sep) +
+        p.errors.push_back("I gruppi accesi direttamente dai pin prendono insieme " + amperes(pinsTotal, sep) +
+                           ", e " + std::string(board.name) + " ne dà " + amperes(board.pinsTotalAmps, sep) +
                            " in tutto: metti i più grandi su moduli MOSFET.");
     for (std::size_t i = board.pins.size(); i-- > 0;)
         if (!used[i] && !board.pins[i].pwm) {

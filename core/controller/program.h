@@ -25,6 +25,7 @@
 
 #include "core/controller/board.h"
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 namespace controller {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/planner/plan_text.h"
+#include "core/shared/figures.h"
+#include "core/shared/plan_text.h"
 
 namespace controller {
 
@@ -31,7 +32,7 @@ std::string seconds(std::uint32_t ms)
         const std::uint32_t min = whole / 60, s = whole % 60;
         return std::to_string(min) + " min" + (s ? " " + std::to_string(s) + " s" : "");
     }
-    return plantext::rounded(ms / 1000.0, 3, sep) + " s";
+    return figures::number(ms / 1000.0, 3, sep) + " s";
 }
 
 std::string pinCode(const PinInfo& pin)
@@ -70,7 +71,7 @@ void head(std::string& o, const ControllerInput& in, const Program& p, std::stri
         if (effectInfo(c.effect).code != 0 || c.effect == Effect::Comet || c.effect == Effect::Events)
             what += " (" + std::string(effectInfo(c.effect).name) + ")";
         o += "    " + padded(std::string(c.pin.label), 6) + padded(what, 26) +
-             padded(std::string(outputLimitInfo(c.driver).name), 26) + plantext::current(c.amps, sep) + "\n";
+             padded(std::string(outputLimitInfo(c.driver).name), 26) + figures::amperes(c.amps, sep) + "\n";
     }
     o += "\n  Come collegarla\n";
     switch (in.feed) {
@@ -78,7 +79,7 @@ void head(std::string& o, const ControllerInput& in, const Program& p, std::stri
         o += "  - La scheda si alimenta dalla presa USB (5 V).\n";
         break;
     case BoardFeed::Vin:
-        o += "  - Il + dell'alimentazione (" + plantext::volts(in.supplyVolts, sep) + ") va a Vin, il - a GND.\n";
+        o += "  - Il + dell'alimentazione (" + figures::volts(in.supplyVolts, sep) + ") va a Vin, il - a GND.\n";
         break;
     case BoardFeed::StepDown:
         o += "  - Un modulo step-down regolato a 5 V prima di collegarlo: il suo ingresso\n"

@@ -5,53 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/planner/plan.h"
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_file.h"
+#include "core/shared/plan_text.h"
 
 // Ordered, so that a file lists its fields in the order they are written.
 using json = nlohmann::ordered_json;
 using namespace plantext;
 
 namespace {
-
-// The supply's kinds as files name them, and the version that brought each.
-struct SupplyKindName {
-    SupplyKind kind;
-    std::string_view name;
-    long long since;
-};
-constexpr std::array<SupplyKindName, 5> supplyKindNames = {{
-    {SupplyKind::Adapter, "adapter", 1},
-    {SupplyKind::Battery, "battery", 1},
-    {SupplyKind::UnregulatedAdapter, "unregulatedAdapter", 3},
-    {SupplyKind::Transformer, "transformer", 3},
-    {SupplyKind::PowerBank, "powerBank", 3},
-}};
-
-struct ChemistryName {
-    Chemistry chemistry;
-    std::string_view name;
-};
-constexpr std::array<ChemistryName, 3> chemistryNames = {{
-    {Chemistry::Alkaline, "alkaline"},
-    {Chemistry::NiMH, "nimh"},
-    {Chemistry::Lead, "lead"},
-}};
-
-std::string_view supplyKindName(SupplyKind kind)
-{
-    for (const auto& k : supplyKindNames)
-        if (k.kind == kind)
-            return k.name;
-    return supplyKindNames.front().name;
-}
-
-std::string_view chemistryName(Chemistry chemistry)
-{
-    for (const auto& c : chemistryNames)
-        if (c.chemistry == chemistry)
-            return c.name;
-    return chemistryNames.front().name;
-}
 
 constexpr std::string_view noRailName = "none";
 constexpr std::string_view linearName = "linear";
@@ -385,29 +346,35 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
     r.text(*supply, "kind", where, kind);
     if (r.failed())
         return;
-    const auto known = std::find_if(supplyKindNames.begin(), supplyKindNames.end(), [&](const SupplyKindName& k) {
-        return k.name == kind && k.since <= version;
-    });
-    if (known == supplyKindNames.end() && version < 3)
+    // A kind is known to the files from the version that brought it on; one
+    // a later format brought is named with that format: the file says it is
+    // older than what it holds.
+    auto known = supplyKindFiled(kind);
+    if (known && supplyKindInfo(*known).sinceVersion > version)
+        return r.fail(where, "il tipo " + plantext::quoted(kind) + " è arrivato con il formato " +
+                                 std::to_string(supplyKindInfo(*known).sinceVersion) +
+                                 ", ma il file dice di essere del formato " + std::to_string(version) +
+                                 ", che conosce solo alimentatori e batterie.");
+    if (!known && version < 3)
         return r.fail(where, "il tipo " + plantext::quoted(kind) + " non è né un alimentatore né una batteria.");
-    if (known == supplyKindNames.end())
+    if (!known)
         return r.fail(where, "il tipo di alimentazione " + plantext::quoted(kind) + " non è tra quelli conosciuti.");
-    plan.supply.kind = known->kind;
+    plan.supply.kind = *known;
+    const SupplyKindInfo& info = supplyKindInfo(*known);
     r.text(*supply, "voltage", where, plan.supply.voltage);
     r.text(*supply, "ratingMa", where, plan.supply.ratingMa);
     r.text(*supply, "capacityMah", where, plan.supply.capacityMah);
-    if (plan.supply.kind == SupplyKind::Battery && version < 3)
+    if (info.cells && version < 3)
         plan.supply.chemistry = likelyChemistry(plan.supply.voltage);
-    if (plan.supply.kind == SupplyKind::Battery && version >= 3 && !r.failed()) {
+    if (info.cells && version >= 3 && !r.failed()) {
         std::string chemistry;
         r.text(*supply, "chemistry", where, chemistry);
         if (r.failed())
             return;
-        const auto named = std::find_if(chemistryNames.begin(), chemistryNames.end(),
-                                        [&](const ChemistryName& c) { return c.name == chemistry; });
-        if (named == chemistryNames.end())
+        const auto named = chemistryFiled(chemistry);
+        if (!named)
             return r.fail(where, "il tipo di pile " + plantext::quoted(chemistry) + " non è tra quelli conosciuti.");
-        plan.supply.chemistry = named->chemistry;
+        plan.supply.chemistry = *named;
     }
     r.scope = Scope::File;
 }
@@ -583,14 +550,14 @@ std::string serializePlan(const Plan& plan)
     for (const auto& p : plan.phases)
         phases.push_back({{"name", p.name}, {"sharePercent", p.sharePercent}});
     json supply = {
-        {"kind", supplyKindName(plan.supply.kind)},
+        {"kind", supplyKindInfo(plan.supply.kind).fileName},
         {"voltage", plan.supply.voltage},
         {"ratingMa", plan.supply.ratingMa},
         {"capacityMah", plan.supply.capacityMah},
     };
-    // Only a battery has cells.
-    if (plan.supply.kind == SupplyKind::Battery)
-        supply["chemistry"] = chemistryName(plan.supply.chemistry);
+    // Only a kind of cells has a chemistry.
+    if (supplyKindInfo(plan.supply.kind).cells)
+        supply["chemistry"] = chemistryInfo(plan.supply.chemistry).fileName;
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},
@@ -616,6 +583,16 @@ PlanParse parsePlan(std::string_view text)
         // Whole megabytes: the message has no decimal separator to choose.
         out.error = refusal("è troppo grande (più di " + std::to_string(text.size() >> 20) +
                             " MB); un progetto occupa al massimo 1 MB.");
+        return out;
+    }
+    // A zero byte is never part of a plan: JSON has none outside its text,
+    // and the parser would take the first one for the end of the input.
+    if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
+        out.error = refusal("è danneggiato (un byte nullo al byte " + std::to_string(zero + 1) + ").");
+        return out;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        out.error = refusal("è vuoto.");
         return out;
     }
     json doc;
@@ -658,6 +635,7 @@ PlanParse parsePlan(std::string_view text)
         return out;
     }
     out.plan = std::move(plan);
+    out.version = version;
     out.notices = std::move(r.notices);
     return out;
 }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -102,7 +105,12 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         std::string error;
     };
     const Case cases[] = {
-        {"empty", "", refused + "è incompleto, finisce a metà."},
+        {"empty", "", refused + "è vuoto."},
+        {"blanks only", " \n\t\r\n", refused + "è vuoto."},
+        {"64 zero bytes inside", edited(good, "\"Capanna\"", "\"Cap" + std::string(64, '\0') + "anna\""),
+         refused + "è danneggiato (un byte nullo al byte " + std::to_string(good.find("Capanna") + 4) + ")."},
+        {"zero bytes at the end", good + std::string(64, '\0'),
+         refused + "è danneggiato (un byte nullo al byte " + std::to_string(good.size() + 1) + ")."},
         {"truncated", good.substr(0, good.find("\"Capanna\"")), refused + "è incompleto, finisce a metà."},
         {"damaged", "{]", refused + "è danneggiato (un errore al byte 2)."},
         {"text after the document", good + "x", refused + "è danneggiato (un errore al byte " +
@@ -338,9 +346,17 @@ TEST(PlanFile, NewFieldsAreReadWithTheSameCare)
          inside + "Alimentazione: manca il campo «tipo di pile»."},
         {"a chemistry as a number", edited(good, "\"lead\"", "3"),
          inside + "Alimentazione: il campo «tipo di pile» non è un testo."},
-        {"a kind of version 3 in a version 2 file",
+        {"a transformer in a version 2 file",
          edited(edited(adapter, "\"version\": 3", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
-         inside + "Alimentazione: il tipo «transformer» non è né un alimentatore né una batteria."},
+         inside + "Alimentazione: il tipo «transformer» è arrivato con il formato 3, ma il file dice di essere del "
+                  "formato 2, che conosce solo alimentatori e batterie."},
+        {"a power bank in a version 2 file",
+         edited(edited(adapter, "\"version\": 3", "\"version\": 2"), "\"adapter\"", "\"powerBank\""),
+         inside + "Alimentazione: il tipo «powerBank» è arrivato con il formato 3, ma il file dice di essere del "
+                  "formato 2, che conosce solo alimentatori e batterie."},
+        {"an unregulated adapter in a version 1 file", edited(groupsOf(0), "\"adapter\"", "\"unregulatedAdapter\""),
+         inside + "Alimentazione: il tipo «unregulatedAdapter» è arrivato con il formato 3, ma il file dice di essere "
+                  "del formato 1, che conosce solo alimentatori e batterie."},
         {"no margin", edited(good, "\"wireDropPercent\"", "\"drop\""),
          inside + "Manca il campo «caduta massima nei fili»."},
         {"a margin as a number", edited(good, "\"wireDropPercent\": \"3\"", "\"wireDropPercent\": 3"),
@@ -409,17 +425,20 @@ TEST(PlanFile, EarlierVersionsOpenWithTheSameNominalResults)
         const std::string& text;
         const Plan& built;
         double amps;  // everything lit at once, by hand
+        long long version;
     };
     const Case cases[] = {
         // 4.5 V: one LED a string. White 1.3 V over 68 Ohm, red 2.5 V over 120 Ohm.
-        {"version 1", versionOne, one, 3 * 1.3 / 68 + 2 * 2.5 / 120},
+        {"version 1", versionOne, one, 3 * 1.3 / 68 + 2 * 2.5 / 120, 1},
         // 12 V: 16 segments of 20 mA; yellow in strings of 4, 4 and 2, 20 mA each.
-        {"version 2", versionTwo, two, 0.320 + 0.060},
+        {"version 2", versionTwo, two, 0.320 + 0.060, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PlanParse r = parsePlan(c.text);
         ASSERT_TRUE(r.plan) << r.error;
+        EXPECT_EQ(r.version, c.version) << "saving it again says that the format changes";
+        EXPECT_EQ(parsePlan(serializePlan(*r.plan)).version, planFormatVersion);
         EXPECT_EQ(r.plan->supply.kind, SupplyKind::Battery);
         EXPECT_EQ(r.plan->wireDropPercent, "3");
         EXPECT_EQ(*r.plan, c.built);

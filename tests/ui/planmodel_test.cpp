@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planmodel.h"
 

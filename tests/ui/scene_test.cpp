@@ -14,6 +14,8 @@
 #include <functional>
 #include <set>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
@@ -180,7 +182,7 @@ TEST(Scene, TheKindGreysTheCellsItDoesNotUse)
         plan.groups[0].kind = c.kind;
         document.reset(plan);
         const PlanModel model(&document);
-        for (int column = 0; column < M::firstComputed; ++column) {
+        for (int column = 0; M::isInput(column); ++column) {
             SCOPED_TRACE(M::columnTitle(column).toStdString());
             const QModelIndex cell = model.index(0, column);
             const bool used = c.used.count(column) > 0;

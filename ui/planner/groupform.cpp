@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "core/planner/plan_file.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/utf8.h"
 
@@ -85,8 +86,18 @@ void GroupForm::createPart(QGridLayout* grid)
         p.box = newBox(QString::fromUtf8(f.spokenName));
         p.box->setObjectName(QString::fromUtf8(f.name));
         p.label->setBuddy(p.box);
+        // A kind without the figure leaves its place empty: the cycle and
+        // the output below stay where the pointer expects them.
+        for (QWidget* w : {static_cast<QWidget*>(p.label), static_cast<QWidget*>(p.box)}) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+        }
         const int line = int(i) / 2;
         const int column = int(i) % 2 * 2;
+        if (i == 0)
+            p.label->setMinimumWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("Tensione massima (V):")),
+                                              fontMetrics().horizontalAdvance(QString::fromUtf8(f.label))));
         grid->addWidget(p.label, line, column, Qt::AlignRight);
         grid->addWidget(p.box, line, column + 1);
         connect(p.box, &QLineEdit::editingFinished, this, [this, &p] {
@@ -232,7 +243,8 @@ void GroupForm::showPart(const Group& group)
         if (used)
             showText(p.box, document_->text(p.field, row_));
     }
-    // A flickering LED's figure is the most it takes, not what it runs on.
+    // A flickering LED's figure is the most it takes, not what it runs on;
+    // the column is as wide as the longer label (see createPart).
     const bool flicker = group.kind == GroupKind::Flicker;
     part_[0].label->setText(flicker ? QStringLiteral("Tensione massima (V):") : QStringLiteral("Tensione nominale (V):"));
     part_[0].box->setAccessibleName(flicker ? QStringLiteral("Tensione massima di alimentazione, in volt")

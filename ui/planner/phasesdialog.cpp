@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/utf8.h"

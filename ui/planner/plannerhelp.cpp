@@ -123,9 +123,12 @@ std::vector<ColumnHelp> columnHelp(const QString& separator)
                         "alimentatore tra il carico pieno e quello leggero. Su arancio quando alla tensione più "
                         "alta supera il massimo del LED (%1 mA, o la corrente chiesta se è più alta), quando alla "
                         "più bassa scende sotto %2 mA e il gruppo resta quasi al buio, o quando la resistenza "
-                        "scalda; il motivo è nel suggerimento della cella. Per le parti già pronte dice se a quelle "
-                        "tensioni funzionano.")
-             .arg(figure(ledMaximumMa, separator), figure(lowestPlausibleMa, separator))},
+                        "scalda; il motivo è nel suggerimento della cella. Sotto %3 mA un LED, accanto alle altre "
+                        "luci della scena, sembra spento. Con meno corrente di quella chiesta un LED vuole meno "
+                        "tensione della sua, con più corrente ne vuole di più: queste correnti seguono la curva "
+                        "tipica del suo colore, come le misurerebbe un tester. Per le parti già pronte dice se a "
+                        "quelle tensioni funzionano.")
+             .arg(figure(ledMaximumMa, separator), figure(lowestPlausibleMa, separator), figure(ledDarkMa, separator))},
         {PlanModel::CorrenteReale,
          QStringLiteral("La corrente che passa davvero nei LED di una stringa con la resistenza da usare: un "
                         "valore E12 non dà mai esattamente quella chiesta.")},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/planner/plan_result.h"
 #include "ui/planner/bandstrip.h"
 #include "ui/shared/utf8.h"
 
@@ -218,6 +219,21 @@ SchematicStyle schematicStyle(const QWidget& widget)
     s.text = s.line;
     s.background = widget.palette().color(QPalette::Base);
     return s;
+}
+
+QString schematicKey(const Wiring& wiring)
+{
+    // Fields apart by a character none of their texts holds.
+    const QChar apart(0x1f);
+    QString key = qtext(wiring.hint) + apart + qtext(wiring.plusLabel) + apart + qtext(wiring.minusLabel) + apart +
+                  qtext(wiring.supplyText) + apart + qtext(wiring.anodeLegend);
+    for (const WiringRow& row : wiring.rows) {
+        key += apart + qtext(row.label) + apart + QString::number(row.ledsFirst) + QLatin1Char('/') +
+               QString::number(row.ledsLast);
+        for (const auto& picture : row.bands.pictures)
+            key += QLatin1Char(' ') + (picture ? QString::number(*picture) : QStringLiteral("-"));
+    }
+    return key;
 }
 
 QSizeF schematicSize(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device)

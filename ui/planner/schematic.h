@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QWidget>
 
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 
 class QPainter;
@@ -32,6 +33,10 @@ SchematicStyle schematicStyle(const QWidget& widget);
 // The size the drawing takes, measured with the fonts of `device` (the
 // screen's when null).
 QSizeF schematicSize(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device = nullptr);
+
+// What the drawing shows, as a key: wirings of the same key draw alike (a
+// page of many groups measures each drawing once).
+QString schematicKey(const Wiring& wiring);
 
 // Draws the wiring from the top left of `rect`; a wiring without a drawing
 // shows its hint, wrapped to the rectangle's width.
