@@ -7,6 +7,7 @@
 
 #include "ui/planner/bandstrip.h"
 #include "ui/planner/planmodel.h"
+#include "ui/shared/typedbox.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -45,6 +46,7 @@ QWidget* GroupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         box->setMaxLength(index.column() == PlanModel::Nome ? int(maxNameBytes) : int(maxTextBytes));
         box->setPlaceholderText(index.data(Qt::DisplayRole).toString());
         box->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        refuseInvisibleCharacters(box);
     }
     return editor;
 }

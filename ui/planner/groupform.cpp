@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/planner/planmodel.h"
+#include "ui/shared/typedbox.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -70,6 +71,7 @@ QLineEdit* GroupForm::newBox(const QString& spokenName)
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setAccessibleName(spokenName);
     box->setMaximumWidth(fontMetrics().averageCharWidth() * 8 + 12);
+    refuseInvisibleCharacters(box);
     return box;
 }
 
