@@ -11,6 +11,7 @@
 #include "core/planner/plan_result.h"
 #include "core/planner/plan_supply.h"
 #include "core/planner/plan_wire.h"
+#include "core/shared/enumtable.h"
 #include "core/shared/module1.h"
 #include "core/shared/numtext.h"
 #include "core/shared/plan_text.h"
@@ -54,6 +55,7 @@ constexpr std::array<LedColourInfo, 9> colours = {{
     {LedColour::UV, "UV", "3.4", 2.9, 4.0},
     {LedColour::Altro, "altro", "", 0, 0},
 }};
+static_assert(enumtable::completeTable(colours, &LedColourInfo::colour));
 
 }  // namespace
 
@@ -83,20 +85,11 @@ std::optional<std::size_t> matchingSupplyPreset(const Supply& supply)
 
 std::span<const LedColourInfo> ledColours() { return colours; }
 
-const LedColourInfo& ledColourInfo(LedColour colour)
-{
-    for (const auto& info : colours)
-        if (info.colour == colour)
-            return info;
-    return colours.back();
-}
+const LedColourInfo& ledColourInfo(LedColour colour) { return enumtable::row(colours, colour); }
 
 std::optional<LedColour> ledColourNamed(std::string_view name)
 {
-    for (const auto& info : colours)
-        if (info.name == name)
-            return info.colour;
-    return std::nullopt;
+    return enumtable::named(colours, &LedColourInfo::name, name, &LedColourInfo::colour);
 }
 
 // ---------------------------------------------------------------------------
@@ -555,15 +548,14 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
 {
     const GroupKind kind = group.kind;
     const bool strip = kind == GroupKind::Strip;
-    const bool byWatts = strip && !isBlank(group.wattsPerMetre);
-    const std::string_view currentField = strip ? fieldSegmentCurrent
-                                          : kind == GroupKind::FixedLoad ? fieldLoadCurrent
-                                                                          : fieldPartCurrent;
-    addNotice(res.notices, plannerReading(fieldRatedVoltage, group.ratedVoltage, Unit::Volt, in.sep));
+    const bool byWatts = !usesFigure(group, GroupFigure::Current);
+    addNotice(res.notices, plannerReading(figureName(kind, GroupFigure::RatedVoltage), group.ratedVoltage, Unit::Volt,
+                                          in.sep));
     if (!byWatts)
-        addNotice(res.notices, plannerReading(currentField, group.currentMa, Unit::Milliampere, in.sep));
-    if (kind == GroupKind::PreWired || kind == GroupKind::Flicker)
-        addNotice(res.notices, plannerReading(fieldPieces, group.count, Unit::Count, in.sep));
+        addNotice(res.notices,
+                  plannerReading(figureName(kind, GroupFigure::Current), group.currentMa, Unit::Milliampere, in.sep));
+    if (usesFigure(group, GroupFigure::Count))
+        addNotice(res.notices, plannerReading(figureName(kind, GroupFigure::Count), group.count, Unit::Count, in.sep));
 
     if (in.supply <= 0)
         return "Manca una tensione di alimentazione valida.";
@@ -617,7 +609,7 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
         if (auto why = positiveWithin(ma, maxCurrentMa, "La corrente", "mA", in.sep); !why.empty())
             return why;
         double pieces = 1;
-        if (kind != GroupKind::FixedLoad) {
+        if (usesFigure(group, GroupFigure::Count)) {
             pieces = floorWhole(readPlanNumber(group.count));
             if (!(pieces >= 1))
                 return "Il numero di pezzi deve essere almeno 1.";
@@ -666,7 +658,7 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
             continue;
         }
         ++t.groups;
-        if (plan.groups[i].kind == GroupKind::LedResistor)
+        if (groupKindInfo(plan.groups[i].kind).leds)
             ledGroupsPower += g.feedVolts * g.current;
         else
             ++t.parts;
@@ -805,7 +797,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
         const Reading& feed = group.onRail && railUsable ? onRail : in;
-        g.reason = group.kind == GroupKind::LedResistor ? computeGroup(group, feed, g) : computePart(group, feed, g);
+        g.reason = groupKindInfo(group.kind).leds ? computeGroup(group, feed, g) : computePart(group, feed, g);
         g.feedVolts = feed.supply;
         if (group.onRail && plan.rail.kind == RailKind::None)
             g.reason = "Il gruppo è sulla seconda linea, ma il progetto non ne ha una.";

@@ -14,6 +14,7 @@
 // All texts handed back are whole UTF-8, Italian, with the decimal separator
 // passed in; no result holds an infinity or a NaN.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -161,7 +162,7 @@ std::optional<std::size_t> matchingSupplyPreset(const Supply& supply);
 
 // The colours on offer, in this order in every list; Altro has no typical
 // forward voltage and needs one typed.
-enum class LedColour { Rosso, Arancione, Giallo, Verde, Blu, Bianco, BiancoCaldo, UV, Altro };
+enum class LedColour { Rosso, Arancione, Giallo, Verde, Blu, Bianco, BiancoCaldo, UV, Altro, Last = Altro };
 
 struct LedColourInfo {
     LedColour colour;
@@ -186,17 +187,55 @@ enum class GroupKind {
     PreWired,     // "LED con resistenza già montata" ("nano" LEDs): rated voltage, mA each
     Flicker,      // "LED tremolante o lampeggiante": its own maximum supply, typical mA
     FixedLoad,    // "Carico fisso": a controller, relays, a motor, a pump
+    Last = FixedLoad,
 };
+
+// The figures a group is typed with, each a cell of the groups' table or a
+// box of the selected group's part. Which of them a kind has, and what it
+// calls each, is its row of groupKinds().
+enum class GroupFigure {
+    Colour,
+    ForwardVoltage,
+    Current,        // per LED, per segment, per piece or the whole load, as the kind's name says
+    Count,          // LEDs or pieces
+    PerString,
+    RatedVoltage,   // the label's voltage, or the highest supply it takes
+    Length,
+    Segment,
+    WattsPerMetre,  // a strip's, from its label; given, it replaces the current
+    Last = WattsPerMetre,
+};
+inline constexpr std::size_t groupFigureCount = static_cast<std::size_t>(GroupFigure::Last) + 1;
 
 struct GroupKindInfo {
     GroupKind kind;
     std::string_view name;  // shown, listed, and written in files
+    // LEDs with a resistor per string, worked out by the calculator; the
+    // others are ready-made parts that only draw their current.
+    bool leds = false;
+    // Gives light, so that its light follows the supply over the evening;
+    // a fixed load only draws its current.
+    bool lit = true;
+    // What each figure is called for this kind, in GroupFigure's order, as
+    // the notices, the boxes and the undo steps name it ("Corrente per
+    // segmento", "Tensione massima"); empty for a figure it does not have.
+    std::array<std::string_view, groupFigureCount> figures{};
 };
 std::span<const GroupKindInfo> groupKinds();
 const GroupKindInfo& groupKindInfo(GroupKind kind);
 std::optional<GroupKind> groupKindNamed(std::string_view name);
 
 struct Group;
+
+// Whether this group uses the figure: its kind has it, and for a strip whose
+// watts per metre are given, not its current. A figure it does not use is
+// greyed in the table and hidden in the form, and the page leaves it out.
+bool usesFigure(const Group& group, GroupFigure figure);
+// The figure's name for a kind; empty when the kind does not have it.
+std::string_view figureName(GroupKind kind, GroupFigure figure);
+// The unit a figure is typed in, as boxes write it after their name: "V",
+// "mA", "cm", "W/m"; empty for the colour and the counts.
+std::string_view figureUnit(GroupFigure figure);
 
 // A ready-made part with the figures its kind of label or datasheet usually
 // gives; presetGroup fills a group with them, and the user may change any.
@@ -221,7 +260,7 @@ struct PhaseUse {
 };
 
 // What limits one output of the controller that switches a group.
-enum class OutputLimit { None, MicrocontrollerPin, MosfetModule, Relay };
+enum class OutputLimit { None, MicrocontrollerPin, MosfetModule, Relay, Last = Relay };
 struct OutputLimitInfo {
     OutputLimit limit;
     std::string_view name;  // "pin di microcontrollore": shown, listed, in files
@@ -305,11 +344,13 @@ inline constexpr std::string_view fieldSupplyVoltage = "Tensione di alimentazion
 inline constexpr std::string_view fieldRating = "Corrente nominale";
 inline constexpr std::string_view fieldCapacity = "Capacità";
 inline constexpr std::string_view fieldEveningHours = "Ore per sera";
+inline constexpr std::string_view fieldColour = "Colore";
 inline constexpr std::string_view fieldForwardVoltage = "Tensione LED";
 inline constexpr std::string_view fieldCurrent = "Corrente LED";
 inline constexpr std::string_view fieldCount = "Numero di LED";
 inline constexpr std::string_view fieldPerString = "LED per stringa";
 inline constexpr std::string_view fieldRatedVoltage = "Tensione nominale";
+inline constexpr std::string_view fieldMaximumVoltage = "Tensione massima";
 inline constexpr std::string_view fieldSegmentCurrent = "Corrente per segmento";
 inline constexpr std::string_view fieldPartCurrent = "Corrente per pezzo";
 inline constexpr std::string_view fieldLoadCurrent = "Corrente del carico";

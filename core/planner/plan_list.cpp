@@ -179,7 +179,7 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
         const GroupResult& g = result.groups[i];
         if (!g.possible())
             continue;
-        if (plan.groups[i].kind != GroupKind::LedResistor) {
+        if (!groupKindInfo(plan.groups[i].kind).leds) {
             ShoppingRow row = partRow(plan.groups[i], g, sep);
             const auto same = std::find_if(parts.begin(), parts.end(), [&](const ShoppingRow& r) {
                 return r.item == row.item && r.detail == row.detail;

@@ -458,7 +458,7 @@ public:
             Side& side = group.onRail ? railSide_ : directSide_;
             // Seen from the battery, a voltage on the rail is the headroom higher.
             const double shift = group.onRail ? headroom : 0;
-            if (group.kind == GroupKind::LedResistor) {
+            if (groupKindInfo(group.kind).leds) {
                 for (const StringResult& s : g.kinds)
                     if (s.chosen > 0) {
                         side.strings.add(s.leds * g.forwardVolts, duty * s.count / s.chosen);
@@ -466,7 +466,7 @@ public:
                     }
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
-                Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
+                Windows& w = groupKindInfo(group.kind).lit ? side.lit : side.dark;
                 const double lowest = partLowestVolts(group.kind, rated), highest = partHighestVolts(group.kind, rated);
                 w.add(lowest, highest, duty * g.current);
                 breaks_.insert(breaks_.end(), {lowest + shift, highest + shift});

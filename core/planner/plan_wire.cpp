@@ -326,7 +326,7 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         }
     }
 
-    const bool leds = group.kind == GroupKind::LedResistor;
+    const bool leds = groupKindInfo(group.kind).leds;
     const std::string name = mm2 ? wireCalled(readWire(group.wireSection), sep) : std::string();
     if (hasLength && mm2) {
         w.present = true;
@@ -357,7 +357,7 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         if (w.overMargin)
             g.notices.push_back("Filo: cade " + percentWithArticle(w.dropShare, 2, sep) + " della tensione, oltre " +
                                 percentWithArticle(margin, 3, sep) + " scelto; " + thicker);
-        if (const double lowest = group.kind == GroupKind::LedResistor
+        if (const double lowest = groupKindInfo(group.kind).leds
                                       ? 0
                                       : plansupply::partLowestVolts(group.kind, readPlanNumber(group.ratedVoltage));
             lowest > 0 && feed - w.dropVolts < lowest)

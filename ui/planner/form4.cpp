@@ -859,7 +859,7 @@ void Form4::connectSupply()
         next.voltage = preset.voltage;
         if (supplyKindInfo(preset.kind).capacity)
             next.capacityMah = preset.capacityMah;
-        if (preset.kind == SupplyKind::Battery)
+        if (supplyKindInfo(preset.kind).cells)
             next.chemistry = chosen.chemistry;
         document_->editSupply(next, QStringLiteral("Modello di alimentazione"));
     });
@@ -945,7 +945,7 @@ void Form4::showSupply()
 {
     const Plan& p = plan();
     const SupplyKindInfo& kind = supplyKindInfo(p.supply.kind);
-    const bool battery = p.supply.kind == SupplyKind::Battery;
+    const bool battery = kind.cells;
     const auto kinds = supplyKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i].kind == p.supply.kind)
@@ -955,7 +955,7 @@ void Form4::showSupply()
         if (all[i].chemistry == p.supply.chemistry)
             cmbPile->setCurrentIndex(int(i));
     // A transformer's label gives volts of alternating current.
-    lblTensione->setText(p.supply.kind == SupplyKind::Transformer ? QStringLiteral("Tensione (&V~):")
+    lblTensione->setText(kind.alternating ? QStringLiteral("Tensione (&V~):")
                                                                    : QStringLiteral("Tensione (&V):"));
     const auto preset = matchingSupplyPreset(p.supply);
     cmbModello->setCurrentIndex(preset ? int(*preset) : cmbModello->count() - 1);
@@ -975,7 +975,7 @@ void Form4::showSupply()
     // What the LEDs see: a transformer's volts once its bridge and capacitor
     // have made them direct.
     const SupplyRange& range = result().range;
-    const QString when = p.supply.kind == SupplyKind::Transformer ? QStringLiteral("Alla sera, con ponte e condensatore")
+    const QString when = kind.alternating ? QStringLiteral("Alla sera, con ponte e condensatore")
                                                                    : QStringLiteral("Alla sera");
     showNotice(lblIntervallo, range.text.empty()
                                   ? QString()
@@ -1089,7 +1089,7 @@ void Form4::showDetail()
         const Group& group = plan().groups[std::size_t(row)];
         const GroupResult& g = result().groups[std::size_t(row)];
         lines << QStringLiteral("Gruppo %1: %2").arg(row + 1).arg(qtext(group.name));
-        if (g.possible() && group.kind != GroupKind::LedResistor) {
+        if (g.possible() && !groupKindInfo(group.kind).leds) {
             // A ready-made part has no resistor to buy: its wiring and what it draws.
             if (!g.wiringText.empty())
                 lines << qtext(g.wiringText);
@@ -1117,7 +1117,7 @@ void Form4::showDetail()
     }
     frmParte->showGroup(row);
     // A ready-made part is bought wired: the room goes to its text and form.
-    const bool part = row >= 0 && plan().groups[std::size_t(row)].kind != GroupKind::LedResistor;
+    const bool part = row >= 0 && !groupKindInfo(plan().groups[std::size_t(row)].kind).leds;
     findChild<QScrollArea*>("scrSchema")->setVisible(!part);
     if (row < 0)
         schSchema->clear();

@@ -29,11 +29,14 @@ constexpr PartField partFields[] = {
      "Watt per metro dall'etichetta; vuoto: la corrente per segmento"},
 };
 
-bool usesField(GroupKind kind, PlanField field)
+GroupFigure figureOf(PlanField field)
 {
-    if (field == PlanField::GroupRatedVoltage)
-        return kind != GroupKind::LedResistor;
-    return kind == GroupKind::Strip;
+    switch (field) {
+    case PlanField::GroupRatedVoltage: return GroupFigure::RatedVoltage;
+    case PlanField::GroupLength: return GroupFigure::Length;
+    case PlanField::GroupSegment: return GroupFigure::Segment;
+    default: return GroupFigure::WattsPerMetre;
+    }
 }
 
 void showText(QLineEdit* box, const std::string& value)
@@ -227,17 +230,18 @@ void GroupForm::showGroup(int row)
 void GroupForm::showPart(const Group& group)
 {
     for (PartBox& p : part_) {
-        const bool used = row_ >= 0 && usesField(group.kind, p.field);
+        const bool used = row_ >= 0 && !figureName(group.kind, figureOf(p.field)).empty();
         p.label->setVisible(used);
         p.box->setVisible(used);
         if (used)
             showText(p.box, document_->text(p.field, row_));
     }
     // A flickering LED's figure is the most it takes, not what it runs on.
-    const bool flicker = group.kind == GroupKind::Flicker;
-    part_[0].label->setText(flicker ? QStringLiteral("Tensione massima (V):") : QStringLiteral("Tensione nominale (V):"));
-    part_[0].box->setAccessibleName(flicker ? QStringLiteral("Tensione massima di alimentazione, in volt")
-                                            : QStringLiteral("Tensione nominale, in volt"));
+    const std::string_view rated = figureName(group.kind, GroupFigure::RatedVoltage);
+    if (!rated.empty()) {
+        part_[0].label->setText(QStringLiteral("%1 (V):").arg(qtext(rated)));
+        part_[0].box->setAccessibleName(QStringLiteral("%1, in volt").arg(qtext(rated)));
+    }
 }
 
 void GroupForm::showCycle(const Group& group)

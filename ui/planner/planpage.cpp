@@ -358,8 +358,8 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
             colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
         // A ready-made part is named by its kind; one that gives no light has no colour and no LEDs.
-        const bool part = group.kind != GroupKind::LedResistor;
-        const bool dark = group.kind == GroupKind::FixedLoad;
+        const bool part = !groupKindInfo(group.kind).leds;
+        const bool dark = !groupKindInfo(group.kind).lit;
         if (part)
             colour = qtext(groupKindInfo(group.kind).name) +
                      (dark ? QString() : QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name));
@@ -384,7 +384,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                             g.hot ? sheet.cell(true) : font, g.hot ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
             // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
-            const bool marked = g.overMax || g.darkLow || g.hot;
+            const bool marked = g.rangeMarked();
             // A line per kind of string, beside its resistor; a part's own text.
             const bool perKind = !g.kinds.empty() && !g.kinds.front().rangeText.empty();
             const QString range = perKind ? joined(g.kinds, [](const StringResult& k) { return qtext(k.rangeText); })
