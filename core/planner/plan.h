@@ -319,7 +319,19 @@ std::vector<Phase> defaultPhases();
 inline constexpr std::size_t maxPhases = 12;
 
 // A lower voltage made from the supply for some groups.
-enum class RailKind { None, Linear, StepDown };
+enum class RailKind { None, Linear, StepDown, Last = StepDown };
+struct RailKindInfo {
+    RailKind kind;
+    std::string_view name;      // as the window lists it: "regolatore lineare"
+    std::string_view fileName;  // in a .presepio file: "linear"
+    double headroomVolts;       // how far its input must stay above its output; 0 for None
+    bool efficiency;            // has an efficiency (a step-down module), else its current goes through
+};
+// In RailKind's order, as the window lists them.
+std::span<const RailKindInfo> railKinds();
+const RailKindInfo& railKindInfo(RailKind kind);
+// The kind a file names so; empty for a name no kind has.
+std::optional<RailKind> railKindFiled(std::string_view fileName);
 struct Rail {
     RailKind kind = RailKind::None;
     std::string voltage = "5";

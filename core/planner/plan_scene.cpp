@@ -74,6 +74,13 @@ constexpr std::array<OutputLimitInfo, 4> limits{{
 }};
 static_assert(enumtable::completeTable(limits, &OutputLimitInfo::limit));
 
+constexpr std::array<RailKindInfo, 3> rails{{
+    {RailKind::None, "nessuno", "none", 0, false},
+    {RailKind::Linear, "regolatore lineare", "linear", linearHeadroomVolts, false},
+    {RailKind::StepDown, "modulo step-down", "stepDown", stepDownHeadroomVolts, true},
+}};
+static_assert(enumtable::completeTable(rails, &RailKindInfo::kind));
+
 // Typical figures of the parts a presepio is built with, as their labels
 // and the datasheets of their kind give them (see each source).
 constexpr std::array<PartPreset, 10> parts{{
@@ -133,6 +140,13 @@ const OutputLimitInfo& outputLimitInfo(OutputLimit limit) { return enumtable::ro
 std::optional<OutputLimit> outputLimitNamed(std::string_view name)
 {
     return enumtable::named(limits, &OutputLimitInfo::name, name, &OutputLimitInfo::limit);
+}
+
+std::span<const RailKindInfo> railKinds() { return rails; }
+const RailKindInfo& railKindInfo(RailKind kind) { return enumtable::row(rails, kind); }
+std::optional<RailKind> railKindFiled(std::string_view fileName)
+{
+    return enumtable::named(rails, &RailKindInfo::fileName, fileName, &RailKindInfo::kind);
 }
 
 std::span<const PartPreset> partPresets() { return parts; }

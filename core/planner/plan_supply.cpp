@@ -310,7 +310,7 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 {
     if (!plancycle::railUsable(plan, rail))
         return 0;
-    const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+    const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
     return std::clamp(supplyVolts - headroom, 0.0, rail.volts);
 }
 
@@ -443,7 +443,7 @@ public:
     Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
     {
         const bool railOn = plancycle::railUsable(plan, result.rail);
-        const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+        const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
         if (railOn)
             breaks_.push_back(rail_.volts + headroom);
         const auto weights = phaseWeights(plan, result.cycle);

@@ -110,6 +110,8 @@ TEST(KindTables, LookupByNameRefusesUnknownNames)
     EXPECT_FALSE(ledColourNamed("viola"));
     EXPECT_FALSE(groupKindNamed("lampione"));
     EXPECT_FALSE(outputLimitNamed("transistor"));
+    EXPECT_FALSE(railKindFiled("regolatore lineare"));
+    EXPECT_EQ(railKindFiled("stepDown"), RailKind::StepDown);
     EXPECT_EQ(chemistryFiled("nimh"), Chemistry::NiMH);
     EXPECT_EQ(supplyKindFiled("powerBank"), SupplyKind::PowerBank);
 }

@@ -633,8 +633,8 @@ void Form4::createRail()
     built<QLabel>(panel, "lblRamo2")->setBuddy(cmbRamo);
     lblTensioneRamo->setBuddy(txtTensioneRamo);
     lblRendimentoRamo->setBuddy(txtRendimentoRamo);
-    for (const RailKindInfo& k : railKinds)
-        cmbRamo->addItem(QString::fromUtf8(k.name));
+    for (const RailKindInfo& k : railKinds())
+        cmbRamo->addItem(qtext(k.name));
     for (QLineEdit* box : {txtTensioneRamo, txtRendimentoRamo, txtCaduta}) {
         box->setMaxLength(int(maxTextBytes));
         box->setMaximumWidth(numberBoxWidth(box));
@@ -873,8 +873,8 @@ void Form4::connectSupply()
         {txtCaduta, PlanField::WireDrop},
     };
     connect(cmbRamo, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < std::size(railKinds))
-            document_->editRailKind(railKinds[index].kind);
+        if (index >= 0 && std::size_t(index) < railKinds().size())
+            document_->editRailKind(railKinds()[std::size_t(index)].kind);
     });
     for (const auto& [box, field] : supplyBoxes)
         connect(box, &QLineEdit::textEdited, this, [this, field = field](const QString& typed) {

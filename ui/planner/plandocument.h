@@ -53,16 +53,6 @@ struct GroupCycle {
 };
 GroupCycle cycleOf(const Group& group);
 
-// The rail's kinds as the window lists them, in RailKind's order.
-struct RailKindInfo {
-    RailKind kind;
-    const char* name;
-};
-inline constexpr RailKindInfo railKinds[] = {
-    {RailKind::None, "nessuno"},
-    {RailKind::Linear, "regolatore lineare"},
-    {RailKind::StepDown, "modulo step-down"},
-};
 
 // The plan on screen: what the user typed, what computePlan makes of it,
 // its undo history, the file it came from and whether it differs from that
