@@ -477,12 +477,7 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
 // What a part's label calls it in a reason: "una striscia da 12 V".
 std::string partCalled(GroupKind kind, double rated, std::string_view sep)
 {
-    switch (kind) {
-    case GroupKind::Strip: return "una striscia da " + volts(rated, sep);
-    case GroupKind::PreWired: return "un LED già con resistenza da " + volts(rated, sep);
-    case GroupKind::Flicker: return "un LED tremolante";
-    default: return "un carico da " + volts(rated, sep);
-    }
+    return filled(groupKindInfo(kind).called, {{"volts", volts(rated, sep)}});
 }
 
 // Why a part cannot run on feed volts, or "" when it can.
@@ -491,12 +486,13 @@ std::string voltageFit(GroupKind kind, double rated, double feed, std::string_vi
     const std::string on = "Con " + volts(feed, sep) + " ";
     const bool dark = feed < plansupply::partLowestVolts(kind, rated);
     const bool burns = feed > plansupply::partHighestVolts(kind, rated);
-    if (kind == GroupKind::Flicker) {
+    if (groupKindInfo(kind).ratedIsHighest) {
         if (burns)
-            return on + "un LED tremolante si brucia: regge al massimo " + volts(rated, sep) +
+            return on + partCalled(kind, rated, sep) + " si brucia: regge al massimo " + volts(rated, sep) +
                    ". Metterlo sulla seconda linea, a una tensione più bassa.";
         if (dark)
-            return on + "un LED tremolante non si accende: vuole almeno " + volts(flickerLowestVolts, sep) + ".";
+            return on + partCalled(kind, rated, sep) + " non si accende: vuole almeno " +
+                   volts(flickerLowestVolts, sep) + ".";
         return {};
     }
     const double low = rated * (1 - partVoltageTolerance);
@@ -520,8 +516,9 @@ void fillPartRange(GroupKind kind, double rated, const Reading& in, GroupResult&
     res.rangeText = (res.darkLow ? "0–" : "") + res.currentText;
     if (res.overMax)
         res.rangeText += ", brucia a " + endVolts(in.high, in.sep);
-    const double lowest = kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
-    const double highest = kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance);
+    const bool upTo = groupKindInfo(kind).ratedIsHighest;
+    const double lowest = upTo ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
+    const double highest = upTo ? rated : rated * (1 + partVoltageTolerance);
     if (res.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + partCalled(kind, rated, in.sep) +
                                    " non si accende: vuole almeno " + endVolts(lowest, in.sep) + ".");
@@ -547,7 +544,7 @@ std::string positiveWithin(double x, double limit, std::string_view what, std::s
 std::string computePart(const Group& group, const Reading& in, GroupResult& res)
 {
     const GroupKind kind = group.kind;
-    const bool strip = kind == GroupKind::Strip;
+    const bool strip = usesFigure(group, GroupFigure::Segment);  // cut in segments by its length
     const bool byWatts = !usesFigure(group, GroupFigure::Current);
     addNotice(res.notices, plannerReading(figureName(kind, GroupFigure::RatedVoltage), group.ratedVoltage, Unit::Volt,
                                           in.sep));
@@ -560,7 +557,7 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
     if (in.supply <= 0)
         return "Manca una tensione di alimentazione valida.";
     if (isBlank(group.ratedVoltage))
-        return kind == GroupKind::Flicker ? "Indicare la tensione più alta che regge il LED tremolante (di solito 5,5 V)."
+        return groupKindInfo(kind).ratedIsHighest ? "Indicare la tensione più alta che regge il LED tremolante (di solito 5,5 V)."
                                           : "Indicare la tensione nominale, quella scritta sull'etichetta.";
     const double rated = readPlanNumber(group.ratedVoltage);
     if (auto why = positiveWithin(rated, maxSupplyVolts, "La tensione nominale", "V", in.sep); !why.empty())

@@ -216,6 +216,13 @@ struct GroupKindInfo {
     // Gives light, so that its light follows the supply over the evening;
     // a fixed load only draws its current.
     bool lit = true;
+    // Its rated voltage is the highest supply it takes, and it works from
+    // flickerLowestVolts up (a flickering LED); else it wants its rated
+    // voltage within partVoltageTolerance.
+    bool ratedIsHighest = false;
+    // How a reason names a part, {volts} its rated voltage: "una striscia da
+    // {volts}"; empty for LEDs with resistors.
+    std::string_view called{};
     // What each figure is called for this kind, in GroupFigure's order, as
     // the notices, the boxes and the undo steps name it ("Corrente per
     // segmento", "Tensione massima"); empty for a figure it does not have.

@@ -9,31 +9,33 @@
 
 namespace {
 
-// Each kind: its name, LEDs with resistors or a part, lit, and its figures'
-// names in GroupFigure's order (colour, forward voltage, current, count, per
-// string, rated voltage, length, segment, watts per metre).
+// Each kind's figures are named in GroupFigure's order: colour, forward
+// voltage, current, count, per string, rated voltage, length, segment, watts
+// per metre.
 constexpr std::array<GroupKindInfo, 5> kinds{{
-    {GroupKind::LedResistor,
-     "LED con resistenza",
-     true,
-     true,
-     {fieldColour, fieldForwardVoltage, fieldCurrent, fieldCount, fieldPerString, "", "", "", ""}},
-    {GroupKind::Strip,
-     "striscia LED",
-     false,
-     true,
-     {"", "", fieldSegmentCurrent, "", "", fieldRatedVoltage, fieldLength, fieldSegment, fieldWattsPerMetre}},
-    {GroupKind::PreWired,
-     "LED già con resistenza",
-     false,
-     true,
-     {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldRatedVoltage, "", "", ""}},
-    {GroupKind::Flicker,
-     "LED tremolante o lampeggiante",
-     false,
-     true,
-     {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldMaximumVoltage, "", "", ""}},
-    {GroupKind::FixedLoad, "carico fisso", false, false, {"", "", fieldLoadCurrent, "", "", fieldRatedVoltage, "", "", ""}},
+    {.kind = GroupKind::LedResistor,
+     .name = "LED con resistenza",
+     .leds = true,
+     .figures = {fieldColour, fieldForwardVoltage, fieldCurrent, fieldCount, fieldPerString, "", "", "", ""}},
+    {.kind = GroupKind::Strip,
+     .name = "striscia LED",
+     .called = "una striscia da {volts}",
+     .figures = {"", "", fieldSegmentCurrent, "", "", fieldRatedVoltage, fieldLength, fieldSegment,
+                 fieldWattsPerMetre}},
+    {.kind = GroupKind::PreWired,
+     .name = "LED già con resistenza",
+     .called = "un LED già con resistenza da {volts}",
+     .figures = {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldRatedVoltage, "", "", ""}},
+    {.kind = GroupKind::Flicker,
+     .name = "LED tremolante o lampeggiante",
+     .ratedIsHighest = true,
+     .called = "un LED tremolante",
+     .figures = {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldMaximumVoltage, "", "", ""}},
+    {.kind = GroupKind::FixedLoad,
+     .name = "carico fisso",
+     .lit = false,
+     .called = "un carico da {volts}",
+     .figures = {"", "", fieldLoadCurrent, "", "", fieldRatedVoltage, "", "", ""}},
 }};
 static_assert(enumtable::completeTable(kinds, &GroupKindInfo::kind));
 // Every kind draws a current; a ready-made part has its label's voltage and
@@ -41,6 +43,7 @@ static_assert(enumtable::completeTable(kinds, &GroupKindInfo::kind));
 static_assert(std::all_of(kinds.begin(), kinds.end(), [](const GroupKindInfo& k) {
     const auto has = [&](GroupFigure f) { return !k.figures[static_cast<std::size_t>(f)].empty(); };
     return !k.name.empty() && has(GroupFigure::Current) && has(GroupFigure::RatedVoltage) != k.leds &&
+           k.called.empty() == k.leds &&
            (has(GroupFigure::WattsPerMetre) <= has(GroupFigure::Length));
 }));
 

@@ -157,26 +157,6 @@ static_assert(
     }(),
     "every supply kind is listed once");
 
-// A sentence of a row with its {names} filled in.
-std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        bool done = false;
-        if (text[i] == '{')
-            for (const auto& [name, value] : values)
-                if (text.substr(i + 1).starts_with(name) && text.substr(i + 1 + name.size()).starts_with("}")) {
-                    out += value;
-                    i += name.size() + 2;
-                    done = true;
-                    break;
-                }
-        if (!done)
-            out += text[i++];
-    }
-    return out;
-}
-
 // Volts per cell against the share of the usable capacity used, as the
 // typical discharge curves of the datasheets draw them at the currents a
 // scene takes. Each curve ends where the cell counts as empty.
@@ -318,12 +298,12 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 // 5 V. A flickering LED's lowest supply is a figure of its own, not a share.
 double partLowestVolts(GroupKind kind, double rated)
 {
-    return kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
+    return groupKindInfo(kind).ratedIsHighest ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
 }
 
 double partHighestVolts(GroupKind kind, double rated)
 {
-    return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+    return (groupKindInfo(kind).ratedIsHighest ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
 }
 
 bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
