@@ -357,15 +357,15 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         QString colour = qtext(ledColourInfo(group.colour).name);
         if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
             colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
-        // A ready-made part is named by its kind; one that gives no light has no colour and no LEDs.
+        // A ready-made part is named by its kind, with the figures its kind has.
         const bool part = !groupKindInfo(group.kind).leds;
-        const bool dark = !groupKindInfo(group.kind).lit;
         if (part)
             colour = qtext(groupKindInfo(group.kind).name) +
-                     (dark ? QString() : QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name));
+                     (usesFigure(group, GroupFigure::Colour) ? QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name)
+                                                             : QString());
         std::vector<Cell> row = {{{name, font}}, {{colour, font}}};
         if (!g.possible()) {
-            row.push_back({{dark ? QString() : qtext(group.count), font}});
+            row.push_back({{usesFigure(group, GroupFigure::Count) ? qtext(group.count) : QString(), font}});
             row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 5});
         } else {
             const bool twoKinds = g.kinds.size() > 1;
