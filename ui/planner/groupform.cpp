@@ -17,27 +17,18 @@ namespace {
 // The part's boxes, each used by the kinds that have such a figure.
 struct PartField {
     PlanField field;
+    GroupFigure figure;      // whether the group's kind has it
     const char* name;        // object name
     const char* label;
     const char* spokenName;
 };
 constexpr PartField partFields[] = {
-    {PlanField::GroupRatedVoltage, "txtTensioneNominale", "Tensione nominale (V):", "Tensione nominale, in volt"},
-    {PlanField::GroupLength, "txtLunghezza", "Lunghezza (cm):", "Lunghezza della striscia, in centimetri"},
-    {PlanField::GroupSegment, "txtSegmento", "Segmento (cm):", "Lunghezza di un segmento, in centimetri"},
-    {PlanField::GroupWattsPerMetre, "txtWattMetro", "Watt per metro:",
+    {PlanField::GroupRatedVoltage, GroupFigure::RatedVoltage, "txtTensioneNominale", "Tensione nominale (V):", "Tensione nominale, in volt"},
+    {PlanField::GroupLength, GroupFigure::Length, "txtLunghezza", "Lunghezza (cm):", "Lunghezza della striscia, in centimetri"},
+    {PlanField::GroupSegment, GroupFigure::Segment, "txtSegmento", "Segmento (cm):", "Lunghezza di un segmento, in centimetri"},
+    {PlanField::GroupWattsPerMetre, GroupFigure::WattsPerMetre, "txtWattMetro", "Watt per metro:",
      "Watt per metro dall'etichetta; vuoto: la corrente per segmento"},
 };
-
-GroupFigure figureOf(PlanField field)
-{
-    switch (field) {
-    case PlanField::GroupRatedVoltage: return GroupFigure::RatedVoltage;
-    case PlanField::GroupLength: return GroupFigure::Length;
-    case PlanField::GroupSegment: return GroupFigure::Segment;
-    default: return GroupFigure::WattsPerMetre;
-    }
-}
 
 void showText(QLineEdit* box, const std::string& value)
 {
@@ -81,6 +72,7 @@ QLineEdit* GroupForm::newBox(const QString& spokenName)
 // watts per metre.
 void GroupForm::createPart(QGridLayout* grid)
 {
+    static_assert(std::tuple_size_v<decltype(part_)> == std::size(partFields), "a box for each part figure");
     for (std::size_t i = 0; i < part_.size(); ++i) {
         const PartField& f = partFields[i];
         PartBox& p = part_[i];
@@ -229,8 +221,9 @@ void GroupForm::showGroup(int row)
 
 void GroupForm::showPart(const Group& group)
 {
-    for (PartBox& p : part_) {
-        const bool used = row_ >= 0 && !figureName(group.kind, figureOf(p.field)).empty();
+    for (std::size_t i = 0; i < part_.size(); ++i) {
+        PartBox& p = part_[i];
+        const bool used = row_ >= 0 && usesFigure(group, partFields[i].figure);
         p.label->setVisible(used);
         p.box->setVisible(used);
         if (used)
