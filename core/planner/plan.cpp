@@ -45,15 +45,15 @@ constexpr std::array<SupplyPreset, 9> supplies = {{
 // datasheets of such LEDs give from the smallest current to the largest;
 // green reaches down to 1.8 V because the older GaP green is still sold.
 constexpr std::array<LedColourInfo, 9> colours = {{
-    {LedColour::Rosso, "rosso", "2.0", 1.6, 2.4},
-    {LedColour::Arancione, "arancione", "2.0", 1.7, 2.5},
-    {LedColour::Giallo, "giallo", "2.1", 1.7, 2.5},
-    {LedColour::Verde, "verde", "3.2", 1.8, 3.6},
-    {LedColour::Blu, "blu", "3.2", 2.5, 3.7},
-    {LedColour::Bianco, "bianco", "3.2", 2.7, 3.6},
-    {LedColour::BiancoCaldo, "bianco caldo", "3.2", 2.7, 3.6},
-    {LedColour::UV, "UV", "3.4", 2.9, 4.0},
-    {LedColour::Altro, "altro", "", 0, 0},
+    {LedColour::Rosso, "rosso", "2.0", 1.6, 2.4, "rosso", "rossi"},
+    {LedColour::Arancione, "arancione", "2.0", 1.7, 2.5, "arancione", "arancioni"},
+    {LedColour::Giallo, "giallo", "2.1", 1.7, 2.5, "giallo", "gialli"},
+    {LedColour::Verde, "verde", "3.2", 1.8, 3.6, "verde", "verdi"},
+    {LedColour::Blu, "blu", "3.2", 2.5, 3.7, "blu", "blu"},
+    {LedColour::Bianco, "bianco", "3.2", 2.7, 3.6, "bianco", "bianchi"},
+    {LedColour::BiancoCaldo, "bianco caldo", "3.2", 2.7, 3.6, "bianco caldo", "bianchi caldi"},
+    {LedColour::UV, "UV", "3.4", 2.9, 4.0, "UV", "UV"},
+    {LedColour::Altro, "altro", "", 0, 0, "di altro colore", "di altro colore"},
 }};
 static_assert(enumtable::completeTable(colours, &LedColourInfo::colour));
 

@@ -119,6 +119,9 @@ struct ChemistryInfo {
     double usableShare;        // share of the label capacity delivered at a scene's currents
     std::span<const CurvePoint> curve;  // from used 0 to used 1, volts falling
     std::string_view source;   // Italian: where the figures come from
+    // The word a preset's name says it by ("nimh", "piombo", in lower
+    // case); empty for the cells a battery is taken to have unless told.
+    std::string_view presetWord{};
 };
 std::span<const ChemistryInfo> chemistries();
 const ChemistryInfo& chemistryInfo(Chemistry chemistry);
@@ -172,6 +175,9 @@ struct LedColourInfo {
     // gets a notice. Both 0 for Altro, which has no range.
     double lowestVf = 0;
     double highestVf = 0;
+    // The colour said of one LED and of several: "bianco caldo", "bianchi caldi".
+    std::string_view one{};
+    std::string_view many{};
 };
 
 std::span<const LedColourInfo> ledColours();

@@ -36,13 +36,8 @@ bool startsWithKindWord(std::string_view presetName)
 // Alkaline cells are what a battery has always been here, and are not said.
 bool saysChemistry(std::string_view presetName, Chemistry chemistry)
 {
-    const std::string name = lowerAscii(presetName);
-    switch (chemistry) {
-    case Chemistry::Alkaline: return true;
-    case Chemistry::NiMH: return name.find("nimh") != std::string::npos;
-    case Chemistry::Lead: return name.find("piombo") != std::string::npos;
-    }
-    return false;
+    const std::string_view word = chemistryInfo(chemistry).presetWord;
+    return word.empty() || lowerAscii(presetName).find(word) != std::string::npos;
 }
 
 std::string supplyItem(const Supply& supply, std::string_view sep)

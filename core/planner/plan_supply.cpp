@@ -192,12 +192,13 @@ constexpr std::array<CurvePoint, 7> leadCurve = {{
 constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
-     "elemento"},
+     "elemento", ""},
     {Chemistry::NiMH, "NiMH ricaricabili", "nimh", 1.2, 0.9, nimhCurve,
-     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento"},
+     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento",
+     "nimh"},
     {Chemistry::Lead, "piombo sigillato", "lead", 2.0, 0.9, leadCurve,
      "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
-     "1,75 V per elemento"},
+     "1,75 V per elemento", "piombo"},
 }};
 static_assert(enumtable::completeTable(chems, &ChemistryInfo::chemistry));
 

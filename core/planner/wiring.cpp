@@ -13,28 +13,8 @@ namespace {
 // "rossi", "bianchi caldi": the colour said of a count of LEDs.
 std::string colourWord(LedColour colour, int count)
 {
-    const bool one = count == 1;
-    switch (colour) {
-    case LedColour::Rosso:
-        return one ? "rosso" : "rossi";
-    case LedColour::Arancione:
-        return one ? "arancione" : "arancioni";
-    case LedColour::Giallo:
-        return one ? "giallo" : "gialli";
-    case LedColour::Verde:
-        return one ? "verde" : "verdi";
-    case LedColour::Blu:
-        return "blu";
-    case LedColour::Bianco:
-        return one ? "bianco" : "bianchi";
-    case LedColour::BiancoCaldo:
-        return one ? "bianco caldo" : "bianchi caldi";
-    case LedColour::UV:
-        return "UV";
-    case LedColour::Altro:
-        return "di altro colore";
-    }
-    return {};
+    const LedColourInfo& info = ledColourInfo(colour);
+    return std::string(count == 1 ? info.one : info.many);
 }
 
 std::string groupTitle(const Group& group)
