@@ -10,6 +10,7 @@
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
+#include "core/shared/enumtable.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -215,4 +216,13 @@ TEST(GroupKinds, MarkedAtTheEnds)
         EXPECT_EQ(g.rangeMarked(), c.range);
         EXPECT_EQ(g.classMarked(), c.cls);
     }
+}
+
+// A key no row has is a fault of the program: it stops there rather than
+// carry on with another kind's row.
+TEST(KindTablesDeathTest, KeyOutsideTheTableStops)
+{
+    EXPECT_DEATH(supplyKindInfo(static_cast<SupplyKind>(enumtable::count<SupplyKind>())), "");
+    EXPECT_DEATH(groupKindInfo(static_cast<GroupKind>(-1)), "");
+    EXPECT_DEATH(ledColourInfo(static_cast<LedColour>(enumtable::count<LedColour>())), "");
 }
