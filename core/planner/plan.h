@@ -229,6 +229,15 @@ struct GroupKindInfo {
     // How a reason names a part, {volts} its rated voltage: "una striscia da
     // {volts}"; empty for LEDs with resistors.
     std::string_view called{};
+    // A part's row of the shopping list: its item and its detail, and the
+    // detail when its watts per metre replace its current. {volts} is its
+    // rated voltage, {mA} its current as typed, {wpm} its watts per metre,
+    // {current} what it draws, {cm} and {segments} a strip's cut length and
+    // segments, {name} the group's name (or the kind's when it has none).
+    // It is bought by the piece when it has a count, else as one.
+    std::string_view listItem{};
+    std::string_view listDetail{};
+    std::string_view listDetailByWatts{};
     // What each figure is called for this kind, in GroupFigure's order, as
     // the notices, the boxes and the undo steps name it ("Corrente per
     // segmento", "Tensione massima"); empty for a figure it does not have.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -123,34 +124,30 @@ void addWireRows(const Plan& plan, const PlanResult& result, std::size_t groups,
     }
 }
 
-// A ready-made part as it is bought: quantity, item and detail.
+// A ready-made part as it is bought: quantity, item and detail, as its
+// kind's row words them.
 ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view sep)
 {
+    const GroupKindInfo& kind = groupKindInfo(group.kind);
     const double rated = readPlanNumber(group.ratedVoltage);
-    const std::string v = volts(rated, sep);
-    switch (group.kind) {
-    case GroupKind::Strip: {
-        const double segment = readPlanNumber(group.segmentCm);
-        const std::string detail = isBlank(group.wattsPerMetre)
-                                       ? displayText(readPlanNumber(group.currentMa), sep) + " mA per segmento"
-                                       : displayText(readPlanNumber(group.wattsPerMetre), sep) + " W/m";
-        return {ShoppingKind::Part, 1,
-                "Striscia LED " + v + ", " + rounded(g.pieces * segment, 6, sep) + " cm (" +
-                    counted(g.pieces, "segmento", "segmenti") + ")",
-                detail};
+    const double segment = readPlanNumber(group.segmentCm);
+    std::string name(trimmed(group.name));
+    if (name.empty()) {
+        name = kind.name;
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     }
-    case GroupKind::PreWired:
-        return {ShoppingKind::Part, g.pieces, "LED già con resistenza " + v,
-                displayText(readPlanNumber(group.currentMa), sep) + " mA"};
-    case GroupKind::Flicker:
-        return {ShoppingKind::Part, g.pieces, "LED tremolante",
-                displayText(readPlanNumber(group.currentMa), sep) + " mA, fino a " + v};
-    default: {
-        const std::string_view name = trimmed(group.name);
-        return {ShoppingKind::Part, 1, name.empty() ? std::string("Carico fisso") : std::string(name),
-                current(g.current, sep) + " a " + v};
-    }
-    }
+    const auto words = [&](std::string_view text) {
+        return filled(text, {{"volts", volts(rated, sep)},
+                             {"mA", displayText(readPlanNumber(group.currentMa), sep)},
+                             {"wpm", displayText(readPlanNumber(group.wattsPerMetre), sep)},
+                             {"current", current(g.current, sep)},
+                             {"cm", rounded(g.pieces * segment, 6, sep)},
+                             {"segments", counted(g.pieces, "segmento", "segmenti")},
+                             {"name", name}});
+    };
+    const bool byWatts = !usesFigure(group, GroupFigure::Current);
+    return {ShoppingKind::Part, usesFigure(group, GroupFigure::Count) ? g.pieces : 1, words(kind.listItem),
+            words(byWatts ? kind.listDetailByWatts : kind.listDetail)};
 }
 
 std::string line(const ShoppingRow& row)

@@ -20,21 +20,30 @@ constexpr std::array<GroupKindInfo, 5> kinds{{
     {.kind = GroupKind::Strip,
      .name = "striscia LED",
      .called = "una striscia da {volts}",
+     .listItem = "Striscia LED {volts}, {cm} cm ({segments})",
+     .listDetail = "{mA} mA per segmento",
+     .listDetailByWatts = "{wpm} W/m",
      .figures = {"", "", fieldSegmentCurrent, "", "", fieldRatedVoltage, fieldLength, fieldSegment,
                  fieldWattsPerMetre}},
     {.kind = GroupKind::PreWired,
      .name = "LED già con resistenza",
      .called = "un LED già con resistenza da {volts}",
+     .listItem = "LED già con resistenza {volts}",
+     .listDetail = "{mA} mA",
      .figures = {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldRatedVoltage, "", "", ""}},
     {.kind = GroupKind::Flicker,
      .name = "LED tremolante o lampeggiante",
      .ratedIsHighest = true,
      .called = "un LED tremolante",
+     .listItem = "LED tremolante",
+     .listDetail = "{mA} mA, fino a {volts}",
      .figures = {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldMaximumVoltage, "", "", ""}},
     {.kind = GroupKind::FixedLoad,
      .name = "carico fisso",
      .lit = false,
      .called = "un carico da {volts}",
+     .listItem = "{name}",
+     .listDetail = "{current} a {volts}",
      .figures = {"", "", fieldLoadCurrent, "", "", fieldRatedVoltage, "", "", ""}},
 }};
 static_assert(enumtable::completeTable(kinds, &GroupKindInfo::kind));
@@ -43,7 +52,8 @@ static_assert(enumtable::completeTable(kinds, &GroupKindInfo::kind));
 static_assert(std::all_of(kinds.begin(), kinds.end(), [](const GroupKindInfo& k) {
     const auto has = [&](GroupFigure f) { return !k.figures[static_cast<std::size_t>(f)].empty(); };
     return !k.name.empty() && has(GroupFigure::Current) && has(GroupFigure::RatedVoltage) != k.leds &&
-           k.called.empty() == k.leds &&
+           k.called.empty() == k.leds && k.listItem.empty() == k.leds && k.listDetail.empty() == k.leds &&
+           k.listDetailByWatts.empty() != has(GroupFigure::WattsPerMetre) &&
            (has(GroupFigure::WattsPerMetre) <= has(GroupFigure::Length));
 }));
 
