@@ -226,3 +226,35 @@ TEST(KindTablesDeathTest, KeyOutsideTheTableStops)
     EXPECT_DEATH(groupKindInfo(static_cast<GroupKind>(-1)), "");
     EXPECT_DEATH(ledColourInfo(static_cast<LedColour>(enumtable::count<LedColour>())), "");
 }
+
+// Each kind of ready-made part is bought as its row words it.
+TEST(GroupKinds, PartsAreBoughtByTheirRow)
+{
+    Group strip = part("Sole", GroupKind::Strip, "12", "20");
+    strip.lengthCm = "50";
+    strip.segmentCm = "5";
+    Group byWatts = strip;
+    byWatts.wattsPerMetre = "4,8";
+    struct Case {
+        const char* name;
+        const char* supply;
+        Group group;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"strip", "12", strip, "1 × Striscia LED 12 V, 50 cm (10 segmenti), 20 mA per segmento"},
+        {"strip by watts", "12", byWatts, "1 × Striscia LED 12 V, 50 cm (10 segmenti), 4,8 W/m"},
+        {"pre-wired", "12", part("Case", GroupKind::PreWired, "12", "10", "4"), "4 × LED già con resistenza 12 V, 10 mA"},
+        {"flickering", "5", part("Fuoco", GroupKind::Flicker, "5.5", "20", "3"), "3 × LED tremolante, 20 mA, fino a 5,5 V"},
+        {"fixed load", "12", part("Pompa", GroupKind::FixedLoad, "12", "200", "7"), "1 × Pompa, 200 mA a 12 V"},
+        {"fixed load without a name", "12", part(" ", GroupKind::FixedLoad, "12", "200"),
+         "1 × Carico fisso, 200 mA a 12 V"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = exampleScene(c.supply);
+        plan.groups = {c.group};
+        const std::string text = shoppingList(plan, computePlan(plan, ","), ",").text;
+        EXPECT_NE(text.find(std::string(c.line) + "\n"), std::string::npos) << text;
+    }
+}
