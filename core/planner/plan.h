@@ -92,6 +92,10 @@ struct SupplyKindInfo {
     std::string_view ofIt{};
     // The evening when the light stays full until it goes: "poi il power bank si spegne".
     std::string_view goesOut{};
+    // Its voltage with nothing connected may be typed as a meter shows it
+    // (Supply::noLoadVoltage); without it `above` is the typical rise, which
+    // rangeWhy says in {idle}.
+    bool noLoad = false;
 
     bool regulated() const { return range == RangeModel::Tolerance; }
 };
@@ -119,6 +123,10 @@ struct ChemistryInfo {
     double usableShare;        // share of the label capacity delivered at a scene's currents
     std::span<const CurvePoint> curve;  // from used 0 to used 1, volts falling
     std::string_view source;   // Italian: where the figures come from
+    // The share of its charge a cell loses by itself in a month (30.4 days),
+    // counted in the evening's estimate, and how the note says it.
+    double selfDischargePerMonth = 0;
+    std::string_view selfDischargeText = "";
     // The word a preset's name says it by ("nimh", "piombo", in lower
     // case); empty for the cells a battery is taken to have unless told.
     std::string_view presetWord{};
@@ -137,6 +145,17 @@ struct Supply {
     std::string ratingMa;        // adapters, transformer: rated current in mA; blank when not known
     std::string capacityMah;     // battery, power bank: the capacity on its label, mAh
     Chemistry chemistry = Chemistry::Alkaline;  // battery only
+    // After the first fields, so that a supply is still written as before.
+    // Unregulated adapter (V) and transformer (V~): the voltage a meter
+    // shows with nothing connected ("misurata a vuoto"); blank takes the
+    // typical rise of small units.
+    std::string noLoadVoltage{};
+    // Transformer: rectified by a bridge and a capacitor; without one its
+    // alternating voltage cannot feed LEDs.
+    bool bridge = true;
+    // Power bank: the current below which it switches itself off; blank
+    // takes powerBankKeepOnMa.
+    std::string keepOnMa{};
     bool operator==(const Supply&) const = default;
 };
 
@@ -229,6 +248,11 @@ struct GroupKindInfo {
     // How a reason names a part, {volts} its rated voltage: "una striscia da
     // {volts}"; empty for LEDs with resistors.
     std::string_view called{};
+    // What it is called is feminine ("una striscia"): "va messa", not "va messo".
+    bool feminine = false;
+    // Its light follows the brightness a controller's PWM sets; a
+    // flickering LED's own circuit and a fixed load are only switched.
+    bool dimmable = true;
     // A part's row of the shopping list: its item and its detail, and the
     // detail when its watts per metre replace its current. {volts} is its
     // rated voltage, {mA} its current as typed, {wpm} its watts per metre,
@@ -399,6 +423,8 @@ inline constexpr std::string_view fieldEfficiency = "Rendimento";
 inline constexpr std::string_view fieldWireLength = "Lunghezza del filo";
 inline constexpr std::string_view fieldWireSection = "Sezione del filo";
 inline constexpr std::string_view fieldWireDrop = "Caduta massima nei fili";
+inline constexpr std::string_view fieldNoLoadVoltage = "Tensione misurata a vuoto";
+inline constexpr std::string_view fieldKeepOn = "Corrente minima del power bank";
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -456,6 +482,16 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group);
 // (core/calculator/notice.h), as the calculator's boxes are.
 double readPlanNumber(std::string_view text);
 
+// A length typed in a box of centimetres, read as readPlanNumber reads it
+// and then by its unit: "150", "150 cm", "1,5 m" and "1500 mm" are all
+// 150 cm. Any other text after the number is named in `unknownUnit`, and
+// the number taken as centimetres.
+struct CentimetreReading {
+    double centimetres = 0;
+    std::string unknownUnit;  // "" when the text had no unit or a known one
+};
+CentimetreReading readCentimetres(std::string_view text);
+
 // What a row or the supply says of a value it can use but that is hardly
 // what was meant: a current outside 1-30 mA (a LED for signalling; below 1 mA
 // it barely shows, above 30 mA it burns or wants a constant-current driver),
@@ -471,13 +507,21 @@ inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capa
 // Supplies beyond their label, wires and fuses
 
 // A regulated adapter's and a power bank's tolerance either way; an
-// unregulated adapter's rise at a light load and its sag at its rated
-// load; a transformer's bridge and its sag at its rated load.
+// unregulated adapter's sag at its rated load; a transformer's bridge and
+// its sag at its rated load. With no load, unless a measured voltage is
+// typed, an unregulated adapter gives unregulatedNoLoadRise more than its
+// label and a transformer transformerNoLoadRise more than its V~: the
+// figures hobbyists report from their meters on small units (a "9 V"
+// wall adapter at 13-14 V, +45-55 %; a small "12 V~" transformer at
+// 13-14 V~, about 17-18 V after the bridge). A string's resistor is then
+// checked at that voltage, since such a supply sits near it whenever the
+// load is light.
 inline constexpr double regulatedTolerance = 0.05;
-inline constexpr double unregulatedLightLoadRise = 0.17;
+inline constexpr double unregulatedNoLoadRise = 0.50;
 inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
+inline constexpr double transformerNoLoadRise = 0.12;
 // Behind a bridge and a smoothing capacitor the transformer's winding
 // carries about this many times the direct current (it flows in short
 // peaks), so its rating is compared with the load times this.
@@ -486,12 +530,17 @@ inline constexpr double transformerRmsFactor = 1.6;
 // An indicator LED's highest continuous current (its datasheet's absolute
 // maximum): a string above it, or above its own current when that is
 // higher, at the supply's high end is marked. A string under
-// lowestPlausibleMa at the low end is dark.
+// lowestPlausibleMa at the low end is marked dark: it barely shows ("quasi
+// spenta"). Below ledDarkMa, a two-hundredth of an indicator's 20 mA, it
+// looks off beside the other lights of a scene ("spenta"). Away from their
+// nominal the strings' currents follow their LEDs' curves (ledcurve.h).
 inline constexpr double ledMaximumMa = 30;
+inline constexpr double ledDarkMa = 0.1;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off
-// when the scene draws less than powerBankKeepOnMa.
+// when the scene draws less than its keep-on current: typed, or
+// powerBankKeepOnMa, the lowest of the 50-100 mA that users report.
 inline constexpr double powerBankUsableShare = 0.63;
 inline constexpr double powerBankKeepOnMa = 50;
 

@@ -24,7 +24,7 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 37> fieldNames = {{
+constexpr std::array<FieldName, 40> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
@@ -39,6 +39,9 @@ constexpr std::array<FieldName, 37> fieldNames = {{
     {Scope::Supply, "ratingMa", "corrente nominale"},
     {Scope::Supply, "capacityMah", "capacità"},
     {Scope::Supply, "chemistry", "tipo di pile"},
+    {Scope::Supply, "noLoadVoltage", "tensione misurata a vuoto"},
+    {Scope::Supply, "bridge", "ponte raddrizzatore"},
+    {Scope::Supply, "keepOnMa", "corrente minima del power bank"},
     {Scope::Group, "colour", "colore"},
     {Scope::Group, "forwardVoltage", "tensione del LED"},
     {Scope::Group, "currentMa", "corrente"},
@@ -342,10 +345,15 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
     r.text(*supply, "kind", where, kind);
     if (r.failed())
         return;
-    // A kind is known to the files from the version that brought it on.
+    // A kind is known to the files from the version that brought it on; one
+    // a later format brought is named with that format: the file says it is
+    // older than what it holds.
     auto known = supplyKindFiled(kind);
     if (known && supplyKindInfo(*known).sinceVersion > version)
-        known.reset();
+        return r.fail(where, "il tipo " + plantext::quoted(kind) + " è arrivato con il formato " +
+                                 std::to_string(supplyKindInfo(*known).sinceVersion) +
+                                 ", ma il file dice di essere del formato " + std::to_string(version) +
+                                 ", che conosce solo alimentatori e batterie.");
     if (!known && version < 3)
         return r.fail(where, "il tipo " + plantext::quoted(kind) + " non è né un alimentatore né una batteria.");
     if (!known)
@@ -367,6 +375,15 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
             return r.fail(where, "il tipo di pile " + plantext::quoted(chemistry) + " non è tra quelli conosciuti.");
         plan.supply.chemistry = *named;
     }
+    // Optional in version 3: a file without them has the typical no-load
+    // voltage, a transformer's bridge and the usual keep-on current.
+    const SupplyKindInfo& has = supplyKindInfo(plan.supply.kind);
+    if (version >= 3 && has.noLoad && supply->contains("noLoadVoltage"))
+        r.text(*supply, "noLoadVoltage", where, plan.supply.noLoadVoltage);
+    if (version >= 3 && has.alternating && supply->contains("bridge"))
+        r.boolean(*supply, "bridge", where, plan.supply.bridge);
+    if (version >= 3 && has.keepOnMa > 0 && supply->contains("keepOnMa"))
+        r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
     r.scope = Scope::File;
 }
 
@@ -540,6 +557,15 @@ std::string serializePlan(const Plan& plan)
     // Only a kind of cells has a chemistry.
     if (supplyKindInfo(plan.supply.kind).cells)
         supply["chemistry"] = chemistryInfo(plan.supply.chemistry).fileName;
+    // The figures of the kinds that have them; a file without them opens
+    // with none measured, a bridge and the kind's keep-on current.
+    const SupplyKindInfo& kind = supplyKindInfo(plan.supply.kind);
+    if (kind.noLoad)
+        supply["noLoadVoltage"] = plan.supply.noLoadVoltage;
+    if (kind.alternating)
+        supply["bridge"] = plan.supply.bridge;
+    if (kind.keepOnMa > 0)
+        supply["keepOnMa"] = plan.supply.keepOnMa;
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},
@@ -565,6 +591,16 @@ PlanParse parsePlan(std::string_view text)
         // Whole megabytes: the message has no decimal separator to choose.
         out.error = refusal("è troppo grande (più di " + std::to_string(text.size() >> 20) +
                             " MB); un progetto occupa al massimo 1 MB.");
+        return out;
+    }
+    // A zero byte is never part of a plan: JSON has none outside its text,
+    // and the parser would take the first one for the end of the input.
+    if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
+        out.error = refusal("è danneggiato (un byte nullo al byte " + std::to_string(zero + 1) + ").");
+        return out;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        out.error = refusal("è vuoto.");
         return out;
     }
     json doc;
@@ -607,6 +643,7 @@ PlanParse parsePlan(std::string_view text)
         return out;
     }
     out.plan = std::move(plan);
+    out.version = version;
     out.notices = std::move(r.notices);
     return out;
 }

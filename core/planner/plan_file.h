@@ -38,6 +38,7 @@ struct PlanParse {
     std::optional<Plan> plan;            // empty when the file is refused
     std::string error;                   // why, in Italian, when refused
     std::vector<std::string> notices;    // what was clamped in an accepted file
+    long long version = 0;               // the format the accepted file was written in
 };
 
 // Reads a file's contents. Never throws and never touches any other plan: a

@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "core/shared/figures.h"
+#include "core/shared/numtext.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_wire.h"
@@ -73,7 +75,7 @@ std::string supplyDetail(const Supply& supply, const SupplyVerdict& verdict, std
     if (kind.capacity) {
         const double capacity = readPlanNumber(supply.capacityMah);
         if (capacity > 0 && capacity <= maxSupplyFigure)
-            detail = displayText(capacity, sep) + " mAh";
+            detail = figures::number(capacity, sep) + " mAh";
     } else if (verdict.neededRatingMa) {
         detail = "da almeno " + current(*verdict.neededRatingMa / 1000, sep);
     } else if (verdict.ratingAmps) {
@@ -95,7 +97,7 @@ void addFuseRows(const PlanResult& result, std::size_t groups, std::string_view 
     if (result.mainFuse.amps)
         ++fuses[*result.mainFuse.amps];
     for (const auto& [amps, quantity] : fuses)
-        rows.push_back({ShoppingKind::Fuse, quantity, "Fusibile " + displayText(amps, sep) + " A",
+        rows.push_back({ShoppingKind::Fuse, quantity, "Fusibile " + figures::number(amps, sep) + " A",
                         "5×20 mm rapido, con portafusibile"});
 }
 
@@ -117,10 +119,13 @@ void addWireRows(const Plan& plan, const PlanResult& result, std::size_t groups,
         run.metres += g.wire.lengthM;
         run.insulated = planwire::readWire(typed).form != planwire::WireForm::Diameter;
     }
+    // The quantity is metres, whole ones to buy: the detail starts with
+    // them, so that the row does not read as so many pieces.
     for (const auto& [key, run] : wires) {
-        const double conductor = 2 * run.metres;
-        rows.push_back({ShoppingKind::Wire, static_cast<int>(std::ceil(conductor * (1 - 1e-12))), "Filo " + key.second,
-                        "2 × " + displayText(run.metres, sep) + " m" + (run.insulated ? " (rosso e nero)" : "")});
+        const int metres = static_cast<int>(std::ceil(2 * run.metres * (1 - 1e-12)));
+        rows.push_back({ShoppingKind::Wire, metres, "Filo " + key.second,
+                        std::to_string(metres) + " m in tutto, 2 × " + figures::number(run.metres, sep) + " m" +
+                            (run.insulated ? " (rosso e nero)" : "")});
     }
 }
 
@@ -130,7 +135,7 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
 {
     const GroupKindInfo& kind = groupKindInfo(group.kind);
     const double rated = readPlanNumber(group.ratedVoltage);
-    const double segment = readPlanNumber(group.segmentCm);
+    const double segment = readCentimetres(group.segmentCm).centimetres;
     std::string name(trimmed(group.name));
     if (name.empty()) {
         name = kind.name;
@@ -138,10 +143,10 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
     }
     const auto words = [&](std::string_view text) {
         return filled(text, {{"volts", volts(rated, sep)},
-                             {"mA", displayText(readPlanNumber(group.currentMa), sep)},
-                             {"wpm", displayText(readPlanNumber(group.wattsPerMetre), sep)},
+                             {"mA", figures::number(readPlanNumber(group.currentMa), sep)},
+                             {"wpm", figures::number(readPlanNumber(group.wattsPerMetre), sep)},
                              {"current", current(g.current, sep)},
-                             {"cm", rounded(g.pieces * segment, 6, sep)},
+                             {"cm", figures::number(g.pieces * segment, 6, sep)},
                              {"segments", counted(g.pieces, "segmento", "segmenti")},
                              {"name", name}});
     };
@@ -152,7 +157,9 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
 
 std::string line(const ShoppingRow& row)
 {
-    std::string text = row.quantity > 0 ? std::to_string(row.quantity) + " × " + row.item : row.item;
+    // A wire's quantity is in metres, which its detail says.
+    const bool pieces = row.quantity > 0 && row.kind != ShoppingKind::Wire;
+    std::string text = pieces ? std::to_string(row.quantity) + " × " + row.item : row.item;
     if (!row.detail.empty())
         text += (row.kind == ShoppingKind::Total ? ": " : ", ") + row.detail;
     return text;
@@ -187,7 +194,8 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
             bucket.leastPower = bucket.quantity ? std::min(bucket.leastPower, s.power) : s.power;
             bucket.quantity += s.count;
         }
-        leds[{plan.groups[i].colour, g.forwardVolts}] += g.leds;
+        // LEDs whose voltages read the same are bought as one row.
+        leds[{plan.groups[i].colour, figures::threeDigits(g.forwardVolts)}] += g.leds;
     }
 
     std::vector<std::pair<ResistorKey, ResistorCount>> ordered(resistors.begin(), resistors.end());

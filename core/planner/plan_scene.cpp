@@ -20,6 +20,7 @@ constexpr std::array<GroupKindInfo, 5> kinds{{
     {.kind = GroupKind::Strip,
      .name = "striscia LED",
      .called = "una striscia da {volts}",
+     .feminine = true,
      .listItem = "Striscia LED {volts}, {cm} cm ({segments})",
      .listDetail = "{mA} mA per segmento",
      .listDetailByWatts = "{wpm} W/m",
@@ -35,6 +36,7 @@ constexpr std::array<GroupKindInfo, 5> kinds{{
      .name = "LED tremolante o lampeggiante",
      .ratedIsHighest = true,
      .called = "un LED tremolante",
+     .dimmable = false,
      .listItem = "LED tremolante",
      .listDetail = "{mA} mA, fino a {volts}",
      .figures = {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldMaximumVoltage, "", "", ""}},
@@ -42,6 +44,7 @@ constexpr std::array<GroupKindInfo, 5> kinds{{
      .name = "carico fisso",
      .lit = false,
      .called = "un carico da {volts}",
+     .dimmable = false,
      .listItem = "{name}",
      .listDetail = "{current} a {volts}",
      .figures = {"", "", fieldLoadCurrent, "", "", fieldRatedVoltage, "", "", ""}},
@@ -53,6 +56,7 @@ static_assert(std::all_of(kinds.begin(), kinds.end(), [](const GroupKindInfo& k)
     const auto has = [&](GroupFigure f) { return !k.figures[static_cast<std::size_t>(f)].empty(); };
     return !k.name.empty() && has(GroupFigure::Current) && has(GroupFigure::RatedVoltage) != k.leds &&
            k.called.empty() == k.leds && k.listItem.empty() == k.leds && k.listDetail.empty() == k.leds &&
+           (k.lit || !k.dimmable) &&
            k.listDetailByWatts.empty() != has(GroupFigure::WattsPerMetre) &&
            (has(GroupFigure::WattsPerMetre) <= has(GroupFigure::Length));
 }));

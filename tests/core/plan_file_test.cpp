@@ -105,7 +105,12 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         std::string error;
     };
     const Case cases[] = {
-        {"empty", "", refused + "è incompleto, finisce a metà."},
+        {"empty", "", refused + "è vuoto."},
+        {"blanks only", " \n\t\r\n", refused + "è vuoto."},
+        {"64 zero bytes inside", edited(good, "\"Capanna\"", "\"Cap" + std::string(64, '\0') + "anna\""),
+         refused + "è danneggiato (un byte nullo al byte " + std::to_string(good.find("Capanna") + 4) + ")."},
+        {"zero bytes at the end", good + std::string(64, '\0'),
+         refused + "è danneggiato (un byte nullo al byte " + std::to_string(good.size() + 1) + ")."},
         {"truncated", good.substr(0, good.find("\"Capanna\"")), refused + "è incompleto, finisce a metà."},
         {"damaged", "{]", refused + "è danneggiato (un errore al byte 2)."},
         {"text after the document", good + "x", refused + "è danneggiato (un errore al byte " +
@@ -341,9 +346,17 @@ TEST(PlanFile, NewFieldsAreReadWithTheSameCare)
          inside + "Alimentazione: manca il campo «tipo di pile»."},
         {"a chemistry as a number", edited(good, "\"lead\"", "3"),
          inside + "Alimentazione: il campo «tipo di pile» non è un testo."},
-        {"a kind of version 3 in a version 2 file",
+        {"a transformer in a version 2 file",
          edited(edited(adapter, "\"version\": 3", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
-         inside + "Alimentazione: il tipo «transformer» non è né un alimentatore né una batteria."},
+         inside + "Alimentazione: il tipo «transformer» è arrivato con il formato 3, ma il file dice di essere del "
+                  "formato 2, che conosce solo alimentatori e batterie."},
+        {"a power bank in a version 2 file",
+         edited(edited(adapter, "\"version\": 3", "\"version\": 2"), "\"adapter\"", "\"powerBank\""),
+         inside + "Alimentazione: il tipo «powerBank» è arrivato con il formato 3, ma il file dice di essere del "
+                  "formato 2, che conosce solo alimentatori e batterie."},
+        {"an unregulated adapter in a version 1 file", edited(groupsOf(0), "\"adapter\"", "\"unregulatedAdapter\""),
+         inside + "Alimentazione: il tipo «unregulatedAdapter» è arrivato con il formato 3, ma il file dice di essere "
+                  "del formato 1, che conosce solo alimentatori e batterie."},
         {"no margin", edited(good, "\"wireDropPercent\"", "\"drop\""),
          inside + "Manca il campo «caduta massima nei fili»."},
         {"a margin as a number", edited(good, "\"wireDropPercent\": \"3\"", "\"wireDropPercent\": 3"),
@@ -412,17 +425,20 @@ TEST(PlanFile, EarlierVersionsOpenWithTheSameNominalResults)
         const std::string& text;
         const Plan& built;
         double amps;  // everything lit at once, by hand
+        long long version;
     };
     const Case cases[] = {
         // 4.5 V: one LED a string. White 1.3 V over 68 Ohm, red 2.5 V over 120 Ohm.
-        {"version 1", versionOne, one, 3 * 1.3 / 68 + 2 * 2.5 / 120},
+        {"version 1", versionOne, one, 3 * 1.3 / 68 + 2 * 2.5 / 120, 1},
         // 12 V: 16 segments of 20 mA; yellow in strings of 4, 4 and 2, 20 mA each.
-        {"version 2", versionTwo, two, 0.320 + 0.060},
+        {"version 2", versionTwo, two, 0.320 + 0.060, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PlanParse r = parsePlan(c.text);
         ASSERT_TRUE(r.plan) << r.error;
+        EXPECT_EQ(r.version, c.version) << "saving it again says that the format changes";
+        EXPECT_EQ(parsePlan(serializePlan(*r.plan)).version, planFormatVersion);
         EXPECT_EQ(r.plan->supply.kind, SupplyKind::Battery);
         EXPECT_EQ(r.plan->wireDropPercent, "3");
         EXPECT_EQ(*r.plan, c.built);
@@ -519,3 +535,60 @@ TEST(PlanFile, AbsurdNumbersOpenAndTheRowSaysWhy)
 }
 
 }  // namespace
+
+// What a meter showed with no load, a transformer's bridge and a power
+// bank's keep-on current: kept by a file, absent from an earlier one.
+TEST(PlanFile, TheSuppliesAsMeasured)
+{
+    Plan unregulated = exampleScene("12");
+    unregulated.supply = {SupplyKind::UnregulatedAdapter, "12", "1000", ""};
+    unregulated.supply.noLoadVoltage = "16,5 V";
+    Plan bare = exampleScene("12");
+    bare.supply = {SupplyKind::Transformer, "12", "", ""};
+    bare.supply.noLoadVoltage = "13";
+    bare.supply.bridge = false;
+    Plan bank = exampleScene("5");
+    bank.supply = {SupplyKind::PowerBank, "5", "", "10000"};
+    bank.supply.keepOnMa = "80";
+    for (const Plan& plan : {unregulated, bare, bank}) {
+        SCOPED_TRACE(supplyKindInfo(plan.supply.kind).name);
+        const std::string text = serializePlan(plan);
+        const PlanParse back = parsePlan(text);
+        ASSERT_TRUE(back.plan) << back.error;
+        EXPECT_EQ(*back.plan, plan);
+        EXPECT_EQ(serializePlan(*back.plan), text);
+        // Only the kinds that have them write them.
+        EXPECT_EQ(text.find("\"noLoadVoltage\"") != std::string::npos, plan.supply.kind != SupplyKind::PowerBank);
+        EXPECT_EQ(text.find("\"bridge\"") != std::string::npos, plan.supply.kind == SupplyKind::Transformer);
+        EXPECT_EQ(text.find("\"keepOnMa\"") != std::string::npos, plan.supply.kind == SupplyKind::PowerBank);
+    }
+
+    const std::string written = serializePlan(bare);
+    const std::string inside = "Il file non si può aprire. Alimentazione: ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // "" when it opens
+        std::string noLoad;
+        bool bridge;
+    };
+    const Case cases[] = {
+        {"as written", written, "", "13", false},
+        {"without them, as before", edited(edited(written, ",\n    \"noLoadVoltage\": \"13\"", ""), ",\n    \"bridge\": false", ""),
+         "", "", true},
+        {"a no-load voltage as a number", edited(written, "\"noLoadVoltage\": \"13\"", "\"noLoadVoltage\": 13"),
+         inside + "il campo «tensione misurata a vuoto» non è un testo.", "", true},
+        {"a bridge as a text", edited(written, "\"bridge\": false", "\"bridge\": \"no\""),
+         inside + "il campo «ponte raddrizzatore» non è né vero né falso.", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_EQ(r.error, c.error);
+        if (!c.error.empty())
+            continue;
+        ASSERT_TRUE(r.plan);
+        EXPECT_EQ(r.plan->supply.noLoadVoltage, c.noLoad);
+        EXPECT_EQ(r.plan->supply.bridge, c.bridge);
+    }
+}

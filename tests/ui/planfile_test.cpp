@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/planner/plan_file.h"
@@ -142,7 +144,13 @@ const BadFile badFiles[] = {
     {"danneggiato", [](const QString& f) { write(f, replaced(good(), "\"groups\": [", "\"groups\": [}")); },
      "danneggiato"},
     {"troncato", [](const QString& f) { write(f, good().left(good().indexOf("\"groups\": [") + 11)); }, "incompleto"},
-    {"vuoto", [](const QString& f) { write(f, {}); }, "incompleto"},
+    {"vuoto", [](const QString& f) { write(f, {}); }, "è vuoto"},
+    {"zeri in mezzo",
+     [](const QString& f) {
+         QByteArray bytes = good();
+         write(f, bytes.insert(bytes.indexOf("Capanna") + 3, QByteArray(64, '\0')));
+     },
+     "danneggiato (un byte nullo"},
     {"altro formato", [](const QString& f) { write(f, R"({"type":"FeatureCollection","features":[]})"); },
      "non è un progetto di luci-presepio"},
     {"un'immagine", [](const QString& f) { write(f, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
@@ -486,6 +494,133 @@ TEST_F(ByteNames, OnlyANameThatCannotMeanAnotherIsTaken)
     putRaw(raw("vero\xe9.presepio"), good());
     ASSERT_TRUE(readPlanFile(spelt).plan);
     EXPECT_EQ(*readPlanFile(spelt).plan, batteryScene());
+}
+
+// Names up to the system's 255 bytes save in place, a new file and over an
+// old one, with nothing left beside them: the temporary name is short.
+TEST_F(ByteNames, LongNamesSaveInPlace)
+{
+    const auto named = [](std::size_t bytes, char filler) {
+        return QByteArray(static_cast<qsizetype>(bytes - planFileExtension.size()), filler) +
+               QByteArray(planFileExtension.data(), static_cast<qsizetype>(planFileExtension.size()));
+    };
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"249 bytes", named(249, 'a')},
+        {"255 bytes", named(255, 'b')},
+        {"255 bytes, not UTF-8", named(255, '\xe9')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray folder = raw(c.name);
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        const QByteArray native = folder + '/' + c.file;
+        // A name that is not UTF-8 can only be one that exists: Qt's text of it has lost its bytes.
+        if (c.file.contains('\xe9'))
+            putRaw(native, good());
+        const QString shown = asQtReadsIt(native);
+        for (const Plan& plan : {adapterScene(), batteryScene()}) {
+            ASSERT_EQ(writePlanFile(shown, plan), QString());
+            EXPECT_EQ(rawContents(native), QByteArray::fromStdString(serializePlan(plan)));
+        }
+        EXPECT_EQ(entries(folder), QList<QByteArray>{c.file});
+    }
+}
+
+// A save killed when its bytes are written and on disk, the longest part of
+// it, leaves the old file as it was and nothing beside it, whatever the
+// name: the new bytes have no name until they replace the old ones. (Only
+// between naming them and the rename, two calls to the system, could a
+// kill leave the new file beside the old.)
+TEST_F(ByteNames, ASaveKilledHalfwayLeavesNothingBeside)
+{
+    for (const char* name : {"scena.presepio", "caf\xe9.presepio", "lungo-249-byte"}) {
+        SCOPED_TRACE(name);
+        const QByteArray folder = raw(name[0] == 's' ? "utf8" : name[0] == 'c' ? "latin1" : "long");
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        const QByteArray file =
+            name[0] == 'l' ? QByteArray(240, 'l') + QByteArray(planFileExtension.data()) : QByteArray(name);
+        const QByteArray native = folder + '/' + file;
+        putRaw(native, good());
+        const QString shown = asQtReadsIt(native);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            savedBeforeNamingForTests = [] { ::raise(SIGKILL); };
+            writePlanFile(shown, batteryScene());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save reached the moment before naming";
+        EXPECT_EQ(entries(folder), QList<QByteArray>{file});
+        EXPECT_EQ(rawContents(native), good());
+    }
+}
+
+// A file replaced by a symbolic link to another plan: the question names
+// the file the link points to, and Sovrascrivi writes that file as such,
+// keeping the link.
+TEST_F(PlanFileTest, AFileReplacedByALinkIsNamedAndItsTargetWritten)
+{
+    const QString file = path("scena.presepio");
+    const QString other = path("altra.presepio");
+    const PlanFileWrite written = savePlanFile(file, adapterScene());
+    ASSERT_EQ(written.error, QString());
+    put(other, QByteArray::fromStdString(serializePlan(batteryScene())));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::link(other, file));
+
+    const DiskChange change = diskChange(file, written.stamp);
+    ASSERT_EQ(change, DiskChange::Changed);
+    const QString question = diskChangeQuestion(file, change);
+    EXPECT_TRUE(question.contains(QStringLiteral("collegamento a «%1»").arg(other))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Sovrascrivere «%1»").arg(other))) << question.toStdString();
+    // A file changed in place is asked about as before.
+    EXPECT_FALSE(diskChangeQuestion(other, DiskChange::Changed).contains(QStringLiteral("collegamento")));
+
+    Plan nine = adapterScene();
+    nine.supply.voltage = "9";
+    ASSERT_EQ(writePlanFile(file, nine), QString());
+    EXPECT_TRUE(QFileInfo(file).isSymLink()) << "the link is kept";
+    EXPECT_EQ(contents(other), QByteArray::fromStdString(serializePlan(nine)));
+}
+
+// Saving a file of an older format over itself says, in one sentence, that
+// the older program cannot open it any more; a current file says nothing.
+TEST_F(PlanFileTest, SavingAnOlderFormatSaysSo)
+{
+    const QByteArray one = R"({"format":"luci-presepio","version":1,"supply":{"kind":"adapter","voltage":"12",)"
+                           R"("ratingMa":"","capacityMah":""},"eveningHours":"4","groups":[]})";
+    const struct {
+        const char* name;
+        QByteArray before;  // empty: no file yet
+        const char* note;
+    } cases[] = {
+        {"version 1", one, "Il file era nel formato 1 e ora è nel formato 3"},
+        {"version 2", replaced(replaced(good(), "\"version\": 3", "\"version\": 2"), "\"wireDropPercent\": \"3\",", ""),
+         "Il file era nel formato 2 e ora è nel formato 3"},
+        {"version 3", good(), ""},
+        {"a new file", {}, ""},
+        {"a damaged file", "{", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path((std::string(c.name) + ".presepio").c_str());
+        if (!c.before.isEmpty()) {
+            put(file, c.before);
+            ASSERT_TRUE(std::string(c.name) == "a damaged file" || readPlanFile(file).plan);
+        }
+        const PlanFileWrite written = savePlanFile(file, adapterScene());
+        ASSERT_EQ(written.error, QString());
+        if (*c.note)
+            EXPECT_TRUE(written.note.startsWith(QString::fromUtf8(c.note))) << written.note.toStdString();
+        else
+            EXPECT_EQ(written.note, QString());
+        EXPECT_EQ(savePlanFile(file, adapterScene()).note, QString()) << "said once: the file is now current";
+    }
 }
 
 // What another program does to the file between this window's save and the next.

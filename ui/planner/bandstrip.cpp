@@ -4,7 +4,6 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "core/table/colourcode.h"
 
@@ -32,24 +31,26 @@ public:
     explicit PixelGrid(const QPainter& painter)
     {
         const QTransform t = painter.deviceTransform();
-        if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0)
+        onGrid_ = t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0;
+        if (onGrid_)
             t_ = t;
     }
 
-    double x(double v) const { return t_ ? (std::round(v * t_->m11() + t_->dx()) - t_->dx()) / t_->m11() : v; }
-    double y(double v) const { return t_ ? (std::round(v * t_->m22() + t_->dy()) - t_->dy()) / t_->m22() : v; }
+    double x(double v) const { return onGrid_ ? (std::round(v * t_.m11() + t_.dx()) - t_.dx()) / t_.m11() : v; }
+    double y(double v) const { return onGrid_ ? (std::round(v * t_.m22() + t_.dy()) - t_.dy()) / t_.m22() : v; }
     // A length across, in whole device pixels, at least one.
     double across(double length) const
     {
-        return t_ ? std::max(1.0, std::round(length * t_->m11())) / t_->m11() : length;
+        return onGrid_ ? std::max(1.0, std::round(length * t_.m11())) / t_.m11() : length;
     }
     double down(double length) const
     {
-        return t_ ? std::max(1.0, std::round(length * t_->m22())) / t_->m22() : length;
+        return onGrid_ ? std::max(1.0, std::round(length * t_.m22())) / t_.m22() : length;
     }
 
 private:
-    std::optional<QTransform> t_;
+    bool onGrid_ = false;
+    QTransform t_;  // the device's, when on a grid
 };
 
 QPainterPath rounded(const QRectF& r, double radius)

@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -173,53 +173,99 @@ int writeAll(int fd, QByteArrayView bytes)
 // the last moment is told here and not after the old file is gone.
 int syncToDisk(int fd) { return ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno; }
 
-// The steps are done on the descriptor itself, unbuffered, so that a short
-// write is seen here with its cause: the buffered device takes a partial
-// flush on a full disk for success, and commit() would then rename a cut file
-// over the old one.
-int writeWithQt(const QString& path, QByteArrayView bytes)
+// What a name finally means: a symbolic link is followed to the file it
+// names, as far as the links go, even to one not there yet. The save writes
+// that file and keeps the link, as editors do.
+QByteArray finalTarget(const QByteArray& native, int& error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return unknownError;
-    int error = writeAll(file.handle(), bytes);
-    if (error == 0)
-        error = syncToDisk(file.handle());
-    if (error != 0) {
-        file.cancelWriting();
-        return error;
+    QByteArray at = native;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.constData(), link.data(), static_cast<size_t>(link.size()));
+        if (n < 0 || n >= link.size()) {
+            error = n < 0 ? errno : ENAMETOOLONG;
+            return at;
+        }
+        link.truncate(n);
+        at = link.startsWith('/') ? link : folderOf(at) + '/' + link;
     }
-    return file.commit() ? 0 : unknownError;
+    error = ELOOP;
+    return at;
 }
 
-// QSaveFile only takes a name Qt can spell; a name that is not UTF-8 gets
-// the same steps by hand: a new file beside the old one, with its
-// permissions, renamed over it.
-int writeBeside(const QByteArray& native, QByteArrayView bytes)
+// A short name beside the file, whatever the length of its own: a name of
+// up to 255 bytes saves in place.
+QByteArray temporaryBeside(const QByteArray& folder)
 {
+    return folder + "/.luci-presepio-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// One way of saving for every name. The bytes go to a file with no name in
+// the folder (O_TMPFILE), whole and on disk before it is given a short name
+// and at once renamed over the old file: a save killed at any moment before
+// leaves nothing behind. Where the file system has no unnamed files, a
+// named one is made, and removed if the save fails. The steps are done on
+// the descriptor itself, unbuffered, so that a short write is seen with its
+// cause; the old file's permissions are kept.
+int writeAtomically(const QByteArray& native, QByteArrayView bytes, bool tryUnnamed = true)
+{
+    int error = 0;
+    const QByteArray target = finalTarget(native, error);
+    if (error != 0)
+        return error;
+    const QByteArray folder = folderOf(target);
     struct stat old {};
-    const bool replacing = ::stat(native.constData(), &old) == 0;
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    // A read-only file is not replaced, though its folder would allow it.
+    if (replacing && ::access(target.constData(), W_OK) != 0)
+        return EACCES;
     QByteArray temporary;
-    int fd = -1;
+    int fd = tryUnnamed ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    const bool unnamed = fd >= 0;
+    if (tryUnnamed && !unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return errno;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = folderOf(native) + "/.luci-presepio-" +
-                    QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporary = temporaryBeside(folder);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return errno;
     }
     if (fd < 0)
         return EEXIST;
-    int error = replacing && ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
+    error = replacing && ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
     if (error == 0)
         error = writeAll(fd, bytes);
     if (error == 0)
         error = syncToDisk(fd);
+    if (error == 0 && savedBeforeNamingForTests)
+        savedBeforeNamingForTests();
+    if (error == 0 && unnamed) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temporary = temporaryBeside(folder);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                error = 0;
+                break;
+            }
+            error = errno;
+            temporary.clear();
+            if (error != EEXIST)
+                break;
+        }
+        // Without /proc the unnamed file cannot be given a name: the named way.
+        if (error == ENOENT) {
+            ::close(fd);
+            return writeAtomically(native, bytes, false);
+        }
+    }
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.constData(), native.constData()) != 0)
-        error = errno;
-    if (error != 0)
+    if (error != 0 && !temporary.isEmpty())
         ::unlink(temporary.constData());
     return error;
 }
@@ -254,6 +300,8 @@ QString saveCause(const QByteArray& native, int error)
 }
 
 }  // namespace
+
+void (*savedBeforeNamingForTests)() = nullptr;
 
 PlanFileRead readPlanFile(const QString& path)
 {
@@ -299,17 +347,33 @@ QString saveWhole(const QString& path, QByteArrayView bytes, const QString& what
     struct stat st {};
     if (::stat(native.bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return QStringLiteral("%1 non si può salvare: %2 è una cartella.").arg(what, shownName(path));
-    const int error = native.bytes == QFile::encodeName(path) ? writeWithQt(path, bytes)
-                                                              : writeBeside(native.bytes, bytes);
+    const int error = writeAtomically(native.bytes, bytes);
     return error == 0 ? QString() : failed(saveCause(native.bytes, error));
 }
 
 PlanFileWrite savePlanFile(const QString& path, const Plan& plan)
 {
+    // The format of the file being replaced, to say when it changes: an
+    // older program can no longer open the file once it is saved.
+    long long before = 0;
+    if (const Native native = nativeOf(path); !native.ambiguous) {
+        const Contents old = readUpTo(native.bytes, static_cast<qint64>(maxFileBytes));
+        if (old.problem == Contents::None)
+            before = parsePlan(std::string_view(old.bytes.constData(), static_cast<std::size_t>(old.bytes.size())))
+                         .version;
+    }
     const std::string text = serializePlan(plan);
     const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
     QString error = saveWhole(path, bytes, QStringLiteral("Il progetto"));
-    return {error, error.isEmpty() ? stampOf(bytes) : PlanFileStamp{}};
+    if (!error.isEmpty())
+        return {error, {}, {}};
+    QString note;
+    if (before > 0 && before < planFormatVersion)
+        note = QStringLiteral("Il file era nel formato %1 e ora è nel formato %2: le versioni del programma che "
+                              "leggono solo il formato %1 non lo aprono più.")
+                   .arg(before)
+                   .arg(planFormatVersion);
+    return {error, stampOf(bytes), note};
 }
 
 QString writePlanFile(const QString& path, const Plan& plan) { return savePlanFile(path, plan).error; }
@@ -330,6 +394,19 @@ DiskChange diskChange(const QString& path, const PlanFileStamp& stamp)
 
 QString diskChangeQuestion(const QString& path, DiskChange change)
 {
+    // A file replaced by a symbolic link: the save would write where the
+    // link points, and the question says so.
+    const Native native = nativeOf(path);
+    struct stat st {};
+    if (change == DiskChange::Changed && !native.ambiguous && ::lstat(native.bytes.constData(), &st) == 0 &&
+        S_ISLNK(st.st_mode)) {
+        int error = 0;
+        const QString target = QFile::decodeName(finalTarget(native.bytes, error));
+        return QStringLiteral("Il file %1 è stato sostituito da un collegamento a «%2» da quando questa finestra "
+                              "l'ha aperto o salvato. Sovrascrivere «%2» con questo progetto, salvare il progetto "
+                              "con un altro nome o annullare?")
+            .arg(shownName(path), target);
+    }
     if (change == DiskChange::Removed)
         return QStringLiteral("Il file %1 è stato spostato o eliminato da quando questa finestra l'ha aperto o "
                               "salvato. Salvare il progetto lo stesso al suo posto, salvarlo con un altro nome "

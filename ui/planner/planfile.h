@@ -46,13 +46,21 @@ PlanFileRead readPlanFile(const QString& path);
 struct PlanFileWrite {
     QString error;        // empty on success, else why not, in Italian
     PlanFileStamp stamp;  // of the bytes written, on success
+    QString note;         // one sentence when the file was in an older format
 };
 
 // The plan is written whole to a new file beside the old one, which is then
 // renamed over it: a failure leaves the old file as it was, and the error
 // tells its cause (a read-only file, a folder that cannot be written, a
-// read-only or full disk, a folder that is not there).
+// read-only or full disk, a folder that is not there). The same steps for
+// every name, UTF-8 or not and up to the system's 255 bytes, and nothing
+// is left beside it by a save that is killed. A symbolic link is followed
+// and kept: the file it names is written.
 PlanFileWrite savePlanFile(const QString& path, const Plan& plan);
+
+// Called, when set, at the moment of a save when the bytes are whole and on
+// disk but have no name yet: a test stops the save there, as a crash would.
+extern void (*savedBeforeNamingForTests)();
 
 // savePlanFile's error alone.
 QString writePlanFile(const QString& path, const Plan& plan);
@@ -63,7 +71,9 @@ enum class DiskChange { None, Changed, Removed };
 DiskChange diskChange(const QString& path, const PlanFileStamp& stamp);
 
 // The question to put before saving over a changed or removed file, naming
-// it, in Italian; the answers are Sovrascrivi, Salva con nome… and Annulla.
+// it (and, for a file replaced by a symbolic link, the file the link names
+// and the save would write), in Italian; the answers are Sovrascrivi, Salva
+// con nome… and Annulla.
 QString diskChangeQuestion(const QString& path, DiskChange change);
 
 // Writes bytes to path the same way, whole or not at all: empty on success,
