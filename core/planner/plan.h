@@ -130,6 +130,11 @@ struct ChemistryInfo {
     // The word a preset's name says it by ("nimh", "piombo", in lower
     // case); empty for the cells a battery is taken to have unless told.
     std::string_view presetWord{};
+    // How the range's sentence says the battery, and it full and empty:
+    // "Pile alcaline", "nuove", "scariche".
+    std::string_view called{};
+    std::string_view full{};
+    std::string_view empty{};
 };
 std::span<const ChemistryInfo> chemistries();
 const ChemistryInfo& chemistryInfo(Chemistry chemistry);

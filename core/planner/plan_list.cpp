@@ -53,7 +53,7 @@ std::string supplyItem(const Supply& supply, std::string_view sep)
         item += " " + volts(v, sep) + (kind.alternating ? "~" : "");
     const bool battery = kind.cells;
     std::vector<std::string> said;
-    bool chemistrySaid = !battery || supply.chemistry == Chemistry::Alkaline;
+    bool chemistrySaid = !battery || chemistryInfo(supply.chemistry).presetWord.empty();
     if (const auto preset = matchingSupplyPreset(supply);
         preset && (!battery || supplyPresets()[*preset].chemistry == supply.chemistry)) {
         const std::string_view name = supplyPresets()[*preset].name;

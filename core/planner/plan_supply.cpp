@@ -205,16 +205,23 @@ constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
      "elemento",
-     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno", ""},
+     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno", "", "Pile alcaline",
+     "nuove", "scariche"},
     {Chemistry::NiMH, "NiMH ricaricabili", "nimh", 1.2, 0.9, nimhCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento",
-     0.20, "le NiMH perdono da sole circa il 20 % al mese", "nimh"},
+     0.20, "le NiMH perdono da sole circa il 20 % al mese", "nimh", "Pile NiMH ricaricabili",
+     "cariche", "scariche"},
     {Chemistry::Lead, "piombo sigillato", "lead", 2.0, 0.9, leadCurve,
      "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
      "1,75 V per elemento",
-     0.03, "il piombo sigillato perde da solo circa il 3 % al mese", "piombo"},
+     0.03, "il piombo sigillato perde da solo circa il 3 % al mese", "piombo",
+     "Batteria al piombo sigillato", "carica", "scarica"},
 }};
 static_assert(enumtable::completeTable(chems, &ChemistryInfo::chemistry));
+static_assert(std::all_of(chems.begin(), chems.end(), [](const ChemistryInfo& c) {
+    return !c.name.empty() && !c.fileName.empty() && c.cellVolts > 0 && c.usableShare > 0 && c.curve.size() >= 2 &&
+           !c.called.empty() && !c.full.empty() && !c.empty.empty();
+}));
 
 // A figure of a range as it is shown: three digits.
 std::string shown(double v, std::string_view sep) { return figures::number(v, sep); }
@@ -233,12 +240,9 @@ std::optional<double> measuredNoLoad(const Supply& supply, double label)
 
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
-    const bool lead = chem.chemistry == Chemistry::Lead;
-    const std::string what = lead ? "Batteria al piombo sigillato" : "Pile " + std::string(chem.name);
-    const std::string_view full = lead ? " V carica a " : chem.chemistry == Chemistry::Alkaline ? " V nuove a " : " V cariche a ";
-    return what + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) + std::string(full) +
-           shown(r.low, sep) + (lead ? " V scarica (da " : " V scariche (da ") + shown(chem.curve.front().volts, sep) +
-           " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
+    return std::string(chem.called) + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) +
+           " V " + std::string(chem.full) + " a " + shown(r.low, sep) + " V " + std::string(chem.empty) + " (da " +
+           shown(chem.curve.front().volts, sep) + " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
 }
 
 }  // namespace
