@@ -187,10 +187,10 @@ void PlanDocument::editText(PlanField field, int row, const QString& text)
     // A group made a flickering LED starts from the usual most it takes,
     // in the same step, rather than from nothing.
     std::string usual;
-    if (field == PlanField::GroupKindName && groupKindNamed(typed) == GroupKind::Flicker &&
-        group->ratedVoltage.empty())
+    const std::optional<GroupKind> made = field == PlanField::GroupKindName ? groupKindNamed(typed) : std::nullopt;
+    if (made && groupKindInfo(*made).ratedIsHighest && group->ratedVoltage.empty())
         for (const PartPreset& preset : partPresets())
-            if (preset.kind == GroupKind::Flicker && usual.empty())
+            if (preset.kind == *made && usual.empty())
                 usual = writtenWith(preset.ratedVoltage, separator_);
     if (usual.empty()) {
         undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), name));
