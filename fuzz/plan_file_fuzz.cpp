@@ -143,8 +143,14 @@ private:
             per = static_cast<int>(std::min(t, count));
         } else {
             per = decide(planref::proposal(s_, vf_, leds), g_.perString);
-            if (sizedForHigh_)
+            if (sizedForHigh_) {
+                // Along the LEDs' curve a string takes less at the high end
+                // than at a fixed forward voltage: the core may keep more.
+                const int most = per;
                 per = withinTheHighEnd(per);
+                if (g_.possible() && g_.perString > per && g_.perString <= most)
+                    per = g_.perString;
+            }
         }
         strings = (leds + per - 1) / per;
         const int full = leds / per;
@@ -630,7 +636,9 @@ void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g
         FUZZ_CHECK(planref::ampacity(mm2).allows(w.ampacity));
         FUZZ_CHECK(std::isfinite(w.current) && w.current >= 0);
         if (group.kind == GroupKind::LedResistor) {
-            // Resistive strings: A / (1 + B R) while every string stays lit.
+            // Resistive strings at a fixed forward voltage: A / (1 + B R) while
+            // every string stays lit. Below their nominal current the LEDs
+            // drop less along their curves, so the core's current is no less.
             double a = 0, b = 0, longest = 0;
             for (const auto& k : g.kinds) {
                 a += k.count * (feed - k.leds * g.forwardVolts) / k.chosen;
@@ -639,7 +647,7 @@ void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g
             }
             const double amps = a / (1 + b * ohms);
             if (feed - amps * ohms > longest * (1 + 1e-6))
-                FUZZ_CHECK(planref::near(w.current, amps, 1e-9));
+                FUZZ_CHECK(w.current >= amps * (1 - 1e-9));
             FUZZ_CHECK(w.current <= load * (1 + 1e-9));
         } else {
             FUZZ_CHECK(w.current == load);

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/planner/plan_result.h"
+#include "core/shared/plan_text.h"
 #include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 
@@ -92,23 +94,9 @@ BandColour bandPaint(Band band)
     return *bandColour(*pictureOf(band));
 }
 
-std::string ohmsText(double ohms, std::string_view sep)
-{
-    if (ohms >= 1e6)
-        return displayText(ohms / 1e6, sep) + " MOhm";
-    if (ohms >= 1e3)
-        return displayText(ohms / 1e3, sep) + " kOhm";
-    return displayText(ohms, sep) + " Ohm";
-}
+std::string ohmsText(double ohms, std::string_view sep) { return resistorText(ohms, sep); }
 
-std::string ohmsRounded(double ohms, std::string_view sep)
-{
-    if (ohms >= 1e6)
-        return figures::number(ohms / 1e6, sep) + " MOhm";
-    if (ohms >= 1e3)
-        return figures::number(ohms / 1e3, sep) + " kOhm";
-    return figures::number(ohms, sep) + " Ohm";
-}
+std::string ohmsRounded(double ohms, std::string_view sep) { return figures::ohms(ohms, sep); }
 
 BandParse readBands(std::span<const Band> bands, std::string_view sep)
 {
@@ -211,7 +199,11 @@ TwoWays readBoth(std::span<const Band> bands, std::string_view sep)
     out.backward = readBands(reversed, sep);
     out.verdict = verdictOf(out.forward, out.backward);
 
-    std::vector<Band> changed(bands.begin(), bands.end());
+    // The confusions of the reading to believe: this way round, unless only
+    // the other end reads.
+    const bool fromOtherEnd = !out.forward.reading && out.backward.reading;
+    const BandParse& base = fromOtherEnd ? out.backward : out.forward;
+    std::vector<Band> changed = fromOtherEnd ? reversed : std::vector<Band>(bands.begin(), bands.end());
     for (std::size_t i = 0; i < changed.size() && i < ordinals.size(); ++i) {
         const Band was = changed[i];
         for (const Band instead : confusedWith(was)) {
@@ -220,16 +212,17 @@ TwoWays readBoth(std::span<const Band> bands, std::string_view sep)
             changed[i] = was;
             if (!p.reading || !p.reading->series)
                 continue;
-            if (out.forward.reading && out.forward.reading->ohms == p.reading->ohms)
+            if (base.reading && base.reading->ohms == p.reading->ohms)
                 continue;
             bool seen = false;
             for (const Maybe& m : out.maybes)
                 seen = seen || m.reading.ohms == p.reading->ohms;
             if (seen)
                 continue;
-            Maybe m{static_cast<int>(i) + 1, instead, was, *p.reading, {}};
-            m.text = "forse " + p.reading->valueText + " (" + std::string(ordinals[i]) + " banda " +
-                     std::string(row(instead).feminine) + " invece che " + std::string(bandName(was)) + ")";
+            Maybe m{static_cast<int>(i) + 1, instead, was, *p.reading, {}, fromOtherEnd};
+            m.text = "forse " + p.reading->valueText + " (" + (fromOtherEnd ? "dall'altro capo, " : "") +
+                     std::string(ordinals[i]) + " banda " + std::string(row(instead).feminine) + " invece che " +
+                     std::string(bandName(was)) + ")";
             out.maybes.push_back(std::move(m));
         }
     }
@@ -288,5 +281,45 @@ std::string bandsText(std::span<const Band> bands)
     std::string out;
     for (const Band b : bands)
         out += (out.empty() ? "" : ", ") + std::string(bandName(b));
+    return out;
+}
+
+std::string_view bandRole(int count, int position)
+{
+    if (count < fewestBands || count > mostBands || position < 0 || position >= count)
+        return {};
+    const int digits = count <= 4 ? 2 : 3;
+    static constexpr std::array<std::string_view, 3> digitNames = {"prima cifra", "seconda cifra", "terza cifra"};
+    if (position < digits)
+        return digitNames[static_cast<std::size_t>(position)];
+    if (position == digits)
+        return "moltiplicatore";
+    if (position == digits + 1)
+        return "tolleranza";
+    return "coefficiente di temperatura";
+}
+
+std::string readingLine(const BandParse& parse)
+{
+    if (!parse.reading)
+        return parse.why;
+    const BandReading& r = *parse.reading;
+    return r.valueText + " " + r.toleranceText + (r.tempco ? ", " + r.tempcoText : std::string()) + ", " +
+           (r.series ? "serie " + std::string(eSeriesInfo(*r.series).name) : std::string("non standard"));
+}
+
+ValueCodes codesFor(double ohms)
+{
+    ValueCodes out;
+    out.four = fourBandCode(ohms);
+    out.five = fiveBandCode(ohms);
+    const bool sayable = ohms >= leastSoldOhms && ohms <= mostSoldOhms;
+    out.fourText = out.four ? bandsText(*out.four)
+                   : !sayable ? "fuori da quel che si vende"
+                   : out.five ? "ha tre cifre: solo con 5 bande"
+                              : "ha più di tre cifre: nessun codice a bande";
+    out.fiveText = out.five ? bandsText(*out.five)
+                   : !sayable ? "fuori da quel che si vende"
+                              : "ha più di tre cifre: nessun codice a bande";
     return out;
 }

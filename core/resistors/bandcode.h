@@ -62,6 +62,15 @@ struct BandParse {
 };
 BandParse readBands(std::span<const Band> bands, std::string_view decimalSeparator);
 
+// What the band at `position` (from 0) of a code of `count` bands says:
+// "prima cifra", "moltiplicatore", "tolleranza", "coefficiente di
+// temperatura"; empty outside the code.
+std::string_view bandRole(int count, int position);
+
+// A reading in one line, "4,7 kOhm ± 5 %, serie E6" (with ", 100 ppm/K" for
+// six bands, "non standard" without a series), or why there is none.
+std::string readingLine(const BandParse& parse);
+
 // A reading that a confused colour would give: the band it changes, counted
 // from 1, and its colour then.
 struct Maybe {
@@ -69,7 +78,8 @@ struct Maybe {
     Band instead;
     Band was;
     BandReading reading;
-    std::string text;  // "forse 100 kOhm (terza banda gialla, non arancione)"
+    std::string text;  // "forse 10 kOhm (terza banda arancione invece che giallo)"
+    bool fromOtherEnd = false;  // position counted from the other end
 };
 
 struct TwoWays {
@@ -79,7 +89,8 @@ struct TwoWays {
     // contrario non è un valore standard." and the like, one or two sentences.
     std::string verdict;
     // Readings with one confused colour changed that are standard values
-    // (E6 to E96), for the forward reading; the value itself is left out.
+    // (E6 to E96), of the forward reading, or of the backward one when only
+    // that reads; the value itself is left out.
     std::vector<Maybe> maybes;
 };
 TwoWays readBoth(std::span<const Band> bands, std::string_view decimalSeparator);
@@ -94,10 +105,20 @@ std::span<const Band> confusedWith(Band band);
 std::optional<std::vector<Band>> fourBandCode(double ohms);
 std::optional<std::vector<Band>> fiveBandCode(double ohms);
 
+// A typed value's codes, and each in words or why there is none.
+struct ValueCodes {
+    std::optional<std::vector<Band>> four;
+    std::optional<std::vector<Band>> five;
+    std::string fourText;  // "giallo, viola, rosso, oro"
+    std::string fiveText;
+};
+ValueCodes codesFor(double ohms);
+
 // "giallo, viola, rosso, oro".
 std::string bandsText(std::span<const Band> bands);
 
-// A value as the resistor is bought, "4,7 kOhm", "0,47 Ohm", "1 MOhm".
+// A value as the resistor is bought, "4,7 kOhm", "0,47 Ohm", "1 MOhm": the
+// planner's resistorText, so that a value reads alike in every window.
 std::string ohmsText(double ohms, std::string_view decimalSeparator);
 
 // The same to three significant digits, for a value worked out.

@@ -26,6 +26,9 @@
 // "220 Ohm", "4,7 kΩ"; from leastSoldOhms to mostSoldOhms. An m is mega: nobody
 // keeps milliohms in a drawer.
 std::optional<double> readResistance(std::string_view text);
+// What to say of a text that is no resistance: "«4,7,1» non è un valore: si
+// scrive per esempio 4,7k, 4k7, 470R, 1M o 220 Ohm."
+std::string resistanceHint(std::string_view text);
 
 struct DrawerEntry {
     double ohms = 0;
@@ -40,7 +43,7 @@ struct EntryParse {
 EntryParse readDrawerEntry(std::string_view text);
 
 // "20 × 4,7 kOhm", or "4,7 kOhm" without a count: how the program writes
-// an entry, and reads it back.
+// an entry, and reads it back; every digit typed is kept ("4,702 kOhm").
 std::string drawerEntryText(const DrawerEntry& entry, std::string_view decimalSeparator);
 
 // The typed texts as one entry per value, ascending: counts of one value
@@ -49,8 +52,17 @@ std::string drawerEntryText(const DrawerEntry& entry, std::string_view decimalSe
 struct DrawerRead {
     std::vector<DrawerEntry> entries;
     std::vector<std::string> unreadable;
+    int beyondLimit = 0;  // lines past mostDrawerLines, not read
 };
+// More than any drawer holds: a damaged settings file cannot make the
+// planner's choice slow.
+inline constexpr std::size_t mostDrawerLines = 2000;
 DrawerRead readDrawer(std::span<const std::string> texts);
+
+// "30 valori, 600 pezzi"; "61 valori" when some have no count; "Il
+// cassetto è vuoto."; then the lines not read: "Non letti: «boh».", and
+// "Oltre le 2000 righe il resto non è letto."
+std::string drawerSummary(const DrawerRead& drawer);
 
 // The entries merged into those already there, by the same rule.
 std::vector<DrawerEntry> mergeEntries(std::span<const DrawerEntry> into, std::span<const DrawerEntry> added);
@@ -108,6 +120,7 @@ struct DrawerPick {
     // Pieces to buy because the drawer has fewer than the strings need,
     // fewer than the strings' own resistors: value and count.
     std::vector<std::pair<double, int>> missing;
+    std::string parts;   // "2 × 68 Ohm in serie"
     std::string text;    // "dal cassetto: 2 × 68 Ohm in serie"
     std::string detail;  // "20,4 mA (19,2–21,6 mA), 1/4 W ciascuna"
 };
@@ -120,7 +133,7 @@ struct DrawerChoice {
 // The drawer's resistors are the usual quarter-watt ones.
 inline constexpr std::string_view drawerRating = "1/4 W";
 
-// Takes from `stock` what the pick uses.
+// Takes from `stock` what the pick uses; sorts it by value first if it is not.
 DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& stock,
                               std::string_view decimalSeparator);
 
@@ -130,6 +143,18 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
 std::vector<std::vector<DrawerChoice>> chooseForPlan(const Plan& plan, const PlanResult& result,
                                                      std::span<const DrawerEntry> drawer,
                                                      std::string_view decimalSeparator);
+
+// What the planner says of one group's strings beside the E12 value to
+// buy: the picks kind by kind, joined with " / " as the kinds' choices are
+// ("dal cassetto: 2 × 68 Ohm in serie / 330 Ohm", "—" for a kind that buys);
+// "" when nothing owned will do for any.
+std::string drawerCellText(std::span<const DrawerChoice> kinds);
+
+// One sentence for one kind of string, for the details and the page:
+// "Dal cassetto: 2 × 68 Ohm in serie, 17,6 mA (13,2–22,1 mA), 1/4 W
+// ciascuna." or "Dal cassetto no: nel cassetto niente fra 109 Ohm e
+// 171 Ohm, né da solo né in coppia; si compra 120 Ohm."
+std::string drawerSentence(const DrawerChoice& choice, const StringResult& string, std::string_view decimalSeparator);
 
 // The shopping list with what the drawer gives left out: a string whose
 // resistor comes from the drawer buys none, or only the pieces the drawer

@@ -65,6 +65,7 @@ TEST(ReadDrawerEntry, WithAndWithoutACount)
     }
     EXPECT_EQ(drawerEntryText({4700, 20}, ","), "20 × 4,7 kOhm");
     EXPECT_EQ(drawerEntryText({0.47, std::nullopt}, ","), "0,47 Ohm");
+    EXPECT_EQ(drawerEntryText({4702, 1}, ","), "1 × 4,702 kOhm") << "the user's value, every digit";
 }
 
 TEST(ReadDrawer, OneEntryPerValue)
@@ -78,6 +79,17 @@ TEST(ReadDrawer, OneEntryPerValue)
     EXPECT_EQ(d.entries[2].ohms, 4700);
     EXPECT_EQ(d.entries[2].count, 5) << "counts of one value add up";
     EXPECT_EQ(d.unreadable, std::vector<std::string>{"boh"});
+
+    EXPECT_EQ(drawerSummary(d), "3 valori. Non letti: «boh».");
+
+    // A damaged settings file of endless lines is read up to the limit.
+    const std::vector<std::string> endless(mostDrawerLines + 5, "4k7 x 1");
+    const DrawerRead cut = readDrawer(endless);
+    EXPECT_EQ(cut.beyondLimit, 5);
+    ASSERT_EQ(cut.entries.size(), 1u);
+    EXPECT_EQ(cut.entries[0].count, static_cast<int>(mostDrawerLines));
+    EXPECT_EQ(drawerSummary(cut), "1 valore, 2000 pezzi. Oltre le 2000 righe il resto non è letto.");
+    EXPECT_EQ(drawerSummary({}), "Il cassetto è vuoto.");
 
     const std::vector<DrawerEntry> counted = {{4700, 3}};
     const std::vector<DrawerEntry> some = {{4700, std::nullopt}, {100, 2}};
@@ -189,6 +201,7 @@ TEST(ChooseFromDrawer, CountsAreTakenAndLacking)
     EXPECT_EQ(c.pick->text, "dal cassetto: 2 × 68 Ohm in serie");
     ASSERT_EQ(c.pick->missing.size(), 1u);
     EXPECT_EQ(c.pick->missing[0], (std::pair<double, int>{68, 1}));
+    EXPECT_EQ(c.pick->detail, "17,6 mA (13,2–22,1 mA), 1/4 W ciascuna; mancano 1 × 68 Ohm");
     EXPECT_EQ(stock[0].count, 0);
     EXPECT_EQ(stock[1].count, 5);
     // The next string finds them used.
@@ -268,6 +281,21 @@ TEST(DrawerForAPlan, TheListBuysOnlyWhatIsMissing)
         EXPECT_EQ(afterResistors(list.text).substr(0, afterResistors(list.text).find("Totale")),
                   afterResistors(plain).substr(0, afterResistors(plain).find("Totale")));
     }
+}
+
+TEST(DrawerForAPlan, WhatThePlannerSays)
+{
+    const Plan plan = exampleScene("12");
+    const PlanResult result = computePlan(plan, ",");
+    const std::vector<DrawerEntry> drawer = {{68, 3}, {330, 2}};
+    const auto choices = chooseForPlan(plan, result, drawer, ",");
+    EXPECT_EQ(drawerCellText(choices[0]), "dal cassetto: 2 × 68 Ohm in serie / 330 Ohm");
+    EXPECT_EQ(drawerCellText(choices[2]), "") << "the star has used the 68 Ohm";
+    EXPECT_EQ(drawerSentence(choices[0][0], result.groups[0].kinds[0], ","),
+              "Dal cassetto: 2 × 68 Ohm in serie, 17,6 mA (14,5–20,8 mA), 1/4 W ciascuna.");
+    EXPECT_EQ(drawerCellText(choices[3]), "") << "nothing owned will do for the fire";
+    EXPECT_EQ(drawerSentence(choices[3][0], result.groups[3].kinds[0], ","),
+              "Dal cassetto no: i valori adatti del cassetto scalderebbero oltre 1/4 W; si compra 390 Ohm.");
 }
 
 }  // namespace
