@@ -1,8 +1,7 @@
 // How the value core fits together
 //
 //   Module1     the E12 base values, the decade factors and `tabella`, their 96
-//               products. Filled once by startupFill() while the calculator
-//               window loads; read-only afterwards.
+//               products, a constant made by the compiler.
 //   numtext     the conversions between numbers and text. Every typed text
 //               goes through the one scanner, scanNumber (value and where the
 //               number ended): readNumber is it under the calculator's rules,
@@ -30,8 +29,15 @@
 //               notices of implausible values, the totals, the phases of
 //               the cycle (plan_cycle: the current of each, the worst one
 //               the adapter is sized for, the average a battery lasts by,
-//               the rail's heat, the controller's rows), the shopping list
-//               and the .presepio file format (version 2).
+//               the rail's heat, the controller's rows). Its headers
+//               follow its concerns: the model and its rules (plan.h), the
+//               results (plan_result.h), the shopping list (plan_list.h) and
+//               the .presepio file format (plan_file.h); a caller includes
+//               the ones it uses, this header none of them.
+//   controller  the cycle on an Arduino board (core/controller/program.h):
+//               boards, drivers and effects as tables, the program of every
+//               output in time and its timeline, the limits and the board's
+//               feed, "Proponi uscite", and the sketch the IDE uploads.
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.
@@ -41,5 +47,4 @@
 #include "core/shared/module1.h"
 #include "core/calculator/notice.h"
 #include "core/shared/numtext.h"
-#include "core/planner/plan.h"
 #include "core/calculator/series.h"

@@ -22,6 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "fuzz/reference.h"
 
 namespace planref {
@@ -366,6 +368,20 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
             plan.supply.chemistry = volts == 6 || volts == 12 || volts == 24 ? Chemistry::Lead : Chemistry::Alkaline;
         }
     }
+    // Optional in version 3: a no-load voltage measured on an unregulated
+    // adapter or a transformer, a transformer's bridge, a power bank's
+    // keep-on current; each of the wrong type refuses the file.
+    const auto optional = [&](const char* key, auto read) { return !supply->contains(key) || read(); };
+    const SupplyKind k = plan.supply.kind;
+    if (v >= 3 && (k == SupplyKind::UnregulatedAdapter || k == SupplyKind::Transformer) &&
+        !optional("noLoadVoltage", [&] { return textField(*supply, "noLoadVoltage", plan.supply.noLoadVoltage); }))
+        return std::nullopt;
+    if (v >= 3 && k == SupplyKind::Transformer &&
+        !optional("bridge", [&] { return boolField(*supply, "bridge", plan.supply.bridge); }))
+        return std::nullopt;
+    if (v >= 3 && k == SupplyKind::PowerBank &&
+        !optional("keepOnMa", [&] { return textField(*supply, "keepOnMa", plan.supply.keepOnMa); }))
+        return std::nullopt;
     if (v >= 3 && !textField(doc, "wireDropPercent", plan.wireDropPercent))
         return std::nullopt;
 
@@ -612,18 +628,20 @@ inline bool showsCurrent(const std::string& text, double amps, std::string_view 
     const auto s = shown(text, sep);
     if (!s)
         return false;
-    const bool milli = s->unit == "mA";
-    if (!milli && s->unit != "A")
+    // Below 0,01 mA the figures go to µA.
+    const double factor = s->unit == "A" ? 1 : s->unit == "mA" ? 1e-3 : s->unit == "µA" ? 1e-6 : 0;
+    if (factor == 0)
         return false;
-    if (milli ? std::fabs(amps) > 1 + band : std::fabs(amps) < 1 - band)
+    if (factor < 1 ? std::fabs(amps) > 1 + band : std::fabs(amps) < 1 - band)
         return false;
-    return threeDigits(milli ? s->value / 1000 : s->value, amps);
+    return threeDigits(s->value * factor, amps);
 }
 
 inline bool showsWatts(const std::string& text, double watts, std::string_view sep)
 {
+    // Below 0,01 W the figures go to mW.
     const auto s = shown(text, sep);
-    return s && s->unit == "W" && threeDigits(s->value, watts);
+    return s && (s->unit == "W" || s->unit == "mW") && threeDigits(s->unit == "mW" ? s->value / 1000 : s->value, watts);
 }
 
 inline bool near(double a, double b, double relative = 1e-12)

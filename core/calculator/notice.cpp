@@ -5,8 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 #include "core/calculator/series.h"
 
 namespace {
@@ -43,28 +44,6 @@ bool isMilliOfOwnUnit(std::string_view word, Unit unit, ReadingRules rules)
            (unit == Unit::Volt || unit == Unit::Ampere) && isOwnUnit(word.substr(1), unit, rules);
 }
 
-// A number the user should type, with the point readNumber takes: thousandths
-// of an ampere keep three decimals, as the box's own "0.320" does.
-std::string typedForm(double value, int minDecimals)
-{
-    std::string s = signedText(value).substr(1);
-    if (s.find('E') != std::string::npos)
-        return s;
-    const auto point = s.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(s.size() - point - 1);
-    if (decimals < minDecimals) {
-        if (point == std::string::npos)
-            s += '.';
-        s.append(static_cast<std::size_t>(minDecimals - decimals), '0');
-    }
-    return s;
-}
-
-std::string thousandths(double value, Unit unit)
-{
-    return typedForm(value / 1000, unit == Unit::Ampere ? 3 : 0);
-}
-
 std::string unitSymbol(Unit unit)
 {
     switch (unit) {
@@ -79,6 +58,33 @@ std::string unitSymbol(Unit unit)
     }
     return {};
 }
+
+// A number the user should type, with the point readNumber takes: thousandths
+// of an ampere keep three decimals, as the box's own "0.320" does. Empty
+// when it would need an exponent: no message shows one.
+std::string typedForm(double value, int minDecimals)
+{
+    std::string s = signedText(value).substr(1);
+    if (s.find('E') != std::string::npos)
+        return {};
+    const auto point = s.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(s.size() - point - 1);
+    if (decimals < minDecimals) {
+        if (point == std::string::npos)
+            s += '.';
+        s.append(static_cast<std::size_t>(minDecimals - decimals), '0');
+    }
+    return s;
+}
+
+// "; 20 mA si scrive 0.020" for 20 read as ampere: how the thousandths are
+// typed, or nothing when that would take an exponent.
+std::string writtenAs(const std::string& shown, Unit unit, double value)
+{
+    const std::string typed = typedForm(value / 1000, unit == Unit::Ampere ? 3 : 0);
+    return typed.empty() ? std::string() : "; " + shown + " m" + unitSymbol(unit) + " si scrive " + typed;
+}
+
 
 // "1.000" or "2,500": one group of three digits after a mark, in a number
 // with no other mark that does not start with 0. The planner reads it as 1
@@ -142,30 +148,36 @@ void readingFindings(std::vector<Finding>& out, std::string_view boxName, std::s
         return;
     }
     const std::string_view rest = trimmed(text.substr(scan.end));
-    const std::string shown = displayText(value, sep);
+    // What was read, as typed: up to fifteen digits but no exponent and at
+    // most six decimals; the figures the program works out have three.
+    const std::string shown = figures::number(value, 15, sep);
     // The planner says a number with its unit; the calculator's sentences stay as they are.
-    const std::string shownWithUnit = planner && unit != Unit::Count ? shown + " " + unitSymbol(unit) : shown;
+    const std::string shownWithUnit =
+        planner && unit != Unit::Count ? figures::measured(value, unitSymbol(unit), sep, 15) : shown;
 
     const bool milli = isMilliOfOwnUnit(rest, unit, rules);
     if (milli) {
-        out.push_back({thousandFold, name + ": " + quoted(typed) + " è stato letto come " + shown + " " +
-                                         unitSymbol(unit) + "; " + shown + " m" + unitSymbol(unit) +
-                                         " si scrive " + thousandths(value, unit) + "."});
+        out.push_back({thousandFold, name + ": " + quoted(typed) + " è stato letto come " +
+                                         figures::measured(value, unitSymbol(unit), sep, 15) +
+                                         writtenAs(shown, unit, value) + "."});
     } else if (unit == Unit::Ampere && value > 1) {
-        out.push_back({thousandFold, name + ": " + shown + " A sono troppi per un LED; la corrente va in ampere: " +
-                                         shown + " mA si scrive " + thousandths(value, unit) + "."});
+        const std::string written = writtenAs(shown, unit, value);
+        out.push_back({thousandFold, name + ": " + figures::measured(value, "A", sep, 15) +
+                                         " sono troppi per un LED; la corrente va in ampere" +
+                                         (written.empty() ? "." : ":" + written.substr(1) + ".")});
     }
 
     if (value < 0 && unit != Unit::Count)
-        out.push_back({cannotWork, name + ": " + shown + " " + unitSymbol(unit) + " è un valore negativo; " +
+        out.push_back({cannotWork, name + ": " + figures::measured(value, unitSymbol(unit), sep, 15) +
+                                       " è un valore negativo; " +
                                        "si scrive senza il segno meno."});
     if (!planner && unit == Unit::Count && floorWhole(value) < 1)
         out.push_back({cannotWork, name + ": " + quoted(typed) + " conta come " +
-                                       displayText(floorWhole(value), sep) +
+                                       figures::number(floorWhole(value), 15, sep) +
                                        " LED: la resistenza è calcolata senza nessun LED."});
 
-    const std::string cut = name + ": " + quoted(typed) + " conta come " + displayText(floorWhole(value), sep) +
-                            " LED: i LED si contano interi.";
+    const std::string cut = name + ": " + quoted(typed) + " conta come " +
+                            figures::number(floorWhole(value), 15, sep) + " LED: i LED si contano interi.";
     const bool decimalComma = !planner && rest.size() > 1 && rest[0] == ',' && isDigit(rest[1]);
     const std::string_view number = trimmed(text.substr(0, scan.end));
     if (planner && thousandsAreLikely(unit) && looksLikeThousands(number)) {
@@ -189,8 +201,6 @@ void readingFindings(std::vector<Finding>& out, std::string_view boxName, std::s
     }
 }
 
-std::string volts(double v, std::string_view sep) { return displayText(v, sep) + " V"; }
-
 }  // namespace
 
 std::string_view textAfterNumber(std::string_view text) { return text.substr(scanNumber(text).end); }
@@ -210,12 +220,6 @@ std::string readingSentence(std::string_view boxName, std::string_view text, Uni
     return std::min_element(findings.begin(), findings.end(),
                             [](const Finding& a, const Finding& b) { return a.rank < b.rank; })
         ->sentence;
-}
-
-std::string misreadingSentence(std::string_view boxName, std::string_view text, Unit unit,
-                               std::string_view decimalSeparator)
-{
-    return readingSentence(boxName, text, unit, ReadingRules::Calculator, decimalSeparator);
 }
 
 std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_view decimalSeparator)
@@ -257,14 +261,15 @@ std::string seriesNotice(const SeriesInput& input, bool hasResult, std::string_v
     const double total = leds * V;
     const bool workable = hasResult && I > 0 && V > 0 && leds >= 1;
     if (workable && S <= total) {
-        const std::string what = leds == 1 ? "non si accende 1 LED" : "non si accendono " + displayText(leds, sep) + " LED";
+        const std::string what = leds == 1 ? "non si accende 1 LED" : "non si accendono " + figures::number(leds, 15, sep) + " LED";
         const double better = std::ceil(total / ledShareLimit * 10 - 1e-9) / 10;
-        findings.push_back({tooLittleSupply, "Con " + volts(S, sep) + " " + what + " da " + volts(V, sep) +
-                                            ": servono più di " + volts(total, sep) + ", meglio almeno " +
-                                            volts(better, sep) + "."});
+        findings.push_back({tooLittleSupply, "Con " + figures::volts(S, sep) + " " + what + " da " +
+                                                 figures::volts(V, sep) + ": servono più di " +
+                                                 figures::volts(total, sep) + ", meglio almeno " +
+                                                 figures::volts(better, sep) + "."});
     } else if (workable && S > 0 && lowHeadroom(S, total)) {
-        findings.push_back({headroom, "Margine scarso: i LED prendono " + volts(total, sep) + " dei " +
-                                          volts(S, sep) +
+        findings.push_back({headroom, "Margine scarso: i LED prendono " + figures::volts(total, sep) + " dei " +
+                                          figures::volts(S, sep) +
                                           "; la luce cambierà con la tensione, per esempio quando la batteria "
                                           "si scarica."});
     }

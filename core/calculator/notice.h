@@ -52,6 +52,3 @@ bool lowHeadroom(double supply, double ledsVoltage);
 std::string readingSentence(std::string_view boxName, std::string_view text, Unit unit, ReadingRules rules,
                             std::string_view decimalSeparator);
 
-// readingSentence under the calculator's rules.
-std::string misreadingSentence(std::string_view boxName, std::string_view text, Unit unit,
-                               std::string_view decimalSeparator);

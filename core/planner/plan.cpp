@@ -1,18 +1,21 @@
 #include "core/planner/plan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
-#include "core/shared/module1.h"
 #include "core/calculator/notice.h"
-#include "core/shared/numtext.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/figures.h"
 #include "core/planner/plan_cycle.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/plan_supply.h"
 #include "core/planner/plan_wire.h"
+#include "core/shared/module1.h"
+#include "core/shared/numtext.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -62,7 +65,7 @@ std::string supplyPresetLabel(const SupplyPreset& preset, std::string_view decim
 {
     // A transformer's label gives an alternating voltage.
     const std::string v = volts(readPlanNumber(preset.voltage), decimalSeparator);
-    return v + (preset.kind == SupplyKind::Transformer ? "~" : "") + " — " + std::string(preset.name);
+    return v + (supplyKindInfo(preset.kind).alternating ? "~" : "") + " — " + std::string(preset.name);
 }
 
 Supply presetSupply(const SupplyPreset& preset)
@@ -75,7 +78,7 @@ std::optional<std::size_t> matchingSupplyPreset(const Supply& supply)
     const double v = readPlanNumber(supply.voltage);
     for (std::size_t i = 0; i < supplies.size(); ++i)
         if (supplies[i].kind == supply.kind && readPlanNumber(supplies[i].voltage) == v &&
-            (supply.kind != SupplyKind::Battery || supplies[i].chemistry == supply.chemistry))
+            (!supplyKindInfo(supply.kind).cells || supplies[i].chemistry == supply.chemistry))
             return i;
     return std::nullopt;
 }
@@ -102,6 +105,27 @@ std::optional<LedColour> ledColourNamed(std::string_view name)
 // Reading
 
 double readPlanNumber(std::string_view text) { return scanNumber(text, DecimalMark::PointOrComma).value; }
+
+CentimetreReading readCentimetres(std::string_view text)
+{
+    const NumberScan scan = scanNumber(text, DecimalMark::PointOrComma);
+    std::string_view unit = text.substr(std::min(scan.end, text.size()));
+    while (!unit.empty() && (unit.front() == ' ' || unit.front() == '\t'))
+        unit.remove_prefix(1);
+    while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '.'))
+        unit.remove_suffix(1);
+    struct Scale {
+        std::string_view unit;
+        double centimetres;
+    };
+    static constexpr Scale scales[] = {{"", 1}, {"cm", 1}, {"m", 100}, {"mm", 0.1}};
+    for (const Scale& s : scales)
+        if (scan.found && unit.size() == s.unit.size() &&
+            std::equal(unit.begin(), unit.end(), s.unit.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return {scan.value * s.centimetres, {}};
+    return {scan.value, scan.found ? std::string(unit) : std::string()};
+}
 
 // ---------------------------------------------------------------------------
 // Computation
@@ -147,7 +171,7 @@ struct Reading {
     std::string_view sep;
     double low = supply;
     double high = supply;
-    SupplyKind kind = SupplyKind::Adapter;
+    const SupplyKindInfo* kind = nullptr;  // what names its ends
     bool sizedForHigh = false;  // the resistor is chosen for the high end
     bool rail = false;          // fed by the second rail: low and high are what it gives then
 };
@@ -202,29 +226,27 @@ std::string rangeOfCurrents(double low, double high, std::string_view sep)
     if (low == high)
         return plantext::current(low, sep);
     if (low < 1 && high < 1)
-        return rounded(low * 1000, 3, sep) + "–" + rounded(high * 1000, 3, sep) + " mA";
+        return figures::number(low * 1000, sep) + "–" + figures::number(high * 1000, sep) + " mA";
     return plantext::current(low, sep) + "–" + plantext::current(high, sep);
 }
 
 // A voltage of the range as sentences say it: three digits.
-std::string endVolts(double v, std::string_view sep) { return rounded(v, 3, sep) + " V"; }
+std::string endVolts(double v, std::string_view sep) { return figures::volts(v, sep); }
 
 // How a sentence names the supply at one of its ends, and what the group
 // gets there: "A batteria carica, 4,8 V", "A batteria scarica (seconda linea a 4 V)".
 std::string endCalled(const Reading& in, bool high)
 {
     const double v = high ? in.high : in.low;
-    std::string_view when;
-    switch (in.kind) {
-    case SupplyKind::Battery: when = high ? "A batteria carica" : "A batteria scarica"; break;
-    case SupplyKind::UnregulatedAdapter:
-    case SupplyKind::Transformer: when = high ? "Con poco carico" : "Al carico nominale"; break;
-    default: when = high ? "Al limite alto della tolleranza" : "Al limite basso della tolleranza"; break;
-    }
+    const std::string_view when = high ? in.kind->highEnd : in.kind->lowEnd;
     if (in.rail)
         return std::string(when) + " (seconda linea a " + endVolts(v, in.sep) + ")";
     return std::string(when) + ", " + endVolts(v, in.sep);
 }
+
+// A string's current as a hobbyist's meter shows it: below a tenth of a
+// microampere, nothing.
+double shownAmps(double amps) { return amps < 1e-7 ? 0 : amps; }
 
 // What the sentences about one kind of string call it.
 std::string stringCalled(const StringResult& s)
@@ -241,11 +263,11 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
 {
     const double leds = out.leds * vf;
     const double limit = std::max(ledMaximumMa, ma) / 1000;
-    const auto at = [&](double v) { return std::max(0.0, (v - leds) / out.chosen); };
+    const auto at = [&](double v) { return shownAmps(stringAmps(out.curve, out.leds, out.chosen, v)); };
     const auto past = [&](double amps) { return amps > limit * (1 + 1e-9); };
     const auto limitText = [&] {
-        return ma > ledMaximumMa ? "oltre i " + displayText(ma, in.sep) + " mA scelti"
-                                 : "oltre i " + displayText(ledMaximumMa, in.sep) + " mA che regge un LED";
+        return ma > ledMaximumMa ? "oltre i " + figures::number(ma, in.sep) + " mA scelti"
+                                 : "oltre i " + figures::number(ledMaximumMa, in.sep) + " mA che regge un LED";
     };
     // The smallest E12 value that keeps the string at its own current at the
     // high end; 0 when none is needed or none is large enough.
@@ -258,6 +280,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
         const std::string before = resistorText(out.chosen, in.sep);
         const double beforeHigh = at(in.high);
         useResistor(safe, in.supply - leds, in.sep, out);
+        out.curve.amps = out.current;
         out.raisedForHigh = true;
         out.choiceText = found + " (sicuro fino a " + endVolts(in.high, in.sep) + ": " + out.chosenText + ")";
         res.notices.push_back(endCalled(in, true) + ", con " + before + " " + stringCalled(out) +
@@ -285,7 +308,8 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     }
     if (out.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + stringCalled(out) +
-                                   (out.currentLow > 0 ? " prende solo " + plantext::current(out.currentLow, in.sep) +
+                                   (out.currentLow >= ledDarkMa / 1000
+                                        ? " prende solo " + plantext::current(out.currentLow, in.sep) +
                                                              ": quasi spenta."
                                                        : " resta spenta."));
     if (out.hot) {
@@ -300,7 +324,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
 
 // One kind of string: n LEDs, the resistor computeSeries gives for it, and
 // what the chosen resistor makes of it. An empty reason means it can be built.
-std::string computeString(double vf, double ma, int n, const Reading& in, StringResult& out)
+std::string computeString(LedColour colour, double vf, double ma, int n, const Reading& in, StringResult& out)
 {
     // The current is written as a person would type it in amperes, 15 digits
     // at most, as every calculator test gives it.
@@ -330,6 +354,7 @@ std::string computeString(double vf, double ma, int n, const Reading& in, String
     }
     useResistor(series->matched && !out.lowHeadroom ? series->standardValue : *out.safeValue, drop, in.sep, out);
     out.choiceText = choiceText(out, in.sep);
+    out.curve = anchoredCurve(colour, vf, out.current);
     return {};
 }
 
@@ -347,19 +372,19 @@ std::string plannerReading(std::string_view field, std::string_view text, Unit u
 // A current the row can use that is hardly what was meant; "" for 1-30 mA.
 std::string currentNotice(double ma, std::string_view sep)
 {
-    const std::string name = std::string(fieldCurrent) + ": " + displayText(ma, sep) + " mA";
+    const std::string name = std::string(fieldCurrent) + ": " + figures::number(ma, sep) + " mA";
     if (ma < lowestPlausibleMa) {
         // "0.02", the calculator's ampere habit, is most likely 20 mA.
         const double asAmperes = ma * 1000;
         if (asAmperes >= lowestPlausibleMa && asAmperes <= highestPlausibleMa)
             return name + " sono troppo pochi per accendere un LED: sembra un valore in ampere, forse " +
-                   displayText(asAmperes, sep) + " mA?";
-        return name + " sono meno di " + displayText(lowestPlausibleMa, sep) + " mA: un LED così si vede appena.";
+                   figures::number(asAmperes, sep) + " mA?";
+        return name + " sono meno di " + figures::number(lowestPlausibleMa, sep) + " mA: un LED così si vede appena.";
     }
     if (ma > 1000)
         return name + " sono troppi per un LED; la corrente va in milliampere.";
     if (ma > highestPlausibleMa)
-        return name + " sono più dei " + displayText(highestPlausibleMa, sep) +
+        return name + " sono più dei " + figures::number(highestPlausibleMa, sep) +
                " mA che regge un LED di segnalazione; un LED di potenza vuole un alimentatore a corrente "
                "costante, non una resistenza.";
     return {};
@@ -371,7 +396,7 @@ std::string forwardVoltageNotice(const LedColourInfo& colour, double vf, std::st
     if (colour.highestVf <= 0 || (vf >= colour.lowestVf && vf <= colour.highestVf))
         return {};
     return std::string(fieldForwardVoltage) + ": " + volts(vf, sep) + " è lontano dai valori di un LED " +
-           std::string(colour.name) + " (tra " + displayText(colour.lowestVf, sep) + " e " +
+           std::string(colour.name) + " (tra " + figures::number(colour.lowestVf, sep) + " e " +
            volts(colour.highestVf, sep) + "): controllare la tensione o il colore.";
 }
 
@@ -402,7 +427,7 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     if (!(ma > 0))
         return "La corrente deve essere maggiore di zero.";
     if (ma > maxCurrentMa)
-        return "La corrente è fuori scala: al massimo " + displayText(maxCurrentMa, in.sep) + " mA.";
+        return "La corrente è fuori scala: al massimo " + figures::number(maxCurrentMa, in.sep) + " mA.";
     addNotice(res.notices, currentNotice(ma, in.sep));
     if (typedVf)
         addNotice(res.notices, forwardVoltageNotice(colour, vf, in.sep));
@@ -424,8 +449,8 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     if (in.sizedForHigh)
         while (proposal > 1) {
             StringResult trial;
-            if (!computeString(vf, ma, proposal, in, trial).empty() ||
-                (in.high - proposal * vf) / trial.chosen <= std::max(ledMaximumMa, ma) / 1000 * (1 + 1e-9))
+            if (!computeString(group.colour, vf, ma, proposal, in, trial).empty() ||
+                stringAmps(trial.curve, proposal, trial.chosen, in.high) <= std::max(ledMaximumMa, ma) / 1000 * (1 + 1e-9))
                 break;
             --proposal;
         }
@@ -443,14 +468,14 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     const int full = res.leds / perString;
     const int rest = res.leds % perString;
     res.kinds.resize(rest ? 2 : 1);
-    if (const auto why = computeString(vf, ma, perString, in, res.kinds[0]); !why.empty()) {
+    if (const auto why = computeString(group.colour, vf, ma, perString, in, res.kinds[0]); !why.empty()) {
         if (res.kinds[0].series.resistance <= 0 && perString > 1)
             return why + " Con questa alimentazione al massimo " + std::to_string(proposal) + " LED per stringa.";
         return why;
     }
     res.kinds[0].count = full;
     if (rest) {
-        if (const auto why = computeString(vf, ma, rest, in, res.kinds[1]); !why.empty())
+        if (const auto why = computeString(group.colour, vf, ma, rest, in, res.kinds[1]); !why.empty())
             return why;
         res.kinds[1].count = 1;
     }
@@ -519,13 +544,13 @@ std::string voltageFit(GroupKind kind, double rated, double feed, std::string_vi
     }
     const double low = rated * (1 - partVoltageTolerance);
     const double high = rated * (1 + partVoltageTolerance);
-    const std::string range = " (va bene tra " + rounded(low, 3, sep) + " e " + rounded(high, 3, sep) + " V)";
+    const std::string range = " (va bene tra " + figures::number(low, sep) + " e " + figures::number(high, sep) + " V)";
     if (dark)
         return on + partCalled(kind, rated, sep) + " non si accende: vuole la sua tensione, " + volts(rated, sep) +
                range + ".";
     if (burns)
         return on + partCalled(kind, rated, sep) + " si brucia: vuole la sua tensione, " + volts(rated, sep) + range +
-               "; altrimenti va messo sulla seconda linea.";
+               (kind == GroupKind::Strip ? "; altrimenti va messa" : "; altrimenti va messo") + " sulla seconda linea.";
     return {};
 }
 
@@ -555,7 +580,7 @@ std::string positiveWithin(double x, double limit, std::string_view what, std::s
     if (!(x > 0))
         return std::string(what) + " deve essere maggiore di zero.";
     if (x > limit)
-        return std::string(what) + " è fuori scala: al massimo " + displayText(limit, sep) + " " + std::string(unit) +
+        return std::string(what) + " è fuori scala: al massimo " + figures::number(limit, sep) + " " + std::string(unit) +
                ".";
     return {};
 }
@@ -587,8 +612,16 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
 
     double amps = 0;
     if (strip) {
-        const double length = readPlanNumber(group.lengthCm);
-        const double segment = readPlanNumber(group.segmentCm);
+        const CentimetreReading lengthRead = readCentimetres(group.lengthCm);
+        const CentimetreReading segmentRead = readCentimetres(group.segmentCm);
+        const double length = lengthRead.centimetres;
+        const double segment = segmentRead.centimetres;
+        for (const auto& [what, read] : {std::pair{"La lunghezza della striscia", &lengthRead},
+                                         std::pair{"La lunghezza del segmento", &segmentRead}})
+            if (!read->unknownUnit.empty())
+                res.notices.push_back(std::string(what) + ": «" + read->unknownUnit +
+                                      "» non è un'unità di lunghezza che il programma conosca (cm, m, mm): letto come " +
+                                      displayText(read->centimetres, in.sep) + " cm.");
         if (auto why = positiveWithin(length, maxStripCm, "La lunghezza della striscia", "cm", in.sep); !why.empty())
             return why;
         if (auto why = positiveWithin(segment, maxStripCm, "La lunghezza del segmento", "cm", in.sep); !why.empty())
@@ -597,17 +630,17 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
         // string of LEDs and its resistor, and lights only whole.
         const double segments = std::floor(length / segment * (1 + 1e-12));
         if (segments < 1)
-            return "La striscia è più corta di un segmento (" + displayText(segment, in.sep) +
+            return "La striscia è più corta di un segmento (" + figures::number(segment, in.sep) +
                    " cm): si taglia solo sui segni.";
         if (segments > maxLedsPerGroup)
             return "Troppi segmenti in una striscia: al massimo " + std::to_string(maxLedsPerGroup) + ".";
         res.pieces = static_cast<int>(segments);
         const double cut = segments * segment;
         if (std::fabs(cut - length) > 1e-9 * length)
-            res.notices.push_back(std::string(fieldLength) + ": " + displayText(length, in.sep) +
-                                  " cm non sono un numero intero di segmenti da " + displayText(segment, in.sep) +
+            res.notices.push_back(std::string(fieldLength) + ": " + figures::number(length, in.sep) +
+                                  " cm non sono un numero intero di segmenti da " + figures::number(segment, in.sep) +
                                   " cm; la striscia si taglia solo sui segni: si contano " +
-                                  counted(res.pieces, "segmento", "segmenti") + ", " + rounded(cut, 6, in.sep) +
+                                  counted(res.pieces, "segmento", "segmenti") + ", " + figures::number(cut, 6, in.sep) +
                                   " cm.");
         if (byWatts) {
             const double perMetre = readPlanNumber(group.wattsPerMetre);
@@ -621,8 +654,8 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
                 return why;
             amps = segments * ma / 1000;
         }
-        res.wiringText = counted(res.pieces, "segmento", "segmenti") + " da " + displayText(segment, in.sep) +
-                         " cm (" + rounded(cut, 6, in.sep) + " cm)";
+        res.wiringText = counted(res.pieces, "segmento", "segmenti") + " da " + figures::number(segment, in.sep) +
+                         " cm (" + figures::number(cut, 6, in.sep) + " cm)";
     } else {
         const double ma = readPlanNumber(group.currentMa);
         if (auto why = positiveWithin(ma, maxCurrentMa, "La corrente", "mA", in.sep); !why.empty())
@@ -634,7 +667,7 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
                 return "Il numero di pezzi deve essere almeno 1.";
             if (pieces > maxLedsPerGroup)
                 return "Troppi pezzi in un gruppo: al massimo " + std::to_string(maxLedsPerGroup) + ".";
-            res.wiringText = std::to_string(static_cast<int>(pieces)) + " in parallelo";
+            res.wiringText = pieces == 1 ? "1 pezzo" : std::to_string(static_cast<int>(pieces)) + " in parallelo";
         }
         res.pieces = static_cast<int>(pieces);
         amps = pieces * ma / 1000;
@@ -647,19 +680,47 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
     return {};
 }
 
+// What the box of the voltage measured with no load says when it is typed
+// but not used.
+void noLoadNotices(const Supply& supply, double label, std::string_view sep, std::vector<std::string>& notices)
+{
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!kind.noLoad)
+        return;
+    addNotice(notices, plannerReading(fieldNoLoadVoltage, supply.noLoadVoltage, Unit::Volt, sep));
+    if (isBlank(supply.noLoadVoltage) || !(label > 0))
+        return;
+    const double v = readPlanNumber(supply.noLoadVoltage);
+    const std::string_view unit = kind.alternating ? " V~" : " V";
+    if (std::isfinite(v) && v < label)
+        notices.push_back(std::string(fieldNoLoadVoltage) + ": " + displayText(v, sep) + std::string(unit) +
+                          " è meno dei " + displayText(label, sep) + std::string(unit) +
+                          " dell'etichetta, ma senza carico la tensione sale: non se ne tiene conto; misurarla "
+                          "con nulla collegato.");
+    else if (std::isfinite(v) && v > maxSupplyVolts)
+        notices.push_back(std::string(fieldNoLoadVoltage) + ": fuori scala, al massimo " +
+                          volts(maxSupplyVolts, sep) + ": non se ne tiene conto.");
+}
+
 std::string supplyReasonFor(const Supply& supply, double s, std::string_view sep)
 {
     if (!(s > 0))
         return "La tensione di alimentazione deve essere maggiore di zero.";
     if (s > maxSupplyVolts)
         return "La tensione di alimentazione è fuori scala: al massimo " + volts(maxSupplyVolts, sep) + ".";
-    if (supply.kind == SupplyKind::Transformer) {
+    if (supplyKindInfo(supply.kind).alternating && !supply.bridge)
+        return "Senza ponte raddrizzatore la tensione alternata arriva ai LED rovesciata per metà di ogni periodo: "
+               "al contrario un LED regge circa 5 V e qui ne riceverebbe " +
+               figures::number(s * std::sqrt(2.0), sep) +
+               " di picco, e la luce tremolerebbe 50 volte al secondo. Mettere un ponte raddrizzatore e un "
+               "condensatore tra il trasformatore e i LED.";
+    if (supplyKindInfo(supply.kind).range == RangeModel::Rectified) {
         const double rectified = s * std::sqrt(2.0) - bridgeDropVolts;
         if (!(rectified > 0))
             return "Un trasformatore da " + volts(s, sep) + "~ raddrizzato non dà tensione: i diodi del ponte ne "
                    "tolgono " + volts(bridgeDropVolts, sep) + ".";
         if (rectified > maxSupplyVolts)
-            return "La tensione raddrizzata del trasformatore, " + rounded(rectified, 4, sep) +
+            return "La tensione raddrizzata del trasformatore, " + figures::number(rectified, 4, sep) +
                    " V, è fuori scala: al massimo " + volts(maxSupplyVolts, sep) + ".";
     }
     return {};
@@ -693,7 +754,16 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
     t.currentText = plantext::current(t.current, sep);
     t.powerText = watts(t.power, sep);
     t.ledPowerText = watts(t.ledPower, sep);
-    t.efficiencyText = t.efficiency ? rounded(*t.efficiency * 100, 2, sep) + " %" : std::string();
+    t.efficiencyText = t.efficiency ? figures::number(*t.efficiency * 100, 2, sep) + " %" : std::string();
+    // What a ready-made part loses inside is not known, so the efficiency
+    // and ledPower cover the LEDs with resistors alone; beside parts, which
+    // the power drawn counts, that is said.
+    if (t.efficiency && t.parts > 0)
+        t.efficiencyNote = "Il rendimento (" + t.efficiencyText + ") e la potenza ai LED (" + t.ledPowerText +
+                           ") contano i soli LED con resistenza; la potenza assorbita, " + t.powerText +
+                           ", anche " +
+                           (t.parts == 1 ? "la parte già pronta, che non dice quanto ne perde."
+                                         : "le parti già pronte, che non dicono quanto ne perdono.");
 }
 
 // The supply's figures beyond what can be used, each naming its box.
@@ -703,7 +773,7 @@ void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
         const double value = readPlanNumber(text);
         if (std::isfinite(value) && value > maxSupplyFigure)
             notices.push_back(std::string(field) + ": " + quoted(trimmed(text)) + " supera il limite di " +
-                              displayText(maxSupplyFigure, ".") + " " + std::string(unit) +
+                              figures::measured(maxSupplyFigure, unit, ",") +
                               ": non se ne tiene conto.");
     };
     if (supplyKindInfo(plan.supply.kind).rated) {
@@ -725,16 +795,16 @@ void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
 SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view sep)
 {
     SupplyVerdict v;
-    const bool transformer = supply.kind == SupplyKind::Transformer;
-    const std::string called = transformer ? "Il trasformatore" : "L'alimentatore";
-    const std::string one = transformer ? "un trasformatore" : "un alimentatore";
-    const double drawn = transformer ? amps * transformerRmsFactor : amps;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    const std::string called(kind.called);
+    const std::string one(kind.one);
+    const double drawn = amps * kind.ratingFactor;
     const double loadMa = drawn * 1000;
     if (!isBlank(supply.ratingMa))
         if (const double rating = readPlanNumber(supply.ratingMa); rating > 0 && rating <= maxSupplyFigure)
             v.ratingAmps = rating / 1000;
     std::string load = "il carico è " + plantext::current(amps, sep);
-    if (transformer)
+    if (kind.alternating)
         load += " in continua, circa " + plantext::current(drawn, sep) + " nell'avvolgimento";
     if (v.ratingAmps && drawn <= adapterMaxLoad * *v.ratingAmps) {
         v.text = called + " basta: " + load + ", " + percent(drawn / *v.ratingAmps, "il ") +
@@ -748,11 +818,14 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
     if (next == adapterRatings.end()) {
         v.ok = false;
         v.text = "Il carico, " + plantext::current(amps, sep) + ", è troppo per " + one +
-                 " comune: dividere la scena su più " + (transformer ? "trasformatori." : "alimentatori.");
+                 " comune: dividere la scena su più " + std::string(kind.many) + ".";
         return v;
     }
     v.neededRatingMa = *next;
-    const std::string buy = one + " da almeno " + plantext::current(*next / 1000, sep);
+    // Below the smallest common rating "at least" would ask for less than is sold.
+    const std::string buy = next == adapterRatings.begin() && needed < *next * (1 - 1e-12)
+                                ? one + " da " + plantext::current(*next / 1000, sep) + ", il più piccolo comune"
+                                : one + " da almeno " + plantext::current(*next / 1000, sep);
     if (v.ratingAmps) {
         v.ok = false;
         v.text = called + " non basta: " + load + ", oltre " + percent(adapterMaxLoad, "il ") +
@@ -775,29 +848,36 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
     // The proposal keeps the headroom rule at the nominal voltage and, on a
     // supply that sits at its high end, the LED's maximum there.
     const SupplyRange range = supplyRange(supply, ".");
-    Module1::startupFill();
     GroupResult res;
-    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)},
-                      res)
-             .empty())
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, &kind, kind.sizedForHigh}, res).empty())
         return std::nullopt;
     return res.perString;
 }
 
 PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
 {
-    Module1::startupFill();
     PlanResult result;
     const std::string_view sep = decimalSeparator;
     const Supply& supply = plan.supply;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
     const double s = readPlanNumber(supply.voltage);
 
     addNotice(result.supplyNotices, plannerReading(fieldSupplyVoltage, supply.voltage, Unit::Volt, sep));
-    if (supplyKindInfo(supply.kind).rated) {
+    if (kind.rated) {
         addNotice(result.supplyNotices, plannerReading(fieldRating, supply.ratingMa, Unit::Milliampere, sep));
+        noLoadNotices(supply, s, sep, result.supplyNotices);
     } else {
         addNotice(result.supplyNotices, plannerReading(fieldCapacity, supply.capacityMah, Unit::MilliampereHour, sep));
         addNotice(result.supplyNotices, plannerReading(fieldEveningHours, plan.eveningHours, Unit::Hour, sep));
+    }
+    if (kind.keepOnMa > 0) {
+        addNotice(result.supplyNotices, plannerReading(fieldKeepOn, supply.keepOnMa, Unit::Milliampere, sep));
+        const double keepOn = readPlanNumber(supply.keepOnMa);
+        if (!isBlank(supply.keepOnMa) && std::isfinite(keepOn) && !(keepOn > 0 && keepOn <= maxSupplyFigure))
+            result.supplyNotices.push_back(std::string(fieldKeepOn) + ": " + quoted(trimmed(supply.keepOnMa)) +
+                                           " non è una corrente: si contano " + displayText(kind.keepOnMa, sep) +
+                                           " mA.");
     }
     supplyLimitNotices(plan, result.supplyNotices);
     result.supplyReason = supplyReasonFor(supply, s, sep);
@@ -806,12 +886,12 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     if (result.supplyReason.empty())
         result.range = supplyRange(supply, sep);
     const SupplyRange& range = result.range;
-    const Reading in{range.nominal, sep, range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)};
+    const Reading in{range.nominal, sep, range.low, range.high, &kind, kind.sizedForHigh};
     result.rail = plancycle::railSetup(plan, in.supply, sep);
     const bool railUsable = plancycle::railUsable(plan, result.rail);
     // The rail holds its voltage while the supply is high enough for it.
     const Reading onRail{result.rail.volts, sep, plansupply::railOutput(plan, result.rail, range.low),
-                         plansupply::railOutput(plan, result.rail, range.high), supply.kind, false, true};
+                         plansupply::railOutput(plan, result.rail, range.high), &kind, false, true};
 
     result.groups.resize(plan.groups.size());
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
@@ -851,7 +931,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         result.verdict.text = "Nessun gruppo da accendere.";
     } else if (peak <= 0) {
         result.verdict.text = "Nessuna fase accende qualcosa.";
-    } else if (supplyKindInfo(supply.kind).rated) {
+    } else if (kind.rated) {
         result.verdict = adapterVerdict(supply, peak, sep);
     }
     // A battery's or a power bank's verdict comes from its evening.
@@ -863,10 +943,10 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
 std::string resistorText(double ohms, std::string_view decimalSeparator)
 {
     if (ohms >= 1e6)
-        return displayText(ohms / 1e6, decimalSeparator) + " MOhm";
+        return figures::number(ohms / 1e6, decimalSeparator) + " MOhm";
     if (ohms >= 1e3)
-        return displayText(ohms / 1e3, decimalSeparator) + " kOhm";
-    return displayText(ohms, decimalSeparator) + " Ohm";
+        return figures::number(ohms / 1e3, decimalSeparator) + " kOhm";
+    return figures::number(ohms, decimalSeparator) + " Ohm";
 }
 
 std::string buyableRating(double power, std::string_view decimalSeparator)

@@ -4,10 +4,12 @@
 //
 // A Plan is what the user typed: a supply and groups of LEDs. Numbers stay
 // the texts as typed, so a file gives back what was on screen; they are read
-// the Italian way by readPlanNumber ("4,5" and "4.5" alike). computePlan
-// turns a Plan into results; every resistor of a string comes from
+// the Italian way by readPlanNumber ("4,5" and "4.5" alike). Here are the
+// model and the rules it is held to; computePlan turns a Plan into results
+// (core/planner/plan_result.h), every resistor of a string from
 // computeSeries on the values read, written as the calculator would be given
 // them ("4.5", "0.02"), so the planner and the calculator cannot disagree.
+// The shopping list (plan_list.h) and the file (plan_file.h) build on these.
 //
 // All texts handed back are whole UTF-8, Italian, with the decimal separator
 // passed in; no result holds an infinity or a NaN.
@@ -18,35 +20,92 @@
 #include <string_view>
 #include <vector>
 
-#include "core/table/colourcode.h"
-#include "core/calculator/series.h"
 
 // ---------------------------------------------------------------------------
 // The model
 
 // What feeds the scene. The first two are those every plan has had, so that
 // an earlier file keeps its meaning: Adapter is a regulated (switching)
-// adapter, the usual kind today.
+// adapter, the usual kind today. Everything a kind does is one row of
+// supplyKinds(); a new kind is an enumerator (Last follows it) and a row.
 enum class SupplyKind {
     Adapter,             // "alimentatore stabilizzato": its label's voltage within a few per cent
     Battery,             // "batteria": cells of a chemistry, from fresh to empty
     UnregulatedAdapter,  // "alimentatore non stabilizzato": higher than its label at a light load
     Transformer,         // "trasformatore (alternata)": V~ on its label, rectified by a bridge
     PowerBank,           // "power bank": 5 V from a lithium cell, until it is empty or switches off
+    Last = PowerBank,
+};
+
+// How a supply's voltage moves between the low and the high end of the
+// evening; supplyRange works the range out from the model and the row's
+// shares.
+enum class RangeModel {
+    Tolerance,  // regulated: the label, within `below` and `above` of it
+    LoadSag,    // `above` the label at a light load, `below` it at the rated load
+    Rectified,  // V~ through a bridge: the peak less bridgeDropVolts, `below` it at the rated load
+    Cells,      // cells of a chemistry: from its curve's first volts to its last
 };
 
 struct SupplyKindInfo {
     SupplyKind kind;
-    std::string_view name;  // shown and listed: "alimentatore stabilizzato"
-    bool rated;             // has a rated current (adapters, transformer)
-    bool capacity;          // has a capacity in mAh (battery, power bank)
+    std::string_view name;      // shown and listed: "alimentatore stabilizzato"
+    std::string_view fileName;  // in a .presepio file: "adapter"
+    int sinceVersion;           // the file format version that brought it
+    std::string_view listWord;  // the shopping list's item: "Alimentatore 12 V"
+    bool alternating;           // V~ on its label, made direct by a bridge and a capacitor
+    bool rated;                 // has a rated current (adapters, transformer)
+    bool capacity;              // has a capacity in mAh and an evening (battery, power bank)
+    bool cells;                 // of cells of a chemistry, whose curve its evening follows
+    // Sits at its high end whenever the load is light, so a string's
+    // resistor is raised for it and the proposal keeps the LED's maximum
+    // there; on the others the nominal choice stays and the row is marked.
+    bool sizedForHigh;
+    RangeModel range;
+    double below = 0;           // share under the label at the low end
+    double above = 0;           // share over the label at the high end
+    // One sentence on where the range comes from: {below} and {above} are
+    // the shares as percentages; a rectified one also has {label} (its V~),
+    // {high}, {bridge} and {bridgeVolts}. Cells: said from the chemistry.
+    std::string_view rangeWhy{};
+    // How the texts about the supply's ends name them, low and high.
+    std::string_view lowEnd{};
+    std::string_view highEnd{};
+    // Rated kinds: the load is compared with the rating times this
+    // (transformerRmsFactor behind a bridge, else 1), and the verdict names
+    // the kind: "L'alimentatore", "un alimentatore", "alimentatori".
+    double ratingFactor = 1;
+    std::string_view called{};
+    std::string_view one{};
+    std::string_view many{};
+    // What the main fuse sits right after: "l'alimentatore", "il ponte raddrizzatore".
+    std::string_view fuseAfter{};
+    // Kinds with a capacity that are not cells: the share of the label's
+    // mAh delivered, the current under which it switches itself off (0:
+    // never), and the note on its estimate ({share} the share as a
+    // percentage).
+    double usableShare = 0;
+    double keepOnMa = 0;
+    std::string_view eveningNote{};
+    // "della batteria": whose capacity is asked for.
+    std::string_view ofIt{};
+    // The evening when the light stays full until it goes: "poi il power bank si spegne".
+    std::string_view goesOut{};
+    // Its voltage with nothing connected may be typed as a meter shows it
+    // (Supply::noLoadVoltage); without it `above` is the typical rise, which
+    // rangeWhy says in {idle}.
+    bool noLoad = false;
+
+    bool regulated() const { return range == RangeModel::Tolerance; }
 };
 // In the order the window lists them.
 std::span<const SupplyKindInfo> supplyKinds();
 const SupplyKindInfo& supplyKindInfo(SupplyKind kind);
+// The kind a file names so; empty for a name no kind has.
+std::optional<SupplyKind> supplyKindFiled(std::string_view fileName);
 
 // The chemistry of a battery's cells.
-enum class Chemistry { Alkaline, NiMH, Lead };
+enum class Chemistry { Alkaline, NiMH, Lead, Last = Lead };
 
 // One point of a cell's discharge curve: volts per cell once this share of
 // its usable capacity is used (0 fresh, 1 empty).
@@ -58,13 +117,20 @@ struct CurvePoint {
 struct ChemistryInfo {
     Chemistry chemistry;
     std::string_view name;     // "alcaline", "NiMH ricaricabili", "piombo sigillato": shown and listed
+    std::string_view fileName; // in a .presepio file: "alkaline", "nimh", "lead"
     double cellVolts;          // nominal volts of one cell: 1.5, 1.2, 2
     double usableShare;        // share of the label capacity delivered at a scene's currents
     std::span<const CurvePoint> curve;  // from used 0 to used 1, volts falling
     std::string_view source;   // Italian: where the figures come from
+    // The share of its charge a cell loses by itself in a month (30.4 days),
+    // counted in the evening's estimate, and how the note says it.
+    double selfDischargePerMonth = 0;
+    std::string_view selfDischargeText = "";
 };
 std::span<const ChemistryInfo> chemistries();
 const ChemistryInfo& chemistryInfo(Chemistry chemistry);
+// The chemistry a file names so; empty for a name no chemistry has.
+std::optional<Chemistry> chemistryFiled(std::string_view fileName);
 // What a battery of a plan written before chemistries most likely was:
 // sealed lead at 6, 12 or 24 V (the lead preset), alkaline otherwise.
 Chemistry likelyChemistry(std::string_view voltage);
@@ -75,6 +141,17 @@ struct Supply {
     std::string ratingMa;        // adapters, transformer: rated current in mA; blank when not known
     std::string capacityMah;     // battery, power bank: the capacity on its label, mAh
     Chemistry chemistry = Chemistry::Alkaline;  // battery only
+    // After the first fields, so that a supply is still written as before.
+    // Unregulated adapter (V) and transformer (V~): the voltage a meter
+    // shows with nothing connected ("misurata a vuoto"); blank takes the
+    // typical rise of small units.
+    std::string noLoadVoltage{};
+    // Transformer: rectified by a bridge and a capacitor; without one its
+    // alternating voltage cannot feed LEDs.
+    bool bridge = true;
+    // Power bank: the current below which it switches itself off; blank
+    // takes powerBankKeepOnMa.
+    std::string keepOnMa{};
     bool operator==(const Supply&) const = default;
 };
 
@@ -266,6 +343,8 @@ inline constexpr std::string_view fieldEfficiency = "Rendimento";
 inline constexpr std::string_view fieldWireLength = "Lunghezza del filo";
 inline constexpr std::string_view fieldWireSection = "Sezione del filo";
 inline constexpr std::string_view fieldWireDrop = "Caduta massima nei fili";
+inline constexpr std::string_view fieldNoLoadVoltage = "Tensione misurata a vuoto";
+inline constexpr std::string_view fieldKeepOn = "Corrente minima del power bank";
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -323,6 +402,16 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group);
 // (core/calculator/notice.h), as the calculator's boxes are.
 double readPlanNumber(std::string_view text);
 
+// A length typed in a box of centimetres, read as readPlanNumber reads it
+// and then by its unit: "150", "150 cm", "1,5 m" and "1500 mm" are all
+// 150 cm. Any other text after the number is named in `unknownUnit`, and
+// the number taken as centimetres.
+struct CentimetreReading {
+    double centimetres = 0;
+    std::string unknownUnit;  // "" when the text had no unit or a known one
+};
+CentimetreReading readCentimetres(std::string_view text);
+
 // What a row or the supply says of a value it can use but that is hardly
 // what was meant: a current outside 1-30 mA (a LED for signalling; below 1 mA
 // it barely shows, above 30 mA it burns or wants a constant-current driver),
@@ -334,39 +423,25 @@ inline constexpr double highestPlausibleMa = 30;
 inline constexpr double hotResistorWatts = 3.5;
 inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capacity
 
-// The power class the planner shows and lists: the calculator's powerRating
-// ("1/4 W" ... "7 W", each class at least twice the power) below
-// hotResistorWatts; above it the next class one can buy with the same
-// margin: "10 W", "15 W", "20 W", "25 W", "50 W", "100 W", and "oltre 100 W"
-// beyond. The calculator's own texts keep its bare number.
-std::string buyableRating(double power, std::string_view decimalSeparator);
-
 // ---------------------------------------------------------------------------
-// The real evening: supplies, wires and fuses
-
-// The voltages the LEDs really see from a supply, DC: the results are worked
-// out at `nominal`, and each string also at `low` and `high`. nominal is the
-// label's voltage, except for a transformer (V~ x 1.41 - 1.4 V, the bridge's
-// two diodes). Batteries go from fresh (high) to empty (low).
-struct SupplyRange {
-    double low = 0;
-    double nominal = 0;
-    double high = 0;
-    std::string text;  // "da 11,4 a 12,6 V"
-    std::string why;   // one Italian sentence: where the range comes from
-    int cells = 0;     // a battery's cells in series; 0 for the other kinds
-};
-// Zero volts throughout for a voltage that cannot be used.
-SupplyRange supplyRange(const Supply& supply, std::string_view decimalSeparator);
+// Supplies beyond their label, wires and fuses
 
 // A regulated adapter's and a power bank's tolerance either way; an
-// unregulated adapter's rise at a light load and its sag at its rated
-// load; a transformer's bridge and its sag at its rated load.
+// unregulated adapter's sag at its rated load; a transformer's bridge and
+// its sag at its rated load. With no load, unless a measured voltage is
+// typed, an unregulated adapter gives unregulatedNoLoadRise more than its
+// label and a transformer transformerNoLoadRise more than its V~: the
+// figures hobbyists report from their meters on small units (a "9 V"
+// wall adapter at 13-14 V, +45-55 %; a small "12 V~" transformer at
+// 13-14 V~, about 17-18 V after the bridge). A string's resistor is then
+// checked at that voltage, since such a supply sits near it whenever the
+// load is light.
 inline constexpr double regulatedTolerance = 0.05;
-inline constexpr double unregulatedLightLoadRise = 0.17;
+inline constexpr double unregulatedNoLoadRise = 0.50;
 inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
+inline constexpr double transformerNoLoadRise = 0.12;
 // Behind a bridge and a smoothing capacitor the transformer's winding
 // carries about this many times the direct current (it flows in short
 // peaks), so its rating is compared with the load times this.
@@ -375,12 +450,17 @@ inline constexpr double transformerRmsFactor = 1.6;
 // An indicator LED's highest continuous current (its datasheet's absolute
 // maximum): a string above it, or above its own current when that is
 // higher, at the supply's high end is marked. A string under
-// lowestPlausibleMa at the low end is dark.
+// lowestPlausibleMa at the low end is marked dark: it barely shows ("quasi
+// spenta"). Below ledDarkMa, a two-hundredth of an indicator's 20 mA, it
+// looks off beside the other lights of a scene ("spenta"). Away from their
+// nominal the strings' currents follow their LEDs' curves (ledcurve.h).
 inline constexpr double ledMaximumMa = 30;
+inline constexpr double ledDarkMa = 0.1;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off
-// when the scene draws less than powerBankKeepOnMa.
+// when the scene draws less than its keep-on current: typed, or
+// powerBankKeepOnMa, the lowest of the 50-100 mA that users report.
 inline constexpr double powerBankUsableShare = 0.63;
 inline constexpr double powerBankKeepOnMa = 50;
 
@@ -404,336 +484,6 @@ std::span<const WirePreset> wirePresets();
 // insulated wire bundled in a scene.
 double wireAmpacity(double mm2);
 
-// Fuses one can buy (5 x 20 mm glass, fast), amperes, smallest first; a
-// branch's is the smallest at or above fuseLoadFactor times its load.
-std::span<const double> fuseRatings();
+// A branch's fuse is the smallest one sold (5 x 20 mm glass, fast) at or
+// above fuseLoadFactor times its load.
 inline constexpr double fuseLoadFactor = 1.25;
-
-// The printed page's safety lines, one sentence each.
-std::span<const std::string_view> safetyLines();
-
-// ---------------------------------------------------------------------------
-// Results
-
-// Strings of a group that have the same number of LEDs: all of them, or all
-// but the shorter last one.
-struct StringResult {
-    int leds = 0;   // LEDs in series in each of these strings
-    int count = 0;  // how many such strings
-    SeriesResult series;  // the calculator's answer for one of them
-
-    bool lowHeadroom = false;
-    // The smallest E12 value at or above the exact resistance, shown when
-    // nothing matches within 10 % or the headroom is low: the current then
-    // stays at or below the one asked for.
-    std::optional<double> safeValue;
-    std::string safeText;        // resistorText of safeValue; "" without one
-
-    double chosen = 0;           // ohms: the matched E12 value, else safeValue
-    std::string chosenText;      // "120 Ohm", "4,7 kOhm"
-    // Which value was found and which is used, for the "R da usare" cell:
-    // the matched value alone ("120 Ohm"); "120 Ohm (sicuro: 150 Ohm)" when
-    // the safe value replaces the match, or "13,3 kOhm (sicuro: 15 kOhm)"
-    // with the exact value to three digits when nothing matched; and
-    // "47 Ohm (già sicuro)" when the match is itself the safe value.
-    std::string choiceText;
-    std::string chosenRating;    // buyableRating of the power it really dissipates
-    double current = 0;          // amperes through the string with the chosen resistor
-    double power = 0;            // watts in the chosen resistor
-    std::string currentText;     // "20,7 mA"
-    std::string powerText;       // "0,0516 W"
-
-    BandDrawing bands;           // of the chosen resistor, as the table draws them
-    std::string bandsText;       // "Bande: marrone, rosso, marrone, oro"
-
-    // The same string at the supply's low and high end, amperes (0 when it
-    // does not light), and "15,5–28,1 mA".
-    double currentLow = 0;
-    double currentHigh = 0;
-    std::string rangeText;
-    bool overMax = false;        // above the LED's maximum at the high end
-    bool darkLow = false;        // below lowestPlausibleMa at the low end
-    // The chosen resistor was raised so that at the high end the string
-    // takes no more than its current: the nominal value would have driven it
-    // past the LED's maximum. Only on a supply that sits at its high end
-    // whenever the load is light (an unregulated adapter, a transformer); on
-    // the others the nominal choice stays, overMax marks it and the group's
-    // rangeNotices name the value that would be safe.
-    bool raisedForHigh = false;
-    // At the high end it dissipates more than half its nominal class's
-    // rating: "scalda"; chosenRating is then the next class, and
-    // rangeNotices say why.
-    bool hot = false;
-    double powerHigh = 0;        // watts in it at the high end
-};
-
-// A group's wire, when its length and section are given.
-struct WireResult {
-    bool present = false;
-    double lengthM = 0;          // one way
-    double mm2 = 0;
-    double ohms = 0;             // both conductors
-    double dropVolts = 0;        // at the current that results
-    double dropShare = 0;        // of the voltage feeding the group, 0..1
-    double current = 0;          // amperes the group draws through it (less than without it)
-    double ampacity = 0;         // amperes the section carries
-    bool overMargin = false;     // the drop is beyond the plan's margin
-    bool overAmpacity = false;   // the group draws more than the wire carries
-    // The thinnest wirePresets() section within the margin and the
-    // ampacity; empty when none is.
-    std::optional<double> proposedMm2;
-    std::string proposedText;    // its preset's text
-    // "3 m di 0,14 mm² (andata e ritorno 0,75 Ohm): cade 0,225 V, il 4,5 %; la corrente scende da 300 a 262 mA."
-    std::string text;
-};
-
-// A proposed fuse for a branch (a group, from its load and its wire) or for
-// the whole scene.
-struct FuseResult {
-    std::optional<double> amps;  // empty when no fuse both carries the load and protects the wire
-    std::string text;            // "Fusibile 0,4 A" or why there is none
-    bool wireTooThin = false;    // the load needs a fuse above what the wire carries
-};
-
-struct GroupResult {
-    // Empty when the group can be lit; otherwise why not, in Italian, and the
-    // group counts in no total and in no shopping list.
-    std::string reason;
-    std::vector<std::string> notices;   // reading notices and warnings, one sentence each
-
-    double forwardVolts = 0;            // the Vf used
-    int leds = 0;                       // LEDs in the group
-    int perString = 0;                  // LEDs per string used
-    bool proposed = false;              // perString came from the proposal (the cell was blank)
-    int strings = 0;                    // strings in parallel
-    std::vector<StringResult> kinds;    // one entry, or two when the last string is shorter
-    std::string choiceText;             // the kinds' choiceTexts, joined with " / "
-    std::string wiringText;             // "3 stringhe: 2 da 4 LED e 1 da 2 LED", "5 stringhe da 1 LED"
-
-    double current = 0;     // amperes drawn by the group, lit at full brightness, from what feeds it
-    double ledPower = 0;    // watts reaching its LEDs (LedResistor only)
-    double resistorPower = 0;
-    std::string currentText;
-
-    double feedVolts = 0;   // the voltage feeding it: the supply's, or the rail's when onRail
-    // Ready-made parts: segments of a strip, pieces of PreWired and Flicker,
-    // 1 for a FixedLoad; 0 for LedResistor. Their wiringText says it:
-    // "10 segmenti da 5 cm (50 cm)", "4 in parallelo".
-    int pieces = 0;
-
-    // The kinds' rangeText joined with " / "; for a part, its current at the
-    // low and high end, or why it does not work there. Any string's marks.
-    std::string rangeText;
-    bool overMax = false;
-    bool darkLow = false;
-    bool hot = false;
-    // One Italian sentence per mark: what happens at the supply's low or
-    // high end and what would be safe. Apart from notices, which say what
-    // was read and what the planner chose, so that an earlier plan's
-    // notices stay as they were.
-    std::vector<std::string> rangeNotices;
-    WireResult wire;
-    FuseResult fuse;
-
-    bool possible() const { return reason.empty(); }
-};
-
-struct Totals {
-    int groups = 0;          // groups that count
-    int impossible = 0;      // groups left out
-    int leds = 0;            // LEDs of the LedResistor groups
-    int resistors = 0;
-    int parts = 0;           // groups of ready-made parts that count
-    double current = 0;      // amperes from the supply (the rail's groups through the rail)
-    double power = 0;        // watts from the supply
-    double ledPower = 0;     // watts reaching the LEDs of the LedResistor groups
-    // ledPower over what the LedResistor groups draw where they are fed,
-    // 0..1: how much of it their resistors waste. It is ledPower / power
-    // when every group is a LED with its resistor on the supply. Empty
-    // without such a group.
-    std::optional<double> efficiency;
-    std::string currentText;   // "162 mA", "1,25 A"
-    std::string powerText;     // "1,94 W"
-    std::string ledPowerText;
-    std::string efficiencyText;  // "80 %"; "" with no load
-};
-
-// What the supply makes of the load.
-struct SupplyVerdict {
-    bool ok = true;  // false: the adapter is too small, or the supply cannot be used
-    // Adapter
-    std::optional<double> ratingAmps;        // the typed rating, when it reads as a positive number
-    // The smallest common rating that is enough, when the typed one is not
-    // or none was typed.
-    std::optional<double> neededRatingMa;
-    // Battery and power bank: their evening's halfLightHours and evenings
-    std::optional<double> hours;             // estimated hours until half light
-    std::optional<double> evenings;          // whole evenings of eveningHours
-    std::string text;   // one or two Italian sentences for the window and the page
-    std::string note;   // for batteries: why the hours are an estimate
-    // A power bank under its keep-on current: what happens and the remedy;
-    // ok is then false, since the scene goes dark after a few seconds.
-    std::string warning;
-};
-
-// One moment of the evening on a battery.
-struct EveningPoint {
-    double hours = 0;   // since it was switched on fresh
-    double volts = 0;   // the battery's
-    double amps = 0;    // the scene's, over the cycle when it has phases
-    // The light, 1 at the start: the current through the LEDs with their
-    // resistors and the strips, pre-wired and flickering LEDs (a scene of
-    // fixed loads alone follows its current).
-    double light = 0;
-};
-
-// The scene on a battery or a power bank, from the chemistry's discharge
-// curve and how the load follows the voltage.
-struct EveningResult {
-    bool present = false;             // a battery or power bank with a capacity and a load
-    bool averaged = false;            // the load is the phases' average
-    std::vector<EveningPoint> points; // from fresh to out, at most eveningPoints
-    // The light is down to half; the light is out (under 5 %), or the
-    // battery is empty. Empty beyond a million hours, which the text tells
-    // as more than 100000.
-    std::optional<double> halfLightHours;
-    std::optional<double> outHours;
-    std::optional<double> evenings;   // whole evenings of eveningHours before half light
-    // "Metà luce dopo circa 31 ore, spenta dopo circa 45 ore: 7 sere da 4 ore."; "batteria scarica
-    // dopo" when it empties first, "Luce sopra la metà per …" when the light never halves.
-    std::string text;
-    std::string note;                 // that it is an estimate, and from what
-};
-inline constexpr std::size_t eveningPoints = 200;
-
-// One phase of the cycle: what is lit and what it draws from the supply
-// (the rail's groups through the rail).
-struct PhaseLoad {
-    std::string name;
-    double share = 0;              // 0..1 of the cycle, as typed (shares may not add up)
-    double current = 0;            // amperes from the supply, brightness included
-    double power = 0;              // watts from the supply
-    std::vector<int> groupsOn;     // indexes of the groups lit in it
-    std::string currentText;       // "162 mA"
-    std::string powerText;         // "1,94 W"
-    std::string groupsText;        // "Stella cometa, Angelo" or "nessun gruppo"
-};
-
-struct CycleResult {
-    std::vector<PhaseLoad> phases;   // one per phase of the plan, same order
-    int worst = -1;                  // the phase drawing most; -1 with no phases
-    double averageCurrent = 0;       // amperes over the cycle, weighted by the shares
-    double averagePower = 0;         // watts from the supply over the cycle
-    std::string averageText;         // "97,3 mA"
-    double sharesTotal = 0;          // percent, as typed
-    // "La fase più pesante è la notte: 226 mA, il 40 % più della media."
-    std::string worstText;
-    std::string sharesNotice;        // said when the shares do not add up to 100 %; else ""
-};
-
-// The second rail, when the plan has one.
-struct RailResult {
-    std::string reason;              // why it cannot work (not below the supply, ...); "" when it can
-    double volts = 0;
-    double outputCurrent = 0;        // amperes its groups draw, worst phase
-    double inputCurrent = 0;         // amperes it takes from the supply, worst phase
-    double heatWatts = 0;            // Linear: (Vin - Vout) * I; StepDown: its losses
-    bool needsHeatsink = false;      // Linear above about 1 W
-    std::string text;                // one or two Italian sentences
-    // Where it is bought: "Regolatore lineare 5 V (7805)", "Modulo step-down 5 V";
-    // "" without a rail.
-    std::string item;
-    std::string heatText;            // "0,875 W"; "" without a rail
-};
-
-// One row of the controller's table: a group on an output.
-struct ControllerRow {
-    int group = 0;                   // index into the plan's groups
-    std::string output{};              // as typed; "" when the group is on no output
-    std::string phasesText;          // "tramonto 100 %, notte 30 %" or "sempre"
-    double current = 0;              // amperes the output carries when lit at full brightness
-    std::string currentText;
-    bool overLimit = false;          // more than the output's limit allows
-    std::string limitText;           // "pin di microcontrollore, 20 mA al massimo" or ""
-};
-
-struct PlanResult {
-    std::string supplyReason;            // empty when the supply voltage is usable
-    std::vector<std::string> supplyNotices;
-    std::vector<GroupResult> groups;     // one per group of the plan, same order
-    Totals totals;                       // everything lit at once, as before
-    CycleResult cycle;                   // the adapter is sized for cycle.worst, a battery by the average
-    RailResult rail;
-    std::vector<ControllerRow> controller;  // one per group that counts, in the plan's order
-    SupplyVerdict verdict;
-    SupplyRange range;                   // what the supply really gives
-    EveningResult evening;
-    FuseResult mainFuse;                 // for the heaviest phase, at the supply
-};
-
-// Computes everything. Cheap enough to call after every edit.
-PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator);
-
-// "120 Ohm", "4,7 kOhm", "1 MOhm": a resistor as it is bought.
-std::string resistorText(double ohms, std::string_view decimalSeparator);
-
-// ---------------------------------------------------------------------------
-// Shopping list ("Lista della spesa")
-
-// Part: a strip, pre-wired or flickering LEDs, a fixed load, the rail's
-// regulator (last, so that the first kinds keep their numbers).
-enum class ShoppingKind { Resistor, Led, Supply, Total, Part, Fuse, Wire };
-
-struct ShoppingRow {
-    ShoppingKind kind;
-    int quantity = 0;       // pieces; 1 for the supply, 0 for the total
-    std::string item;       // "Resistenza 120 Ohm", "LED bianco", "Alimentatore 12 V", "Totale"
-    std::string detail;     // "1/4 W", "3,2 V", "da almeno 500 mA", "8 resistenze e 22 LED; ..."
-};
-
-struct ShoppingList {
-    // Resistors by value then power class, LEDs by colour (and forward
-    // voltage), the ready-made parts in the plan's order (alike ones
-    // together) and the rail's regulator, the supply, the total. Impossible
-    // groups are left out.
-    std::vector<ShoppingRow> rows;
-    std::string text;               // the same as plain text, one line per row, for the clipboard
-};
-
-ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::string_view decimalSeparator);
-
-// ---------------------------------------------------------------------------
-// Files (.presepio, JSON)
-
-inline constexpr std::string_view planFileExtension = ".presepio";
-inline constexpr std::string_view planFormatName = "luci-presepio";
-// Version 2 adds group kinds, phases, the rail and the controller's outputs;
-// a version 1 file opens as LEDs with resistors, lit sempre. Version 3 adds
-// the supply kinds beyond the adapter and the battery, a battery's
-// chemistry, each group's wire and the plan's margin for the wires' drop;
-// an earlier file's adapter is a regulated one, its battery of the
-// chemistry likelyChemistry gives, its groups without wires, its margin 3 %.
-inline constexpr int planFormatVersion = 3;
-
-// Limits a file is held to. The window should hold its cells to the same
-// (maxTextBytes and maxNameBytes count UTF-8 bytes), so that every plan it
-// saves opens again.
-inline constexpr std::size_t maxFileBytes = 1 << 20;
-inline constexpr std::size_t maxGroups = 500;
-inline constexpr std::size_t maxNameBytes = 200;  // longer names are cut, with a notice
-inline constexpr std::size_t maxTextBytes = 64;   // a longer number text refuses the file
-
-// The plan as a JSON document, UTF-8, ending with a line feed. Never throws;
-// a name that is not valid UTF-8 is written with replacement signs.
-std::string serializePlan(const Plan& plan);
-
-struct PlanParse {
-    std::optional<Plan> plan;            // empty when the file is refused
-    std::string error;                   // why, in Italian, when refused
-    std::vector<std::string> notices;    // what was clamped in an accepted file
-    long long version = 0;               // the format the accepted file was written in
-};
-
-// Reads a file's contents. Never throws and never touches any other plan: a
-// damaged, truncated, foreign, newer or absurd file gives an error message.
-PlanParse parsePlan(std::string_view text);

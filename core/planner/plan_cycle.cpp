@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/shared/figures.h"
+#include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -26,23 +28,6 @@ std::string linearItem(double v, std::string_view sep)
         if (v == s)
             return item + " (78" + (s < 10 ? "0" : "") + std::to_string(s) + ")";
     return item + " (regolabile)";
-}
-
-// "la notte", "l'alba"; a name of the user's own in quotes.
-std::string phaseCalled(const Phase& phase, std::size_t index)
-{
-    static constexpr std::pair<std::string_view, std::string_view> articles[] = {
-        {"alba", "l'"}, {"giorno", "il "}, {"tramonto", "il "}, {"notte", "la "}, {"crepuscolo", "il "},
-        {"sera", "la "}, {"mattina", "la "}, {"pomeriggio", "il "}, {"mezzogiorno", "il "}, {"aurora", "l'"},
-    };
-    const std::string name(trimmed(phase.name));
-    const std::string lower = lowerAscii(name);
-    for (const auto& [word, article] : articles)
-        if (lower == word)
-            return std::string(article) + name;
-    if (name.empty())
-        return "la fase " + std::to_string(index + 1);
-    return "la fase " + quoted(name);
 }
 
 std::string phaseName(const Phase& phase, std::size_t index)
@@ -77,7 +62,7 @@ void fillShares(const Plan& plan, CycleResult& cycle, std::string_view sep)
             bad += " La quota di " + quoted(phaseName(p, i)) + ", " + quoted(trimmed(p.sharePercent)) +
                    ", non è una quota valida: conta 0 %.";
     }
-    const std::string total = rounded(cycle.sharesTotal, 4, sep) + " %";
+    const std::string total = figures::number(cycle.sharesTotal, 4, sep) + " %";
     // A plan without phases is lit all the time: no shares to add up.
     if (plan.phases.empty())
         return;
@@ -116,7 +101,7 @@ std::string phasesText(const Plan& plan, const Group& group, std::string_view se
     for (std::size_t i = 0; i < plan.phases.size(); ++i)
         if (const double b = brightnessIn(group, i); b > 0)
             text += (text.empty() ? "" : ", ") + phaseName(plan.phases[i], i) + " " +
-                    displayText(std::round(b * 1000) / 10, sep) + " %";
+                    figures::number(std::round(b * 1000) / 10, sep) + " %";
     return text.empty() ? "mai" : text;
 }
 
@@ -160,10 +145,8 @@ void fillController(const Plan& plan, PlanResult& result, std::string_view sep)
 void fillRail(const Plan& plan, double supply, double outAmps, PlanResult& result, std::string_view sep)
 {
     RailResult& rail = result.rail;
-    if (!railUsable(plan, rail)) {
-        rail.text = rail.reason;
+    if (!railUsable(plan, rail))
         return;
-    }
     const bool linear = plan.rail.kind == RailKind::Linear;
     rail.outputCurrent = outAmps;
     rail.inputCurrent = railInput(plan, rail, supply, outAmps);
@@ -186,12 +169,28 @@ void fillRail(const Plan& plan, double supply, double outAmps, PlanResult& resul
                          " un 78xx non basta: meglio un modulo step-down o più regolatori.";
     } else {
         rail.text = "Modulo step-down" + from + ", rendimento " +
-                    rounded(railEfficiency(plan) * 100, 3, sep) + " %" + flows + "perde " + rail.heatText +
+                    figures::number(railEfficiency(plan) * 100, sep) + " %" + flows + "perde " + rail.heatText +
                     " in calore.";
     }
 }
 
 }  // namespace
+
+std::string phaseCalled(const Phase& phase, std::size_t index)
+{
+    static constexpr std::pair<std::string_view, std::string_view> articles[] = {
+        {"alba", "l'"}, {"giorno", "il "}, {"tramonto", "il "}, {"notte", "la "}, {"crepuscolo", "il "},
+        {"sera", "la "}, {"mattina", "la "}, {"pomeriggio", "il "}, {"mezzogiorno", "il "}, {"aurora", "l'"},
+    };
+    const std::string name(trimmed(phase.name));
+    const std::string lower = lowerAscii(name);
+    for (const auto& [word, article] : articles)
+        if (lower == word)
+            return std::string(article) + name;
+    if (name.empty())
+        return "la fase " + std::to_string(index + 1);
+    return "la fase " + quoted(name);
+}
 
 RailResult railSetup(const Plan& plan, double supply, std::string_view sep)
 {
@@ -224,8 +223,6 @@ RailResult railSetup(const Plan& plan, double supply, std::string_view sep)
         r.reason = "Un modulo step-down vuole all'ingresso almeno " + volts(stepDownHeadroomVolts, sep) +
                    " più dell'uscita: per " + volts(v, sep) + " servono almeno " +
                    volts(v + stepDownHeadroomVolts, sep) + ", l'alimentazione ne dà " + volts(supply, sep) + ".";
-    if (!r.reason.empty())
-        r.text = r.reason;
     return r;
 }
 

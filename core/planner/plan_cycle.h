@@ -4,9 +4,11 @@
 // phases of the cycle and the controller's table. Not part of the core's
 // interface.
 
+#include <string>
 #include <string_view>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 namespace plancycle {
 
@@ -20,6 +22,10 @@ bool railUsable(const Plan& plan, const RailResult& rail);
 
 // Amperes the rail takes from the supply while its groups draw outAmps.
 double railInput(const Plan& plan, const RailResult& rail, double supply, double outAmps);
+
+// "la notte", "l'alba": a phase as a sentence names it; a name of the
+// user's own in quotes.
+std::string phaseCalled(const Phase& phase, std::size_t index);
 
 // How bright a group is in one phase, 0 (off) to 1.
 double brightnessIn(const Group& group, std::size_t phase);

@@ -3,10 +3,13 @@
 #include <map>
 #include <tuple>
 
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan.h"
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_list.h"
 #include "core/planner/plan_wire.h"
+#include "core/shared/numtext.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -23,18 +26,13 @@ struct ResistorCount {
     double leastPower = 0;  // orders the classes of one value from the smallest
 };
 
-// A supply's word in the list; a preset whose name starts with it is not
-// named again.
-std::string_view supplyWord(SupplyKind kind)
+// A preset whose name starts with a kind's word in the list is not named
+// again: "Alimentatore 12 V", not "Alimentatore 12 V (alimentatore)".
+bool startsWithKindWord(std::string_view presetName)
 {
-    switch (kind) {
-    case SupplyKind::Adapter: return "Alimentatore";
-    case SupplyKind::Battery: return "Batteria";
-    case SupplyKind::UnregulatedAdapter: return "Alimentatore non stabilizzato";
-    case SupplyKind::Transformer: return "Trasformatore";
-    case SupplyKind::PowerBank: return "Power bank";
-    }
-    return "Alimentatore";
+    const std::string lower = lowerAscii(presetName);
+    return std::any_of(supplyKinds().begin(), supplyKinds().end(),
+                       [&](const SupplyKindInfo& k) { return lower.starts_with(lowerAscii(k.listWord)); });
 }
 
 // Alkaline cells are what a battery has always been here, and are not said.
@@ -51,20 +49,19 @@ bool saysChemistry(std::string_view presetName, Chemistry chemistry)
 
 std::string supplyItem(const Supply& supply, std::string_view sep)
 {
-    std::string item(supplyWord(supply.kind));
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    std::string item(kind.listWord);
     // A voltage that cannot be used ("1E999" reads as an infinity) is left
     // for the supply's reason to explain, not written as "Inf V".
     if (const double v = readPlanNumber(supply.voltage); v > 0 && v <= maxSupplyVolts)
-        item += " " + volts(v, sep) + (supply.kind == SupplyKind::Transformer ? "~" : "");
-    const bool battery = supply.kind == SupplyKind::Battery;
+        item += " " + volts(v, sep) + (kind.alternating ? "~" : "");
+    const bool battery = kind.cells;
     std::vector<std::string> said;
     bool chemistrySaid = !battery || supply.chemistry == Chemistry::Alkaline;
     if (const auto preset = matchingSupplyPreset(supply);
         preset && (!battery || supplyPresets()[*preset].chemistry == supply.chemistry)) {
         const std::string_view name = supplyPresets()[*preset].name;
-        const std::string lower = lowerAscii(name);
-        if (!lower.starts_with("alimentatore") && !lower.starts_with("batteria") &&
-            !lower.starts_with("trasformatore") && !lower.starts_with("power bank"))
+        if (!startsWithKindWord(name))
             said.emplace_back(name);
         chemistrySaid = chemistrySaid || saysChemistry(name, supply.chemistry);
     }
@@ -82,14 +79,14 @@ std::string supplyDetail(const Supply& supply, const SupplyVerdict& verdict, std
     if (kind.capacity) {
         const double capacity = readPlanNumber(supply.capacityMah);
         if (capacity > 0 && capacity <= maxSupplyFigure)
-            detail = displayText(capacity, sep) + " mAh";
+            detail = figures::number(capacity, sep) + " mAh";
     } else if (verdict.neededRatingMa) {
         detail = "da almeno " + current(*verdict.neededRatingMa / 1000, sep);
     } else if (verdict.ratingAmps) {
         detail = "da " + current(*verdict.ratingAmps, sep);
     }
     // Its alternating voltage is made direct by a bridge and smoothed.
-    if (supply.kind == SupplyKind::Transformer)
+    if (kind.alternating)
         detail += std::string(detail.empty() ? "" : ", ") + "con ponte raddrizzatore e condensatore";
     return detail;
 }
@@ -104,7 +101,7 @@ void addFuseRows(const PlanResult& result, std::size_t groups, std::string_view 
     if (result.mainFuse.amps)
         ++fuses[*result.mainFuse.amps];
     for (const auto& [amps, quantity] : fuses)
-        rows.push_back({ShoppingKind::Fuse, quantity, "Fusibile " + displayText(amps, sep) + " A",
+        rows.push_back({ShoppingKind::Fuse, quantity, "Fusibile " + figures::number(amps, sep) + " A",
                         "5×20 mm rapido, con portafusibile"});
 }
 
@@ -126,10 +123,13 @@ void addWireRows(const Plan& plan, const PlanResult& result, std::size_t groups,
         run.metres += g.wire.lengthM;
         run.insulated = planwire::readWire(typed).form != planwire::WireForm::Diameter;
     }
+    // The quantity is metres, whole ones to buy: the detail starts with
+    // them, so that the row does not read as so many pieces.
     for (const auto& [key, run] : wires) {
-        const double conductor = 2 * run.metres;
-        rows.push_back({ShoppingKind::Wire, static_cast<int>(std::ceil(conductor * (1 - 1e-12))), "Filo " + key.second,
-                        "2 × " + displayText(run.metres, sep) + " m" + (run.insulated ? " (rosso e nero)" : "")});
+        const int metres = static_cast<int>(std::ceil(2 * run.metres * (1 - 1e-12)));
+        rows.push_back({ShoppingKind::Wire, metres, "Filo " + key.second,
+                        std::to_string(metres) + " m in tutto, 2 × " + figures::number(run.metres, sep) + " m" +
+                            (run.insulated ? " (rosso e nero)" : "")});
     }
 }
 
@@ -140,21 +140,21 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
     const std::string v = volts(rated, sep);
     switch (group.kind) {
     case GroupKind::Strip: {
-        const double segment = readPlanNumber(group.segmentCm);
+        const double segment = readCentimetres(group.segmentCm).centimetres;
         const std::string detail = isBlank(group.wattsPerMetre)
-                                       ? displayText(readPlanNumber(group.currentMa), sep) + " mA per segmento"
-                                       : displayText(readPlanNumber(group.wattsPerMetre), sep) + " W/m";
+                                       ? figures::number(readPlanNumber(group.currentMa), sep) + " mA per segmento"
+                                       : figures::number(readPlanNumber(group.wattsPerMetre), sep) + " W/m";
         return {ShoppingKind::Part, 1,
-                "Striscia LED " + v + ", " + rounded(g.pieces * segment, 6, sep) + " cm (" +
+                "Striscia LED " + v + ", " + figures::number(g.pieces * segment, 6, sep) + " cm (" +
                     counted(g.pieces, "segmento", "segmenti") + ")",
                 detail};
     }
     case GroupKind::PreWired:
         return {ShoppingKind::Part, g.pieces, "LED già con resistenza " + v,
-                displayText(readPlanNumber(group.currentMa), sep) + " mA"};
+                figures::number(readPlanNumber(group.currentMa), sep) + " mA"};
     case GroupKind::Flicker:
         return {ShoppingKind::Part, g.pieces, "LED tremolante",
-                displayText(readPlanNumber(group.currentMa), sep) + " mA, fino a " + v};
+                figures::number(readPlanNumber(group.currentMa), sep) + " mA, fino a " + v};
     default: {
         const std::string_view name = trimmed(group.name);
         return {ShoppingKind::Part, 1, name.empty() ? std::string("Carico fisso") : std::string(name),
@@ -165,7 +165,9 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
 
 std::string line(const ShoppingRow& row)
 {
-    std::string text = row.quantity > 0 ? std::to_string(row.quantity) + " × " + row.item : row.item;
+    // A wire's quantity is in metres, which its detail says.
+    const bool pieces = row.quantity > 0 && row.kind != ShoppingKind::Wire;
+    std::string text = pieces ? std::to_string(row.quantity) + " × " + row.item : row.item;
     if (!row.detail.empty())
         text += (row.kind == ShoppingKind::Total ? ": " : ", ") + row.detail;
     return text;
@@ -200,7 +202,8 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
             bucket.leastPower = bucket.quantity ? std::min(bucket.leastPower, s.power) : s.power;
             bucket.quantity += s.count;
         }
-        leds[{plan.groups[i].colour, g.forwardVolts}] += g.leds;
+        // LEDs whose voltages read the same are bought as one row.
+        leds[{plan.groups[i].colour, figures::threeDigits(g.forwardVolts)}] += g.leds;
     }
 
     std::vector<std::pair<ResistorKey, ResistorCount>> ordered(resistors.begin(), resistors.end());
@@ -236,4 +239,15 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
     for (const auto& row : list.rows)
         list.text += line(row) + "\n";
     return list;
+}
+
+std::string supplyLine(const Supply& supply, std::string_view decimalSeparator)
+{
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    std::string line = supplyItem(supply, decimalSeparator);
+    const double amount = readPlanNumber(kind.rated ? supply.ratingMa : supply.capacityMah);
+    if (amount > 0 && amount <= maxSupplyFigure)
+        line += (kind.rated ? ", corrente nominale " : ", capacità ") + displayText(amount, decimalSeparator) +
+                (kind.rated ? " mA" : " mAh");
+    return line;
 }

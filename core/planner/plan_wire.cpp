@@ -6,10 +6,13 @@
 #include <numbers>
 
 #include "core/calculator/notice.h"
+#include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan_cycle.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/plan_supply.h"
-#include "core/planner/plan_text.h"
+#include "core/shared/numtext.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -76,14 +79,14 @@ double awgMm2(double gauge)
     return std::numbers::pi / 4 * d * d;
 }
 
-std::string sectionText(double mm2, std::string_view sep) { return rounded(mm2, 3, sep) + " mm²"; }
+std::string sectionText(double mm2, std::string_view sep) { return figures::number(mm2, sep) + " mm²"; }
 
 // "0,14 mm²" for a section as a section, "AWG 26 (0,129 mm²)", "smaltato ø 0,1 mm".
 std::string wireCalled(const planwire::WireReading& w, std::string_view sep)
 {
     switch (w.form) {
-    case planwire::WireForm::Awg: return "AWG " + displayText(w.typed, sep) + " (" + sectionText(w.mm2, sep) + ")";
-    case planwire::WireForm::Diameter: return "smaltato ø " + displayText(w.typed, sep) + " mm";
+    case planwire::WireForm::Awg: return "AWG " + figures::number(w.typed, sep) + " (" + sectionText(w.mm2, sep) + ")";
+    case planwire::WireForm::Diameter: return "smaltato ø " + figures::number(w.typed, sep) + " mm";
     case planwire::WireForm::Section: break;
     }
     return sectionText(w.mm2, sep);
@@ -100,35 +103,26 @@ std::optional<double> fuseFor(double amps)
 
 double ohmsOf(double lengthM, double mm2) { return 2 * lengthM * copperOhmMm2PerMetre / mm2; }
 
-// The LED strings' current through a wire of `ohms`: each string of n LEDs
-// with its resistor R_k is a source of (V' - n Vf) / R_k while it conducts,
-// so the whole is A / (1 + B ohms), A the sum of count (V - n Vf) / R_k and
-// B the sum of count / R_k. A string that the drop would take below its
-// LEDs' voltage is dark and leaves the sums.
+// The LED strings' current through a wire of `ohms`: the voltage that
+// reaches the group, where what its strings take along their LEDs' curves
+// is what the wire lets through, found by halving; the strings take more
+// as it rises and the wire less.
 double stringsThroughWire(const GroupResult& g, double ohms)
 {
-    std::array<bool, 2> lit = {true, true};
-    double amps = 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        double a = 0, b = 0;
-        for (std::size_t k = 0; k < g.kinds.size() && k < lit.size(); ++k)
-            if (lit[k]) {
-                const StringResult& s = g.kinds[k];
-                a += s.count * (g.feedVolts - s.leds * g.forwardVolts) / s.chosen;
-                b += s.count / s.chosen;
-            }
-        amps = a / (1 + b * ohms);
-        const double reaching = g.feedVolts - amps * ohms;
-        bool changed = false;
-        for (std::size_t k = 0; k < g.kinds.size() && k < lit.size(); ++k)
-            if (lit[k] && reaching < g.kinds[k].leds * g.forwardVolts) {
-                lit[k] = false;
-                changed = true;
-            }
-        if (!changed)
-            break;
+    const auto drawn = [&](double reaching) {
+        double amps = 0;
+        for (const StringResult& s : g.kinds)
+            amps += s.count * stringAmps(s.curve, s.leds, s.chosen, reaching);
+        return amps;
+    };
+    if (!(ohms > 0))
+        return drawn(g.feedVolts);
+    double low = 0, high = g.feedVolts;
+    for (int i = 0; i < 200 && high - low > 1e-15 * g.feedVolts; ++i) {
+        const double mid = (low + high) / 2;
+        (drawn(mid) * ohms < g.feedVolts - mid ? low : high) = mid;
     }
-    return std::max(amps, 0.0);
+    return drawn(low);
 }
 
 struct Margin {
@@ -144,12 +138,12 @@ Margin dropMargin(const Plan& plan, std::string_view sep)
         return m;
     const NumberScan scan = scanNumber(text, DecimalMark::PointOrComma);
     const std::string name = std::string(fieldWireDrop) + ": " + quoted(trimmed(text));
-    const std::string used = ": si usa " + displayText(defaultDropPercent, sep) + " %.";
+    const std::string used = ": si usa " + figures::number(defaultDropPercent, sep) + " %.";
     if (!scan.found) {
         m.notice = name + " non è un numero" + used;
     } else if (!(scan.value >= leastDropPercent && scan.value <= mostDropPercent)) {
-        m.notice = name + " è fuori dai limiti, da " + displayText(leastDropPercent, sep) + " a " +
-                   displayText(mostDropPercent, sep) + " %" + used;
+        m.notice = name + " è fuori dai limiti, da " + figures::number(leastDropPercent, sep) + " a " +
+                   figures::number(mostDropPercent, sep) + " %" + used;
     } else {
         m.share = scan.value / 100;
         m.notice = readingSentence(fieldWireDrop, text, Unit::Percent, ReadingRules::Planner, sep);
@@ -180,7 +174,7 @@ std::string sectionNotice(std::string_view text)
 // digits, with its article, which elides before a number said with a vowel.
 std::string percentWithArticle(double share, int digits, std::string_view sep)
 {
-    const std::string shown = rounded(share * 100, digits, sep);
+    const std::string shown = figures::number(share * 100, digits, sep);
     const std::string whole = shown.substr(0, shown.find_first_not_of("0123456789"));
     const std::string_view article = shown[0] == '8' || whole == "1" || whole == "11" ? "l'"
                                      : whole == "0"                                   ? "lo "
@@ -228,7 +222,6 @@ double wireAmpacity(double mm2)
     return amps;
 }
 
-std::span<const double> fuseRatings() { return fuses; }
 std::span<const std::string_view> safetyLines() { return safety; }
 
 namespace planwire {
@@ -304,65 +297,80 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
     const bool hasLength = !isBlank(group.wireLengthM) && length > 0 && length <= longestWireMetres;
     if (!isBlank(group.wireLengthM) && std::isfinite(length) && length > longestWireMetres)
         g.notices.push_back(std::string(fieldWireLength) + ": " + quoted(trimmed(group.wireLengthM)) +
-                            " è più di " + displayText(longestWireMetres, sep) + " m: non se ne tiene conto.");
+                            " è più di " + figures::number(longestWireMetres, sep) + " m: non se ne tiene conto.");
     const std::optional<double> mm2 = isBlank(group.wireSection) ? std::nullopt : readWireSection(group.wireSection);
     if (mm2 && isBlank(group.wireLengthM))
         g.notices.push_back(std::string(fieldWireSection) +
                             ": senza la lunghezza del filo non si calcola quanto cade.");
 
     const double margin = dropMargin(plan, sep).share;
+    const bool leds = group.kind == GroupKind::LedResistor;
+    // The current through a wire of so many ohms: LED strings draw less as
+    // it drops more, a part the same.
+    const auto through = [&](double ohms) { return leds ? stringsThroughWire(g, ohms) : load; };
+    const double rated = readPlanNumber(group.ratedVoltage);
+    const double lowest = leds ? 0 : plansupply::partLowestVolts(group.kind, rated);
+    // A part fed at the bottom of its window: any wire takes it below.
+    bool atEdge = false;
     if (hasLength) {
         w.lengthM = length;
-        // The thinnest that keeps the drop within the margin at the full
-        // load and carries the fuse that protects it.
+        // The thinnest that keeps the drop within the margin at the current
+        // that flows through it, leaves a part the voltage it works with,
+        // and carries the fuse that protects it.
         const double carried = std::max(load, fuse.value_or(load));
         for (const WirePreset& p : wirePresets()) {
-            const double drop = load * ohmsOf(length, p.mm2);
-            if (drop <= margin * feed * (1 + 1e-9) && wireAmpacity(p.mm2) >= carried * (1 - 1e-12)) {
+            const double ohms = ohmsOf(length, p.mm2);
+            const double drop = through(ohms) * ohms;
+            if (drop <= margin * feed * (1 + 1e-9) && feed - drop >= lowest &&
+                wireAmpacity(p.mm2) >= carried * (1 - 1e-12)) {
                 w.proposedMm2 = p.mm2;
                 w.proposedText = std::string(p.text);
                 break;
             }
         }
+        const double thickest = wirePresets().back().mm2;
+        atEdge = lowest > 0 && feed - load * ohmsOf(length, thickest) < lowest;
     }
 
-    const bool leds = group.kind == GroupKind::LedResistor;
     const std::string name = mm2 ? wireCalled(readWire(group.wireSection), sep) : std::string();
     if (hasLength && mm2) {
         w.present = true;
         w.mm2 = *mm2;
         w.ohms = ohmsOf(length, *mm2);
-        w.current = leds ? stringsThroughWire(g, w.ohms) : load;
+        w.current = through(w.ohms);
         w.dropVolts = std::min(w.current * w.ohms, feed);
         w.dropShare = feed > 0 ? w.dropVolts / feed : 0;
         w.ampacity = wireAmpacity(*mm2);
         w.overMargin = w.dropShare > margin * (1 + 1e-9);
         w.overAmpacity = load > w.ampacity * (1 + 1e-12);
-        w.text = displayText(length, sep) + " m di filo " + name + ", andata e ritorno " +
-                 rounded(w.ohms, 3, sep) + " Ohm: cade " + rounded(w.dropVolts, 3, sep) + " V (" +
-                 rounded(w.dropShare * 100, 2, sep) + " % di " + volts(feed, sep) + ")";
-        if (leds)
+        w.text = figures::number(length, sep) + " m di filo " + name + ", andata e ritorno " +
+                 figures::ohms(w.ohms, sep) + ": cade " + figures::volts(w.dropVolts, sep) + " (" +
+                 figures::percentage(w.dropShare * 100, sep) + " di " + volts(feed, sep) + ")";
+        // A change too small for three digits is not told as one.
+        if (leds && current(load, sep) != current(w.current, sep))
             w.text += "; la corrente scende da " + current(load, sep) + " a " + current(w.current, sep) + ".";
         else
-            w.text += " a " + current(load, sep) + ".";
+            w.text += " a " + current(w.current, sep) + ".";
 
+        const std::string higher =
+            group.kind != GroupKind::Flicker && rated > feed ? ", per esempio da " + volts(rated, sep) : std::string();
         const std::string thicker =
-            w.proposedMm2 ? "serve almeno " + w.proposedText + "." : "serve un filo più grosso o più corto.";
+            atEdge ? "nessun filo basta: con " + volts(feed, sep) + " il gruppo è già al limite più basso della sua "
+                     "tensione, serve un'alimentazione più alta" + higher + "."
+            : w.proposedMm2 ? "serve almeno " + w.proposedText + "."
+                            : "serve un filo più grosso o più corto.";
         if (w.overAmpacity)
             g.notices.push_back("Filo: il gruppo assorbe " + current(load, sep) + " e il filo " + name +
                                 " ne regge " + current(w.ampacity, sep) + ": scalda; " + thicker);
         else if (fuse && *fuse > w.ampacity * (1 + 1e-12))
-            g.notices.push_back("Filo: il fusibile del ramo, " + displayText(*fuse, sep) + " A, non protegge il filo " +
+            g.notices.push_back("Filo: il fusibile del ramo, " + figures::number(*fuse, sep) + " A, non protegge il filo " +
                                 name + ", che regge " + current(w.ampacity, sep) + "; " + thicker);
         if (w.overMargin)
             g.notices.push_back("Filo: cade " + percentWithArticle(w.dropShare, 2, sep) + " della tensione, oltre " +
                                 percentWithArticle(margin, 3, sep) + " scelto; " + thicker);
-        if (const double lowest = group.kind == GroupKind::LedResistor
-                                      ? 0
-                                      : plansupply::partLowestVolts(group.kind, readPlanNumber(group.ratedVoltage));
-            lowest > 0 && feed - w.dropVolts < lowest)
-            g.notices.push_back("Filo: al gruppo arrivano " + rounded(feed - w.dropVolts, 3, sep) + " V, sotto i " +
-                                rounded(lowest, 3, sep) + " V con cui funziona; " + thicker);
+        if (lowest > 0 && feed - w.dropVolts < lowest)
+            g.notices.push_back("Filo: al gruppo arrivano " + figures::number(feed - w.dropVolts, sep) + " V, sotto i " +
+                                figures::number(lowest, sep) + " V con cui funziona; " + thicker);
     }
 
     const std::string loadText = "il ramo assorbe fino a " + current(load, sep);
@@ -370,12 +378,12 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
         f.text = "Nessun fusibile da 5×20 mm basta: " + loadText + "; dividere il gruppo su più rami.";
     } else if (w.present && *fuse > w.ampacity * (1 + 1e-12)) {
         f.wireTooThin = true;
-        f.text = "Nessun fusibile protegge il filo: " + loadText + " e vuole almeno " + displayText(*fuse, sep) +
+        f.text = "Nessun fusibile protegge il filo: " + loadText + " e vuole almeno " + figures::number(*fuse, sep) +
                  " A, ma il filo " + name + " ne regge " + current(w.ampacity, sep) + "; serve un filo più grosso" +
                  (w.proposedMm2 ? ", almeno " + w.proposedText : std::string()) + ".";
     } else {
         f.amps = fuse;
-        f.text = "Fusibile " + displayText(*fuse, sep) + " A: " + loadText;
+        f.text = "Fusibile " + figures::number(*fuse, sep) + " A: " + loadText;
         f.text += w.present ? "; il filo ne regge " + current(w.ampacity, sep) + "." : ".";
     }
 }
@@ -389,6 +397,7 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
     // warms with the current while it flows, so each phase counts its
     // groups at full brightness.
     double peak = result.totals.current;
+    std::size_t peakPhase = 0;
     if (!plan.phases.empty()) {
         const double supply = supplyRange(plan.supply, sep).nominal;
         peak = 0;
@@ -397,7 +406,10 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
             for (std::size_t i = 0; i < result.groups.size() && i < plan.groups.size(); ++i)
                 if (result.groups[i].possible() && plancycle::brightnessIn(plan.groups[i], p) > 0)
                     (plan.groups[i].onRail ? out : direct) += result.groups[i].current;
-            peak = std::max(peak, direct + plancycle::railInput(plan, result.rail, supply, out));
+            if (const double at = direct + plancycle::railInput(plan, result.rail, supply, out); at > peak) {
+                peak = at;
+                peakPhase = p;
+            }
         }
     }
     if (!(peak > 0))
@@ -405,22 +417,20 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
     FuseResult& f = result.mainFuse;
     const bool cycled = !plan.phases.empty() &&
                         std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return !g.always; });
-    const std::string load = current(peak, sep) + (cycled ? " nella fase più pesante, a piena luce" : "");
+    // Named by itself: the cycle's heaviest phase weighs the brightness,
+    // this one counts every lit group at full brightness, the safer rule.
+    const std::string load =
+        current(peak, sep) + (cycled ? " durante " + plancycle::phaseCalled(plan.phases[peakPhase], peakPhase) +
+                                           ", la fase più pesante con ogni gruppo acceso a piena luce"
+                                     : "");
     f.amps = fuseFor(fuseLoadFactor * peak);
     if (!f.amps) {
         f.text = "Nessun fusibile generale da 5×20 mm basta: il carico arriva a " + load +
                  "; dividere la scena su più alimentazioni, ognuna col suo fusibile.";
         return;
     }
-    std::string_view after = "l'alimentatore";
-    switch (plan.supply.kind) {
-    case SupplyKind::Battery: after = "la batteria"; break;
-    case SupplyKind::Transformer: after = "il ponte raddrizzatore"; break;
-    case SupplyKind::PowerBank: after = "il power bank"; break;
-    case SupplyKind::Adapter:
-    case SupplyKind::UnregulatedAdapter: break;
-    }
-    f.text = "Fusibile generale " + displayText(*f.amps, sep) + " A, subito dopo " + std::string(after) +
+    f.text = "Fusibile generale " + figures::number(*f.amps, sep) + " A, subito dopo " +
+             std::string(supplyKindInfo(plan.supply.kind).fuseAfter) +
              ": il carico arriva a " + load + ".";
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 namespace planwire {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/planner/plan_text.h"
+#include "core/planner/plan_result.h"
+#include "core/shared/figures.h"
+#include "core/shared/plan_text.h"
 
 using namespace plantext;
 
@@ -36,24 +38,49 @@ std::string colourWord(LedColour colour, int count)
     return {};
 }
 
+// A name that already says "Gruppo" ("Gruppo 3", the window's default) is
+// not said twice.
+bool saysGroup(std::string_view name)
+{
+    const std::string lower = lowerAscii(name);
+    return lower == "gruppo" || lower.starts_with("gruppo ");
+}
+
 std::string groupTitle(const Group& group)
 {
     const std::string_view name = trimmed(group.name);
-    return name.empty() ? "Gruppo senza nome" : "Gruppo " + std::string(name);
+    return name.empty() ? "Gruppo senza nome" : saysGroup(name) ? std::string(name) : "Gruppo " + std::string(name);
 }
 
 // The supply the strings were computed for, given back by their own numbers
 // (the LEDs' drop and the resistor's), so that the drawing says the voltage
 // the computation read, whatever way the box was typed.
+// A typed voltage as typed; one worked out (a transformer's, rectified)
+// as the range says it, to three digits.
+std::string voltsAsRead(double v, std::string_view sep)
+{
+    const std::string exact = figures::number(v, 12, sep);
+    const auto digits = std::count_if(exact.begin(), exact.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits > 4 ? figures::volts(v, sep) : exact + " V";
+}
+
 std::string supplyVolts(const GroupResult& result, std::string_view sep)
 {
     const StringResult& s = result.kinds.front();
-    const double v = s.leds * result.forwardVolts + s.current * s.chosen;
-    // A typed voltage as typed; one worked out (a transformer's, rectified)
-    // as the range says it, to three digits.
-    const std::string exact = rounded(v, 12, sep);
-    const auto digits = std::count_if(exact.begin(), exact.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return (digits > 4 ? rounded(v, 3, sep) : exact) + " V";
+    return voltsAsRead(s.leds * result.forwardVolts + s.current * s.chosen, sep);
+}
+
+// A ready-made part has no strings to draw: it goes straight between the
+// rails that feed it, the supply's or the second line's.
+std::string partSentence(const Group& group, const GroupResult& result, std::string_view sep)
+{
+    std::string kind(groupKindInfo(group.kind).name);
+    if (!kind.empty() && kind.front() >= 'a' && kind.front() <= 'z')
+        kind.front() = static_cast<char>(kind.front() - 'a' + 'A');
+    const std::string how = result.wiringText.empty() ? std::string() : ", " + result.wiringText;
+    const std::string where = group.onRail ? "della seconda linea" : "dell'alimentazione";
+    return kind + how + ": si collega direttamente tra + e \u2212 " + where + " (" + voltsAsRead(result.feedVolts, sep) +
+           "), senza resistenza da aggiungere.";
 }
 
 std::string ledsInSeries(int leds) { return leds == 1 ? "1 LED" : std::to_string(leds) + " LED in serie"; }
@@ -146,9 +173,21 @@ std::string bandWords(const BandDrawing& drawing)
     return text + std::string(bandColourName(1));
 }
 
+std::string groupHeading(const Group& group, std::size_t index)
+{
+    const std::string number = "Gruppo " + std::to_string(index + 1);
+    const std::string_view name = trimmed(group.name);
+    return name.empty() || lowerAscii(name) == lowerAscii(number) ? number : number + ": " + std::string(name);
+}
+
 Wiring groupWiring(const Group& group, const GroupResult& result, std::string_view decimalSeparator)
 {
     Wiring wiring;
+    if (result.possible() && group.kind != GroupKind::LedResistor) {
+        wiring.hint = partSentence(group, result, decimalSeparator);
+        wiring.description = groupTitle(group) + ": " + wiring.hint;
+        return wiring;
+    }
     if (!result.possible() || result.kinds.empty()) {
         const std::string why = result.possible() ? std::string() : " " + result.reason;
         wiring.hint = "Il gruppo non si può accendere." + why;

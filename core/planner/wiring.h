@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 // A group of more strings than this is drawn as its first strings, a row
 // that says how many more there are, and its shorter last string if it has
@@ -34,7 +35,8 @@ struct WiringRow {
 };
 
 struct Wiring {
-    // When nothing is drawn, one line saying why; empty when there is a drawing.
+    // When nothing is drawn, one line saying why (or, for a ready-made part,
+    // how it is wired); empty when there is a drawing.
     std::string hint;
     std::string plusLabel = "+";
     std::string minusLabel = "\u2212";
@@ -46,8 +48,14 @@ struct Wiring {
     bool drawn() const { return hint.empty(); }
 };
 
+// How the details and the page head a group: "Gruppo 3: Stella cometa", or
+// "Gruppo 3" alone when it has no name or is called just that.
+std::string groupHeading(const Group& group, std::size_t index);
+
 // The wiring of a group as the plan computed it. A group that cannot be lit
-// has no drawing: its hint and description give the reason.
+// has no drawing: its hint and description give the reason. Nor has a
+// ready-made part, which has no strings: its hint says what it is and where
+// it goes.
 Wiring groupWiring(const Group& group, const GroupResult& result, std::string_view decimalSeparator);
 
 // What the schematic says when no group is chosen.

@@ -58,6 +58,12 @@ struct BandColour {
 };
 std::optional<BandColour> bandColour(int picture);
 
+// Silver has no band picture, since no value of the table needs it; the
+// band reader shows it, for a tolerance of 10 % and a multiplier of a
+// hundredth, beside the eleven colours above.
+inline constexpr std::string_view silverBandName = "argento";
+inline constexpr BandColour silverBandColour = {192, 192, 196};
+
 // What a screen reader says of one band slot (0 first digit, 1 second digit,
 // 2 multiplier) and what its tooltip shows: "Prima banda: giallo, 4" and
 // "giallo — 4". An empty slot is named as such and has no tooltip.

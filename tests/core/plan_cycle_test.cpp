@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -63,7 +65,7 @@ TEST(PlanCycle, WorkedSceneOnAnAdapter)
     // The worst phase with a 20 % margin needs 431 mA: 500 mA. Everything lit
     // at once (515 mA) would have asked for 1 A.
     EXPECT_EQ(r.verdict.neededRatingMa, 500);
-    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da almeno 500 mA (il carico è 345 mA, con un margine del 20 %).");
+    EXPECT_EQ(r.verdict.text, "Serve un alimentatore da 500 mA, il più piccolo comune (il carico è 345 mA, con un margine del 20 %).");
 
     // The rail carries at most 110 mA (tramonto and notte): 53.9 mA from
     // 12 V, and 12 x 0.0539 - 5 x 0.110 = 0.097 W lost.
@@ -151,13 +153,22 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
     // On the batteries, 1600 mAh usable: the 5 V strip and pre-wired LEDs
     // work down to 4.5 V, the first 5 % of the alkaline curve (80 mAh, from
     // 4.8 V). Over the cycle the parts draw 0.35 x 360 + 0.3 x 40 + 0.45 x 60
-    // + 50 = 215 mA, the windows (0.15 + 0.3 x 0.3) x 10 (V - 2.1) / 120 and
-    // the star 0.3 x 5 (V - 3.2) / 68: 304.3 mA at 4.8 V, 291.7 mA at 4.5 V,
-    // in a straight line. There the strip, most of the light, goes dark and
-    // the light falls to 41 %: half light after 80 mAh / the logarithmic mean.
-    const auto drawn = [](double v) { return 0.215 + 0.24 * 10 * (v - 2.1) / 120 + 0.3 * 5 * (v - 3.2) / 68; };
-    const double fresh = drawn(4.8), edge = drawn(4.5);
-    const double half = 0.080 * std::log(fresh / edge) / (fresh - edge);  // 0.2685 h
+    // + 50 = 215 mA, the windows (0.15 + 0.3 x 0.3) x 10 strings and the star
+    // 0.3 x 5, each along its LED's curve: 302.8 mA at 4.8 V, 291.7 mA at
+    // 4.5 V. There the strip, most of the light, goes dark and the light
+    // falls to 41 %: half light once 80 mAh are gone, 0.2692 h.
+    const ForwardCurve yellow = anchoredCurve(LedColour::Giallo, 2.1, 0.020);
+    const ForwardCurve white = anchoredCurve(LedColour::Bianco, 3.2, 1.3 / 68);
+    const auto drawn = [&](double v) {
+        return 0.215 + 0.24 * 10 * stringAmps(yellow, 1, 120, v) + 0.3 * 5 * stringAmps(white, 1, 68, v);
+    };
+    // Beside them the cells lose 2 % a year by themselves.
+    const double leak = 0.02 / 12 / (30.4 * 24) * 1.6;
+    double half = 0;
+    for (int k = 0; k < 1000; ++k) {
+        const double f = 0.05 * (k + 0.5) / 1000;
+        half += 0.080 / 1000 / (drawn(4.8 - 6 * f) + leak * (1 - f));
+    }
     const PlanResult r = computePlan(aa, ",");
     for (const auto& g : r.groups)
         ASSERT_TRUE(g.possible()) << g.reason;
@@ -167,7 +178,7 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
     ASSERT_TRUE(r.verdict.hours);
     EXPECT_NEAR(*r.verdict.hours, half, 1e-6);
     EXPECT_EQ(r.verdict.text,
-              "Metà luce dopo circa 16 minuti, batteria scarica dopo circa 21 ore: non basta per una sera da 4 ore.");
+              "Metà luce dopo circa 16 minuti, batteria scarica dopo circa 20 ore: non basta per una sera da 4 ore.");
 }
 
 TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)
@@ -185,7 +196,7 @@ TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)
         {"a 12 V strip at 13.2 V, the edge", "13.2", part("", GroupKind::Strip, "12", "20"), "", 0.2},
         {"a 12 V strip on 14 V", "14", part("", GroupKind::Strip, "12", "20"),
          "Con 14 V una striscia da 12 V si brucia: vuole la sua tensione, 12 V (va bene tra 10,8 e 13,2 V); "
-         "altrimenti va messo sulla seconda linea.", 0},
+         "altrimenti va messa sulla seconda linea.", 0},
         {"5 V pre-wired LEDs on 12 V", "12", part("", GroupKind::PreWired, "5", "10", "4"),
          "Con 12 V un LED già con resistenza da 5 V si brucia: vuole la sua tensione, 5 V (va bene tra 4,5 e 5,5 V); "
          "altrimenti va messo sulla seconda linea.", 0},
@@ -219,6 +230,43 @@ TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)
         EXPECT_NEAR(r.totals.current, c.amps, 1e-12);
         EXPECT_EQ(r.totals.parts, c.amps > 0 ? 1 : 0);
     }
+}
+
+// One piece is not "in parallelo"; beside the LEDs with resistors a part
+// adds to the power drawn but not to the efficiency's figure, and the
+// efficiency's text says whom it covers.
+TEST(PlanCycle, PartsBesideTheLedsWithResistors)
+{
+    struct Case {
+        const char* name;
+        const char* count;
+        const char* wiring;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"one flickering LED", "1", "1 pezzo",
+         "Il rendimento (55 %) e la potenza ai LED (1,14 W) contano i soli LED con resistenza; la potenza "
+         "assorbita, 2,16 W, anche la parte già pronta, che non dice quanto ne perde."},
+        {"two flickering LEDs", "2", "2 in parallelo",
+         "Il rendimento (55 %) e la potenza ai LED (1,14 W) contano i soli LED con resistenza; la potenza "
+         "assorbita, 2,26 W, anche la parte già pronta, che non dice quanto ne perde."},
+    };
+    const PlanResult alone = computePlan(exampleScene("5"), ",");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = exampleScene("5");
+        plan.groups.push_back(part("Fuoco", GroupKind::Flicker, "5.5", "20", c.count));
+        const PlanResult r = computePlan(plan, ",");
+        EXPECT_EQ(r.groups.back().reason, "");
+        EXPECT_EQ(r.groups.back().wiringText, c.wiring);
+        EXPECT_GT(r.totals.power, alone.totals.power);
+        EXPECT_EQ(r.totals.ledPower, alone.totals.ledPower);
+        ASSERT_TRUE(r.totals.efficiency && alone.totals.efficiency);
+        EXPECT_EQ(*r.totals.efficiency, *alone.totals.efficiency);
+        EXPECT_EQ(r.totals.efficiencyText, alone.totals.efficiencyText);
+        EXPECT_EQ(r.totals.efficiencyNote, c.note);
+    }
+    EXPECT_EQ(alone.totals.efficiencyNote, "") << "LEDs with resistors alone: nothing to add";
 }
 
 TEST(PlanCycle, StripsAreCutAtTheMarks)
@@ -303,6 +351,7 @@ TEST(PlanCycle, RegulatorsHeatAndHeadroom)
         if (*c.reason) {
             EXPECT_EQ(r.groups[0].reason, "Il gruppo è sulla seconda linea, che non si può fare: " + std::string(c.reason));
             EXPECT_EQ(r.totals.current, 0);
+            EXPECT_EQ(r.rail.text, "") << "the reason is said once";
             continue;
         }
         EXPECT_NEAR(r.rail.inputCurrent, c.inMa / 1000, 1e-12);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -233,9 +235,9 @@ TEST(ShoppingList, FusesAndWires)
         "3 × Fusibile 0,1 A, 5×20 mm rapido, con portafusibile",
         "2 × Fusibile 0,4 A, 5×20 mm rapido, con portafusibile",
         "1 × Fusibile 1 A, 5×20 mm rapido, con portafusibile",
-        "20 × Filo smaltato ø 0,2 mm, 2 × 10 m",
-        "5 × Filo AWG 26 (0,129 mm²), 2 × 2,5 m (rosso e nero)",
-        "9 × Filo 0,25 mm², 2 × 4,5 m (rosso e nero)",
+        "Filo smaltato ø 0,2 mm, 20 m in tutto, 2 × 10 m",
+        "Filo AWG 26 (0,129 mm²), 5 m in tutto, 2 × 2,5 m (rosso e nero)",
+        "Filo 0,25 mm², 9 m in tutto, 2 × 4,5 m (rosso e nero)",
     };
     std::vector<std::string> lines;
     std::vector<ShoppingKind> order;
@@ -250,6 +252,12 @@ TEST(ShoppingList, FusesAndWires)
         order.push_back(kind);
     }
     EXPECT_EQ(lines, expected);
+    // A wire row's quantity is the metres its detail starts with.
+    for (const ShoppingRow& r : list.rows) {
+        if (r.kind == ShoppingKind::Wire) {
+            EXPECT_TRUE(r.detail.starts_with(std::to_string(r.quantity) + " m in tutto")) << r.detail;
+        }
+    }
     // After the parts, before the supply.
     const std::vector<ShoppingKind> kinds = {
         ShoppingKind::Resistor, ShoppingKind::Resistor, ShoppingKind::Led,  ShoppingKind::Led,

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -102,29 +102,34 @@ TEST(PlanWire, DropAndTheCurrentThatResults)
         const char* text;
     };
     const Group lantern{"Lanterna", LedColour::Rosso, "", "20", "4", "3"};
-    const double darkOhms = 35 / (std::numbers::pi / 4 * 0.01);
-    const double darkAmps = 10 / (470 + darkOhms);
     const Case cases[] = {
         // A constant 0.3 A: 0.3 x 0.75 = 0.225 V, 4.5 % of 5 V.
         {"fixed load", oneGroup("5", withWire(part("Pompa", GroupKind::FixedLoad, "5", "300"), "3", "0,14")), 0.3,
          0.225, "3 m di filo 0,14 mm², andata e ritorno 0,75 Ohm: cade 0,225 V (4,5 % di 5 V) a 300 mA."},
         // 20 white LEDs at 15 mA on 5 V, one a string: 1.8 V / 120 Ohm each,
         // 0.3 A in all. Taking 0.225 V from the 1.8 V over each resistor would
-        // cost 12.5 %; the current falls, and with it the drop: I = A / (1 + B R)
-        // with A = 20 x 1.8 / 120 = 0.3 A and B = 20 / 120: 0.3 / 1.125 =
-        // 266.7 mA, 0.2 V, 11.1 % less.
+        // cost 12.5 %; the current falls, and with it the drop, and each LED
+        // along its curve drops a little less than 3.2 V: where the wire's
+        // 0.75 Ohm pass what 20 strings take at 5 V less its drop, 270.6 mA
+        // and 0.203 V (a fixed 3.2 V would give 0.3 / 1.125 = 266.7 mA).
         {"resistive strings",
-         oneGroup("5", withWire(Group{"Stelle", LedColour::Bianco, "", "15", "20", ""}, "3", "0,14 mm²")), 0.3 / 1.125,
-         0.2,
-         "3 m di filo 0,14 mm², andata e ritorno 0,75 Ohm: cade 0,2 V (4 % di 5 V); la corrente scende da 300 mA a "
-         "267 mA."},
+         oneGroup("5", withWire(Group{"Stelle", LedColour::Bianco, "", "15", "20", ""}, "3", "0,14 mm²")), 0.2705817,
+         0.2029362,
+         "3 m di filo 0,14 mm², andata e ritorno 0,75 Ohm: cade 0,203 V (4,06 % di 5 V); la corrente scende da 300 mA a "
+         "271 mA."},
         // Red LEDs on 12 V, strings of 3 (6 V over 330 Ohm) and 1 (10 V over
         // 470 Ohm), behind 1000 m of enamelled 0.1 mm: 35 / 0.007854 =
-        // 4456 Ohm. Both lit would draw 39.5 / 23.0 = 1.65 mA, which leaves
-        // 4.67 V, below the longer string's 6 V: it goes dark, and the short
-        // one alone draws 10 / (470 + 4456) = 2.03 mA, dropping 9.05 V.
-        {"a string the drop puts out", oneGroup("12", withWire(lantern, "1000", "smaltato 0,1 mm")), darkAmps,
-         darkAmps * darkOhms, nullptr},
+        // 4456 Ohm. 2.77 V reach the LEDs: the longer string takes 1.2 µA,
+        // dark, and the short one 2.07 mA at 1.80 V, dropping 9.23 V.
+        {"a string the drop puts out", oneGroup("12", withWire(lantern, "1000", "smaltato 0,1 mm")), 0.00207014564,
+         9.22526952, nullptr},
+        // 1 m of 0.5 mm2 is 0.07 Ohm: 19.99 mA along the LEDs' curve (2.4 V /
+        // 120.07 Ohm = 19.988 mA with a fixed forward voltage), still "20 mA",
+        // so no fall is told.
+        {"a fall too small for three digits",
+         oneGroup("12", withWire(Group{"Capanna", LedColour::BiancoCaldo, "", "20", "3", ""}, "1", "0,5 mm²")),
+         0.0199916777, 0.0199916777 * 0.07,
+         "1 m di filo 0,5 mm², andata e ritorno 0,07 Ohm: cade 1,4 mV (0,0117 % di 12 V) a 20 mA."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,8 +138,8 @@ TEST(PlanWire, DropAndTheCurrentThatResults)
         ASSERT_TRUE(g.possible()) << g.reason;
         const WireResult& w = g.wire;
         ASSERT_TRUE(w.present);
-        EXPECT_NEAR(w.current, c.amps, c.amps * 1e-9);
-        EXPECT_NEAR(w.dropVolts, c.drop, c.drop * 1e-9);
+        EXPECT_NEAR(w.current, c.amps, c.amps * 1e-6);
+        EXPECT_NEAR(w.dropVolts, c.drop, c.drop * 1e-6);
         EXPECT_NEAR(w.dropShare, w.dropVolts / readPlanNumber(c.plan.supply.voltage), 1e-12);
         if (c.text) {
             EXPECT_EQ(w.text, c.text);
@@ -172,6 +177,14 @@ TEST(PlanWire, ProposedSectionKeepsWithinTheMargin)
                                                            : std::vector<std::string>{};
         EXPECT_EQ(r.supplyNotices, notices);
     }
+    // LED strings draw less through a thinner wire, and the proposal counts
+    // the current that flows with it, as the drop shown does: 0,14 mm² drops
+    // 0,2 V, 4 % (the 0,3 A without the wire would drop 4,5 %), within 4,2 %.
+    Plan strings = oneGroup("5", withWire(Group{"Stelle", LedColour::Bianco, "", "15", "20", ""}, "3", "0,14 mm²"));
+    strings.wireDropPercent = "4.2";
+    const WireResult& through = computePlan(strings, ",").groups[0].wire;
+    EXPECT_EQ(through.proposedText, "0,14 mm²");
+    EXPECT_FALSE(through.overMargin);
     // Without a section the proposal is still made from the length.
     const PlanResult r = computePlan(oneGroup("5", withWire(part("Pompa", GroupKind::FixedLoad, "5", "300"), "3", "")), ",");
     EXPECT_FALSE(r.groups[0].wire.present);
@@ -235,6 +248,15 @@ TEST(PlanWire, MainFuse)
     pump.always = false;
     pump.phases = litIn({nullptr, nullptr, nullptr, "30"});
     dimmed.groups = {pump};
+    // The cycle's heaviest phase, brightness weighed, is the tramonto's
+    // 100 mA; at full brightness the notte's 700 mA is: the fuse follows
+    // the notte, and its sentence names it.
+    Plan twoPhases = dimmed;
+    twoPhases.groups[0].phases = litIn({nullptr, nullptr, nullptr, "10"});
+    Group lamp = part("Lampione", GroupKind::FixedLoad, "12", "100");
+    lamp.always = false;
+    lamp.phases = litIn({nullptr, nullptr, "100", nullptr});
+    twoPhases.groups.push_back(lamp);
 
     Plan battery = exampleScene("12");
     battery.supply = {SupplyKind::Battery, "12", "", "7000"};
@@ -251,11 +273,14 @@ TEST(PlanWire, MainFuse)
         // the controller's 50 mA through the step-down rail, 50 x 5 / (0.85 x 12)
         // = 24.5 mA: 344.5 mA, x 1.25 = 0.431 A: 0.5 A.
         {"the worked scene", workedScene(SupplyKind::Adapter), 0.5,
-         "Fusibile generale 0,5 A, subito dopo l'alimentatore: il carico arriva a 345 mA nella fase più pesante, a "
-         "piena luce."},
+         "Fusibile generale 0,5 A, subito dopo l'alimentatore: il carico arriva a 345 mA durante il giorno, la fase "
+         "più pesante con ogni gruppo acceso a piena luce."},
         {"a dimmed load", dimmed, 1,
-         "Fusibile generale 1 A, subito dopo l'alimentatore: il carico arriva a 700 mA nella fase più pesante, a piena "
-         "luce."},
+         "Fusibile generale 1 A, subito dopo l'alimentatore: il carico arriva a 700 mA durante la notte, la fase più "
+         "pesante con ogni gruppo acceso a piena luce."},
+        {"the heaviest phase at full brightness, not the cycle's", twoPhases, 1,
+         "Fusibile generale 1 A, subito dopo l'alimentatore: il carico arriva a 700 mA durante la notte, la fase più "
+         "pesante con ogni gruppo acceso a piena luce."},
         // Everything lit at once, 162 mA: x 1.25 = 0.2025 A, 0.25 A.
         {"the example on a battery", battery, 0.25,
          "Fusibile generale 0,25 A, subito dopo la batteria: il carico arriva a 162 mA."},
@@ -270,6 +295,8 @@ TEST(PlanWire, MainFuse)
         EXPECT_EQ(r.mainFuse.amps, c.amps);
         EXPECT_EQ(r.mainFuse.text, c.text);
     }
+    EXPECT_TRUE(computePlan(twoPhases, ",").cycle.worstText.starts_with("La fase più pesante è il tramonto: 100 mA"))
+        << "the row above differs from the cycle's heaviest phase";
 }
 
 TEST(PlanWire, NoticesOfTheWire)
@@ -278,6 +305,7 @@ TEST(PlanWire, NoticesOfTheWire)
         const char* name;
         Group group;
         std::vector<std::string> notices;
+        const char* supply = "12";
     };
     const Group pump = part("Pompa", GroupKind::FixedLoad, "12", "300");
     // 20 m of 0.14 mm2 is 5 Ohm: a 320 mA strip loses 1.6 V, 13 %, and gets
@@ -310,13 +338,21 @@ TEST(PlanWire, NoticesOfTheWire)
         {"a strip below its window", withWire(strip, "20", "0,14"),
          {"Filo: cade il 13 % della tensione, oltre il 3 % scelto; serve almeno 0,75 mm².",
           "Filo: al gruppo arrivano 10,4 V, sotto i 10,8 V con cui funziona; serve almeno 0,75 mm²."}},
+        // 4,5 V is the lowest a 5 V part takes: any wire takes it below, and
+        // no section is proposed, thinner or thicker.
+        {"a 5 V part at the bottom of its window", withWire(part("Centralina", GroupKind::FixedLoad, "5", "50"), "3", "0,14"),
+         {"Filo: al gruppo arrivano 4,46 V, sotto i 4,5 V con cui funziona; nessun filo basta: con 4,5 V il gruppo è "
+          "già al limite più basso della sua tensione, serve un'alimentazione più alta, per esempio da 5 V."},
+         "4.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PlanResult r = computePlan(oneGroup("12", c.group), ",");
+        const PlanResult r = computePlan(oneGroup(c.supply, c.group), ",");
         ASSERT_TRUE(r.groups[0].possible()) << r.groups[0].reason;
         EXPECT_EQ(r.groups[0].notices, c.notices);
     }
+    const PlanResult edge = computePlan(oneGroup("4.5", cases[std::size(cases) - 1].group), ",");
+    EXPECT_EQ(edge.groups[0].wire.proposedText, "");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
+#include "tests/core/plan_scene.h"
 
 namespace {
 
@@ -42,10 +45,37 @@ TEST(Wiring, DescriptionSaysEveryString)
          "anodo verso +. L'anodo è la gamba lunga del LED."},
         {{"una corrente di zero", {"Fuoco", LedColour::Rosso, "", "0", "2", ""}, "12"},
          "Gruppo Fuoco: non si può accendere. La corrente deve essere maggiore di zero."},
+        {{"il nome che la finestra dà", {"Gruppo 4", LedColour::Rosso, "", "0", "2", ""}, "12"},
+         "Gruppo 4: non si può accendere. La corrente deve essere maggiore di zero."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.name);
         EXPECT_EQ(wiringOf(c.in).description, c.description);
+    }
+}
+
+// The details and the page head a group by its number and its name, a
+// name that is just its number once.
+TEST(Wiring, GroupHeadingSaysTheNameOnce)
+{
+    struct Row {
+        const char* name;
+        const char* groupName;
+        std::size_t index;
+        const char* heading;
+    };
+    const Row rows[] = {
+        {"a name of its own", "Stella cometa", 0, "Gruppo 1: Stella cometa"},
+        {"the window's default name", "Gruppo 1", 0, "Gruppo 1"},
+        {"the default name in other letters", " gruppo 3 ", 2, "Gruppo 3"},
+        {"another group's number", "Gruppo 1", 1, "Gruppo 2: Gruppo 1"},
+        {"no name", "  ", 4, "Gruppo 5"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Group g;
+        g.name = r.groupName;
+        EXPECT_EQ(groupHeading(g, r.index), r.heading);
     }
 }
 
@@ -93,6 +123,40 @@ TEST(Wiring, ManyStringsAndLongStringsAreShortened)
             if (r.leftOut())
                 leftOut = r.label;
         EXPECT_EQ(leftOut, c.leftOut);
+    }
+}
+
+// A ready-made part that works has no strings to draw: its hint says how it
+// goes on, from the rails that feed it, and is never the sentence of a group
+// that cannot be lit.
+TEST(Wiring, APartSaysHowItGoesOnBetweenItsRails)
+{
+    Plan plan = workedScene(SupplyKind::Adapter);
+    plan.supply.kind = SupplyKind::Transformer;
+    plan.supply.voltage = "9";  // 9 V~: 11,3 V rectified
+    const PlanResult result = computePlan(plan, ",");
+    const struct {
+        const char* name;
+        std::size_t group;
+        const char* hint;
+    } cases[] = {
+        {"a strip on the supply", 0,
+         "Striscia LED, 16 segmenti da 5 cm (80 cm): si collega direttamente tra + e \u2212 dell'alimentazione "
+         "(11,3 V), senza resistenza da aggiungere."},
+        {"flickering LEDs on the second line", 2,
+         "LED tremolante o lampeggiante, 3 in parallelo: si collega direttamente tra + e \u2212 della seconda linea "
+         "(5 V), senza resistenza da aggiungere."},
+        {"a fixed load on the second line", 5,
+         "Carico fisso: si collega direttamente tra + e \u2212 della seconda linea (5 V), senza resistenza da "
+         "aggiungere."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(result.groups[c.group].possible()) << result.groups[c.group].reason;
+        const Wiring w = groupWiring(plan.groups[c.group], result.groups[c.group], ",");
+        EXPECT_FALSE(w.drawn());
+        EXPECT_EQ(w.hint, c.hint);
+        EXPECT_EQ(w.description, "Gruppo " + plan.groups[c.group].name + ": " + c.hint);
     }
 }
 

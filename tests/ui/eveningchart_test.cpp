@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/planner/plan_result.h"
 #include "ui/planner/eveningchart.h"
 #include "ui/shared/colours.h"
 

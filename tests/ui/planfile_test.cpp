@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/planner/plan_file.h"
 #include "testsupport/toplevel.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/planfile.h"

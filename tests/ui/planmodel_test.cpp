@@ -5,6 +5,7 @@
 #include <QUndoStack>
 #include <functional>
 
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planmodel.h"
 

@@ -2,13 +2,19 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
+#include "core/planner/wiring.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planpage.h"
+#include "ui/shared/utf8.h"
 
 namespace {
 
@@ -16,6 +22,7 @@ struct Printed {
     Plan plan;
     PlanResult result;
     ShoppingList list;
+    PageLabel label = pageLabel(QStringLiteral("/presepi/scena.presepio"), QDate(2026, 12, 24));
     explicit Printed(Plan p)
         : plan(std::move(p)), result(computePlan(plan, ",")), list(shoppingList(plan, result, ","))
     {
@@ -42,7 +49,7 @@ Plan street(int groups, bool longNames = false)
 QByteArray pdfOf(const Printed& p, const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QStringLiteral("scena.pdf"));
-    EXPECT_EQ(savePlanPdf(path, p.plan, p.result, p.list, u","), QString());
+    EXPECT_EQ(savePlanPdf(path, p.plan, p.result, p.list, u",", p.label), QString());
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -106,7 +113,7 @@ TEST(PlanPage, ThePageCarriesTheSchematics)
     QImage sheet = a4Sheet();
     {
         QPainter painter(&sheet);
-        paintPlanPage(painter, QRectF(57, 57, 794 - 2 * 57, 1123 - 2 * 57), p.plan, p.result, p.list, u",", 0);
+        paintPlanPage(painter, QRectF(57, 57, 794 - 2 * 57, 1123 - 2 * 57), p.plan, p.result, p.list, u",", p.label, 0);
     }
     for (const int picture : {4, 9, 5, 11, 10}) {
         SCOPED_TRACE(bandColourName(picture).data());
@@ -133,7 +140,7 @@ TEST(PlanPage, NothingIsDrawnPastThePage)
         int pages = 0;
         {
             QPainter painter(&sheet);
-            pages = planPageCount(painter, page, p.plan, p.result, p.list, u",");
+            pages = planPageCount(painter, page, p.plan, p.result, p.list, u",", p.label);
         }
         ASSERT_GE(pages, 1);
         for (int index = 0; index < pages; ++index) {
@@ -141,7 +148,7 @@ TEST(PlanPage, NothingIsDrawnPastThePage)
             sheet.fill(Qt::white);
             {
                 QPainter painter(&sheet);
-                paintPlanPage(painter, page, p.plan, p.result, p.list, u",", index);
+                paintPlanPage(painter, page, p.plan, p.result, p.list, u",", p.label, index);
             }
             int outside = 0;
             int inside = 0;
@@ -181,14 +188,14 @@ TEST(PlanPage, ABatterysEveningIsDrawnOnItsPage)
         int pages = 0;
         {
             QPainter painter(&sheet);
-            pages = planPageCount(painter, page, c.printed.plan, c.printed.result, c.printed.list, u",");
+            pages = planPageCount(painter, page, c.printed.plan, c.printed.result, c.printed.list, u",", c.printed.label);
         }
         int filled = 0;
         for (int index = 0; index < pages; ++index) {
             sheet.fill(Qt::white);
             {
                 QPainter painter(&sheet);
-                paintPlanPage(painter, page, c.printed.plan, c.printed.result, c.printed.list, u",", index);
+                paintPlanPage(painter, page, c.printed.plan, c.printed.result, c.printed.list, u",", c.printed.label, index);
             }
             for (int y = 0; y < sheet.height(); ++y)
                 for (int x = 0; x < sheet.width(); ++x)
@@ -217,10 +224,140 @@ TEST(PlanPage, PrintingGivesTheSamePages)
         printer.setOutputFileName(dir.filePath(QStringLiteral("stampa.pdf")));
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        ASSERT_TRUE(printPlan(printer, p.plan, p.result, p.list, u","));
+        ASSERT_TRUE(printPlan(printer, p.plan, p.result, p.list, u",", p.label));
         QFile printed(printer.outputFileName());
         ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
         EXPECT_EQ(pageObjects(printed.readAll()), pageObjects(pdfOf(p, dir)));
+    }
+}
+
+// A sheet that keeps the texts drawn on it, at the PDF's resolution and size
+// (A4 inside 15 mm margins at 600 dpi): the words of every page.
+class TextSheet : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QString texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 4252;
+        case PdmHeight: return 6307;
+        case PdmWidthMM: return 180;
+        case PdmHeightMM: return 267;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 600;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmNumColors: return INT_MAX;
+        default: return 32;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        QString texts;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts += item.text() + QLatin1Char('\n'); }
+        Type type() const override { return User; }
+    };
+    mutable Engine engine_;
+};
+
+// Blanks and line breaks aside: a sentence wrapped on the page still reads whole.
+QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+// Every page's texts, a line for each drawn.
+QString pageTexts(const Printed& p)
+{
+    TextSheet sheet;
+    const QRectF page(0, 0, sheet.width(), sheet.height());
+    int pages = 0;
+    {
+        QPainter painter(&sheet);
+        pages = planPageCount(painter, page, p.plan, p.result, p.list, u",", p.label);
+        for (int i = 0; i < pages; ++i)
+            paintPlanPage(painter, page, p.plan, p.result, p.list, u",", p.label, i);
+    }
+    return sheet.texts();
+}
+
+QString pageWords(const Printed& p) { return squeezed(pageTexts(p)); }
+
+TEST(PlanPage, ThePageSaysWhatTheWindowSays)
+{
+    for (const SupplyKindInfo& kind : supplyKinds()) {
+        SCOPED_TRACE(std::string(kind.name));
+        const Printed p(elevenGroupsOn(kind.kind));
+        const QString texts = pageTexts(p);
+        const QString words = squeezed(texts);
+        // Every figure written for a person: no long tail of decimals, no exponent.
+        static const QRegularExpression unreadable(QStringLiteral("\\d[,.]\\d{7,}|\\d[eE][-+]?\\d"));
+        EXPECT_FALSE(texts.contains(unreadable)) << texts.toStdString();
+        auto has = [&](const std::string& text) {
+            EXPECT_TRUE(words.contains(squeezed(qtext(text)))) << text;
+        };
+        // The supply by its kind's row: a rated current or a capacity, never the other.
+        EXPECT_EQ(words.contains(squeezed(QStringLiteral("corrente nominale 1500 mA"))), kind.rated);
+        EXPECT_EQ(words.contains(squeezed(QStringLiteral("capacità 2000 mAh"))), kind.capacity);
+        has(p.result.mainFuse.text);
+        ASSERT_FALSE(p.result.mainFuse.text.empty());
+        has(p.result.totals.currentText);
+        has(p.result.totals.powerText);
+        int wires = 0;
+        for (std::size_t i = 0; i < p.plan.groups.size(); ++i) {
+            const GroupResult& g = p.result.groups[i];
+            SCOPED_TRACE(p.plan.groups[i].name);
+            if (!g.possible()) {
+                has(g.reason);
+                continue;
+            }
+            has(g.currentText);
+            has(g.wiringText);
+            has(groupWiring(p.plan.groups[i], g, ",").hint);
+            if (g.wire.present) {
+                has(g.wire.text);
+                ++wires;
+            }
+        }
+        EXPECT_EQ(wires, 5);
+        // A group that lights is never said to be dark under the drawings.
+        const auto impossible = std::count_if(p.result.groups.begin(), p.result.groups.end(),
+                                              [](const GroupResult& g) { return !g.possible(); });
+        EXPECT_EQ(words.count(squeezed(QStringLiteral("Il gruppo non si può accendere"))), impossible);
+        // A strip is its segments and length, not a colour and one LED.
+        EXPECT_TRUE(words.contains(squeezed(QStringLiteral("striscia LED 12 V")))) << "its label's voltage";
+        EXPECT_FALSE(words.contains(squeezed(QStringLiteral("striscia LED, rosso"))));
+        has("scena.presepio");
+        has("24 dicembre 2026");
+    }
+}
+
+// A plan never saved is named as such; the day is written the Italian way.
+TEST(PlanPage, ALabelNamesThePlanAndTheDay)
+{
+    const struct {
+        const char* name;
+        QString path;
+        QDate date;
+        const char* shown;
+    } cases[] = {
+        {"never saved", QString(), QDate(2027, 1, 2), "Senza nome — 2 gennaio 2027"},
+        {"saved", QStringLiteral("/casa/presepi/grotta.presepio"), QDate(2026, 12, 8), "grotta.presepio — 8 dicembre 2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Printed p(exampleScene("12"));
+        p.label = pageLabel(c.path, c.date);
+        EXPECT_TRUE(pageWords(p).contains(squeezed(QString::fromUtf8(c.shown))));
     }
 }
 
@@ -228,7 +365,7 @@ TEST(PlanPage, APdfThatCannotBeSavedSaysWhy)
 {
     const QTemporaryDir dir;
     const Printed p(exampleScene("12"));
-    const QString error = savePlanPdf(dir.path(), p.plan, p.result, p.list, u",");
+    const QString error = savePlanPdf(dir.path(), p.plan, p.result, p.list, u",", p.label);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Il PDF non si può salvare"))) << error.toStdString();
 }
 

@@ -18,12 +18,14 @@
 #include <random>
 
 #include "core/core.h"
-#include "testsupport/toplevel.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "testsupport/tablecells.h"
+#include "testsupport/toplevel.h"
 #include "ui/calculator/form1.h"
-#include "ui/table/form2.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/planmodel.h"
+#include "ui/table/form2.h"
 
 namespace {
 
@@ -286,7 +288,7 @@ TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
         case 0:
         case 1:
             if (rows > 0) {
-                const QModelIndex cell = model->index(pick(rows), pick(PlanModel::firstComputed));
+                const QModelIndex cell = model->index(pick(rows), pick(PlanModel::LedPerStringa + 1));
                 model->setData(cell, cell.column() == PlanModel::Colore ? QString::fromUtf8("blu") : someText());
                 break;
             }

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <set>
 
+#include "core/planner/plan_result.h"
 #include "ui/planner/schematic.h"
 
 namespace {

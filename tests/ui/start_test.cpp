@@ -10,8 +10,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "testsupport/toplevel.h"
+#include "core/planner/plan_file.h"
+#include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
+#include "testsupport/toplevel.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QStyle>
 
+#include "core/planner/plan_result.h"
 #include "ui/shared/utf8.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 // "Tabella del controllore": one line per group that counts, for whoever
 // builds or sets up the controller, on screen and on the printed page.

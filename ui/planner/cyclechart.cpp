@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/planner/plan_result.h"
 #include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"
 

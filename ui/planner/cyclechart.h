@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 class QPainter;
 class QPaintDevice;

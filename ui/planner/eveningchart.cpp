@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
 #include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"

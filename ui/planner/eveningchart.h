@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 
 class QPainter;
 

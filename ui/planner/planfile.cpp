@@ -1,3 +1,4 @@
+#include "core/planner/plan_file.h"
 #include "ui/planner/planfile.h"
 
 #include <QCryptographicHash>

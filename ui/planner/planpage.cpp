@@ -8,14 +8,20 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "core/planner/plan_list.h"
+#include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
-#include "core/shared/numtext.h"
+#include "core/shared/figures.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
@@ -72,32 +78,48 @@ private:
     double pxPerMm_;
 };
 
-// Words wrap; a word wider than its column (a name typed without blanks)
-// is broken anywhere rather than drawn past the column.
-// A text on one line that fits its width has no word wider than it either:
-// most cells are such, and are measured once rather than word by word.
-bool fitsOneLine(const QFontMetricsF& fm, const QString& text, double width)
-{
-    return !text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width;
-}
+// A text laid out once at the width it is drawn at, and kept: a page of
+// many rows measures and shapes each cell a single time, and draws it from
+// that. Words wrap; a word wider than its column (a name typed without
+// blanks) is broken anywhere rather than drawn past the column; a line
+// break in the text starts a new line.
+class Laid {
+public:
+    Laid(const Sheet& sheet, const QString& text, const QFont& font, double width,
+         Qt::Alignment alignment = Qt::AlignLeft)
+        : height_(sheet.metrics(font).height())
+    {
+        if (text.isEmpty())
+            return;
+        auto layout = std::make_shared<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator),
+                                                    font, sheet.device());
+        QTextOption option(alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        double y = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+        height_ = std::max(height_, y);
+        layout_ = std::move(layout);
+    }
+    double height() const { return height_; }
+    // In the painter's pen.
+    void draw(QPainter& p, QPointF topLeft) const
+    {
+        if (layout_)
+            layout_->draw(&p, topLeft);
+    }
 
-int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
-{
-    if (fitsOneLine(fm, text, width))
-        return Qt::TextWordWrap;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
-        if (fm.horizontalAdvance(word) > width)
-            return Qt::TextWrapAnywhere;
-    return Qt::TextWordWrap;
-}
-
-double textHeight(const QFontMetricsF& fm, const QString& text, double width)
-{
-    if (text.isEmpty() || fitsOneLine(fm, text, width))
-        return fm.height();
-    return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, width, 1e9), wrapFlags(fm, text, width), text).height());
-}
+private:
+    std::shared_ptr<const QTextLayout> layout_;
+    double height_;
+};
 
 // One piece of the page's flow, laid out to the page's width.
 struct Item {
@@ -118,32 +140,40 @@ struct Text {
     QColor colour = ink;
 };
 
-Item paragraph(const Sheet& sheet, Text t, double spaceBelowMm = 1)
+Item paragraph(const Sheet& sheet, const Text& t, double spaceBelowMm = 1)
 {
-    const double width = sheet.page().width();
-    const auto fm = sheet.metrics(t.font);
-    const double height = textHeight(fm, t.text, width);
-    const int flags = wrapFlags(fm, t.text, width) | Qt::AlignLeft | Qt::AlignTop;
-    return {height + sheet.mm(spaceBelowMm), [t, height, flags](QPainter& p, const QRectF& r) {
-                p.setFont(t.font);
-                p.setPen(t.colour);
-                p.drawText(QRectF(r.left(), r.top(), r.width(), height), flags, t.text);
+    const Laid laid(sheet, t.text, t.font, sheet.page().width());
+    return {laid.height() + sheet.mm(spaceBelowMm), [laid, colour = t.colour](QPainter& p, const QRectF& r) {
+                p.setPen(colour);
+                laid.draw(p, r.topLeft());
             }};
 }
 
-Item heading(const Sheet& sheet, const QString& text)
+// aside: a small note on the heading's right, such as the schematics'
+// legend, which takes no line of its own there.
+Item heading(const Sheet& sheet, const QString& text, const QString& aside = {})
 {
     // Close to what follows and not far from what went before, so that a
     // scene of some twenty groups keeps to one page.
     const QFont font = sheet.font(4.4, true);
     const double above = sheet.mm(2);
-    const double height = sheet.metrics(font).height();
+    const auto fm = sheet.metrics(font);
+    const double height = fm.height();
     const double lineGap = sheet.mm(0.6);
+    const QFont asideFont = sheet.small();
+    const auto asideMetrics = sheet.metrics(asideFont);
+    const double asideTop = above + fm.ascent() - asideMetrics.ascent();
     Item item{above + height + lineGap * 2, [=](QPainter& p, const QRectF& r) {
                   p.setFont(font);
                   p.setPen(ink);
                   p.drawText(QRectF(r.left(), r.top() + above, r.width(), height), Qt::AlignLeft | Qt::AlignTop,
                              text);
+                  if (aside.isEmpty())
+                      return;
+                  p.setFont(asideFont);
+                  p.setPen(quiet);
+                  p.drawText(QRectF(r.left(), r.top() + asideTop, r.width(), asideMetrics.height()),
+                             Qt::AlignRight | Qt::AlignTop, aside);
               }};
     item.keepWithNext = true;
     return item;
@@ -156,17 +186,32 @@ QRectF ruleRect(double left, double top, double width, double thickness)
     return {left, std::round(top), width, std::max(1.0, std::round(thickness))};
 }
 
-Item titleItem(const Sheet& sheet)
+QString labelText(const PageLabel& label) { return label.name + QStringLiteral(" — ") + italianDate(label.date); }
+
+// The title, and the plan's name and day on its right, or under its rule
+// when a long name leaves no room beside it.
+Item titleItem(const Sheet& sheet, const PageLabel& label)
 {
     const QFont font = sheet.font(6.5, true);
-    const double height = sheet.metrics(font).height();
+    const auto fm = sheet.metrics(font);
+    const double height = fm.height();
     const double lineAt = height + sheet.mm(1.5);
     const double lineWidth = sheet.mm(0.4);
-    return {lineAt + lineWidth + sheet.mm(1), [=](QPainter& p, const QRectF& r) {
+    const QFont labelFont = sheet.body();
+    const double width = sheet.page().width();
+    const double room = width - fm.horizontalAdvance(pageTitle) - sheet.mm(6);
+    const bool beside = sheet.metrics(labelFont).horizontalAdvance(labelText(label)) <= room;
+    const Laid named(sheet, labelText(label), labelFont, beside ? room : width, beside ? Qt::AlignRight : Qt::AlignLeft);
+    const double below = beside ? 0 : named.height() + sheet.mm(1);
+    const double labelTop = beside ? height - named.height() - sheet.metrics(labelFont).descent() + fm.descent()
+                                   : lineAt + lineWidth + sheet.mm(1);
+    return {lineAt + lineWidth + sheet.mm(1) + below, [=](QPainter& p, const QRectF& r) {
                 p.setFont(font);
                 p.setPen(ink);
                 p.drawText(QRectF(r.left(), r.top(), r.width(), height), Qt::AlignLeft | Qt::AlignTop, pageTitle);
                 p.fillRect(ruleRect(r.left(), r.top() + lineAt, r.width(), lineWidth), ink);
+                p.setPen(quiet);
+                named.draw(p, QPointF(r.left() + (beside ? r.width() - room : 0), r.top() + labelTop));
             }};
 }
 
@@ -188,10 +233,9 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
     const double pad = sheet.mm(0.5);
     const double width = sheet.page().width();
     struct Placed {
-        Text text;
+        Laid text;
+        QColor colour;
         double left;
-        double width;
-        int flags;
     };
     std::vector<Placed> placed;
     double height = 0;
@@ -207,9 +251,9 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
         if (cell.span > 1)
             alignment = Qt::AlignLeft;
         const double inner = std::max(1.0, cellWidth - 2 * pad);
-        const auto fm = sheet.metrics(cell.text.font);
-        height = std::max(height, textHeight(fm, cell.text.text, inner));
-        placed.push_back({cell.text, left + pad, inner, wrapFlags(fm, cell.text.text, inner) | int(alignment)});
+        Laid laid(sheet, cell.text.text, cell.text.font, inner, alignment);
+        height = std::max(height, laid.height());
+        placed.push_back({std::move(laid), cell.text.colour, left + pad});
         left += cellWidth;
     }
     const double rowHeight = height + 2 * pad;
@@ -218,10 +262,8 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
                 if (isHeader)
                     p.fillRect(QRectF(r.left(), r.top(), r.width(), rowHeight), headerFill);
                 for (const Placed& c : placed) {
-                    p.setFont(c.text.font);
-                    p.setPen(c.text.colour);
-                    p.drawText(QRectF(r.left() + c.left, r.top() + pad, c.width, height), c.flags | Qt::AlignTop,
-                               c.text.text);
+                    p.setPen(c.colour);
+                    c.text.draw(p, QPointF(r.left() + c.left, r.top() + pad));
                 }
                 p.fillRect(ruleRect(r.left(), r.top() + rowHeight - ruleWidth, r.width(), ruleWidth),
                            isHeader ? ink : rule);
@@ -256,38 +298,24 @@ QString groupName(const Group& group, std::size_t index)
     return name.trimmed().isEmpty() ? QStringLiteral("Gruppo %1").arg(index + 1) : name;
 }
 
-
-QString supplyLine(const Plan& plan, const ShoppingList& list, const std::string& sep)
-{
-    QString line;
-    for (const ShoppingRow& row : list.rows)
-        if (row.kind == ShoppingKind::Supply)
-            line = qtext(row.item);
-    const Supply& s = plan.supply;
-    const double amount = readPlanNumber(s.kind == SupplyKind::Adapter ? s.ratingMa : s.capacityMah);
-    if (amount > 0 && std::isfinite(amount)) {
-        line += s.kind == SupplyKind::Adapter ? QStringLiteral(", corrente nominale ") : QStringLiteral(", capacità ");
-        line += qtext(displayText(amount, sep)) + (s.kind == SupplyKind::Adapter ? QStringLiteral(" mA")
-                                                                               : QStringLiteral(" mAh"));
-    }
-    return line;
-}
-
-void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-               const std::string& sep)
+// The supply by its kind's row: its rated current or its capacity.
+void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
 {
     flow.items.push_back(heading(sheet, QStringLiteral("Alimentazione")));
-    flow.items.push_back(paragraph(sheet, {supplyLine(plan, list, sep), sheet.body(true)}));
+    flow.items.push_back(paragraph(sheet, {qtext(supplyLine(plan.supply, sep)), sheet.body(true)}));
     if (!result.supplyReason.empty())
         flow.items.push_back(paragraph(sheet, {qtext(result.supplyReason), sheet.body(), warning}));
     if (!result.range.text.empty())
         flow.items.push_back(paragraph(
             sheet, {QStringLiteral("Alla sera: %1. %2").arg(qtext(result.range.text), qtext(result.range.why)).trimmed(),
                     sheet.body()}));
-    // The fuses, the main one first among them, are in the shopping list.
     if (!result.verdict.text.empty() && result.verdict.text != result.supplyReason)
         flow.items.push_back(
             paragraph(sheet, {qtext(result.verdict.text), sheet.body(), result.verdict.ok ? ink : warning}));
+    // Where it goes, as the window says it; the shopping list counts it.
+    if (!result.mainFuse.text.empty())
+        flow.items.push_back(
+            paragraph(sheet, {qtext(result.mainFuse.text), sheet.body(), result.mainFuse.amps ? ink : warning}));
     if (!result.verdict.warning.empty())
         flow.items.push_back(paragraph(sheet, {qtext(result.verdict.warning), sheet.body(true), warning}));
     // The evening's note goes under its picture.
@@ -328,15 +356,60 @@ void addRangeNotices(const Sheet& sheet, Flow& flow, const Plan& plan, const Pla
     }
 }
 
-// The current is the groups' table's last row; the power follows the table.
-void addPower(const Sheet& sheet, Flow& flow, const Totals& t)
+// Each group's wire as the window's details give it: what it drops, the
+// section that would keep to the margin, and the fuse that protects it.
+void addWires(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result)
 {
-    QString text = QStringLiteral("Potenza assorbita: %1; ai LED: %2").arg(qtext(t.powerText), qtext(t.ledPowerText));
+    const std::size_t n = std::min(plan.groups.size(), result.groups.size());
+    bool first = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const GroupResult& g = result.groups[i];
+        if (!g.possible() || !g.wire.present || g.wire.text.empty())
+            continue;
+        QString line = groupName(plan.groups[i], i) + QStringLiteral(" — Filo: ") + qtext(g.wire.text);
+        if (!g.wire.proposedText.empty())
+            line += QStringLiteral(" Sezione proposta: %1.").arg(qtext(g.wire.proposedText));
+        if (!g.fuse.text.empty())
+            line += QLatin1Char(' ') + qtext(g.fuse.text);
+        const bool marked = g.wire.overMargin || g.wire.overAmpacity || g.fuse.wireTooThin;
+        if (first)
+            flow.items.push_back({sheet.mm(1), [](QPainter&, const QRectF&) {}});
+        first = false;
+        flow.items.push_back(paragraph(sheet, {line, sheet.small(), marked ? warning : ink}, 0.4));
+    }
+}
+
+// The power in the totals' row, beside the current: a line of the page
+// kept for the drawings.
+QString powerText(const Totals& t)
+{
+    QString text = QStringLiteral("Potenza: %1, ai LED %2").arg(qtext(t.powerText), qtext(t.ledPowerText));
     if (!t.efficiencyText.empty())
         text += QStringLiteral(" (rendimento %1)").arg(qtext(t.efficiencyText));
-    text += QLatin1Char('.');
-    flow.items.push_back({sheet.mm(1.5), [](QPainter&, const QRectF&) {}});
-    flow.items.push_back(paragraph(sheet, {text, sheet.body()}));
+    return text;
+}
+
+QString ledKind(const Group& group, const GroupResult& g, const std::string& sep)
+{
+    QString text = qtext(ledColourInfo(group.colour).name);
+    if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
+        text += QStringLiteral(", ") + qtext(figures::volts(g.forwardVolts, sep));
+    return text;
+}
+
+// A ready-made part by its kind and its label's voltage; a strip or a fixed
+// load has no colour of its own to name (a strip's segments and length are
+// its wiring), the LEDs that come ready have.
+QString partKind(const Group& group, const std::string& sep)
+{
+    QString text = qtext(groupKindInfo(group.kind).name);
+    const double rated = readPlanNumber(group.ratedVoltage);
+    if (rated > 0 && std::isfinite(rated))
+        text += (group.kind == GroupKind::Flicker ? QStringLiteral(" fino a ") : QStringLiteral(" ")) +
+                qtext(figures::volts(rated, sep));
+    if (group.kind == GroupKind::PreWired || group.kind == GroupKind::Flicker)
+        text += QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name);
+    return text;
 }
 
 void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
@@ -363,22 +436,16 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         const GroupResult& g = result.groups[i];
         const QFont font = sheet.cell();
         const QString name = groupName(group, i);
-        QString colour = qtext(ledColourInfo(group.colour).name);
-        if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
-            colour += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
-        // A ready-made part is named by its kind; one that gives no light has no colour and no LEDs.
         const bool part = group.kind != GroupKind::LedResistor;
-        const bool dark = group.kind == GroupKind::FixedLoad;
-        if (part)
-            colour = qtext(groupKindInfo(group.kind).name) +
-                     (dark ? QString() : QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name));
-        std::vector<Cell> row = {{{name, font}}, {{colour, font}}};
+        const QString kind = part ? partKind(group, sep) : ledKind(group, g, sep);
+        std::vector<Cell> row = {{{name, font}}, {{kind, font}}};
         if (!g.possible()) {
-            row.push_back({{dark ? QString() : qtext(group.count), font}});
+            // LEDs are counted in the table, a part's pieces in its wiring.
+            row.push_back({{part ? QString() : qtext(group.count), font}});
             row.push_back({{qtext(g.reason), sheet.cell(false, true), warning}, 5});
         } else {
             const bool twoKinds = g.kinds.size() > 1;
-            row.push_back({{part && g.leds == 0 ? QString() : QString::number(g.leds), font}});
+            row.push_back({{part ? QString() : QString::number(g.leds), font}});
             row.push_back({{qtext(g.wiringText), font}});
             row.push_back({{joined(g.kinds,
                                    [&](const StringResult& k) {
@@ -403,15 +470,16 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         rows.push_back(std::move(row));
     }
     const Totals& t = result.totals;
+    const QFont font = sheet.cell();
     const QFont bold = sheet.cell(true);
     rows.push_back({{{QStringLiteral("Totale"), bold}, 2},
                     {{QString::number(t.leds), bold}},
-                    {{QString(), bold}, 3},
+                    {{powerText(t), font}, 3},
                     {{qtext(t.currentText), bold}},
                     {{QString(), bold}}});
     addTable(sheet, flow, columns, rows);
     addRangeNotices(sheet, flow, plan, result);
-    addPower(sheet, flow, t);
+    addWires(sheet, flow, plan, result);
 }
 
 // A resistor's row says its bands in words too: a page printed in black
@@ -447,7 +515,7 @@ void addShoppingList(const Sheet& sheet, Flow& flow, const ShoppingList& list, c
 
 // The schematics, three groups a row: one drawing is never split over two
 // pages, and one that would not fit its column is drawn smaller.
-constexpr int schematicsPerRow = 3;
+constexpr std::size_t schematicsPerRow = 3;
 
 SchematicStyle paperStyle(const Sheet& sheet)
 {
@@ -463,56 +531,76 @@ SchematicStyle paperStyle(const Sheet& sheet)
 struct SchematicCell {
     QString title;
     Wiring wiring;
-    QSizeF size;           // the drawing's, unscaled; empty without one
-    double titleHeight = 0;
-    double textHeight = 0;  // the reason of a group that cannot be lit
+    bool possible = true;  // else its hint is why it cannot be lit
 };
 
-Item schematicRow(const Sheet& sheet, std::vector<SchematicCell> cells)
+// The drawings of one page's groups, each made once however many groups
+// share it: groups alike draw alike.
+class Drawings {
+public:
+    Drawings(const Sheet& sheet) : style_(paperStyle(sheet)), device_(sheet.device()) {}
+    std::shared_ptr<const PreparedSchematic> of(const Wiring& wiring)
+    {
+        auto& drawing = drawings_[schematicKey(wiring)];
+        if (!drawing)
+            drawing = std::make_shared<const PreparedSchematic>(wiring, style_, device_);
+        return drawing;
+    }
+
+private:
+    SchematicStyle style_;
+    const QPaintDevice* device_;
+    std::map<QString, std::shared_ptr<const PreparedSchematic>> drawings_;
+};
+
+Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicCell> cells)
 {
-    const SchematicStyle style = paperStyle(sheet);
     const QFont titleFont = sheet.cell(true);
     const QFont reasonFont = sheet.cell(false, true);
     const double gap = sheet.mm(4);
     const double column = (sheet.page().width() - gap * (schematicsPerRow - 1)) / schematicsPerRow;
+    struct Placed {
+        Laid title;
+        Laid text;       // a drawing's hint: how a part goes on, or why a group cannot be lit
+        QColor colour;   // the hint's
+        std::shared_ptr<const PreparedSchematic> drawing;  // none for a hint
+    };
+    std::vector<Placed> placed;
     double height = 0;
     for (SchematicCell& c : cells) {
-        c.titleHeight = textHeight(sheet.metrics(titleFont), c.title, column);
+        const bool drawn = c.wiring.drawn();
+        Placed p{Laid(sheet, c.title, titleFont, column),
+                 Laid(sheet, drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
+                 c.possible ? ink : warning, drawn ? drawings.of(c.wiring) : nullptr};
         double body = 0;
-        if (c.wiring.drawn()) {
-            c.size = schematicSize(c.wiring, style, sheet.device());
-            body = c.size.height() * std::min(1.0, column / c.size.width());
+        if (p.drawing) {
+            const QSizeF size = p.drawing->size();
+            body = size.height() * std::min(1.0, column / size.width());
         } else {
-            c.textHeight = textHeight(sheet.metrics(reasonFont), qtext(c.wiring.hint), column);
-            body = c.textHeight + sheet.mm(1);
+            body = p.text.height() + sheet.mm(1);
         }
-        height = std::max(height, c.titleHeight + sheet.mm(0.5) + body);
+        height = std::max(height, p.title.height() + sheet.mm(0.5) + body);
+        placed.push_back(std::move(p));
     }
     height += sheet.mm(3);
+    const double titleGap = sheet.mm(0.5);
     return {height, [=](QPainter& p, const QRectF& r) {
-                for (std::size_t i = 0; i < cells.size(); ++i) {
-                    const SchematicCell& c = cells[i];
+                for (std::size_t i = 0; i < placed.size(); ++i) {
+                    const Placed& c = placed[i];
                     const double left = r.left() + static_cast<double>(i) * (column + gap);
-                    p.setFont(titleFont);
                     p.setPen(ink);
-                    const auto fm = sheet.metrics(titleFont);
-                    p.drawText(QRectF(left, r.top(), column, c.titleHeight),
-                               wrapFlags(fm, c.title, column) | Qt::AlignLeft | Qt::AlignTop, c.title);
-                    const double top = r.top() + c.titleHeight + sheet.mm(0.5);
-                    if (!c.wiring.drawn()) {
-                        const QString reason = qtext(c.wiring.hint);
-                        p.setFont(reasonFont);
-                        p.setPen(warning);
-                        p.drawText(QRectF(left, top, column, c.textHeight),
-                                   wrapFlags(sheet.metrics(reasonFont), reason, column) | Qt::AlignLeft | Qt::AlignTop,
-                                   reason);
+                    c.title.draw(p, QPointF(left, r.top()));
+                    const double top = r.top() + c.title.height() + titleGap;
+                    if (!c.drawing) {
+                        p.setPen(c.colour);
+                        c.text.draw(p, QPointF(left, top));
                         continue;
                     }
-                    const double scale = std::min(1.0, column / c.size.width());
+                    const double scale = std::min(1.0, column / c.drawing->size().width());
                     p.save();
                     p.translate(left, top);
                     p.scale(scale, scale);
-                    paintSchematic(p, QRectF(QPointF(), c.size), c.wiring, style);
+                    c.drawing->paint(p, QPointF());
                     p.restore();
                 }
             }};
@@ -523,27 +611,23 @@ void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
     const std::size_t n = std::min(plan.groups.size(), result.groups.size());
     if (n == 0)
         return;
-    flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento")));
-    // The legend of the LEDs' "+" once, above the drawings, rather than
-    // under each of them.
-    std::vector<SchematicCell> row;
+    // The legend of the LEDs' "+" once, beside the heading, rather than
+    // under each drawing.
+    std::vector<SchematicCell> cells;
     QString legend;
     for (std::size_t i = 0; i < n; ++i) {
         Wiring wiring = groupWiring(plan.groups[i], result.groups[i], sep);
         if (legend.isEmpty())
             legend = qtext(wiring.anodeLegend);
         wiring.anodeLegend.clear();
-        row.push_back({groupName(plan.groups[i], i), std::move(wiring), {}, 0, 0});
-        if (row.size() == schematicsPerRow || i + 1 == n) {
-            const bool firstRow = i < schematicsPerRow;
-            if (firstRow && !legend.isEmpty()) {
-                Item note = paragraph(sheet, {legend, sheet.small(), quiet});
-                note.keepWithNext = true;
-                flow.items.push_back(note);
-            }
-            flow.items.push_back(schematicRow(sheet, std::move(row)));
-            row.clear();
-        }
+        cells.push_back({groupName(plan.groups[i], i), std::move(wiring), result.groups[i].possible()});
+    }
+    flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), legend));
+    Drawings drawings(sheet);
+    for (std::size_t i = 0; i < n; i += schematicsPerRow) {
+        const auto first = cells.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + schematicsPerRow));
+        flow.items.push_back(schematicRow(sheet, drawings, {std::make_move_iterator(first), std::make_move_iterator(last)}));
     }
 }
 
@@ -653,7 +737,7 @@ void addEvening(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResu
     QString note = qtext(evening.note);
     if (hours > 0 && std::isfinite(hours))
         note += QStringLiteral(" Ogni tacca sull'asse delle ore chiude una sera da %1 ore.")
-                    .arg(qtext(displayText(hours, utf8(sep))));
+                    .arg(qtext(figures::hours(hours, utf8(sep))));
     flow.items.push_back(paragraph(sheet, {note.trimmed(), sheet.small(), quiet}));
 }
 
@@ -697,12 +781,12 @@ void addController(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
 }
 
 Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-            const std::string& sep)
+            const std::string& sep, const PageLabel& label)
 {
     const QString separator = QString::fromStdString(sep);
     Flow flow;
-    flow.items.push_back(titleItem(sheet));
-    addSupply(sheet, flow, plan, result, list, sep);
+    flow.items.push_back(titleItem(sheet, label));
+    addSupply(sheet, flow, plan, result, sep);
     addGroups(sheet, flow, plan, result, sep);
     if (usesCycle(plan) || plan.rail.kind != RailKind::None)
         addCycle(sheet, flow, plan, result);
@@ -753,21 +837,26 @@ Pages paginate(const Sheet& sheet, const Flow& flow)
     return pages;
 }
 
-void paintFooter(QPainter& painter, const Sheet& sheet, int index, int count)
+// The program, the plan and the day, and which page of how many: a loose
+// sheet still says where it belongs.
+void paintFooter(QPainter& painter, const Sheet& sheet, const PageLabel& label, int index, int count)
 {
     const QRectF& page = sheet.page();
     const QFont font = sheet.small();
-    const double height = sheet.metrics(font).height();
+    const auto fm = sheet.metrics(font);
+    const double height = fm.height();
     const QRectF line(page.left(), page.bottom() - height, page.width(), height);
     painter.setFont(font);
     painter.setPen(quiet);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("luci-presepio — ") + pageTitle);
+    const QString pages = QStringLiteral("Pagina %1 di %2").arg(index + 1).arg(count);
+    const double room = page.width() - (count > 1 ? fm.horizontalAdvance(pages) + sheet.mm(5) : 0);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
+                     fm.elidedText(QStringLiteral("luci-presepio — ") + labelText(label), Qt::ElideMiddle, room));
     if (count > 1)
-        painter.drawText(line, Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Pagina %1 di %2").arg(index + 1).arg(count));
+        painter.drawText(line, Qt::AlignRight | Qt::AlignBottom, pages);
 }
 
-void paintPage(QPainter& painter, const Sheet& sheet, const Pages& pages, int index)
+void paintPage(QPainter& painter, const Sheet& sheet, const PageLabel& label, const Pages& pages, int index)
 {
     if (index < 0 || index >= static_cast<int>(pages.size()))
         return;
@@ -776,44 +865,53 @@ void paintPage(QPainter& painter, const Sheet& sheet, const Pages& pages, int in
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const Placement& p : pages[static_cast<std::size_t>(index)])
         p.item->paint(painter, QRectF(sheet.page().left(), p.top, sheet.page().width(), p.item->height));
-    paintFooter(painter, sheet, index, static_cast<int>(pages.size()));
+    paintFooter(painter, sheet, label, index, static_cast<int>(pages.size()));
     painter.restore();
 }
 
 // Every page, one after the other; `newPage` starts the next one.
 bool paintAll(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
-              const ShoppingList& list, QStringView sep, const std::function<bool()>& newPage)
+              const ShoppingList& list, QStringView sep, const PageLabel& label,
+              const std::function<bool()>& newPage)
 {
     const Sheet sheet(painter, page);
-    const Flow flow = layOut(sheet, plan, result, list, utf8(sep));
+    const Flow flow = layOut(sheet, plan, result, list, utf8(sep), label);
     const Pages pages = paginate(sheet, flow);
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         if (i > 0 && !newPage())
             return false;
-        paintPage(painter, sheet, pages, i);
+        paintPage(painter, sheet, label, pages, i);
     }
     return true;
 }
 
 }  // namespace
 
+QString italianDate(QDate date) { return QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("d MMMM yyyy")); }
+
+PageLabel pageLabel(const QString& filePath, QDate date)
+{
+    return {filePath.isEmpty() ? QStringLiteral("Senza nome") : QFileInfo(filePath).fileName(), date};
+}
+
 int planPageCount(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
-                  const ShoppingList& list, QStringView decimalSeparator)
+                  const ShoppingList& list, QStringView decimalSeparator, const PageLabel& label)
 {
     const Sheet sheet(painter, page);
-    return static_cast<int>(paginate(sheet, layOut(sheet, plan, result, list, utf8(decimalSeparator))).size());
+    return static_cast<int>(
+        paginate(sheet, layOut(sheet, plan, result, list, utf8(decimalSeparator), label)).size());
 }
 
 void paintPlanPage(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
-                   const ShoppingList& list, QStringView decimalSeparator, int pageIndex)
+                   const ShoppingList& list, QStringView decimalSeparator, const PageLabel& label, int pageIndex)
 {
     const Sheet sheet(painter, page);
-    const Flow flow = layOut(sheet, plan, result, list, utf8(decimalSeparator));
-    paintPage(painter, sheet, paginate(sheet, flow), pageIndex);
+    const Flow flow = layOut(sheet, plan, result, list, utf8(decimalSeparator), label);
+    paintPage(painter, sheet, label, paginate(sheet, flow), pageIndex);
 }
 
 QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-                    QStringView decimalSeparator)
+                    QStringView decimalSeparator, const PageLabel& label)
 {
     // Made in memory first and written in one piece: a PDF cut short by a
     // full disk must not take the place of a good one.
@@ -825,12 +923,12 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(pageMargins, QPageLayout::Millimeter);
         writer.setResolution(600);
-        writer.setTitle(pageTitle);
+        writer.setTitle(pageTitle + QStringLiteral(" — ") + label.name);
         writer.setCreator(QStringLiteral("luci-presepio"));
         QPainter painter;
         if (!painter.begin(&writer))
             return QStringLiteral("Il PDF non si può preparare.");
-        paintAll(painter, QRectF(0, 0, writer.width(), writer.height()), plan, result, list, decimalSeparator,
+        paintAll(painter, QRectF(0, 0, writer.width(), writer.height()), plan, result, list, decimalSeparator, label,
                  [&] { return writer.newPage(); });
         painter.end();
     }
@@ -838,18 +936,19 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
 }
 
 bool printPlan(QPrinter& printer, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-               QStringView decimalSeparator)
+               QStringView decimalSeparator, const PageLabel& label)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const bool painted = paintAll(painter, QRectF(0, 0, printer.width(), printer.height()), plan, result, list,
-                                  decimalSeparator, [&] { return printer.newPage(); });
+                                  decimalSeparator, label, [&] { return printer.newPage(); });
     return painter.end() && painted;
 }
 
 std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, const Plan& plan,
-                                   const PlanResult& result, const ShoppingList& list, QStringView decimalSeparator)
+                                   const PlanResult& result, const ShoppingList& list, QStringView decimalSeparator,
+                                   const PageLabel& label)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -858,5 +957,5 @@ std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, cons
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return printPlan(printer, plan, result, list, decimalSeparator);
+    return printPlan(printer, plan, result, list, decimalSeparator, label);
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/planner/plan.h"
+#include "core/planner/plan_list.h"
 #include "ui/planner/plandocument.h"
 
 class QLabel;

@@ -1,11 +1,14 @@
 #include "ui/table/form2.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <vector>
 
 #include "assets.h"
 #include "core/core.h"
+#include "ui/reader/readerwindow.h"
 #include "ui/shared/captionframe.h"
 #include "ui/shared/cellbox.h"
 #include "ui/table/cellgrid.h"
@@ -127,6 +130,22 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     createGrid();
     createDrawing();
     load();
+
+    cmdLeggi = new QAction(QStringLiteral("Leggi una resistenza…"), this);
+    cmdLeggi->setObjectName("cmdLeggi");
+    cmdLeggi->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    cmdLeggi->setShortcutContext(Qt::WindowShortcut);
+    addAction(cmdLeggi);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(cmdLeggi, &QAction::triggered, this, &Form2::openReader);
+}
+
+ReaderWindow* Form2::openReader()
+{
+    if (!reader_)
+        reader_ = new ReaderWindow;
+    showInFront(reader_);
+    return reader_;
 }
 
 void Form2::createGrid()

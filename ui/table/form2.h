@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -11,7 +12,9 @@ class CaptionFrame;
 class CellBox;
 class CellGrid;
 class PictureBox;
+class QAction;
 class QLineEdit;
+class ReaderWindow;
 
 // The E12 table window: a ruled grid of the 84 standard values from 1 to
 // 8.2M, and below it a resistor drawn from pictures. A click on a cell reads
@@ -29,6 +32,12 @@ public:
     // that cell; a value of the decade the grid does not show is drawn all
     // the same, with no cell selected.
     void showStandardValue(double value);
+
+    // "Leggi una resistenza…", on Ctrl+L and in the window's context menu,
+    // so that the window keeps its design; it opens the band reader, or
+    // brings the open one to the front.
+    QAction* readerAction() const { return cmdLeggi; }
+    ReaderWindow* openReader();
 
 private:
     void createGrid();
@@ -52,4 +61,6 @@ private:
     QLineEdit* Text4 = nullptr;
     ImageList ImageList1;
     Picture bodySegment;
+    QAction* cmdLeggi = nullptr;
+    QPointer<ReaderWindow> reader_;
 };

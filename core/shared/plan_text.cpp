@@ -1,10 +1,9 @@
-#include "core/planner/plan_text.h"
+#include "core/shared/plan_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-#include "core/shared/numtext.h"
+#include "core/shared/figures.h"
 
 namespace plantext {
 
@@ -83,41 +82,20 @@ std::string pointExample(std::string_view text)
     return s.size() <= echoLimit && validUtf8(s) ? ", per esempio " + s + "." : std::string(".");
 }
 
-std::string rounded(double x, int digits, std::string_view decimalSeparator)
-{
-    if (x == 0 || !std::isfinite(x))
-        return displayText(std::isfinite(x) ? 0.0 : x, decimalSeparator);
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(x))));
-    const int decimals = digits - 1 - magnitude;
-    if (std::abs(decimals) > 290) {
-        // 10^decimals would overflow: let the library round the decimal digits.
-        char buf[64];
-        const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1).ptr;
-        double r = 0;
-        std::from_chars(buf, end, r);
-        return displayText(r, decimalSeparator);
-    }
-    // Dividing by a power of ten, rather than multiplying by its inverse,
-    // keeps 20.7 from coming out as 20.700000000000003.
-    const double r = decimals >= 0 ? std::round(x * std::pow(10.0, decimals)) / std::pow(10.0, decimals)
-                                   : std::round(x / std::pow(10.0, -decimals)) * std::pow(10.0, -decimals);
-    return displayText(r, decimalSeparator);
-}
-
 std::string current(double amperes, std::string_view decimalSeparator)
 {
-    if (std::fabs(amperes) < 1)
-        return rounded(amperes * 1000, 3, decimalSeparator) + " mA";
-    return rounded(amperes, 3, decimalSeparator) + " A";
+    return figures::amperes(amperes, decimalSeparator);
 }
 
-std::string watts(double w, std::string_view decimalSeparator) { return rounded(w, 3, decimalSeparator) + " W"; }
+std::string watts(double w, std::string_view decimalSeparator) { return figures::watts(w, decimalSeparator); }
 
-std::string volts(double v, std::string_view decimalSeparator) { return displayText(v, decimalSeparator) + " V"; }
+std::string volts(double v, std::string_view decimalSeparator) { return figures::volts(v, decimalSeparator); }
 
 std::string percent(double share, std::string_view article)
 {
-    const std::string digits = std::to_string(std::llround(share * 100));
+    // Whole percentages; the figures' rule writes the absurd ones in words.
+    const double whole = std::round(share * 100);
+    const std::string digits = std::fabs(whole) < 1e6 ? std::to_string(std::llround(whole)) : figures::number(whole, ",");
     const bool del = article == "del ";
     std::string a(article);
     if (digits[0] == '8' || digits == "1" || digits == "11")

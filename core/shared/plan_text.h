@@ -32,16 +32,14 @@ std::string lowerAscii(std::string_view text);
 // "." for a text too long or not whole UTF-8 to echo.
 std::string pointExample(std::string_view text);
 
-// x rounded to the given significant digits, written with the separator.
-std::string rounded(double x, int digits, std::string_view decimalSeparator);
-
-// A current in amperes: "20,7 mA" below 1 A, "1,25 A" from 1 A.
+// The figures' rule (core/shared/figures.h), under the names the planner's
+// sources use. A current in amperes: "20,7 mA" below 1 A, "1,25 A" from 1 A.
 std::string current(double amperes, std::string_view decimalSeparator);
 
 // A power in watts with three significant digits: "0,0516 W".
 std::string watts(double w, std::string_view decimalSeparator);
 
-// A voltage as read: "4,5 V".
+// A voltage: "4,5 V", "80,2 mV".
 std::string volts(double v, std::string_view decimalSeparator);
 
 // "l'80 %", "il 70 %", "del 20 %", "lo 0 %": a share (0..1) as a whole

@@ -1,0 +1,46 @@
+#pragma once
+
+// The .presepio file: a Plan (core/planner/plan.h) as JSON and back. The
+// window reads and writes the bytes (atomically); here is only the format,
+// its versions and the limits a file is held to.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/planner/plan.h"
+
+inline constexpr std::string_view planFileExtension = ".presepio";
+inline constexpr std::string_view planFormatName = "luci-presepio";
+// Version 2 adds group kinds, phases, the rail and the controller's outputs;
+// a version 1 file opens as LEDs with resistors, lit sempre. Version 3 adds
+// the supply kinds beyond the adapter and the battery, a battery's
+// chemistry, each group's wire and the plan's margin for the wires' drop;
+// an earlier file's adapter is a regulated one, its battery of the
+// chemistry likelyChemistry gives, its groups without wires, its margin 3 %.
+inline constexpr int planFormatVersion = 3;
+
+// Limits a file is held to. The window should hold its cells to the same
+// (maxTextBytes and maxNameBytes count UTF-8 bytes), so that every plan it
+// saves opens again.
+inline constexpr std::size_t maxFileBytes = 1 << 20;
+inline constexpr std::size_t maxGroups = 500;
+inline constexpr std::size_t maxNameBytes = 200;  // longer names are cut, with a notice
+inline constexpr std::size_t maxTextBytes = 64;   // a longer number text refuses the file
+
+// The plan as a JSON document, UTF-8, ending with a line feed. Never throws;
+// a name that is not valid UTF-8 is written with replacement signs.
+std::string serializePlan(const Plan& plan);
+
+struct PlanParse {
+    std::optional<Plan> plan;            // empty when the file is refused
+    std::string error;                   // why, in Italian, when refused
+    std::vector<std::string> notices;    // what was clamped in an accepted file
+    long long version = 0;               // the format the accepted file was written in
+};
+
+// Reads a file's contents. Never throws and never touches any other plan: a
+// damaged, truncated, foreign, newer or absurd file gives an error message.
+PlanParse parsePlan(std::string_view text);
