@@ -245,10 +245,9 @@ void ReaderWindow::readBandsChosen()
     picBande->setBands(bands);
     if (read.forward.reading) {
         const BandReading& r = *read.forward.reading;
-        txtValore->setText(qs(r.valueText + (r.series ? ", serie " + std::string(eSeriesInfo(*r.series).name)
-                                                      : std::string(", non standard"))));
+        txtValore->setText(qs(r.valueLine));
         txtTolleranza->setText(qs(r.toleranceText));
-        txtCoefficiente->setText(qs(r.tempco ? r.tempcoText : std::string("—")));
+        txtCoefficiente->setText(qs(r.tempcoText));
     } else {
         txtValore->setText(qs(read.forward.why));
         txtTolleranza->clear();
