@@ -51,6 +51,8 @@ test_packages=(
     desktop-file-utils appstream         # checking the menu entry and AppStream data
     shared-mime-info libxml2-utils       # checking the plan files' MIME type
     clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes
+    gcc-avr avr-libc arduino-core-avr    # compiling the exported Arduino sketches
+    simavr libsimavr-dev libelf-dev      # and running them on a simulated board
     "${bench_packages[@]}" "${package_packages[@]}"
 )
 case $mode in

@@ -14,15 +14,39 @@ const char* const program = "luci-presepio";
 // The options a user types are the English words; what they do is said in
 // Italian. The help text and the parser both come from this one table.
 struct Option {
-    const char* shortName;
+    const char* shortName;  // "" for none
     const char* longName;
     const char* description;
     CommandLine::Request request;
+    const char* valueName = "";  // "" for an option without a value
 };
 constexpr Option options[] = {
     {"h", "help", "Mostra questo aiuto ed esce.", CommandLine::Request::Help},
     {"v", "version", "Mostra la versione ed esce.", CommandLine::Request::Version},
+    {"", "pdf", "Scrive in FILE il foglio del progetto ed esce, senza finestre.",
+     CommandLine::Request::Pdf, "FILE"},
 };
+
+QString wrong(const QString& what)
+{
+    return QStringLiteral("%1: %2. Le opzioni sono elencate da «%1 --help».").arg(QLatin1String(program), what);
+}
+
+// "--pdf" or "-pdf" (one dash and a word is a long option), before any "--".
+bool namesOption(const QStringList& arguments, qsizetype i, const char* longName)
+{
+    const QString name = QLatin1String(longName);
+    const QString& a = arguments.at(i);
+    return a == QLatin1String("--") + name || a == QLatin1Char('-') + name || a.startsWith(QLatin1String("--") + name + '=');
+}
+
+qsizetype optionAt(const QStringList& arguments, const char* longName)
+{
+    for (qsizetype i = 1; i < arguments.size() && arguments.at(i) != QLatin1String("--"); ++i)
+        if (namesOption(arguments, i, longName))
+            return i;
+    return -1;
+}
 
 struct Parsed {
     bool ok;
@@ -36,31 +60,47 @@ Parsed parse(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     QList<QCommandLineOption> declared;
-    for (const Option& o : options)
-        declared.append(QCommandLineOption({QLatin1String(o.shortName), QLatin1String(o.longName)},
-                                           QString::fromUtf8(o.description)));
+    for (const Option& o : options) {
+        QStringList names{QLatin1String(o.longName)};
+        if (*o.shortName)
+            names.prepend(QLatin1String(o.shortName));
+        declared.append(QCommandLineOption(names, QString::fromUtf8(o.description), QLatin1String(o.valueName)));
+    }
     parser.addOptions(declared);
     const bool ok = parser.parse(arguments);
 
     CommandLine line;
     for (qsizetype i = 0; i < declared.size(); ++i)
-        if (parser.isSet(declared.at(i))) {
+        if (parser.isSet(declared.at(i)) && options[i].request != CommandLine::Request::Pdf) {
             line.request = options[i].request;
             return {ok, line};
         }
     line.plans = parser.positionalArguments();
+    const QCommandLineOption& pdf = declared.last();
     if (!ok) {
         line.request = CommandLine::Request::Wrong;
         const QStringList unknown = parser.unknownOptionNames();
         const QString name = unknown.isEmpty() ? QString()
                              : unknown.first().size() == 1 ? QLatin1Char('-') + unknown.first()
                                                            : QLatin1String("--") + unknown.first();
-        line.error = QStringLiteral("%1: %2. Le opzioni sono elencate da «%1 --help».")
-                         .arg(QLatin1String(program),
-                              name.isEmpty() ? parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.')))
-                                             : QStringLiteral("l'opzione «%1» non esiste").arg(name));
+        const qsizetype pdfAt = optionAt(arguments, "pdf");
+        // Qt's own words for a missing value are English.
+        const bool noFile = name.isEmpty() && pdfAt == arguments.size() - 1 && !arguments.last().contains('=');
+        line.error = wrong(!name.isEmpty() ? QStringLiteral("l'opzione «%1» non esiste").arg(name)
+                           : noFile        ? QStringLiteral("all'opzione «--pdf» manca il file da scrivere")
+                                           : parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.'))));
+    } else if (parser.isSet(pdf)) {
+        line.pdf = parser.value(pdf);
+        line.request = CommandLine::Request::Pdf;
+        if (line.pdf.isEmpty())
+            line.error = wrong(QStringLiteral("all'opzione «--pdf» manca il file da scrivere"));
+        else if (line.plans.size() != 1)
+            line.error = wrong(QStringLiteral("«--pdf FILE» vuole un solo progetto dopo il file, non %1")
+                                   .arg(line.plans.size()));
+        if (!line.error.isEmpty())
+            line.request = CommandLine::Request::Wrong;
     }
-    return {ok, line};
+    return {ok && line.request != CommandLine::Request::Wrong, line};
 }
 
 }  // namespace
@@ -103,15 +143,23 @@ CommandLine readCommandLine(const QStringList& arguments) { return parse(argumen
 QString helpText()
 {
     QString optionLines;
-    for (const Option& o : options)
-        optionLines += QStringLiteral("  -%1, --%2  %3\n")
-                           .arg(QLatin1String(o.shortName), QString::fromLatin1(o.longName).leftJustified(8),
-                                QString::fromUtf8(o.description));
+    for (const Option& o : options) {
+        const QString name = (QStringLiteral("--") + QLatin1String(o.longName) +
+                              (*o.valueName ? QLatin1Char(' ') + QLatin1String(o.valueName) : QString()))
+                                 .leftJustified(10);
+        optionLines += QStringLiteral("  %1%2  %3\n")
+                           .arg(*o.shortName ? QStringLiteral("-%1, ").arg(QLatin1String(o.shortName))
+                                             : QStringLiteral("    "),
+                                name, QString::fromUtf8(o.description));
+    }
     return QStringLiteral(
                "Uso: %1 [opzioni] [progetto.presepio...]\n"
+               "     %1 --pdf FILE progetto.presepio\n"
                "\n"
                "La resistenza in serie ai LED del presepio: apre la calcolatrice e, per\n"
                "ogni progetto dato, una finestra del progetto del presepio con quel file.\n"
+               "Con --pdf scrive invece il foglio del progetto, come «Salva PDF...»,\n"
+               "senza finestre e senza schermo grafico.\n"
                "\n"
                "Opzioni:\n"
                "%2"
@@ -120,8 +168,9 @@ QString helpText()
                "  progetto.presepio  Un progetto da aprire, ciascuno nella sua finestra.\n"
                "\n"
                "Accetta anche le opzioni comuni dei programmi Qt, come -platform nome.\n"
-               "Stato di uscita: 0 a finestre chiuse (o dopo --help, --version), 1 se\n"
-               "le finestre non si possono aprire, 2 per un'opzione che non esiste.\n"
+               "Stato di uscita: 0 a finestre chiuse (o dopo --help, --version, o con il\n"
+               "PDF scritto), 1 se le finestre non si possono aprire o il PDF non si può\n"
+               "scrivere, 2 per un'opzione che non esiste.\n"
                "Il manuale: man %1\n")
         .arg(QLatin1String(program), optionLines);
 }

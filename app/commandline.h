@@ -5,24 +5,27 @@
 
 // The program's exit statuses, as the manual page lists them.
 enum ExitStatus : int {
-    exitDone = 0,          // the last window was closed, or --help / --version answered
+    exitDone = 0,          // the last window was closed, --help / --version answered, or the PDF written
     exitNoWindows = 1,     // no display, or Qt's platform cannot start
+    exitNoPdf = 1,         // --pdf: the plan is refused or the PDF cannot be written
     exitWrongOptions = 2,  // an option the program does not have
 };
 
 // What the command line asks for. Qt's own options (-platform, -style...)
 // are taken out by QApplication before the rest is read.
 struct CommandLine {
-    enum class Request { Windows, Help, Version, Wrong };
+    enum class Request { Windows, Help, Version, Pdf, Wrong };
     Request request = Request::Windows;
-    QStringList plans;  // in the order given
+    QStringList plans;  // in the order given; for Pdf, the one plan to print
+    QString pdf;        // for Pdf: the file to write
     QString error;      // for Wrong: one Italian line, the program's name first
 };
 
 // Read before Qt starts, so that --help, --version and a wrong option need
-// no display: Help or Version when either is among the raw arguments, Wrong
-// (with its error) for an option neither the program nor Qt has, else
-// Windows (the plans are read later by readCommandLine).
+// no display and --pdf starts Qt without one: Help or Version when either is
+// among the raw arguments, Wrong (with its error) for an option neither the
+// program nor Qt has or a --pdf without its file or its one plan, Pdf for a
+// whole --pdf, else Windows (the plans are read later by readCommandLine).
 CommandLine earlyCommandLine(int argc, char** argv);
 
 // The arguments Qt has left (QCoreApplication::arguments()).

@@ -137,3 +137,11 @@ std::unique_ptr<QApplication> startProgram(int& argc, char** argv)
     translateQtIntoItalian();
     return app;
 }
+
+std::unique_ptr<QApplication> startWithoutDisplay(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = startApplication(argc, argv);
+    identifyApplication();
+    return app;
+}

@@ -21,3 +21,7 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv);
 // desktop, with Qt's own texts in Italian. Null, after one line on stderr,
 // when there is no display.
 std::unique_ptr<QApplication> startProgram(int& argc, char** argv);
+
+// The QApplication for work without windows (--pdf): on Qt's offscreen
+// platform, unless -platform names another, so that no display is needed.
+std::unique_ptr<QApplication> startWithoutDisplay(int& argc, char** argv);

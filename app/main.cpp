@@ -14,6 +14,28 @@ int print(const QString& text)
     return std::fflush(stdout) == 0 ? exitDone : exitNoWindows;
 }
 
+void say(const QString& line) { std::fprintf(stderr, "luci-presepio: %s\n", qPrintable(line)); }
+
+// The printed plan without a window: what Salva PDF writes, or the
+// planner's message.
+int writePdf(int argc, char** argv)
+{
+    const auto app = startWithoutDisplay(argc, argv);
+    const CommandLine line = readCommandLine(QApplication::arguments());
+    if (line.request != CommandLine::Request::Pdf) {
+        std::fprintf(stderr, "%s\n", qPrintable(line.error));
+        return exitWrongOptions;
+    }
+    const PdfWritten written = writePlanPdf(line.pdf, line.plans.front());
+    for (const QString& notice : written.notices)
+        say(notice);
+    if (!written.error.isEmpty()) {
+        say(written.error);
+        return exitNoPdf;
+    }
+    return exitDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -27,6 +49,7 @@ int main(int argc, char** argv)
     case CommandLine::Request::Wrong:
         std::fprintf(stderr, "%s\n", qPrintable(early.error));
         return exitWrongOptions;
+    case CommandLine::Request::Pdf: return writePdf(argc, argv);
     default: break;
     }
     const auto app = startProgram(argc, argv);

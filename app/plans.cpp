@@ -1,9 +1,13 @@
 #include "app/plans.h"
 
+#include <QLocale>
 #include <QPoint>
 
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
+#include "ui/planner/plandocument.h"
+#include "ui/planner/planfile.h"
+#include "ui/planner/planpage.h"
 
 std::vector<QPointer<Form4>> openPlans(Form1& calculator, const QStringList& plans)
 {
@@ -23,4 +27,16 @@ std::vector<QPointer<Form4>> openPlans(Form1& calculator, const QStringList& pla
         window->openFile(plans.at(i));
     }
     return others;
+}
+
+PdfWritten writePlanPdf(const QString& pdf, const QString& plan)
+{
+    PlanFileRead read = readPlanFile(plan);
+    if (!read.plan)
+        return {read.error, {}};
+    PlanDocument document(QLocale().decimalPoint());
+    document.reset(*read.plan, plan, read.stamp);
+    return {savePlanPdf(pdf, document.plan(), document.result(), document.shoppingList(), document.decimalSeparator(),
+                        pageLabel(document.filePath())),
+            read.notices};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -14,3 +15,13 @@ class Form4;
 // as when it is opened from the menu. The windows besides the calculator's
 // are returned; they delete themselves when closed.
 std::vector<QPointer<Form4>> openPlans(Form1& calculator, const QStringList& plans);
+
+// The plan in the file `plan`, computed as its window computes it and
+// written to `pdf` as its Salva PDF writes it. `error` is empty when the
+// PDF is written, else the planner's own message (a plan refused, a PDF that
+// cannot be saved there); `notices` says what was clamped in a plan read.
+struct PdfWritten {
+    QString error;
+    QStringList notices;
+};
+PdfWritten writePlanPdf(const QString& pdf, const QString& plan);

@@ -143,8 +143,14 @@ private:
             per = static_cast<int>(std::min(t, count));
         } else {
             per = decide(planref::proposal(s_, vf_, leds), g_.perString);
-            if (sizedForHigh_)
+            if (sizedForHigh_) {
+                // Along the LEDs' curve a string takes less at the high end
+                // than at a fixed forward voltage: the core may keep more.
+                const int most = per;
                 per = withinTheHighEnd(per);
+                if (g_.possible() && g_.perString > per && g_.perString <= most)
+                    per = g_.perString;
+            }
         }
         strings = (leds + per - 1) / per;
         const int full = leds / per;
@@ -580,10 +586,32 @@ void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g
         const bool noneAtAnEdge = fuse.low == 0 || fuse.high == 0;
         const double carriedLoose = noneAtAnEdge ? load : std::max(load, std::min(fuse.low, fuse.high));
         const double carriedStrict = std::max(load, std::max(fuse.low, fuse.high));
+        // The drop at the current that flows through that wire (resistive
+        // strings: A / (1 + B R) while every string stays lit, either side
+        // when one would go dark), and a part left at least its lowest
+        // voltage (10 % under its label; 2 V for a flickering LED).
+        const bool strings = group.kind == GroupKind::LedResistor;
+        const double lowest = strings                             ? 0
+                              : group.kind == GroupKind::Flicker ? 2.0
+                                                                  : planref::number(group.ratedVoltage) * 0.9;
         auto fits = [&](double mm2, double lean) {
-            const double drop = load * 2 * length * planref::copper / mm2;
+            const double ohms = 2 * length * planref::copper / mm2;
+            double amps = load;
+            if (strings) {
+                double a = 0, b = 0, longest = 0;
+                for (const auto& k : g.kinds) {
+                    a += k.count * (feed - k.leds * g.forwardVolts) / k.chosen;
+                    b += k.count / k.chosen;
+                    longest = std::max(longest, k.leds * g.forwardVolts);
+                }
+                amps = a / (1 + b * ohms);
+                if (feed - amps * ohms <= longest * (1 + 1e-6))
+                    return lean > 1;
+            }
+            const double drop = amps * ohms;
             const double carried = lean > 1 ? carriedLoose : carriedStrict;
-            return drop <= margin * feed * lean && planref::ampacityAt(mm2 * lean) >= carried / lean;
+            return drop <= margin * feed * lean && feed - drop >= lowest / lean &&
+                   planref::ampacityAt(mm2 * lean) >= carried / lean;
         };
         bool thinner = true;
         for (const WirePreset& p : wirePresets()) {
@@ -608,7 +636,9 @@ void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g
         FUZZ_CHECK(planref::ampacity(mm2).allows(w.ampacity));
         FUZZ_CHECK(std::isfinite(w.current) && w.current >= 0);
         if (group.kind == GroupKind::LedResistor) {
-            // Resistive strings: A / (1 + B R) while every string stays lit.
+            // Resistive strings at a fixed forward voltage: A / (1 + B R) while
+            // every string stays lit. Below their nominal current the LEDs
+            // drop less along their curves, so the core's current is no less.
             double a = 0, b = 0, longest = 0;
             for (const auto& k : g.kinds) {
                 a += k.count * (feed - k.leds * g.forwardVolts) / k.chosen;
@@ -617,7 +647,7 @@ void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g
             }
             const double amps = a / (1 + b * ohms);
             if (feed - amps * ohms > longest * (1 + 1e-6))
-                FUZZ_CHECK(planref::near(w.current, amps, 1e-9));
+                FUZZ_CHECK(w.current >= amps * (1 - 1e-9));
             FUZZ_CHECK(w.current <= load * (1 + 1e-9));
         } else {
             FUZZ_CHECK(w.current == load);

@@ -301,6 +301,20 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
             plan.supply.chemistry = volts == 6 || volts == 12 || volts == 24 ? Chemistry::Lead : Chemistry::Alkaline;
         }
     }
+    // Optional in version 3: a no-load voltage measured on an unregulated
+    // adapter or a transformer, a transformer's bridge, a power bank's
+    // keep-on current; each of the wrong type refuses the file.
+    const auto optional = [&](const char* key, auto read) { return !supply->contains(key) || read(); };
+    const SupplyKind k = plan.supply.kind;
+    if (v >= 3 && (k == SupplyKind::UnregulatedAdapter || k == SupplyKind::Transformer) &&
+        !optional("noLoadVoltage", [&] { return textField(*supply, "noLoadVoltage", plan.supply.noLoadVoltage); }))
+        return std::nullopt;
+    if (v >= 3 && k == SupplyKind::Transformer &&
+        !optional("bridge", [&] { return boolField(*supply, "bridge", plan.supply.bridge); }))
+        return std::nullopt;
+    if (v >= 3 && k == SupplyKind::PowerBank &&
+        !optional("keepOnMa", [&] { return textField(*supply, "keepOnMa", plan.supply.keepOnMa); }))
+        return std::nullopt;
     if (v >= 3 && !textField(doc, "wireDropPercent", plan.wireDropPercent))
         return std::nullopt;
 

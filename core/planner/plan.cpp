@@ -1,6 +1,7 @@
 #include "core/planner/plan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -64,7 +65,7 @@ std::string supplyPresetLabel(const SupplyPreset& preset, std::string_view decim
 {
     // A transformer's label gives an alternating voltage.
     const std::string v = volts(readPlanNumber(preset.voltage), decimalSeparator);
-    return v + (preset.kind == SupplyKind::Transformer ? "~" : "") + " — " + std::string(preset.name);
+    return v + (supplyKindInfo(preset.kind).alternating ? "~" : "") + " — " + std::string(preset.name);
 }
 
 Supply presetSupply(const SupplyPreset& preset)
@@ -77,7 +78,7 @@ std::optional<std::size_t> matchingSupplyPreset(const Supply& supply)
     const double v = readPlanNumber(supply.voltage);
     for (std::size_t i = 0; i < supplies.size(); ++i)
         if (supplies[i].kind == supply.kind && readPlanNumber(supplies[i].voltage) == v &&
-            (supply.kind != SupplyKind::Battery || supplies[i].chemistry == supply.chemistry))
+            (!supplyKindInfo(supply.kind).cells || supplies[i].chemistry == supply.chemistry))
             return i;
     return std::nullopt;
 }
@@ -104,6 +105,27 @@ std::optional<LedColour> ledColourNamed(std::string_view name)
 // Reading
 
 double readPlanNumber(std::string_view text) { return scanNumber(text, DecimalMark::PointOrComma).value; }
+
+CentimetreReading readCentimetres(std::string_view text)
+{
+    const NumberScan scan = scanNumber(text, DecimalMark::PointOrComma);
+    std::string_view unit = text.substr(std::min(scan.end, text.size()));
+    while (!unit.empty() && (unit.front() == ' ' || unit.front() == '\t'))
+        unit.remove_prefix(1);
+    while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '.'))
+        unit.remove_suffix(1);
+    struct Scale {
+        std::string_view unit;
+        double centimetres;
+    };
+    static constexpr Scale scales[] = {{"", 1}, {"cm", 1}, {"m", 100}, {"mm", 0.1}};
+    for (const Scale& s : scales)
+        if (scan.found && unit.size() == s.unit.size() &&
+            std::equal(unit.begin(), unit.end(), s.unit.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return {scan.value * s.centimetres, {}};
+    return {scan.value, scan.found ? std::string(unit) : std::string()};
+}
 
 // ---------------------------------------------------------------------------
 // Computation
@@ -149,7 +171,7 @@ struct Reading {
     std::string_view sep;
     double low = supply;
     double high = supply;
-    SupplyKind kind = SupplyKind::Adapter;
+    const SupplyKindInfo* kind = nullptr;  // what names its ends
     bool sizedForHigh = false;  // the resistor is chosen for the high end
     bool rail = false;          // fed by the second rail: low and high are what it gives then
 };
@@ -216,17 +238,15 @@ std::string endVolts(double v, std::string_view sep) { return figures::volts(v, 
 std::string endCalled(const Reading& in, bool high)
 {
     const double v = high ? in.high : in.low;
-    std::string_view when;
-    switch (in.kind) {
-    case SupplyKind::Battery: when = high ? "A batteria carica" : "A batteria scarica"; break;
-    case SupplyKind::UnregulatedAdapter:
-    case SupplyKind::Transformer: when = high ? "Con poco carico" : "Al carico nominale"; break;
-    default: when = high ? "Al limite alto della tolleranza" : "Al limite basso della tolleranza"; break;
-    }
+    const std::string_view when = high ? in.kind->highEnd : in.kind->lowEnd;
     if (in.rail)
         return std::string(when) + " (seconda linea a " + endVolts(v, in.sep) + ")";
     return std::string(when) + ", " + endVolts(v, in.sep);
 }
+
+// A string's current as a hobbyist's meter shows it: below a tenth of a
+// microampere, nothing.
+double shownAmps(double amps) { return amps < 1e-7 ? 0 : amps; }
 
 // What the sentences about one kind of string call it.
 std::string stringCalled(const StringResult& s)
@@ -243,7 +263,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
 {
     const double leds = out.leds * vf;
     const double limit = std::max(ledMaximumMa, ma) / 1000;
-    const auto at = [&](double v) { return std::max(0.0, (v - leds) / out.chosen); };
+    const auto at = [&](double v) { return shownAmps(stringAmps(out.curve, out.leds, out.chosen, v)); };
     const auto past = [&](double amps) { return amps > limit * (1 + 1e-9); };
     const auto limitText = [&] {
         return ma > ledMaximumMa ? "oltre i " + figures::number(ma, in.sep) + " mA scelti"
@@ -260,6 +280,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
         const std::string before = resistorText(out.chosen, in.sep);
         const double beforeHigh = at(in.high);
         useResistor(safe, in.supply - leds, in.sep, out);
+        out.curve.amps = out.current;
         out.raisedForHigh = true;
         out.choiceText = found + " (sicuro fino a " + endVolts(in.high, in.sep) + ": " + out.chosenText + ")";
         res.notices.push_back(endCalled(in, true) + ", con " + before + " " + stringCalled(out) +
@@ -287,7 +308,8 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
     }
     if (out.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + stringCalled(out) +
-                                   (out.currentLow > 0 ? " prende solo " + plantext::current(out.currentLow, in.sep) +
+                                   (out.currentLow >= ledDarkMa / 1000
+                                        ? " prende solo " + plantext::current(out.currentLow, in.sep) +
                                                              ": quasi spenta."
                                                        : " resta spenta."));
     if (out.hot) {
@@ -302,7 +324,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
 
 // One kind of string: n LEDs, the resistor computeSeries gives for it, and
 // what the chosen resistor makes of it. An empty reason means it can be built.
-std::string computeString(double vf, double ma, int n, const Reading& in, StringResult& out)
+std::string computeString(LedColour colour, double vf, double ma, int n, const Reading& in, StringResult& out)
 {
     // The current is written as a person would type it in amperes, 15 digits
     // at most, as every calculator test gives it.
@@ -332,6 +354,7 @@ std::string computeString(double vf, double ma, int n, const Reading& in, String
     }
     useResistor(series->matched && !out.lowHeadroom ? series->standardValue : *out.safeValue, drop, in.sep, out);
     out.choiceText = choiceText(out, in.sep);
+    out.curve = anchoredCurve(colour, vf, out.current);
     return {};
 }
 
@@ -426,8 +449,8 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     if (in.sizedForHigh)
         while (proposal > 1) {
             StringResult trial;
-            if (!computeString(vf, ma, proposal, in, trial).empty() ||
-                (in.high - proposal * vf) / trial.chosen <= std::max(ledMaximumMa, ma) / 1000 * (1 + 1e-9))
+            if (!computeString(group.colour, vf, ma, proposal, in, trial).empty() ||
+                stringAmps(trial.curve, proposal, trial.chosen, in.high) <= std::max(ledMaximumMa, ma) / 1000 * (1 + 1e-9))
                 break;
             --proposal;
         }
@@ -445,14 +468,14 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
     const int full = res.leds / perString;
     const int rest = res.leds % perString;
     res.kinds.resize(rest ? 2 : 1);
-    if (const auto why = computeString(vf, ma, perString, in, res.kinds[0]); !why.empty()) {
+    if (const auto why = computeString(group.colour, vf, ma, perString, in, res.kinds[0]); !why.empty()) {
         if (res.kinds[0].series.resistance <= 0 && perString > 1)
             return why + " Con questa alimentazione al massimo " + std::to_string(proposal) + " LED per stringa.";
         return why;
     }
     res.kinds[0].count = full;
     if (rest) {
-        if (const auto why = computeString(vf, ma, rest, in, res.kinds[1]); !why.empty())
+        if (const auto why = computeString(group.colour, vf, ma, rest, in, res.kinds[1]); !why.empty())
             return why;
         res.kinds[1].count = 1;
     }
@@ -589,8 +612,16 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
 
     double amps = 0;
     if (strip) {
-        const double length = readPlanNumber(group.lengthCm);
-        const double segment = readPlanNumber(group.segmentCm);
+        const CentimetreReading lengthRead = readCentimetres(group.lengthCm);
+        const CentimetreReading segmentRead = readCentimetres(group.segmentCm);
+        const double length = lengthRead.centimetres;
+        const double segment = segmentRead.centimetres;
+        for (const auto& [what, read] : {std::pair{"La lunghezza della striscia", &lengthRead},
+                                         std::pair{"La lunghezza del segmento", &segmentRead}})
+            if (!read->unknownUnit.empty())
+                res.notices.push_back(std::string(what) + ": «" + read->unknownUnit +
+                                      "» non è un'unità di lunghezza che il programma conosca (cm, m, mm): letto come " +
+                                      displayText(read->centimetres, in.sep) + " cm.");
         if (auto why = positiveWithin(length, maxStripCm, "La lunghezza della striscia", "cm", in.sep); !why.empty())
             return why;
         if (auto why = positiveWithin(segment, maxStripCm, "La lunghezza del segmento", "cm", in.sep); !why.empty())
@@ -649,13 +680,41 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
     return {};
 }
 
+// What the box of the voltage measured with no load says when it is typed
+// but not used.
+void noLoadNotices(const Supply& supply, double label, std::string_view sep, std::vector<std::string>& notices)
+{
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!kind.noLoad)
+        return;
+    addNotice(notices, plannerReading(fieldNoLoadVoltage, supply.noLoadVoltage, Unit::Volt, sep));
+    if (isBlank(supply.noLoadVoltage) || !(label > 0))
+        return;
+    const double v = readPlanNumber(supply.noLoadVoltage);
+    const std::string_view unit = kind.alternating ? " V~" : " V";
+    if (std::isfinite(v) && v < label)
+        notices.push_back(std::string(fieldNoLoadVoltage) + ": " + displayText(v, sep) + std::string(unit) +
+                          " è meno dei " + displayText(label, sep) + std::string(unit) +
+                          " dell'etichetta, ma senza carico la tensione sale: non se ne tiene conto; misurarla "
+                          "con nulla collegato.");
+    else if (std::isfinite(v) && v > maxSupplyVolts)
+        notices.push_back(std::string(fieldNoLoadVoltage) + ": fuori scala, al massimo " +
+                          volts(maxSupplyVolts, sep) + ": non se ne tiene conto.");
+}
+
 std::string supplyReasonFor(const Supply& supply, double s, std::string_view sep)
 {
     if (!(s > 0))
         return "La tensione di alimentazione deve essere maggiore di zero.";
     if (s > maxSupplyVolts)
         return "La tensione di alimentazione è fuori scala: al massimo " + volts(maxSupplyVolts, sep) + ".";
-    if (supply.kind == SupplyKind::Transformer) {
+    if (supplyKindInfo(supply.kind).alternating && !supply.bridge)
+        return "Senza ponte raddrizzatore la tensione alternata arriva ai LED rovesciata per metà di ogni periodo: "
+               "al contrario un LED regge circa 5 V e qui ne riceverebbe " +
+               figures::number(s * std::sqrt(2.0), sep) +
+               " di picco, e la luce tremolerebbe 50 volte al secondo. Mettere un ponte raddrizzatore e un "
+               "condensatore tra il trasformatore e i LED.";
+    if (supplyKindInfo(supply.kind).range == RangeModel::Rectified) {
         const double rectified = s * std::sqrt(2.0) - bridgeDropVolts;
         if (!(rectified > 0))
             return "Un trasformatore da " + volts(s, sep) + "~ raddrizzato non dà tensione: i diodi del ponte ne "
@@ -695,11 +754,16 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
     t.currentText = plantext::current(t.current, sep);
     t.powerText = watts(t.power, sep);
     t.ledPowerText = watts(t.ledPower, sep);
-    // What a ready-made part loses inside is not known, so the figure and
-    // ledPower cover the LEDs with resistors alone; beside parts it says so.
-    t.efficiencyText = !t.efficiency ? std::string()
-                       : figures::number(*t.efficiency * 100, 2, sep) + " %" +
-                             (t.parts > 0 ? " sui LED con resistenza" : "");
+    t.efficiencyText = t.efficiency ? figures::number(*t.efficiency * 100, 2, sep) + " %" : std::string();
+    // What a ready-made part loses inside is not known, so the efficiency
+    // and ledPower cover the LEDs with resistors alone; beside parts, which
+    // the power drawn counts, that is said.
+    if (t.efficiency && t.parts > 0)
+        t.efficiencyNote = "Il rendimento (" + t.efficiencyText + ") e la potenza ai LED (" + t.ledPowerText +
+                           ") contano i soli LED con resistenza; la potenza assorbita, " + t.powerText +
+                           ", anche " +
+                           (t.parts == 1 ? "la parte già pronta, che non dice quanto ne perde."
+                                         : "le parti già pronte, che non dicono quanto ne perdono.");
 }
 
 // The supply's figures beyond what can be used, each naming its box.
@@ -731,16 +795,16 @@ void supplyLimitNotices(const Plan& plan, std::vector<std::string>& notices)
 SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view sep)
 {
     SupplyVerdict v;
-    const bool transformer = supply.kind == SupplyKind::Transformer;
-    const std::string called = transformer ? "Il trasformatore" : "L'alimentatore";
-    const std::string one = transformer ? "un trasformatore" : "un alimentatore";
-    const double drawn = transformer ? amps * transformerRmsFactor : amps;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    const std::string called(kind.called);
+    const std::string one(kind.one);
+    const double drawn = amps * kind.ratingFactor;
     const double loadMa = drawn * 1000;
     if (!isBlank(supply.ratingMa))
         if (const double rating = readPlanNumber(supply.ratingMa); rating > 0 && rating <= maxSupplyFigure)
             v.ratingAmps = rating / 1000;
     std::string load = "il carico è " + plantext::current(amps, sep);
-    if (transformer)
+    if (kind.alternating)
         load += " in continua, circa " + plantext::current(drawn, sep) + " nell'avvolgimento";
     if (v.ratingAmps && drawn <= adapterMaxLoad * *v.ratingAmps) {
         v.text = called + " basta: " + load + ", " + percent(drawn / *v.ratingAmps, "il ") +
@@ -754,7 +818,7 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
     if (next == adapterRatings.end()) {
         v.ok = false;
         v.text = "Il carico, " + plantext::current(amps, sep) + ", è troppo per " + one +
-                 " comune: dividere la scena su più " + (transformer ? "trasformatori." : "alimentatori.");
+                 " comune: dividere la scena su più " + std::string(kind.many) + ".";
         return v;
     }
     v.neededRatingMa = *next;
@@ -785,9 +849,8 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
     // supply that sits at its high end, the LED's maximum there.
     const SupplyRange range = supplyRange(supply, ".");
     GroupResult res;
-    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)},
-                      res)
-             .empty())
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!computeGroup(blank, Reading{range.nominal, ".", range.low, range.high, &kind, kind.sizedForHigh}, res).empty())
         return std::nullopt;
     return res.perString;
 }
@@ -797,14 +860,24 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     PlanResult result;
     const std::string_view sep = decimalSeparator;
     const Supply& supply = plan.supply;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
     const double s = readPlanNumber(supply.voltage);
 
     addNotice(result.supplyNotices, plannerReading(fieldSupplyVoltage, supply.voltage, Unit::Volt, sep));
-    if (supplyKindInfo(supply.kind).rated) {
+    if (kind.rated) {
         addNotice(result.supplyNotices, plannerReading(fieldRating, supply.ratingMa, Unit::Milliampere, sep));
+        noLoadNotices(supply, s, sep, result.supplyNotices);
     } else {
         addNotice(result.supplyNotices, plannerReading(fieldCapacity, supply.capacityMah, Unit::MilliampereHour, sep));
         addNotice(result.supplyNotices, plannerReading(fieldEveningHours, plan.eveningHours, Unit::Hour, sep));
+    }
+    if (kind.keepOnMa > 0) {
+        addNotice(result.supplyNotices, plannerReading(fieldKeepOn, supply.keepOnMa, Unit::Milliampere, sep));
+        const double keepOn = readPlanNumber(supply.keepOnMa);
+        if (!isBlank(supply.keepOnMa) && std::isfinite(keepOn) && !(keepOn > 0 && keepOn <= maxSupplyFigure))
+            result.supplyNotices.push_back(std::string(fieldKeepOn) + ": " + quoted(trimmed(supply.keepOnMa)) +
+                                           " non è una corrente: si contano " + displayText(kind.keepOnMa, sep) +
+                                           " mA.");
     }
     supplyLimitNotices(plan, result.supplyNotices);
     result.supplyReason = supplyReasonFor(supply, s, sep);
@@ -813,12 +886,12 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     if (result.supplyReason.empty())
         result.range = supplyRange(supply, sep);
     const SupplyRange& range = result.range;
-    const Reading in{range.nominal, sep, range.low, range.high, supply.kind, plansupply::sizedForHigh(supply.kind)};
+    const Reading in{range.nominal, sep, range.low, range.high, &kind, kind.sizedForHigh};
     result.rail = plancycle::railSetup(plan, in.supply, sep);
     const bool railUsable = plancycle::railUsable(plan, result.rail);
     // The rail holds its voltage while the supply is high enough for it.
     const Reading onRail{result.rail.volts, sep, plansupply::railOutput(plan, result.rail, range.low),
-                         plansupply::railOutput(plan, result.rail, range.high), supply.kind, false, true};
+                         plansupply::railOutput(plan, result.rail, range.high), &kind, false, true};
 
     result.groups.resize(plan.groups.size());
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
@@ -858,7 +931,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         result.verdict.text = "Nessun gruppo da accendere.";
     } else if (peak <= 0) {
         result.verdict.text = "Nessuna fase accende qualcosa.";
-    } else if (supplyKindInfo(supply.kind).rated) {
+    } else if (kind.rated) {
         result.verdict = adapterVerdict(supply, peak, sep);
     }
     // A battery's or a power bank's verdict comes from its evening.

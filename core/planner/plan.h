@@ -26,27 +26,86 @@
 
 // What feeds the scene. The first two are those every plan has had, so that
 // an earlier file keeps its meaning: Adapter is a regulated (switching)
-// adapter, the usual kind today.
+// adapter, the usual kind today. Everything a kind does is one row of
+// supplyKinds(); a new kind is an enumerator (Last follows it) and a row.
 enum class SupplyKind {
     Adapter,             // "alimentatore stabilizzato": its label's voltage within a few per cent
     Battery,             // "batteria": cells of a chemistry, from fresh to empty
     UnregulatedAdapter,  // "alimentatore non stabilizzato": higher than its label at a light load
     Transformer,         // "trasformatore (alternata)": V~ on its label, rectified by a bridge
     PowerBank,           // "power bank": 5 V from a lithium cell, until it is empty or switches off
+    Last = PowerBank,
+};
+
+// How a supply's voltage moves between the low and the high end of the
+// evening; supplyRange works the range out from the model and the row's
+// shares.
+enum class RangeModel {
+    Tolerance,  // regulated: the label, within `below` and `above` of it
+    LoadSag,    // `above` the label at a light load, `below` it at the rated load
+    Rectified,  // V~ through a bridge: the peak less bridgeDropVolts, `below` it at the rated load
+    Cells,      // cells of a chemistry: from its curve's first volts to its last
 };
 
 struct SupplyKindInfo {
     SupplyKind kind;
-    std::string_view name;  // shown and listed: "alimentatore stabilizzato"
-    bool rated;             // has a rated current (adapters, transformer)
-    bool capacity;          // has a capacity in mAh (battery, power bank)
+    std::string_view name;      // shown and listed: "alimentatore stabilizzato"
+    std::string_view fileName;  // in a .presepio file: "adapter"
+    int sinceVersion;           // the file format version that brought it
+    std::string_view listWord;  // the shopping list's item: "Alimentatore 12 V"
+    bool alternating;           // V~ on its label, made direct by a bridge and a capacitor
+    bool rated;                 // has a rated current (adapters, transformer)
+    bool capacity;              // has a capacity in mAh and an evening (battery, power bank)
+    bool cells;                 // of cells of a chemistry, whose curve its evening follows
+    // Sits at its high end whenever the load is light, so a string's
+    // resistor is raised for it and the proposal keeps the LED's maximum
+    // there; on the others the nominal choice stays and the row is marked.
+    bool sizedForHigh;
+    RangeModel range;
+    double below = 0;           // share under the label at the low end
+    double above = 0;           // share over the label at the high end
+    // One sentence on where the range comes from: {below} and {above} are
+    // the shares as percentages; a rectified one also has {label} (its V~),
+    // {high}, {bridge} and {bridgeVolts}. Cells: said from the chemistry.
+    std::string_view rangeWhy{};
+    // How the texts about the supply's ends name them, low and high.
+    std::string_view lowEnd{};
+    std::string_view highEnd{};
+    // Rated kinds: the load is compared with the rating times this
+    // (transformerRmsFactor behind a bridge, else 1), and the verdict names
+    // the kind: "L'alimentatore", "un alimentatore", "alimentatori".
+    double ratingFactor = 1;
+    std::string_view called{};
+    std::string_view one{};
+    std::string_view many{};
+    // What the main fuse sits right after: "l'alimentatore", "il ponte raddrizzatore".
+    std::string_view fuseAfter{};
+    // Kinds with a capacity that are not cells: the share of the label's
+    // mAh delivered, the current under which it switches itself off (0:
+    // never), and the note on its estimate ({share} the share as a
+    // percentage).
+    double usableShare = 0;
+    double keepOnMa = 0;
+    std::string_view eveningNote{};
+    // "della batteria": whose capacity is asked for.
+    std::string_view ofIt{};
+    // The evening when the light stays full until it goes: "poi il power bank si spegne".
+    std::string_view goesOut{};
+    // Its voltage with nothing connected may be typed as a meter shows it
+    // (Supply::noLoadVoltage); without it `above` is the typical rise, which
+    // rangeWhy says in {idle}.
+    bool noLoad = false;
+
+    bool regulated() const { return range == RangeModel::Tolerance; }
 };
 // In the order the window lists them.
 std::span<const SupplyKindInfo> supplyKinds();
 const SupplyKindInfo& supplyKindInfo(SupplyKind kind);
+// The kind a file names so; empty for a name no kind has.
+std::optional<SupplyKind> supplyKindFiled(std::string_view fileName);
 
 // The chemistry of a battery's cells.
-enum class Chemistry { Alkaline, NiMH, Lead };
+enum class Chemistry { Alkaline, NiMH, Lead, Last = Lead };
 
 // One point of a cell's discharge curve: volts per cell once this share of
 // its usable capacity is used (0 fresh, 1 empty).
@@ -58,13 +117,20 @@ struct CurvePoint {
 struct ChemistryInfo {
     Chemistry chemistry;
     std::string_view name;     // "alcaline", "NiMH ricaricabili", "piombo sigillato": shown and listed
+    std::string_view fileName; // in a .presepio file: "alkaline", "nimh", "lead"
     double cellVolts;          // nominal volts of one cell: 1.5, 1.2, 2
     double usableShare;        // share of the label capacity delivered at a scene's currents
     std::span<const CurvePoint> curve;  // from used 0 to used 1, volts falling
     std::string_view source;   // Italian: where the figures come from
+    // The share of its charge a cell loses by itself in a month (30.4 days),
+    // counted in the evening's estimate, and how the note says it.
+    double selfDischargePerMonth = 0;
+    std::string_view selfDischargeText = "";
 };
 std::span<const ChemistryInfo> chemistries();
 const ChemistryInfo& chemistryInfo(Chemistry chemistry);
+// The chemistry a file names so; empty for a name no chemistry has.
+std::optional<Chemistry> chemistryFiled(std::string_view fileName);
 // What a battery of a plan written before chemistries most likely was:
 // sealed lead at 6, 12 or 24 V (the lead preset), alkaline otherwise.
 Chemistry likelyChemistry(std::string_view voltage);
@@ -75,6 +141,17 @@ struct Supply {
     std::string ratingMa;        // adapters, transformer: rated current in mA; blank when not known
     std::string capacityMah;     // battery, power bank: the capacity on its label, mAh
     Chemistry chemistry = Chemistry::Alkaline;  // battery only
+    // After the first fields, so that a supply is still written as before.
+    // Unregulated adapter (V) and transformer (V~): the voltage a meter
+    // shows with nothing connected ("misurata a vuoto"); blank takes the
+    // typical rise of small units.
+    std::string noLoadVoltage{};
+    // Transformer: rectified by a bridge and a capacitor; without one its
+    // alternating voltage cannot feed LEDs.
+    bool bridge = true;
+    // Power bank: the current below which it switches itself off; blank
+    // takes powerBankKeepOnMa.
+    std::string keepOnMa{};
     bool operator==(const Supply&) const = default;
 };
 
@@ -266,6 +343,8 @@ inline constexpr std::string_view fieldEfficiency = "Rendimento";
 inline constexpr std::string_view fieldWireLength = "Lunghezza del filo";
 inline constexpr std::string_view fieldWireSection = "Sezione del filo";
 inline constexpr std::string_view fieldWireDrop = "Caduta massima nei fili";
+inline constexpr std::string_view fieldNoLoadVoltage = "Tensione misurata a vuoto";
+inline constexpr std::string_view fieldKeepOn = "Corrente minima del power bank";
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -323,6 +402,16 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group);
 // (core/calculator/notice.h), as the calculator's boxes are.
 double readPlanNumber(std::string_view text);
 
+// A length typed in a box of centimetres, read as readPlanNumber reads it
+// and then by its unit: "150", "150 cm", "1,5 m" and "1500 mm" are all
+// 150 cm. Any other text after the number is named in `unknownUnit`, and
+// the number taken as centimetres.
+struct CentimetreReading {
+    double centimetres = 0;
+    std::string unknownUnit;  // "" when the text had no unit or a known one
+};
+CentimetreReading readCentimetres(std::string_view text);
+
 // What a row or the supply says of a value it can use but that is hardly
 // what was meant: a current outside 1-30 mA (a LED for signalling; below 1 mA
 // it barely shows, above 30 mA it burns or wants a constant-current driver),
@@ -338,13 +427,21 @@ inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capa
 // Supplies beyond their label, wires and fuses
 
 // A regulated adapter's and a power bank's tolerance either way; an
-// unregulated adapter's rise at a light load and its sag at its rated
-// load; a transformer's bridge and its sag at its rated load.
+// unregulated adapter's sag at its rated load; a transformer's bridge and
+// its sag at its rated load. With no load, unless a measured voltage is
+// typed, an unregulated adapter gives unregulatedNoLoadRise more than its
+// label and a transformer transformerNoLoadRise more than its V~: the
+// figures hobbyists report from their meters on small units (a "9 V"
+// wall adapter at 13-14 V, +45-55 %; a small "12 V~" transformer at
+// 13-14 V~, about 17-18 V after the bridge). A string's resistor is then
+// checked at that voltage, since such a supply sits near it whenever the
+// load is light.
 inline constexpr double regulatedTolerance = 0.05;
-inline constexpr double unregulatedLightLoadRise = 0.17;
+inline constexpr double unregulatedNoLoadRise = 0.50;
 inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
+inline constexpr double transformerNoLoadRise = 0.12;
 // Behind a bridge and a smoothing capacitor the transformer's winding
 // carries about this many times the direct current (it flows in short
 // peaks), so its rating is compared with the load times this.
@@ -353,12 +450,17 @@ inline constexpr double transformerRmsFactor = 1.6;
 // An indicator LED's highest continuous current (its datasheet's absolute
 // maximum): a string above it, or above its own current when that is
 // higher, at the supply's high end is marked. A string under
-// lowestPlausibleMa at the low end is dark.
+// lowestPlausibleMa at the low end is marked dark: it barely shows ("quasi
+// spenta"). Below ledDarkMa, a two-hundredth of an indicator's 20 mA, it
+// looks off beside the other lights of a scene ("spenta"). Away from their
+// nominal the strings' currents follow their LEDs' curves (ledcurve.h).
 inline constexpr double ledMaximumMa = 30;
+inline constexpr double ledDarkMa = 0.1;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off
-// when the scene draws less than powerBankKeepOnMa.
+// when the scene draws less than its keep-on current: typed, or
+// powerBankKeepOnMa, the lowest of the 50-100 mA that users report.
 inline constexpr double powerBankUsableShare = 0.63;
 inline constexpr double powerBankKeepOnMa = 50;
 

@@ -14,46 +14,6 @@ using namespace plantext;
 
 namespace {
 
-// The supply's kinds as files name them, and the version that brought each.
-struct SupplyKindName {
-    SupplyKind kind;
-    std::string_view name;
-    long long since;
-};
-constexpr std::array<SupplyKindName, 5> supplyKindNames = {{
-    {SupplyKind::Adapter, "adapter", 1},
-    {SupplyKind::Battery, "battery", 1},
-    {SupplyKind::UnregulatedAdapter, "unregulatedAdapter", 3},
-    {SupplyKind::Transformer, "transformer", 3},
-    {SupplyKind::PowerBank, "powerBank", 3},
-}};
-
-struct ChemistryName {
-    Chemistry chemistry;
-    std::string_view name;
-};
-constexpr std::array<ChemistryName, 3> chemistryNames = {{
-    {Chemistry::Alkaline, "alkaline"},
-    {Chemistry::NiMH, "nimh"},
-    {Chemistry::Lead, "lead"},
-}};
-
-std::string_view supplyKindName(SupplyKind kind)
-{
-    for (const auto& k : supplyKindNames)
-        if (k.kind == kind)
-            return k.name;
-    return supplyKindNames.front().name;
-}
-
-std::string_view chemistryName(Chemistry chemistry)
-{
-    for (const auto& c : chemistryNames)
-        if (c.chemistry == chemistry)
-            return c.name;
-    return chemistryNames.front().name;
-}
-
 constexpr std::string_view noRailName = "none";
 constexpr std::string_view linearName = "linear";
 constexpr std::string_view stepDownName = "stepDown";
@@ -68,7 +28,7 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 37> fieldNames = {{
+constexpr std::array<FieldName, 40> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
@@ -83,6 +43,9 @@ constexpr std::array<FieldName, 37> fieldNames = {{
     {Scope::Supply, "ratingMa", "corrente nominale"},
     {Scope::Supply, "capacityMah", "capacità"},
     {Scope::Supply, "chemistry", "tipo di pile"},
+    {Scope::Supply, "noLoadVoltage", "tensione misurata a vuoto"},
+    {Scope::Supply, "bridge", "ponte raddrizzatore"},
+    {Scope::Supply, "keepOnMa", "corrente minima del power bank"},
     {Scope::Group, "colour", "colore"},
     {Scope::Group, "forwardVoltage", "tensione del LED"},
     {Scope::Group, "currentMa", "corrente"},
@@ -386,38 +349,45 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
     r.text(*supply, "kind", where, kind);
     if (r.failed())
         return;
-    const auto known = std::find_if(supplyKindNames.begin(), supplyKindNames.end(), [&](const SupplyKindName& k) {
-        return k.name == kind && k.since <= version;
-    });
-    // A kind a later format brought is named with the format that brought it:
-    // the file says it is older than what it holds.
-    const auto later = std::find_if(supplyKindNames.begin(), supplyKindNames.end(),
-                                    [&](const SupplyKindName& k) { return k.name == kind; });
-    if (known == supplyKindNames.end() && later != supplyKindNames.end())
+    // A kind is known to the files from the version that brought it on; one
+    // a later format brought is named with that format: the file says it is
+    // older than what it holds.
+    auto known = supplyKindFiled(kind);
+    if (known && supplyKindInfo(*known).sinceVersion > version)
         return r.fail(where, "il tipo " + plantext::quoted(kind) + " è arrivato con il formato " +
-                                 std::to_string(later->since) + ", ma il file dice di essere del formato " +
-                                 std::to_string(version) + ", che conosce solo alimentatori e batterie.");
-    if (known == supplyKindNames.end() && version < 3)
+                                 std::to_string(supplyKindInfo(*known).sinceVersion) +
+                                 ", ma il file dice di essere del formato " + std::to_string(version) +
+                                 ", che conosce solo alimentatori e batterie.");
+    if (!known && version < 3)
         return r.fail(where, "il tipo " + plantext::quoted(kind) + " non è né un alimentatore né una batteria.");
-    if (known == supplyKindNames.end())
+    if (!known)
         return r.fail(where, "il tipo di alimentazione " + plantext::quoted(kind) + " non è tra quelli conosciuti.");
-    plan.supply.kind = known->kind;
+    plan.supply.kind = *known;
+    const SupplyKindInfo& info = supplyKindInfo(*known);
     r.text(*supply, "voltage", where, plan.supply.voltage);
     r.text(*supply, "ratingMa", where, plan.supply.ratingMa);
     r.text(*supply, "capacityMah", where, plan.supply.capacityMah);
-    if (plan.supply.kind == SupplyKind::Battery && version < 3)
+    if (info.cells && version < 3)
         plan.supply.chemistry = likelyChemistry(plan.supply.voltage);
-    if (plan.supply.kind == SupplyKind::Battery && version >= 3 && !r.failed()) {
+    if (info.cells && version >= 3 && !r.failed()) {
         std::string chemistry;
         r.text(*supply, "chemistry", where, chemistry);
         if (r.failed())
             return;
-        const auto named = std::find_if(chemistryNames.begin(), chemistryNames.end(),
-                                        [&](const ChemistryName& c) { return c.name == chemistry; });
-        if (named == chemistryNames.end())
+        const auto named = chemistryFiled(chemistry);
+        if (!named)
             return r.fail(where, "il tipo di pile " + plantext::quoted(chemistry) + " non è tra quelli conosciuti.");
-        plan.supply.chemistry = named->chemistry;
+        plan.supply.chemistry = *named;
     }
+    // Optional in version 3: a file without them has the typical no-load
+    // voltage, a transformer's bridge and the usual keep-on current.
+    const SupplyKindInfo& has = supplyKindInfo(plan.supply.kind);
+    if (version >= 3 && has.noLoad && supply->contains("noLoadVoltage"))
+        r.text(*supply, "noLoadVoltage", where, plan.supply.noLoadVoltage);
+    if (version >= 3 && has.alternating && supply->contains("bridge"))
+        r.boolean(*supply, "bridge", where, plan.supply.bridge);
+    if (version >= 3 && has.keepOnMa > 0 && supply->contains("keepOnMa"))
+        r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
     r.scope = Scope::File;
 }
 
@@ -592,14 +562,23 @@ std::string serializePlan(const Plan& plan)
     for (const auto& p : plan.phases)
         phases.push_back({{"name", p.name}, {"sharePercent", p.sharePercent}});
     json supply = {
-        {"kind", supplyKindName(plan.supply.kind)},
+        {"kind", supplyKindInfo(plan.supply.kind).fileName},
         {"voltage", plan.supply.voltage},
         {"ratingMa", plan.supply.ratingMa},
         {"capacityMah", plan.supply.capacityMah},
     };
-    // Only a battery has cells.
-    if (plan.supply.kind == SupplyKind::Battery)
-        supply["chemistry"] = chemistryName(plan.supply.chemistry);
+    // Only a kind of cells has a chemistry.
+    if (supplyKindInfo(plan.supply.kind).cells)
+        supply["chemistry"] = chemistryInfo(plan.supply.chemistry).fileName;
+    // The figures of the kinds that have them; a file without them opens
+    // with none measured, a bridge and the kind's keep-on current.
+    const SupplyKindInfo& kind = supplyKindInfo(plan.supply.kind);
+    if (kind.noLoad)
+        supply["noLoadVoltage"] = plan.supply.noLoadVoltage;
+    if (kind.alternating)
+        supply["bridge"] = plan.supply.bridge;
+    if (kind.keepOnMa > 0)
+        supply["keepOnMa"] = plan.supply.keepOnMa;
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},

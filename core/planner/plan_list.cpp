@@ -26,18 +26,13 @@ struct ResistorCount {
     double leastPower = 0;  // orders the classes of one value from the smallest
 };
 
-// A supply's word in the list; a preset whose name starts with it is not
-// named again.
-std::string_view supplyWord(SupplyKind kind)
+// A preset whose name starts with a kind's word in the list is not named
+// again: "Alimentatore 12 V", not "Alimentatore 12 V (alimentatore)".
+bool startsWithKindWord(std::string_view presetName)
 {
-    switch (kind) {
-    case SupplyKind::Adapter: return "Alimentatore";
-    case SupplyKind::Battery: return "Batteria";
-    case SupplyKind::UnregulatedAdapter: return "Alimentatore non stabilizzato";
-    case SupplyKind::Transformer: return "Trasformatore";
-    case SupplyKind::PowerBank: return "Power bank";
-    }
-    return "Alimentatore";
+    const std::string lower = lowerAscii(presetName);
+    return std::any_of(supplyKinds().begin(), supplyKinds().end(),
+                       [&](const SupplyKindInfo& k) { return lower.starts_with(lowerAscii(k.listWord)); });
 }
 
 // Alkaline cells are what a battery has always been here, and are not said.
@@ -54,20 +49,19 @@ bool saysChemistry(std::string_view presetName, Chemistry chemistry)
 
 std::string supplyItem(const Supply& supply, std::string_view sep)
 {
-    std::string item(supplyWord(supply.kind));
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    std::string item(kind.listWord);
     // A voltage that cannot be used ("1E999" reads as an infinity) is left
     // for the supply's reason to explain, not written as "Inf V".
     if (const double v = readPlanNumber(supply.voltage); v > 0 && v <= maxSupplyVolts)
-        item += " " + volts(v, sep) + (supply.kind == SupplyKind::Transformer ? "~" : "");
-    const bool battery = supply.kind == SupplyKind::Battery;
+        item += " " + volts(v, sep) + (kind.alternating ? "~" : "");
+    const bool battery = kind.cells;
     std::vector<std::string> said;
     bool chemistrySaid = !battery || supply.chemistry == Chemistry::Alkaline;
     if (const auto preset = matchingSupplyPreset(supply);
         preset && (!battery || supplyPresets()[*preset].chemistry == supply.chemistry)) {
         const std::string_view name = supplyPresets()[*preset].name;
-        const std::string lower = lowerAscii(name);
-        if (!lower.starts_with("alimentatore") && !lower.starts_with("batteria") &&
-            !lower.starts_with("trasformatore") && !lower.starts_with("power bank"))
+        if (!startsWithKindWord(name))
             said.emplace_back(name);
         chemistrySaid = chemistrySaid || saysChemistry(name, supply.chemistry);
     }
@@ -92,7 +86,7 @@ std::string supplyDetail(const Supply& supply, const SupplyVerdict& verdict, std
         detail = "da " + current(*verdict.ratingAmps, sep);
     }
     // Its alternating voltage is made direct by a bridge and smoothed.
-    if (supply.kind == SupplyKind::Transformer)
+    if (kind.alternating)
         detail += std::string(detail.empty() ? "" : ", ") + "con ponte raddrizzatore e condensatore";
     return detail;
 }
@@ -146,7 +140,7 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
     const std::string v = volts(rated, sep);
     switch (group.kind) {
     case GroupKind::Strip: {
-        const double segment = readPlanNumber(group.segmentCm);
+        const double segment = readCentimetres(group.segmentCm).centimetres;
         const std::string detail = isBlank(group.wattsPerMetre)
                                        ? figures::number(readPlanNumber(group.currentMa), sep) + " mA per segmento"
                                        : figures::number(readPlanNumber(group.wattsPerMetre), sep) + " W/m";
@@ -245,4 +239,15 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
     for (const auto& row : list.rows)
         list.text += line(row) + "\n";
     return list;
+}
+
+std::string supplyLine(const Supply& supply, std::string_view decimalSeparator)
+{
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    std::string line = supplyItem(supply, decimalSeparator);
+    const double amount = readPlanNumber(kind.rated ? supply.ratingMa : supply.capacityMah);
+    if (amount > 0 && amount <= maxSupplyFigure)
+        line += (kind.rated ? ", corrente nominale " : ", capacità ") + displayText(amount, decimalSeparator) +
+                (kind.rated ? " mA" : " mAh");
+    return line;
 }

@@ -31,3 +31,9 @@ struct ShoppingList {
 };
 
 ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::string_view decimalSeparator);
+
+// The supply as the printed page names it: the list's item, then the figure
+// its kind has, as typed when it reads as a positive number: "Trasformatore
+// 12 V~, corrente nominale 2000 mA", "Batteria 4,5 V (3 pile stilo AA),
+// capacità 2500 mAh".
+std::string supplyLine(const Supply& supply, std::string_view decimalSeparator);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/calculator/series.h"
+#include "core/planner/ledcurve.h"
 #include "core/planner/plan.h"
 #include "core/table/colourcode.h"
 
@@ -35,6 +36,9 @@ struct SupplyRange {
     std::string text;  // "da 11,4 a 12,6 V"
     std::string why;   // one Italian sentence: where the range comes from
     int cells = 0;     // a battery's cells in series; 0 for the other kinds
+    // The high end is the voltage typed as measured with no load, not the
+    // kind's typical one.
+    bool measured = false;
 };
 // Zero volts throughout for a voltage that cannot be used.
 SupplyRange supplyRange(const Supply& supply, std::string_view decimalSeparator);
@@ -95,6 +99,11 @@ struct StringResult {
     // rangeNotices say why.
     bool hot = false;
     double powerHigh = 0;        // watts in it at the high end
+    // Its LEDs' forward voltage against their current, through the group's
+    // forward voltage at `current`: at the nominal voltage the curve gives
+    // what the calculator's figures say, and away from it what a meter
+    // would show. The ends, the wire, the rail and the evening follow it.
+    ForwardCurve curve;
 };
 
 // A group's wire, when its length and section are given.
@@ -185,9 +194,11 @@ struct Totals {
     std::string currentText;   // "162 mA", "1,25 A"
     std::string powerText;     // "1,94 W"
     std::string ledPowerText;
-    // "80 %"; "23 % sui LED con resistenza" when parts count too, since
-    // neither figure covers them; "" with no load.
-    std::string efficiencyText;
+    std::string efficiencyText;  // "80 %"; "" with no load
+    // With ready-made parts beside LEDs with resistors, one sentence: the
+    // efficiency and ledPower leave the parts out, the power drawn does
+    // not. "" otherwise.
+    std::string efficiencyNote;
 };
 
 // What the supply makes of the load.

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "core/planner/plan_cycle.h"
 #include "core/planner/plan_result.h"
+#include "core/shared/enumtable.h"
 #include "core/shared/module1.h"
 #include "core/shared/figures.h"
 #include "core/shared/numtext.h"
@@ -17,13 +19,169 @@ using namespace plantext;
 
 namespace {
 
+// In the enum's order; the window lists them as `listed` says.
 constexpr std::array<SupplyKindInfo, 5> kinds = {{
-    {SupplyKind::Adapter, "alimentatore stabilizzato", true, false},
-    {SupplyKind::UnregulatedAdapter, "alimentatore non stabilizzato", true, false},
-    {SupplyKind::Transformer, "trasformatore (alternata)", true, false},
-    {SupplyKind::Battery, "batteria", false, true},
-    {SupplyKind::PowerBank, "power bank", false, true},
+    {.kind = SupplyKind::Adapter,
+     .name = "alimentatore stabilizzato",
+     .fileName = "adapter",
+     .sinceVersion = 1,
+     .listWord = "Alimentatore",
+     .alternating = false,
+     .rated = true,
+     .capacity = false,
+     .cells = false,
+     .sizedForHigh = false,
+     .range = RangeModel::Tolerance,
+     .below = regulatedTolerance,
+     .above = regulatedTolerance,
+     .rangeWhy = "Alimentatore stabilizzato: la tensione dell'etichetta, entro {below} in più o in meno.",
+     .lowEnd = "Al limite basso della tolleranza",
+     .highEnd = "Al limite alto della tolleranza",
+     .called = "L'alimentatore",
+     .one = "un alimentatore",
+     .many = "alimentatori",
+     .fuseAfter = "l'alimentatore"},
+    {.kind = SupplyKind::Battery,
+     .name = "batteria",
+     .fileName = "battery",
+     .sinceVersion = 1,
+     .listWord = "Batteria",
+     .alternating = false,
+     .rated = false,
+     .capacity = true,
+     .cells = true,
+     .sizedForHigh = false,
+     .range = RangeModel::Cells,
+     .lowEnd = "A batteria scarica",
+     .highEnd = "A batteria carica",
+     .fuseAfter = "la batteria",
+     .ofIt = "della batteria"},
+    {.kind = SupplyKind::UnregulatedAdapter,
+     .name = "alimentatore non stabilizzato",
+     .fileName = "unregulatedAdapter",
+     .sinceVersion = 3,
+     .listWord = "Alimentatore non stabilizzato",
+     .alternating = false,
+     .rated = true,
+     .capacity = false,
+     .cells = false,
+     .sizedForHigh = true,
+     .range = RangeModel::LoadSag,
+     .below = unregulatedFullLoadSag,
+     .above = unregulatedNoLoadRise,
+     .rangeWhy = "Alimentatore non stabilizzato: a vuoto {high} V, {idle}; al suo carico nominale circa {below} meno.",
+     .lowEnd = "Al carico nominale",
+     .highEnd = "Con poco carico",
+     .called = "L'alimentatore",
+     .one = "un alimentatore",
+     .many = "alimentatori",
+     .fuseAfter = "l'alimentatore",
+     .noLoad = true},
+    {.kind = SupplyKind::Transformer,
+     .name = "trasformatore (alternata)",
+     .fileName = "transformer",
+     .sinceVersion = 3,
+     .listWord = "Trasformatore",
+     .alternating = true,
+     .rated = true,
+     .capacity = false,
+     .cells = false,
+     .sizedForHigh = true,
+     .range = RangeModel::Rectified,
+     .below = transformerFullLoadSag,
+     .above = transformerNoLoadRise,
+     .rangeWhy = "Trasformatore: {label} V~ con ponte e condensatore danno {label} × 1,41 − {bridge} = {nominal} V "
+                 "(i due diodi del ponte tolgono {bridgeVolts}); a vuoto {idleVolts} V~, {idle}, cioè {high} V; al "
+                 "carico nominale circa {below} meno.",
+     .lowEnd = "Al carico nominale",
+     .highEnd = "Con poco carico",
+     .ratingFactor = transformerRmsFactor,
+     .called = "Il trasformatore",
+     .one = "un trasformatore",
+     .many = "trasformatori",
+     .fuseAfter = "il ponte raddrizzatore",
+     .noLoad = true},
+    {.kind = SupplyKind::PowerBank,
+     .name = "power bank",
+     .fileName = "powerBank",
+     .sinceVersion = 3,
+     .listWord = "Power bank",
+     .alternating = false,
+     .rated = false,
+     .capacity = true,
+     .cells = false,
+     .sizedForHigh = false,
+     .range = RangeModel::Tolerance,
+     .below = regulatedTolerance,
+     .above = regulatedTolerance,
+     .rangeWhy = "Power bank: tensione regolata, entro {below} in più o in meno, finché è carico; poi si spegne.",
+     .lowEnd = "Al limite basso della tolleranza",
+     .highEnd = "Al limite alto della tolleranza",
+     .fuseAfter = "il power bank",
+     .usableShare = powerBankUsableShare,
+     .keepOnMa = powerBankKeepOnMa,
+     .eveningNote = "Stima: un power bank rende circa {share} dei mAh dichiarati, che contano la sua pila a 3,7 V e "
+                    "non i 5 V in uscita, e il convertitore ne perde una parte; la tensione resta la stessa finché è "
+                    "carico, poi si spegne.",
+     .ofIt = "del power bank",
+     .goesOut = "poi il power bank si spegne"},
 }};
+static_assert(enumtable::completeTable(kinds, &SupplyKindInfo::kind));
+
+// Every kind says what it is to its reader, and each has exactly one of a
+// rating and a capacity; a rated kind names itself in the verdict, one with
+// a capacity that is not cells has its own share of it.
+constexpr bool wellFormed(const SupplyKindInfo& k)
+{
+    return !k.name.empty() && !k.fileName.empty() && !k.listWord.empty() && k.sinceVersion >= 1 &&
+           k.rated != k.capacity && (k.cells == (k.range == RangeModel::Cells)) && (!k.cells || k.capacity) &&
+           (k.cells || !k.rangeWhy.empty()) && !k.lowEnd.empty() && !k.highEnd.empty() && !k.fuseAfter.empty() &&
+           (!k.rated || (!k.called.empty() && !k.one.empty() && !k.many.empty() && k.ratingFactor >= 1)) &&
+           (!k.capacity || !k.ofIt.empty()) &&
+           (!k.capacity || k.cells || (k.usableShare > 0 && !k.eveningNote.empty() && !k.goesOut.empty())) &&
+           k.alternating == (k.range == RangeModel::Rectified) && (!k.noLoad || (k.above > 0 && k.sizedForHigh));
+}
+static_assert(std::all_of(kinds.begin(), kinds.end(), wellFormed));
+
+// The window's order: the adapters and the transformer, then what has a
+// capacity.
+constexpr std::array<SupplyKind, 5> listedOrder = {SupplyKind::Adapter, SupplyKind::UnregulatedAdapter,
+                                                   SupplyKind::Transformer, SupplyKind::Battery,
+                                                   SupplyKind::PowerBank};
+constexpr std::array<SupplyKindInfo, 5> listed = [] {
+    std::array<SupplyKindInfo, 5> out{kinds};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = kinds[static_cast<std::size_t>(listedOrder[i])];
+    return out;
+}();
+static_assert(
+    [] {
+        std::array<bool, kinds.size()> seen{};
+        for (SupplyKind k : listedOrder)
+            seen[static_cast<std::size_t>(k)] = true;
+        return std::all_of(seen.begin(), seen.end(), [](bool b) { return b; });
+    }(),
+    "every supply kind is listed once");
+
+// A sentence of a row with its {names} filled in.
+std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool done = false;
+        if (text[i] == '{')
+            for (const auto& [name, value] : values)
+                if (text.substr(i + 1).starts_with(name) && text.substr(i + 1 + name.size()).starts_with("}")) {
+                    out += value;
+                    i += name.size() + 2;
+                    done = true;
+                    break;
+                }
+        if (!done)
+            out += text[i++];
+    }
+    return out;
+}
 
 // Volts per cell against the share of the usable capacity used, as the
 // typical discharge curves of the datasheets draw them at the currents a
@@ -57,19 +215,41 @@ constexpr std::array<CurvePoint, 7> leadCurve = {{
 //   scene's slower load gets; a tenth goes to self-discharge and ageing;
 // - sealed lead 0.9: the label is the 20-hour capacity; a tenth allows for a
 //   charge that is not quite full and for ageing.
+// Self-discharge at room temperature, as the makers' datasheets and
+// handbooks give it: standard NiMH about 20 % in the first month (the
+// low-self-discharge kind keeps most of its charge for a year, but a
+// scene's cells are mostly the standard kind); alkaline about 2 % a year
+// (their shelf-life charts: 10 years to 80 %); sealed lead-acid about 3 % a
+// month at 20 °C.
 constexpr std::array<ChemistryInfo, 3> chems = {{
-    {Chemistry::Alkaline, "alcaline", 1.5, 0.8, alkalineCurve,
+    {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
-     "elemento"},
-    {Chemistry::NiMH, "NiMH ricaricabili", 1.2, 0.9, nimhCurve,
-     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento"},
-    {Chemistry::Lead, "piombo sigillato", 2.0, 0.9, leadCurve,
+     "elemento",
+     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno"},
+    {Chemistry::NiMH, "NiMH ricaricabili", "nimh", 1.2, 0.9, nimhCurve,
+     "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento",
+     0.20, "le NiMH perdono da sole circa il 20 % al mese"},
+    {Chemistry::Lead, "piombo sigillato", "lead", 2.0, 0.9, leadCurve,
      "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
-     "1,75 V per elemento"},
+     "1,75 V per elemento",
+     0.03, "il piombo sigillato perde da solo circa il 3 % al mese"},
 }};
+static_assert(enumtable::completeTable(chems, &ChemistryInfo::chemistry));
 
 // A figure of a range as it is shown: three digits.
 std::string shown(double v, std::string_view sep) { return figures::number(v, sep); }
+
+// The voltage typed as measured with no load, when it reads as one at or
+// above the label's (a supply that sags with no load was not measured so).
+std::optional<double> measuredNoLoad(const Supply& supply, double label)
+{
+    if (isBlank(supply.noLoadVoltage))
+        return std::nullopt;
+    const double v = readPlanNumber(supply.noLoadVoltage);
+    if (!(v >= label) || v > maxSupplyVolts)
+        return std::nullopt;
+    return v;
+}
 
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
@@ -83,24 +263,18 @@ std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& 
 
 }  // namespace
 
-std::span<const SupplyKindInfo> supplyKinds() { return kinds; }
-
-const SupplyKindInfo& supplyKindInfo(SupplyKind kind)
+std::span<const SupplyKindInfo> supplyKinds() { return listed; }
+const SupplyKindInfo& supplyKindInfo(SupplyKind kind) { return enumtable::row(kinds, kind); }
+std::optional<SupplyKind> supplyKindFiled(std::string_view fileName)
 {
-    for (const auto& k : kinds)
-        if (k.kind == kind)
-            return k;
-    return kinds.front();
+    return enumtable::named(kinds, &SupplyKindInfo::fileName, fileName, &SupplyKindInfo::kind);
 }
 
 std::span<const ChemistryInfo> chemistries() { return chems; }
-
-const ChemistryInfo& chemistryInfo(Chemistry chemistry)
+const ChemistryInfo& chemistryInfo(Chemistry chemistry) { return enumtable::row(chems, chemistry); }
+std::optional<Chemistry> chemistryFiled(std::string_view fileName)
 {
-    for (const auto& c : chems)
-        if (c.chemistry == chemistry)
-            return c;
-    return chems.front();
+    return enumtable::named(chems, &ChemistryInfo::fileName, fileName, &ChemistryInfo::chemistry);
 }
 
 Chemistry likelyChemistry(std::string_view voltage)
@@ -115,41 +289,48 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
     const double v = readPlanNumber(supply.voltage);
     if (!(v > 0) || v > maxSupplyVolts)
         return r;
-    const std::string tolerance = percent(regulatedTolerance, "il ");
-    switch (supply.kind) {
-    case SupplyKind::Adapter:
-    case SupplyKind::PowerBank:
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    const std::string below = percent(kind.below, "il ");
+    const std::string above = percent(kind.above, "il ");
+    // With nothing connected: what the meter showed, or the typical rise.
+    const auto noLoad = kind.noLoad ? measuredNoLoad(supply, v) : std::nullopt;
+    r.measured = noLoad.has_value();
+    const double idle = noLoad.value_or(v * (1 + kind.above));
+    const std::string idleSaid =
+        r.measured ? "come misurata"
+                   : "circa " + above + " più dell'etichetta, come misurano i piccoli apparecchi (se si misura, "
+                                        "scriverla in «misurata a vuoto»)";
+    switch (kind.range) {
+    case RangeModel::Tolerance:
+    case RangeModel::LoadSag:
         r.nominal = v;
-        r.low = v * (1 - regulatedTolerance);
-        r.high = v * (1 + regulatedTolerance);
-        r.why = supply.kind == SupplyKind::Adapter
-                    ? "Alimentatore stabilizzato: la tensione dell'etichetta, entro " + tolerance + " in più o in meno."
-                    : "Power bank: tensione regolata, entro " + tolerance +
-                          " in più o in meno, finché è carico; poi si spegne.";
+        r.low = v * (1 - kind.below);
+        r.high = idle;
+        r.why = filled(kind.rangeWhy, {{"below", below}, {"above", above}, {"high", shown(r.high, sep)}, {"idle", idleSaid}});
         break;
-    case SupplyKind::UnregulatedAdapter:
-        r.nominal = v;
-        r.low = v * (1 - unregulatedFullLoadSag);
-        r.high = v * (1 + unregulatedLightLoadRise);
-        r.why = "Alimentatore non stabilizzato: con poco carico dà circa " + percent(unregulatedLightLoadRise, "il ") +
-                " più dell'etichetta, al suo carico nominale circa " + percent(unregulatedFullLoadSag, "il ") + " meno.";
-        break;
-    case SupplyKind::Transformer: {
+    case RangeModel::Rectified: {
         // A bridge charges the capacitor to the peak of the alternating
         // voltage, sqrt(2) times its rms value, less the two diodes that
-        // conduct at a time.
+        // conduct at a time. The label's V~ holds at the rated load; with
+        // little load the winding gives more.
         const double peak = v * std::sqrt(2.0);
-        r.high = r.nominal = peak - bridgeDropVolts;
+        r.nominal = peak - bridgeDropVolts;
         if (!(r.nominal > 0) || r.nominal > maxSupplyVolts)
             return SupplyRange{};
-        r.low = std::max(0.0, peak * (1 - transformerFullLoadSag) - bridgeDropVolts);
-        r.why = "Trasformatore: " + figures::number(v, sep) + " V~ con ponte e condensatore danno " + figures::number(v, sep) +
-                " × 1,41 − " + figures::number(bridgeDropVolts, sep) + " = " + shown(r.high, sep) +
-                " V con poco carico (i due diodi del ponte tolgono " + volts(bridgeDropVolts, sep) +
-                "); al carico nominale circa " + percent(transformerFullLoadSag, "il ") + " meno.";
+        r.high = std::max(r.nominal, idle * std::sqrt(2.0) - bridgeDropVolts);
+        r.low = std::max(0.0, peak * (1 - kind.below) - bridgeDropVolts);
+        r.why = filled(kind.rangeWhy, {{"label", figures::number(v, sep)},
+                                       {"bridge", figures::number(bridgeDropVolts, sep)},
+                                       {"nominal", shown(r.nominal, sep)},
+                                       {"high", shown(r.high, sep)},
+                                       {"idleVolts", shown(idle, sep)},
+                                       {"idle", idleSaid},
+                                       {"bridgeVolts", volts(bridgeDropVolts, sep)},
+                                       {"below", below},
+                                       {"above", above}});
         break;
     }
-    case SupplyKind::Battery: {
+    case RangeModel::Cells: {
         const ChemistryInfo& chem = chemistryInfo(supply.chemistry);
         r.cells = static_cast<int>(std::max(1.0, std::round(v / chem.cellVolts)));
         r.nominal = v;
@@ -164,8 +345,6 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
 }
 
 namespace plansupply {
-
-bool sizedForHigh(SupplyKind kind) { return kind == SupplyKind::UnregulatedAdapter || kind == SupplyKind::Transformer; }
 
 double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 {
@@ -185,6 +364,13 @@ double partLowestVolts(GroupKind kind, double rated)
 double partHighestVolts(GroupKind kind, double rated)
 {
     return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+}
+
+double keepOnMa(const Supply& supply)
+{
+    const double usual = supplyKindInfo(supply.kind).keepOnMa;
+    const double typed = readPlanNumber(supply.keepOnMa);
+    return usual > 0 && !isBlank(supply.keepOnMa) && typed > 0 && typed <= maxSupplyFigure ? typed : usual;
 }
 
 bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
@@ -209,40 +395,45 @@ constexpr double hoursCap = maxHoursTold * 10;
 constexpr double halfLight = 0.5;
 constexpr double outLight = 0.05;
 
-// Strings of LEDs with their resistors: at v each draws k (v - t), where t
-// is its LEDs' forward voltages and k its share of the cycle over its
-// resistor, or nothing below t. Sorted by t with running sums, the whole
-// scene's current at any v is v K - T over the strings below v.
+// Strings of LEDs with their resistors, each along its LEDs' curve and
+// weighted by how many there are and their share of the cycle; alike
+// strings are solved once.
 class Strings {
 public:
-    void add(double threshold, double conductance)
+    void add(const StringResult& s, double weight)
     {
-        if (conductance > 0)
-            terms_.push_back({threshold, conductance});
+        if (weight > 0 && s.chosen > 0)
+            terms_.push_back({s.curve, s.leds, s.chosen, weight});
     }
     void finish()
     {
-        std::sort(terms_.begin(), terms_.end(), [](const Term& a, const Term& b) { return a.t < b.t; });
-        sumK_.assign(terms_.size() + 1, 0);
-        sumKT_.assign(terms_.size() + 1, 0);
-        for (std::size_t i = 0; i < terms_.size(); ++i) {
-            sumK_[i + 1] = sumK_[i] + terms_[i].k;
-            sumKT_[i + 1] = sumKT_[i] + terms_[i].k * terms_[i].t;
-        }
+        const auto key = [](const Term& t) {
+            return std::tuple(t.curve.volts, t.curve.amps, t.curve.slope, t.curve.ohms, t.leds, t.ohms);
+        };
+        std::sort(terms_.begin(), terms_.end(), [&](const Term& a, const Term& b) { return key(a) < key(b); });
+        std::vector<Term> merged;
+        for (const Term& t : terms_)
+            if (!merged.empty() && key(merged.back()) == key(t))
+                merged.back().weight += t.weight;
+            else
+                merged.push_back(t);
+        terms_ = std::move(merged);
     }
     double at(double v) const
     {
-        const auto below = std::lower_bound(terms_.begin(), terms_.end(), v, [](const Term& a, double x) { return a.t < x; });
-        const auto n = static_cast<std::size_t>(below - terms_.begin());
-        return std::max(0.0, v * sumK_[n] - sumKT_[n]);
+        double amps = 0;
+        for (const Term& t : terms_)
+            amps += t.weight * stringAmps(t.curve, t.leds, t.ohms, v);
+        return amps;
     }
 
 private:
     struct Term {
-        double t, k;
+        ForwardCurve curve;
+        int leds;
+        double ohms, weight;
     };
     std::vector<Term> terms_;
-    std::vector<double> sumK_{0}, sumKT_{0};
 };
 
 // Ready-made parts: each draws its current while v is inside its window,
@@ -297,9 +488,9 @@ private:
 
 // What the scene draws, and how much light it gives, at any voltage of the
 // battery: the groups' terms gathered once, weighted by their share of the
-// cycle, then evaluated in a few binary searches per voltage. Between two
-// of its breaks (a string's LEDs' voltage, a part's window's edge, where the
-// rail stops holding) the current follows the voltage in a straight line.
+// cycle. Between two of its breaks (a part's window's edge, where the rail
+// stops holding, where a string without a curve starts to conduct) the
+// current follows the voltage smoothly, along the LEDs' curves.
 class Scene {
 public:
     Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
@@ -321,11 +512,12 @@ public:
             // Seen from the battery, a voltage on the rail is the headroom higher.
             const double shift = group.onRail ? headroom : 0;
             if (group.kind == GroupKind::LedResistor) {
-                for (const StringResult& s : g.kinds)
-                    if (s.chosen > 0) {
-                        side.strings.add(s.leds * g.forwardVolts, duty * s.count / s.chosen);
-                        breaks_.push_back(s.leds * g.forwardVolts + shift);
-                    }
+                for (const StringResult& s : g.kinds) {
+                    side.strings.add(s, duty * s.count);
+                    // A string with no curve (altro) starts to conduct at its LEDs' voltage.
+                    if (s.curve.slope == 0)
+                        breaks_.push_back(s.leds * (s.curve.volts - s.curve.ohms * s.curve.amps) + shift);
+                }
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
                 Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
@@ -437,7 +629,7 @@ struct Piece {
 std::vector<Piece> piecesOf(const Supply& supply, const SupplyRange& range)
 {
     std::vector<Piece> pieces;
-    if (supply.kind == SupplyKind::PowerBank) {
+    if (!supplyKindInfo(supply.kind).cells) {
         // Regulated until it is empty.
         pieces.push_back({0, range.nominal, 1, range.nominal});
         return pieces;
@@ -460,12 +652,18 @@ double justBelow(double v) { return v - 1e-12 * std::fabs(v); }
 
 // How the evening runs: from fresh to out, stepping through the usable
 // charge (ampere-hours) along the curve. Each step is cut at the scene's
-// breaks; between them the current is a straight line in the charge used,
-// so the time dt = C df / I(f) is summed exactly with the logarithmic mean,
+// breaks; between them the current is taken as a straight line in the
+// charge used (the LEDs' curves bend little over one of the 200 steps), so
+// the time dt = C df / I(f) is summed with the logarithmic mean,
 // and the half and out moments are found where the light crosses them.
 class Run {
 public:
-    Run(const Scene& scene, double charge, Scene::Load start) : scene_(scene), charge_(charge), start_(start) {}
+    // leakPerHour: the share of its charge the battery loses by itself in an
+    // hour; what it still holds leaks away beside what the scene draws.
+    Run(const Scene& scene, double charge, Scene::Load start, double leakPerHour)
+        : scene_(scene), charge_(charge), start_(start), leak_(leakPerHour * charge)
+    {
+    }
 
     enum class End { Going, Out, Beyond };
 
@@ -517,7 +715,8 @@ private:
         m.v = v;
         m.load = scene_.at(v);
         m.light = lightOf(m.load);
-        const double mean = a.load.amps > 0 && m.load.amps > 0 ? logMean(a.load.amps, m.load.amps) : 0;
+        const double from = a.load.amps + leak_ * (1 - a.f), to = m.load.amps + leak_ * (1 - f);
+        const double mean = from > 0 && to > 0 ? logMean(from, to) : 0;
         const double used = charge_ * (f - a.f);
         // A load too small for its hours to be told stops the run at the cap.
         m.hours = used <= 0 ? a.hours : mean > 0 && used < (hoursCap - a.hours) * mean ? a.hours + used / mean : hoursCap;
@@ -545,6 +744,7 @@ private:
     const Scene& scene_;
     double charge_;
     Scene::Load start_;
+    double leak_;  // amperes lost by itself when full
     std::vector<double> breaks_;
 };
 
@@ -576,15 +776,15 @@ void tellEvening(const Plan& plan, EveningResult& e, bool emptied, std::string_v
         return;
     }
     const double half = *e.halfLightHours;
-    const bool bank = plan.supply.kind == SupplyKind::PowerBank;
+    const SupplyKindInfo& kind = supplyKindInfo(plan.supply.kind);
     if (!e.outHours) {
         e.text = "Metà luce dopo " + aboutHours(half, sep) + ", spenta dopo più di " + figures::number(maxHoursTold, sep) +
                  " ore";
     } else if (*e.outHours > half && aboutHours(*e.outHours, sep) != aboutHours(half, sep)) {
         e.text = "Metà luce dopo " + aboutHours(half, sep) + (emptied ? ", batteria scarica dopo " : ", spenta dopo ") +
                  aboutHours(*e.outHours, sep);
-    } else if (bank) {
-        e.text = "Luce piena per " + aboutHours(half, sep) + ", poi il power bank si spegne";
+    } else if (!kind.cells) {
+        e.text = "Luce piena per " + aboutHours(half, sep) + ", " + std::string(kind.goesOut);
     } else {
         e.text = "Luce sopra la metà per " + aboutHours(half, sep) + ", fino a batteria scarica";
     }
@@ -601,15 +801,14 @@ void tellEvening(const Plan& plan, EveningResult& e, bool emptied, std::string_v
 std::string eveningNote(const Plan& plan, const PlanResult& result)
 {
     std::string note;
-    if (plan.supply.kind == SupplyKind::PowerBank) {
-        note = "Stima: un power bank rende circa " + percent(powerBankUsableShare, "il ") +
-               " dei mAh dichiarati, che contano la sua pila a 3,7 V e non i 5 V in uscita, e il convertitore ne perde "
-               "una parte; la tensione resta la stessa finché è carico, poi si spegne.";
+    if (const SupplyKindInfo& kind = supplyKindInfo(plan.supply.kind); !kind.cells) {
+        note = filled(kind.eveningNote, {{"share", percent(kind.usableShare, "il ")}});
     } else {
         const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
         note = "Stima dalle " + std::string(chem.source) + ": si conta " + percent(chem.usableShare, "il ") +
                " della capacità dichiarata, e mentre la batteria si scarica la tensione cala e con lei la corrente "
-               "dei LED: la luce si affievolisce prima della fine.";
+               "dei LED: la luce si affievolisce prima della fine. Si conta anche che " +
+               std::string(chem.selfDischargeText) + ".";
     }
     const CycleResult& cycle = result.cycle;
     if (cycle.worst >= 0 && cycle.averageCurrent != result.totals.current)
@@ -632,10 +831,10 @@ std::optional<double> valueDrawing(double volts, double amps)
 // A power bank switches itself off when the scene draws too little: said
 // for the whole scene, or for the lightest phase, in which it goes off and
 // stays off.
-std::string keepOnWarning(const PlanResult& result, std::string_view sep)
+std::string keepOnWarning(const PlanResult& result, double keepOnMa, std::string_view sep)
 {
     const CycleResult& cycle = result.cycle;
-    const double keepOn = powerBankKeepOnMa / 1000;
+    const double keepOn = keepOnMa / 1000;
     const auto tooLittle = [&](double amps) { return amps < keepOn * (1 - 1e-9); };
     const std::string below = ", meno dei " + current(keepOn, sep) + " che tengono acceso un power bank";
     std::string text;
@@ -674,23 +873,22 @@ std::string keepOnWarning(const PlanResult& result, std::string_view sep)
 void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
 {
     const Supply& supply = plan.supply;
-    const bool bank = supply.kind == SupplyKind::PowerBank;
-    if (supply.kind != SupplyKind::Battery && !bank)
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!kind.capacity)
         return;
     SupplyVerdict& verdict = result.verdict;
     if (!verdict.text.empty())
         return;
-    if (bank) {
-        verdict.warning = keepOnWarning(result, sep);
+    if (kind.keepOnMa > 0) {
+        verdict.warning = keepOnWarning(result, keepOnMa(supply), sep);
         verdict.ok = verdict.warning.empty();
     }
     const double capacity = readPlanNumber(supply.capacityMah);
     if (!(capacity > 0) || capacity > maxSupplyFigure) {
-        verdict.text = bank ? "Indicare la capacità del power bank, in mAh, per stimare le ore di luce."
-                            : "Indicare la capacità della batteria, in mAh, per stimare le ore di luce.";
+        verdict.text = "Indicare la capacità " + std::string(kind.ofIt) + ", in mAh, per stimare le ore di luce.";
         return;
     }
-    const double share = bank ? powerBankUsableShare : chemistryInfo(supply.chemistry).usableShare;
+    const double share = kind.cells ? chemistryInfo(supply.chemistry).usableShare : kind.usableShare;
     const Scene scene(plan, result);
     const std::vector<Piece> pieces = piecesOf(supply, result.range);
     Moment now;
@@ -702,7 +900,9 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
                        " V, la scena non assorbe corrente: le ore di luce non si stimano.";
         return;
     }
-    Run run(scene, capacity * share / 1000, now.load);
+    constexpr double hoursInAMonth = 30.4 * 24;
+    const double leak = kind.cells ? chemistryInfo(supply.chemistry).selfDischargePerMonth / hoursInAMonth : 0;
+    Run run(scene, capacity * share / 1000, now.load, leak);
     EveningResult& e = result.evening;
     e.present = true;
     e.averaged = result.cycle.worst >= 0 && result.cycle.averageCurrent != result.totals.current;

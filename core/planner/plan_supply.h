@@ -12,13 +12,6 @@
 
 namespace plansupply {
 
-// An unregulated adapter and a transformer sit at their high end whenever
-// the load is light, so a string's resistor is chosen for it. A regulated
-// adapter or power bank reaches its high end only at the edge of its
-// tolerance, and fresh cells leave it within the first part of the
-// evening: there the nominal choice stays and the row is only marked.
-bool sizedForHigh(SupplyKind kind);
-
 // What the plan's second rail gives while the supply is at supplyVolts: its
 // own voltage, or less once the supply is too low for the regulator to hold
 // it (the headroom the regulator needs), never below 0.
@@ -29,6 +22,10 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts);
 // flickerLowestVolts up to its rating), with a little slack at the edges.
 double partLowestVolts(GroupKind kind, double rated);
 double partHighestVolts(GroupKind kind, double rated);
+
+// The current under which the supply switches itself off, mA (0: never):
+// the typed one when it reads as a current above zero, otherwise its kind's.
+double keepOnMa(const Supply& supply);
 
 // Evenings are counted for at least a minute of light and at most a day.
 bool eveningIsCounted(double perEvening);

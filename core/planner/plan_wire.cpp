@@ -103,35 +103,26 @@ std::optional<double> fuseFor(double amps)
 
 double ohmsOf(double lengthM, double mm2) { return 2 * lengthM * copperOhmMm2PerMetre / mm2; }
 
-// The LED strings' current through a wire of `ohms`: each string of n LEDs
-// with its resistor R_k is a source of (V' - n Vf) / R_k while it conducts,
-// so the whole is A / (1 + B ohms), A the sum of count (V - n Vf) / R_k and
-// B the sum of count / R_k. A string that the drop would take below its
-// LEDs' voltage is dark and leaves the sums.
+// The LED strings' current through a wire of `ohms`: the voltage that
+// reaches the group, where what its strings take along their LEDs' curves
+// is what the wire lets through, found by halving; the strings take more
+// as it rises and the wire less.
 double stringsThroughWire(const GroupResult& g, double ohms)
 {
-    std::array<bool, 2> lit = {true, true};
-    double amps = 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        double a = 0, b = 0;
-        for (std::size_t k = 0; k < g.kinds.size() && k < lit.size(); ++k)
-            if (lit[k]) {
-                const StringResult& s = g.kinds[k];
-                a += s.count * (g.feedVolts - s.leds * g.forwardVolts) / s.chosen;
-                b += s.count / s.chosen;
-            }
-        amps = a / (1 + b * ohms);
-        const double reaching = g.feedVolts - amps * ohms;
-        bool changed = false;
-        for (std::size_t k = 0; k < g.kinds.size() && k < lit.size(); ++k)
-            if (lit[k] && reaching < g.kinds[k].leds * g.forwardVolts) {
-                lit[k] = false;
-                changed = true;
-            }
-        if (!changed)
-            break;
+    const auto drawn = [&](double reaching) {
+        double amps = 0;
+        for (const StringResult& s : g.kinds)
+            amps += s.count * stringAmps(s.curve, s.leds, s.chosen, reaching);
+        return amps;
+    };
+    if (!(ohms > 0))
+        return drawn(g.feedVolts);
+    double low = 0, high = g.feedVolts;
+    for (int i = 0; i < 200 && high - low > 1e-15 * g.feedVolts; ++i) {
+        const double mid = (low + high) / 2;
+        (drawn(mid) * ohms < g.feedVolts - mid ? low : high) = mid;
     }
-    return std::max(amps, 0.0);
+    return drawn(low);
 }
 
 struct Margin {
@@ -438,15 +429,8 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
                  "; dividere la scena su più alimentazioni, ognuna col suo fusibile.";
         return;
     }
-    std::string_view after = "l'alimentatore";
-    switch (plan.supply.kind) {
-    case SupplyKind::Battery: after = "la batteria"; break;
-    case SupplyKind::Transformer: after = "il ponte raddrizzatore"; break;
-    case SupplyKind::PowerBank: after = "il power bank"; break;
-    case SupplyKind::Adapter:
-    case SupplyKind::UnregulatedAdapter: break;
-    }
-    f.text = "Fusibile generale " + figures::number(*f.amps, sep) + " A, subito dopo " + std::string(after) +
+    f.text = "Fusibile generale " + figures::number(*f.amps, sep) + " A, subito dopo " +
+             std::string(supplyKindInfo(plan.supply.kind).fuseAfter) +
              ": il carico arriva a " + load + ".";
 }
 

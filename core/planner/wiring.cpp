@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/planner/plan_result.h"
+#include "core/shared/figures.h"
 #include "core/shared/plan_text.h"
 
 using namespace plantext;
@@ -58,9 +59,9 @@ std::string groupTitle(const Group& group)
 // as the range says it, to three digits.
 std::string voltsAsRead(double v, std::string_view sep)
 {
-    const std::string exact = rounded(v, 12, sep);
+    const std::string exact = figures::number(v, 12, sep);
     const auto digits = std::count_if(exact.begin(), exact.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return (digits > 4 ? rounded(v, 3, sep) : exact) + " V";
+    return digits > 4 ? figures::volts(v, sep) : exact + " V";
 }
 
 std::string supplyVolts(const GroupResult& result, std::string_view sep)

@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/shared/figures.h"
 #include "core/shared/plan_text.h"
 #include "core/resistors/bandcode.h"
 #include "core/resistors/eseries.h"

@@ -1,11 +1,9 @@
 #include "core/shared/plan_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/shared/figures.h"
-#include "core/shared/numtext.h"
 
 namespace plantext {
 
@@ -82,27 +80,6 @@ std::string pointExample(std::string_view text)
         if (c != ' ' && c != '\t' && c != '\n')
             s += c == ',' ? '.' : c;
     return s.size() <= echoLimit && validUtf8(s) ? ", per esempio " + s + "." : std::string(".");
-}
-
-std::string rounded(double x, int digits, std::string_view decimalSeparator)
-{
-    if (x == 0 || !std::isfinite(x))
-        return displayText(std::isfinite(x) ? 0.0 : x, decimalSeparator);
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(x))));
-    const int decimals = digits - 1 - magnitude;
-    if (std::abs(decimals) > 290) {
-        // 10^decimals would overflow: let the library round the decimal digits.
-        char buf[64];
-        const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1).ptr;
-        double r = 0;
-        std::from_chars(buf, end, r);
-        return displayText(r, decimalSeparator);
-    }
-    // Dividing by a power of ten, rather than multiplying by its inverse,
-    // keeps 20.7 from coming out as 20.700000000000003.
-    const double r = decimals >= 0 ? std::round(x * std::pow(10.0, decimals)) / std::pow(10.0, decimals)
-                                   : std::round(x / std::pow(10.0, -decimals)) * std::pow(10.0, -decimals);
-    return displayText(r, decimalSeparator);
 }
 
 std::string current(double amperes, std::string_view decimalSeparator)

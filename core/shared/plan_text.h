@@ -32,9 +32,6 @@ std::string lowerAscii(std::string_view text);
 // "." for a text too long or not whole UTF-8 to echo.
 std::string pointExample(std::string_view text);
 
-// x rounded to the given significant digits, written with the separator.
-std::string rounded(double x, int digits, std::string_view decimalSeparator);
-
 // The figures' rule (core/shared/figures.h), under the names the planner's
 // sources use. A current in amperes: "20,7 mA" below 1 A, "1,25 A" from 1 A.
 std::string current(double amperes, std::string_view decimalSeparator);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line against the manual page: the options --help lists are the
-# options the page lists, each answers without a display and with status 0,
+# options the page lists, each that takes no value answers without a display
+# and with status 0,
 # an option of neither is refused with status 2, and the exit statuses the
 # program ends with are the ones the page gives.
 set -u
@@ -14,12 +15,15 @@ manual=$(awk '/^\.SH /{ inside = ($2 == "OPZIONI") } inside && prev == ".TP" { p
 [ -n "$manual" ] || bad "the manual page lists no options under OPZIONI"
 
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --help 2>/dev/null)
-listed=$(awk '/^Opzioni:/{ inside = 1; next } inside && /^$/{ exit } inside' <<<"$help" |
-    grep -o -- '--\{0,1\}[a-z][a-z-]*' | grep '^-' | sort)
+optionLines=$(awk '/^Opzioni:/{ inside = 1; next } inside && /^$/{ exit } inside' <<<"$help")
+listed=$(grep -o -- '--\{0,1\}[a-z][a-z-]*' <<<"$optionLines" | grep '^-' | sort)
 [ "$listed" = "$manual" ] || bad "--help lists $(echo $listed), the manual page $(echo $manual)"
+# An option followed by its value's name (--pdf FILE) has its own tests.
+valued=$(grep -o -- '--[a-z][a-z-]* [A-Z][A-Z]*' <<<"$optionLines" | cut -d' ' -f1)
 
 statuses=()
 for option in $listed; do
+    grep -qx -- "$option" <<<"$valued" && continue
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin" "$option" 2>/tmp/luci-cl-err.$$)
     rc=$?
     err=$(cat /tmp/luci-cl-err.$$)

@@ -15,6 +15,7 @@ struct Case {
     Request request;
     QStringList plans;
     const char* errorNames;  // what the error must quote, for Wrong
+    const char* pdf = "";    // the file --pdf writes, for Pdf
 };
 
 const Case cases[] = {
@@ -30,6 +31,15 @@ const Case cases[] = {
     {"an unknown short option", {"-x"}, Request::Wrong, {}, "«-x»"},
     // One dash and a word is one name, not letters: not -r -e -v...
     {"a word after one dash", {"-reverse"}, Request::Wrong, {}, "«--reverse»"},
+    {"a plan's PDF", {"--pdf", "scena.pdf", "scena.presepio"}, Request::Pdf, {"scena.presepio"}, nullptr, "scena.pdf"},
+    {"a PDF named after =", {"scena.presepio", "--pdf=scena.pdf"}, Request::Pdf, {"scena.presepio"}, nullptr,
+     "scena.pdf"},
+    {"a PDF without its file", {"--pdf"}, Request::Wrong, {}, "all'opzione «--pdf» manca il file"},
+    {"a PDF without a plan", {"--pdf", "scena.pdf"}, Request::Wrong, {}, "un solo progetto"},
+    {"a PDF of two plans", {"--pdf", "scena.pdf", "a.presepio", "b.presepio"}, Request::Wrong,
+     {"a.presepio", "b.presepio"}, "un solo progetto"},
+    {"a PDF with an unknown option", {"--pdf", "scena.pdf", "a.presepio", "-x"}, Request::Wrong, {"a.presepio"},
+     "«-x»"},
 };
 
 TEST(CommandLine, ReadsHelpVersionPlansAndRefusesOtherOptions)
@@ -40,8 +50,11 @@ TEST(CommandLine, ReadsHelpVersionPlansAndRefusesOtherOptions)
         arguments += c.arguments;
         const CommandLine line = readCommandLine(arguments);
         EXPECT_EQ(line.request, c.request);
-        if (c.request == Request::Windows || c.request == Request::Wrong) {
+        if (c.request == Request::Windows || c.request == Request::Wrong || c.request == Request::Pdf) {
             EXPECT_EQ(line.plans, c.plans);
+        }
+        if (c.request == Request::Pdf) {
+            EXPECT_EQ(line.pdf, QString::fromUtf8(c.pdf));
         }
         if (c.request == Request::Wrong) {
             EXPECT_TRUE(line.error.startsWith(QStringLiteral("luci-presepio: "))) << line.error.toStdString();
@@ -69,6 +82,11 @@ TEST(CommandLine, EarlyReadingFindsHelpAndVersionAmongQtsOptions)
         {"an unknown option, with no display needed", {"--aiuto"}, Request::Wrong},
         {"an unknown option among Qt's", {"-platform", "offscreen", "--bogus", "-reverse"}, Request::Wrong},
         {"Qt's options with two dashes", {"--style", "Fusion", "--reverse", "scena.presepio"}, Request::Windows},
+        // Qt starts without a display for --pdf: its own options are set aside first.
+        {"a PDF among Qt's options", {"-platform", "offscreen", "--pdf", "a.pdf", "a.presepio"}, Request::Pdf},
+        {"a PDF without its file", {"--pdf"}, Request::Wrong},
+        {"help before a PDF", {"--pdf", "a.pdf", "a.presepio", "-h"}, Request::Help},
+        {"a plan named --pdf, after --", {"--", "--pdf"}, Request::Windows},
     };
     for (const Early& row : rows) {
         SCOPED_TRACE(row.name);

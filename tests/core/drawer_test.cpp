@@ -292,7 +292,7 @@ TEST(DrawerForAPlan, WhatThePlannerSays)
     EXPECT_EQ(drawerCellText(choices[0]), "dal cassetto: 2 × 68 Ohm in serie / 330 Ohm");
     EXPECT_EQ(drawerCellText(choices[2]), "") << "the star has used the 68 Ohm";
     EXPECT_EQ(drawerSentence(choices[0][0], result.groups[0].kinds[0], ","),
-              "Dal cassetto: 2 × 68 Ohm in serie, 17,6 mA (13,2–22,1 mA), 1/4 W ciascuna.");
+              "Dal cassetto: 2 × 68 Ohm in serie, 17,6 mA (14,5–20,8 mA), 1/4 W ciascuna.");
     EXPECT_EQ(drawerCellText(choices[3]), "") << "nothing owned will do for the fire";
     EXPECT_EQ(drawerSentence(choices[3][0], result.groups[3].kinds[0], ","),
               "Dal cassetto no: i valori adatti del cassetto scalderebbero oltre 1/4 W; si compra 390 Ohm.");

@@ -153,13 +153,22 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
     // On the batteries, 1600 mAh usable: the 5 V strip and pre-wired LEDs
     // work down to 4.5 V, the first 5 % of the alkaline curve (80 mAh, from
     // 4.8 V). Over the cycle the parts draw 0.35 x 360 + 0.3 x 40 + 0.45 x 60
-    // + 50 = 215 mA, the windows (0.15 + 0.3 x 0.3) x 10 (V - 2.1) / 120 and
-    // the star 0.3 x 5 (V - 3.2) / 68: 304.3 mA at 4.8 V, 291.7 mA at 4.5 V,
-    // in a straight line. There the strip, most of the light, goes dark and
-    // the light falls to 41 %: half light after 80 mAh / the logarithmic mean.
-    const auto drawn = [](double v) { return 0.215 + 0.24 * 10 * (v - 2.1) / 120 + 0.3 * 5 * (v - 3.2) / 68; };
-    const double fresh = drawn(4.8), edge = drawn(4.5);
-    const double half = 0.080 * std::log(fresh / edge) / (fresh - edge);  // 0.2685 h
+    // + 50 = 215 mA, the windows (0.15 + 0.3 x 0.3) x 10 strings and the star
+    // 0.3 x 5, each along its LED's curve: 302.8 mA at 4.8 V, 291.7 mA at
+    // 4.5 V. There the strip, most of the light, goes dark and the light
+    // falls to 41 %: half light once 80 mAh are gone, 0.2692 h.
+    const ForwardCurve yellow = anchoredCurve(LedColour::Giallo, 2.1, 0.020);
+    const ForwardCurve white = anchoredCurve(LedColour::Bianco, 3.2, 1.3 / 68);
+    const auto drawn = [&](double v) {
+        return 0.215 + 0.24 * 10 * stringAmps(yellow, 1, 120, v) + 0.3 * 5 * stringAmps(white, 1, 68, v);
+    };
+    // Beside them the cells lose 2 % a year by themselves.
+    const double leak = 0.02 / 12 / (30.4 * 24) * 1.6;
+    double half = 0;
+    for (int k = 0; k < 1000; ++k) {
+        const double f = 0.05 * (k + 0.5) / 1000;
+        half += 0.080 / 1000 / (drawn(4.8 - 6 * f) + leak * (1 - f));
+    }
     const PlanResult r = computePlan(aa, ",");
     for (const auto& g : r.groups)
         ASSERT_TRUE(g.possible()) << g.reason;
@@ -169,7 +178,7 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
     ASSERT_TRUE(r.verdict.hours);
     EXPECT_NEAR(*r.verdict.hours, half, 1e-6);
     EXPECT_EQ(r.verdict.text,
-              "Metà luce dopo circa 16 minuti, batteria scarica dopo circa 21 ore: non basta per una sera da 4 ore.");
+              "Metà luce dopo circa 16 minuti, batteria scarica dopo circa 20 ore: non basta per una sera da 4 ore.");
 }
 
 TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)
@@ -232,10 +241,15 @@ TEST(PlanCycle, PartsBesideTheLedsWithResistors)
         const char* name;
         const char* count;
         const char* wiring;
+        const char* note;
     };
     const Case cases[] = {
-        {"one flickering LED", "1", "1 pezzo"},
-        {"two flickering LEDs", "2", "2 in parallelo"},
+        {"one flickering LED", "1", "1 pezzo",
+         "Il rendimento (55 %) e la potenza ai LED (1,14 W) contano i soli LED con resistenza; la potenza "
+         "assorbita, 2,16 W, anche la parte già pronta, che non dice quanto ne perde."},
+        {"two flickering LEDs", "2", "2 in parallelo",
+         "Il rendimento (55 %) e la potenza ai LED (1,14 W) contano i soli LED con resistenza; la potenza "
+         "assorbita, 2,26 W, anche la parte già pronta, che non dice quanto ne perde."},
     };
     const PlanResult alone = computePlan(exampleScene("5"), ",");
     for (const auto& c : cases) {
@@ -249,9 +263,10 @@ TEST(PlanCycle, PartsBesideTheLedsWithResistors)
         EXPECT_EQ(r.totals.ledPower, alone.totals.ledPower);
         ASSERT_TRUE(r.totals.efficiency && alone.totals.efficiency);
         EXPECT_EQ(*r.totals.efficiency, *alone.totals.efficiency);
-        EXPECT_EQ(r.totals.efficiencyText, alone.totals.efficiencyText + " sui LED con resistenza");
+        EXPECT_EQ(r.totals.efficiencyText, alone.totals.efficiencyText);
+        EXPECT_EQ(r.totals.efficiencyNote, c.note);
     }
-    EXPECT_EQ(alone.totals.efficiencyText.find("sui"), std::string::npos) << "LEDs with resistors alone: the figure as it was";
+    EXPECT_EQ(alone.totals.efficiencyNote, "") << "LEDs with resistors alone: nothing to add";
 }
 
 TEST(PlanCycle, StripsAreCutAtTheMarks)

@@ -81,3 +81,24 @@ inline Plan workedScene(SupplyKind kind, std::string capacityMah = "")
     plan.groups = {sun, windows, fires, star, angel, controller};
     return plan;
 }
+
+// The worked scene and five houses more, eleven groups, on a supply of this
+// kind (rated 1500 mA or of 2000 mAh, as the kind has either): a strip and
+// pre-wired LEDs on it, flickering LEDs and the controller on a 5 V second
+// line, each house with its wire.
+inline Plan elevenGroupsOn(SupplyKind kind)
+{
+    Plan plan = workedScene(kind);
+    plan.supply.ratingMa = supplyKindInfo(kind).rated ? "1500" : "";
+    plan.supply.capacityMah = supplyKindInfo(kind).capacity ? "2000" : "";
+    // A transformer's 9 V~ are about 11,3 V rectified, where the 12 V strip
+    // and LEDs still light; a power bank gives 5 V.
+    plan.supply.voltage = kind == SupplyKind::Transformer ? "9" : kind == SupplyKind::PowerBank ? "5" : "12";
+    for (int i = 1; i <= 5; ++i) {
+        Group house{"Casa " + std::to_string(i), LedColour::Giallo, "", "15", std::to_string(i), ""};
+        house.wireLengthM = std::to_string(i);
+        house.wireSection = "0,14";
+        plan.groups.push_back(house);
+    }
+    return plan;
+}

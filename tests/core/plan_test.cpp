@@ -142,18 +142,18 @@ TEST(Plan, BatteryHours)
         std::string text;
         std::vector<std::string> notices = {};
     };
-    // Six alkaline cells, 400 mAh usable, from 9.6 V. The strings draw
-    // I(V) = 2 (V - 6.4) / 120 + (V - 3.2) / 270 = V / 49.09 - 0.1185 A, 77.0 mA
-    // fresh; half of it at V = 7.709 V, 1.285 V a cell, 0.513 of the way. On
-    // each straight piece of the curve dt = C df / I(f) gives C / I' ln(I1 / I0):
-    // 0.7067 + 2.5087 + 4.0541 + 2.7387 = 10.008 h/Ah, times 0.4 Ah: 4.003 h.
-    const double hours = 4.003;
-    const char* light = "Metà luce dopo circa 4 ore, batteria scarica dopo circa 13 ore";
+    // Six alkaline cells, 400 mAh usable, from 9.6 V. Along the white LEDs'
+    // curve the strings draw 74.9 mA fresh; half of it at 7.33 V, 1.22 V a
+    // cell, 0.67 of the way. The sum of C df / I(f), taken in 200000 steps,
+    // gives 5.349 h; the LEDs still draw at 6 V, and the cells are empty
+    // after 10.09 h (at a fixed 3.2 V: 4 h, then 13 h).
+    const double hours = 5.3486;
+    const char* light = "Metà luce dopo circa 5,3 ore, batteria scarica dopo circa 10 ore";
     const auto said = [&](std::string tail) { return light + tail; };
     const Case cases[] = {
         {"four hours an evening", "4", 1, said(": 1 sera da 4 ore.")},
         {"two hours an evening", "2", 2, said(": 2 sere da 2 ore.")},
-        {"half an hour, with a comma", "0,5", 8, said(": 8 sere da 30 minuti.")},
+        {"half an hour, with a comma", "0,5", 10, said(": 10 sere da 30 minuti.")},
         {"longer than the battery", "6", 0, said(": non basta per una sera da 6 ore.")},
         {"no evening length", "", -1, said(".")},
         {"a whole day", "24", 0, said(": non basta per una sera da 24 ore.")},
@@ -186,12 +186,15 @@ TEST(Plan, BatteryHoursShortAndUnknown)
         Chemistry chemistry = Chemistry::Alkaline;
     };
     // The 12 V scene draws 161.77 mA at 12 V; eight alkaline cells start at
-    // 12.8 V, six lead cells at 12.78 V.
+    // 12.8 V, six lead cells at 12.78 V. Along the LEDs' curves it draws
+    // 187.8 mA fresh; 80 mAh usable give half light after 24.7 minutes and
+    // the cells are empty after 49.1 (the sum of C df / I in 200000 steps).
     const Case cases[] = {
         {"under an hour", "100",
-         "Metà luce dopo circa 19 minuti, batteria scarica dopo circa 58 minuti: non basta per una sera da 4 ore."},
+         "Metà luce dopo circa 25 minuti, batteria scarica dopo circa 49 minuti: non basta per una sera da 4 ore."},
+        // A hundredth of it: 15 and 29 seconds, both less than a minute, said once.
         {"under a minute", "1",
-         "Metà luce dopo meno di un minuto, batteria scarica dopo circa 1 minuto: non basta per una sera da 4 ore."},
+         "Luce sopra la metà per meno di un minuto, fino a batteria scarica: non basta per una sera da 4 ore."},
         // 6300 mAh usable at about 160 mA: the light stays above half to the end.
         {"a lead battery", "7000", "Luce sopra la metà per circa 39 ore, fino a batteria scarica: 9 sere da 4 ore.", {},
          Chemistry::Lead},
@@ -828,3 +831,51 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
 }
 
 }  // namespace
+
+// A centimetre box takes metres and millimetres too; any other unit is
+// taken as centimetres and said.
+TEST(Plan, CentimetresReadByTheirUnit)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        double centimetres;
+        const char* unknownUnit;
+    };
+    const Case cases[] = {
+        {"a bare number", "150", 150, ""},
+        {"centimetres", "150 cm", 150, ""},
+        {"metres with the comma", "1,5 m", 150, ""},
+        {"metres with the point, no blank", "1.5m", 150, ""},
+        {"metres in capitals", "2 M", 200, ""},
+        {"millimetres", "25 mm", 2.5, ""},
+        {"a trailing point", "1,5 m.", 150, ""},
+        {"feet", "3 ft", 3, "ft"},
+        {"a word", "50 circa", 50, "circa"},
+        {"empty", "", 0, ""},
+        {"no number", "cm", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CentimetreReading read = readCentimetres(c.text);
+        EXPECT_DOUBLE_EQ(read.centimetres, c.centimetres);
+        EXPECT_EQ(read.unknownUnit, c.unknownUnit);
+    }
+}
+
+TEST(Plan, AStripTypedInMetresIsItsLengthAndAnUnknownUnitIsSaid)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    Group strip = part("Sole", GroupKind::Strip, "12", "20");
+    strip.segmentCm = "5";
+    strip.lengthCm = "1,5 m";
+    plan.groups = {strip};
+    const GroupResult metres = computePlan(plan, ",").groups[0];
+    ASSERT_TRUE(metres.possible()) << metres.reason;
+    EXPECT_EQ(metres.pieces, 30) << "150 cm of 5 cm segments";
+    plan.groups[0].lengthCm = "150 ft";
+    const GroupResult feet = computePlan(plan, ",").groups[0];
+    EXPECT_TRUE(std::any_of(feet.notices.begin(), feet.notices.end(),
+                            [](const std::string& n) { return n.find("«ft»") != std::string::npos; }));
+}

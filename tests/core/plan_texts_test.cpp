@@ -7,6 +7,7 @@
 #include "core/planner/plan.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
+#include "core/planner/wiring.h"
 #include "plan_scene.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Text {
     std::string text;
 };
 
-std::vector<Text> textsOf(const PlanResult& r, const ShoppingList& list)
+std::vector<Text> textsOf(const Plan& plan, const PlanResult& r, const ShoppingList& list)
 {
     std::vector<Text> out;
     const auto add = [&](std::string where, const std::string& text) { out.push_back({std::move(where), text}); };
@@ -42,6 +43,11 @@ std::vector<Text> textsOf(const PlanResult& r, const ShoppingList& list)
         add(at + "wire.proposedText", g.wire.proposedText);
         add(at + "wire.text", g.wire.text);
         add(at + "fuse.text", g.fuse.text);
+        const Wiring wiring = groupWiring(plan.groups[i], g, ",");
+        for (const auto* f : {&wiring.hint, &wiring.supplyText, &wiring.description})
+            add(at + "wiring", *f);
+        for (const WiringRow& row : wiring.rows)
+            add(at + "wiring.label", row.label);
         for (std::size_t k = 0; k < g.kinds.size(); ++k) {
             const StringResult& s = g.kinds[k];
             const std::string in = at + "kinds[" + std::to_string(k) + "].";
@@ -51,7 +57,7 @@ std::vector<Text> textsOf(const PlanResult& r, const ShoppingList& list)
         }
     }
     for (const auto* f : {&r.totals.currentText, &r.totals.powerText, &r.totals.ledPowerText,
-                          &r.totals.efficiencyText})
+                          &r.totals.efficiencyText, &r.totals.efficiencyNote})
         add("totals", *f);
     for (const PhaseLoad& p : r.cycle.phases)
         for (const auto* f : {&p.name, &p.currentText, &p.powerText, &p.groupsText})
@@ -161,7 +167,7 @@ TEST(PlanTexts, NoFigureNeedsAnExponentOrSevenDecimals)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PlanResult result = computePlan(c.plan, ",");
-        const auto texts = textsOf(result, shoppingList(c.plan, result, ","));
+        const auto texts = textsOf(c.plan, result, shoppingList(c.plan, result, ","));
         for (const auto& t : texts) {
             EXPECT_FALSE(std::regex_search(t.text, exponent)) << t.where << ": " << t.text;
             EXPECT_FALSE(std::regex_search(t.text, sevenDecimals)) << t.where << ": " << t.text;

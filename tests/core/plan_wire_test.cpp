@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,34 +102,33 @@ TEST(PlanWire, DropAndTheCurrentThatResults)
         const char* text;
     };
     const Group lantern{"Lanterna", LedColour::Rosso, "", "20", "4", "3"};
-    const double darkOhms = 35 / (std::numbers::pi / 4 * 0.01);
-    const double darkAmps = 10 / (470 + darkOhms);
     const Case cases[] = {
         // A constant 0.3 A: 0.3 x 0.75 = 0.225 V, 4.5 % of 5 V.
         {"fixed load", oneGroup("5", withWire(part("Pompa", GroupKind::FixedLoad, "5", "300"), "3", "0,14")), 0.3,
          0.225, "3 m di filo 0,14 mm², andata e ritorno 0,75 Ohm: cade 0,225 V (4,5 % di 5 V) a 300 mA."},
         // 20 white LEDs at 15 mA on 5 V, one a string: 1.8 V / 120 Ohm each,
         // 0.3 A in all. Taking 0.225 V from the 1.8 V over each resistor would
-        // cost 12.5 %; the current falls, and with it the drop: I = A / (1 + B R)
-        // with A = 20 x 1.8 / 120 = 0.3 A and B = 20 / 120: 0.3 / 1.125 =
-        // 266.7 mA, 0.2 V, 11.1 % less.
+        // cost 12.5 %; the current falls, and with it the drop, and each LED
+        // along its curve drops a little less than 3.2 V: where the wire's
+        // 0.75 Ohm pass what 20 strings take at 5 V less its drop, 270.6 mA
+        // and 0.203 V (a fixed 3.2 V would give 0.3 / 1.125 = 266.7 mA).
         {"resistive strings",
-         oneGroup("5", withWire(Group{"Stelle", LedColour::Bianco, "", "15", "20", ""}, "3", "0,14 mm²")), 0.3 / 1.125,
-         0.2,
-         "3 m di filo 0,14 mm², andata e ritorno 0,75 Ohm: cade 0,2 V (4 % di 5 V); la corrente scende da 300 mA a "
-         "267 mA."},
+         oneGroup("5", withWire(Group{"Stelle", LedColour::Bianco, "", "15", "20", ""}, "3", "0,14 mm²")), 0.2705817,
+         0.2029362,
+         "3 m di filo 0,14 mm², andata e ritorno 0,75 Ohm: cade 0,203 V (4,06 % di 5 V); la corrente scende da 300 mA a "
+         "271 mA."},
         // Red LEDs on 12 V, strings of 3 (6 V over 330 Ohm) and 1 (10 V over
         // 470 Ohm), behind 1000 m of enamelled 0.1 mm: 35 / 0.007854 =
-        // 4456 Ohm. Both lit would draw 39.5 / 23.0 = 1.65 mA, which leaves
-        // 4.67 V, below the longer string's 6 V: it goes dark, and the short
-        // one alone draws 10 / (470 + 4456) = 2.03 mA, dropping 9.05 V.
-        {"a string the drop puts out", oneGroup("12", withWire(lantern, "1000", "smaltato 0,1 mm")), darkAmps,
-         darkAmps * darkOhms, nullptr},
-        // 1 m of 0.5 mm2 is 0.07 Ohm: 2.4 V / 120.07 Ohm = 19.99 mA, still
-        // "20 mA", so no fall is told.
+        // 4456 Ohm. 2.77 V reach the LEDs: the longer string takes 1.2 µA,
+        // dark, and the short one 2.07 mA at 1.80 V, dropping 9.23 V.
+        {"a string the drop puts out", oneGroup("12", withWire(lantern, "1000", "smaltato 0,1 mm")), 0.00207014564,
+         9.22526952, nullptr},
+        // 1 m of 0.5 mm2 is 0.07 Ohm: 19.99 mA along the LEDs' curve (2.4 V /
+        // 120.07 Ohm = 19.988 mA with a fixed forward voltage), still "20 mA",
+        // so no fall is told.
         {"a fall too small for three digits",
          oneGroup("12", withWire(Group{"Capanna", LedColour::BiancoCaldo, "", "20", "3", ""}, "1", "0,5 mm²")),
-         2.4 / 120.07, 2.4 / 120.07 * 0.07,
+         0.0199916777, 0.0199916777 * 0.07,
          "1 m di filo 0,5 mm², andata e ritorno 0,07 Ohm: cade 1,4 mV (0,0117 % di 12 V) a 20 mA."},
     };
     for (const auto& c : cases) {
@@ -140,8 +138,8 @@ TEST(PlanWire, DropAndTheCurrentThatResults)
         ASSERT_TRUE(g.possible()) << g.reason;
         const WireResult& w = g.wire;
         ASSERT_TRUE(w.present);
-        EXPECT_NEAR(w.current, c.amps, c.amps * 1e-9);
-        EXPECT_NEAR(w.dropVolts, c.drop, c.drop * 1e-9);
+        EXPECT_NEAR(w.current, c.amps, c.amps * 1e-6);
+        EXPECT_NEAR(w.dropVolts, c.drop, c.drop * 1e-6);
         EXPECT_NEAR(w.dropShare, w.dropVolts / readPlanNumber(c.plan.supply.voltage), 1e-12);
         if (c.text) {
             EXPECT_EQ(w.text, c.text);

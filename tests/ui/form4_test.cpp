@@ -345,12 +345,14 @@ TEST_F(Form4Test, NoCellOrTotalShowsInfinityOrNaN)
     ASSERT_TRUE(p.form->openFile(sceneFile()));
     const char* const absurd[] = {"1e308", "-1e308", "1e-320", "nan", "inf", "-0", "0x10", "9999999999"};
     for (const char* value : absurd)
-        for (int column = PlanModel::TensioneLed; column < PlanModel::firstComputed; ++column) {
+        for (int column = PlanModel::TensioneLed; PlanModel::isInput(column); ++column) {
             SCOPED_TRACE(std::string(value) + " in column " + std::to_string(column));
             p.set(0, column, value);
             for (int row = 0; row < p.model()->rowCount(); ++row)
-                for (int c = PlanModel::firstComputed; c < PlanModel::ColumnCount; ++c)
+                for (int c = 0; c < PlanModel::ColumnCount; ++c)
                     for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)}) {
+                        if (PlanModel::isInput(c))
+                            continue;
                         const QString shown = p.model()->index(row, c).data(role).toString();
                         EXPECT_FALSE(showsNonNumber(shown)) << shown.toStdString();
                     }
@@ -566,9 +568,9 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         // The file commands are in the menu and the tool bar, reached by their keys.
         std::vector<const char*> order = c.supply;
         // Su is off with the first row chosen, and skipped; so are the phases of a group lit "sempre",
-        // the rail's check without a rail, and the controller's table behind its tab.
-        for (const char* name : {"cmdAggiungi", "cmdRimuovi", "cmdGiu", "cmdProponi", "cmdLista", "grdGruppi",
-                                 "barDettaglio", "chkSempre", "txtUscita", "cmbLimite", "txtFilo", "cmbSezione",
+        // the rail's check without a rail, and the controller's table behind the selected group.
+        for (const char* name : {"cmdAggiungi", "cmdParte", "cmdDuplica", "cmdRimuovi", "cmdGiu", "cmdProponi",
+                                 "cmdLista", "grdGruppi", "chkSempre", "txtUscita", "cmbLimite", "txtFilo", "cmbSezione",
                                  "txtCorrenteTotale",
                                  "txtPotenzaTotale", "txtPotenzaLed", "txtRendimento"})
             order.push_back(name);
@@ -771,6 +773,11 @@ TEST_F(Form4Test, FitsTheSmallScreenWithEveryGroupsInputsResultsAndFirstNotice)
     expectThePlannerFitsItsScreen();
 }
 
+TEST_F(Form4Test, TheTableKeepsTenRowsOfElevenGroupsOnTheSmallScreen)
+{
+    expectTheTableKeepsTheWindow(10);
+}
+
 // Tipo lists the core's kinds in their order and Pile its chemistries: an
 // entry chosen gives the plan its kind in one step, a plan of a kind shows
 // that entry, and each kind shows its own cells: the rating when it has
@@ -907,19 +914,20 @@ TEST_F(Form4Test, EachFieldOfTheRealEveningIsOneStepThatUndoesExactly)
     }
 }
 
-// A white LED stays dark on spent AA cells: its "Alla sera" cell is painted
-// amber and its tooltip says why; a red one beside it is not marked.
+// A white LED at 2 mA is all but dark on spent AA cells (0.12 mA at 3 V
+// along its curve): its "Alla sera" cell is painted amber and its tooltip
+// says why; a red one beside it is not marked.
 TEST_F(Form4Test, AMarkedRangeColoursItsCellAndSaysWhy)
 {
     Plan plan = exampleScene("4.5");
     plan.supply = presetSupply(supplyPresets()[0]);
-    plan.groups = {{"Stella", LedColour::Bianco, "", "20", "1", ""}, {"Fuoco", LedColour::Rosso, "", "20", "1", ""}};
+    plan.groups = {{"Stella", LedColour::Bianco, "", "2", "1", ""}, {"Fuoco", LedColour::Rosso, "", "20", "1", ""}};
     Planner p;
     ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
     p.form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(p.form));
     const PlanResult& r = p.form->result();
-    ASSERT_TRUE(r.groups[0].darkLow) << "3.2 V of LED on 3 V of spent cells";
+    ASSERT_TRUE(r.groups[0].darkLow) << "under 1 mA on 3 V of spent cells";
     ASSERT_FALSE(r.groups[1].overMax || r.groups[1].darkLow || r.groups[1].hot);
     const QRgb amber = colours::resolve(colours::lightAmber, QPalette()).rgb();
     for (const auto& [row, marked] : {std::pair{0, true}, std::pair{1, false}}) {
@@ -964,6 +972,7 @@ TEST_F(Form4Test, AResistorRaisedForTheHighEndIsNotShownAsTheMatch)
 {
     Plan plan = exampleScene("12");
     plan.supply.kind = SupplyKind::UnregulatedAdapter;
+    plan.supply.noLoadVoltage = "14.04";  // as measured with nothing connected
     // Typed: the proposal alone would take a LED off the string.
     plan.groups[0].perString = "3";
     Planner p;
@@ -1141,13 +1150,15 @@ TEST_F(Form4Test, AnnullaAndRipetiNameTheStep)
 }
 
 // The Alt keys the commands had as buttons run them at once: no wait for
-// a button's press animation.
+// a button's press animation. Nuovo and Apri gave theirs to the menus and
+// run from their Ctrl keys.
 TEST_F(Form4Test, EveryAltKeyRunsItsCommandAtOnce)
 {
     struct Case {
         Qt::Key key;
         const char* name;
         std::function<bool(const Planner&, const Plan& before)> done;
+        Qt::KeyboardModifiers modifiers = Qt::AltModifier;
     };
     const Case cases[] = {
         {Qt::Key_I, "Aggiungi gruppo", [](const Planner& p, const Plan& b) { return p.form->plan().groups.size() == b.groups.size() + 1; }},
@@ -1159,8 +1170,10 @@ TEST_F(Form4Test, EveryAltKeyRunsItsCommandAtOnce)
         {Qt::Key_S, "Salva", [](const Planner& p, const Plan&) { return p.questions == 0 && !p.form->isModified(); }},
         {Qt::Key_C, "Salva con nome", [](const Planner& p, const Plan&) { return p.form->filePath().endsWith("altro.presepio"); }},
         {Qt::Key_D, "Salva PDF", [](const Planner& p, const Plan&) { return QFile::exists(QFileInfo(p.form->filePath()).dir().filePath("altro.pdf")); }},
-        {Qt::Key_N, "Nuovo", [](const Planner& p, const Plan&) { return p.form->plan().groups.empty(); }},
-        {Qt::Key_A, "Apri", [](const Planner& p, const Plan&) { return p.form->plan() == exampleScene("24"); }},
+        {Qt::Key_N, "Nuovo", [](const Planner& p, const Plan&) { return p.form->plan().groups.empty(); },
+         Qt::ControlModifier},
+        {Qt::Key_O, "Apri", [](const Planner& p, const Plan&) { return p.form->plan() == exampleScene("24"); },
+         Qt::ControlModifier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1176,7 +1189,7 @@ TEST_F(Form4Test, EveryAltKeyRunsItsCommandAtOnce)
         p.table()->setFocus();
         p.choose(1);
         const Plan before = p.form->plan();
-        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
         EXPECT_TRUE(c.done(p, before)) << "done before the next turn of the event loop";
         if (QWidget* list = visibleWindow("ShoppingListWindow"))
             closeAndDiscard(list);

@@ -171,4 +171,10 @@ TEST(HiDpiPlanner, FitsTheScreenWithEveryGroupsInputsResultsAndFirstNotice)
     expectThePlannerFitsItsScreen();
 }
 
+TEST(HiDpiPlanner, TheTableKeepsSevenRowsOfElevenGroups)
+{
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    expectTheTableKeepsTheWindow(7);
+}
+
 }  // namespace

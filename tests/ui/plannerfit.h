@@ -22,6 +22,59 @@
 // column beginning with room for a few words, and nothing to scroll
 // sideways. For the example scene, the same on a battery, and a scene of
 // parts with a cycle and a rail (the kinds' longest names).
+// Eleven groups on three AA cells, the evening worked out: the example's
+// lights, some following the cycle, a flickering LED, a strip and a wire.
+inline Plan elevenGroupScene()
+{
+    Plan plan = exampleScene("4.5");
+    plan.supply = presetSupply(supplyPresets()[0]);
+    plan.groups.push_back({"Lanterne dei pastori", LedColour::BiancoCaldo, "", "10", "4", ""});
+    plan.groups.push_back({"Ruscello", LedColour::Blu, "", "10", "6", ""});
+    plan.groups.push_back({"Osteria", LedColour::Giallo, "", "15", "3", ""});
+    plan.groups.push_back({"Pozzo", LedColour::Blu, "", "15", "4", ""});
+    Group fires = part("Fuochi", GroupKind::Flicker, "5.5", "20", "3");
+    Group sun = part("Sole", GroupKind::Strip, "5", "20");
+    sun.lengthCm = "50";
+    sun.segmentCm = "5";
+    fires.always = sun.always = plan.groups[0].always = false;
+    fires.phases = litIn({nullptr, nullptr, "100", "100"});
+    sun.phases = litIn({nullptr, "100", nullptr, nullptr});
+    plan.groups[0].phases = litIn({nullptr, nullptr, nullptr, "100"});
+    plan.groups[3].wireLengthM = "3";
+    plan.groups[3].wireSection = "0.14";
+    plan.groups.push_back(fires);
+    plan.groups.push_back(sun);
+    return plan;
+}
+
+// How many of the table's rows show whole, from the top.
+inline int wholeRows(const QTableView& table)
+{
+    int whole = 0;
+    for (int row = 0; row < table.model()->rowCount(); ++row)
+        if (table.rowViewportPosition(row) >= 0 &&
+            table.rowViewportPosition(row) + table.rowHeight(row) <= table.viewport()->height())
+            ++whole;
+    return whole;
+}
+
+// The table keeps the window: at least this many of the eleven groups
+// whole, with the details, the totals and the evening's picture around.
+inline void expectTheTableKeepsTheWindow(int rows)
+{
+    auto* form = new Form4;
+    form->document()->reset(elevenGroupScene());
+    ASSERT_EQ(form->plan().groups.size(), 11u);
+    ASSERT_TRUE(form->result().evening.present) << "the evening's picture has something to show";
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* table = form->findChild<QTableView*>("grdGruppi");
+    EXPECT_GE(wholeRows(*table), rows) << wholeRows(*table) << " rows whole on " << form->screen()->availableGeometry().width() << "x"
+                                       << form->screen()->availableGeometry().height();
+    EXPECT_TRUE(form->screen()->availableGeometry().contains(form->frameGeometry()));
+    closeAndDiscard(form);
+}
+
 inline void expectThePlannerFitsItsScreen()
 {
     struct Scene {

@@ -288,7 +288,7 @@ TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
         case 0:
         case 1:
             if (rows > 0) {
-                const QModelIndex cell = model->index(pick(rows), pick(PlanModel::firstComputed));
+                const QModelIndex cell = model->index(pick(rows), pick(PlanModel::LedPerStringa + 1));
                 model->setData(cell, cell.column() == PlanModel::Colore ? QString::fromUtf8("blu") : someText());
                 break;
             }

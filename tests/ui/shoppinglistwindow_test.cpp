@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -16,6 +17,7 @@
 #include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
 #include "testsupport/toplevel.h"
+#include "core/planner/wiring.h"
 #include "ui/planner/shoppinglistwindow.h"
 
 namespace {
@@ -50,6 +52,39 @@ protected:
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
     QString status() const { return window->findChild<QLabel*>("lblEsito")->text(); }
 };
+
+// Each resistor's bands drawn and in words, as the printed list has them;
+// a wire's quantity in metres.
+TEST_F(ShoppingListTest, AResistorShowsItsBandsAndAWireItsMetres)
+{
+    plan.groups[0].wireLengthM = "3";
+    plan.groups[0].wireSection = "0.14";
+    document.reset(plan);
+    const ShoppingList list = document.shoppingList();
+    const std::vector<ResistorColours> colours = resistorColours(document.result());
+    ASSERT_FALSE(colours.empty());
+    bool wire = false;
+    for (int r = 0; r < table()->rowCount(); ++r) {
+        const ShoppingRow& row = list.rows[static_cast<std::size_t>(r)];
+        SCOPED_TRACE(row.item);
+        QTableWidgetItem* bands = table()->item(r, 3);
+        ASSERT_TRUE(bands);
+        if (row.kind == ShoppingKind::Resistor) {
+            EXPECT_FALSE(bands->data(Qt::DecorationRole).value<QPixmap>().isNull()) << "drawn";
+            const auto found = std::find_if(colours.begin(), colours.end(),
+                                            [&](const ResistorColours& c) { return c.item == row.item; });
+            ASSERT_NE(found, colours.end());
+            EXPECT_EQ(bands->text().toStdString(), found->words);
+        } else {
+            EXPECT_TRUE(bands->text().isEmpty());
+        }
+        if (row.kind == ShoppingKind::Wire) {
+            wire = true;
+            EXPECT_EQ(table()->item(r, 0)->text(), QString::number(row.quantity) + " m");
+        }
+    }
+    EXPECT_TRUE(wire);
+}
 
 TEST_F(ShoppingListTest, ShowsEveryRowOfTheList)
 {

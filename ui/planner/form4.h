@@ -10,31 +10,31 @@
 #include "ui/planner/plandocument.h"
 #include "ui/planner/planfile.h"
 
-class CaptionFrame;
-class ControllerView;
-class CycleChart;
-class EveningChart;
-class GroupForm;
+class ControllerPanel;
+class DetailPanel;
+class GroupsPanel;
 class PhasesDialog;
-class PlanModel;
+class PicturesPanel;
 class QAction;
-class QComboBox;
+class QDockWidget;
 class QLabel;
-class QLineEdit;
-class QSplitter;
-class QTabWidget;
-class QTableView;
-class SchematicView;
+class QMenu;
 class ShoppingListWindow;
+class SupplyPanel;
+class TotalsPanel;
 
-// The planner: every light of the scene on one supply. The window is a view
-// of its PlanDocument: the supply and the groups are edited in place, every
-// edit is a step of the document's undo history, and the document's changes
-// refresh the table, the totals and the selected group's details. The
-// commands are actions, in the menus, the tool bar and the buttons beside
-// the table. The window has a task-bar entry of its own, deletes itself when
-// closed, and asks before a close, Nuovo, Apri, the example or a recent plan
-// throws away unsaved changes; a cell being edited is committed first.
+// The planner: every light of the scene on one supply, a document editor.
+// The window holds the plan's document and its panels, each a view that
+// listens to the document: the supply and the groups' table in the middle,
+// and around them, as docks the user may move, close and float, the
+// selected group, the totals, the pictures and the controller's table;
+// their arrangement is kept in the settings, and Finestra brings each one
+// back. Every edit is a step of the document's undo history. The commands
+// are actions kept here, in the menus, the tool bar and the buttons beside
+// the table. The window has a task-bar entry of its own, deletes itself
+// when closed, and asks before a close, Nuovo, Apri, the example or a
+// recent plan throws away unsaved changes; a cell being edited is
+// committed first.
 class Form4 : public QMainWindow {
     Q_OBJECT
 public:
@@ -69,55 +69,63 @@ public:
     void setDialogs(Dialogs dialogs);
     QSize sizeHint() const override;
 
-    // The group whose details show below the table, -1 for none.
+    // The group whose details show, -1 for none.
     int selectedGroup() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's commands.
+    struct Actions {
+        QAction* nuovo;
+        QAction* apri;
+        QAction* esempio;
+        QAction* salva;
+        QAction* salvaConNome;
+        QAction* stampa;
+        QAction* salvaPdf;
+        QAction* svuotaRecenti;
+        QAction* chiudi;
+        QAction* annulla;
+        QAction* ripeti;
+        QAction* aggiungi;
+        QAction* duplica;
+        QAction* rimuovi;
+        QAction* su;
+        QAction* giu;
+        QAction* proponi;
+        QAction* fasi;
+        QAction* lista;
+        QAction* calcolatrice;
+        QAction* guida;
+        QList<QAction*> recenti;
+    };
+
     void createActions();
-    void createRecentActions();
+    void createPartsMenu();
+    void createPanels();
+    void createDocks();
     void createMenus();
     void createToolBar();
-    void createFrames();
-    void createSupply();
-    void createRail();
-    void createGroups();
-    void createDetail();
-    void createTotals();
     void chainTabOrder();
-    void connectSupply();
-    void connectDocument();
+    void restoreArrangement();
+    void saveArrangement() const;
 
-    QAction* action(const char* name) const;
-
-    void documentChanged(PlanDocument::Part part, int row);
-    void showSupply();
-    void showTotals();
-    void showCycle();
-    void showEvening();
-    void shareTotals();
-    void showSpans();
-    void showSpan(int row);
-    void showDetail();
-    void fitColumns();
     void updateCaption();
     void updateCommands();
-    void selectGroup(int row);
     void report(const QString& text);
-    // Ends an edit the user has typed in a cell but not confirmed: its text
-    // goes into the plan, as Enter would put it.
+    // Ends an edit the user has typed in a cell or a box but not confirmed:
+    // its text goes into the plan, as Enter would put it.
     void commitEdits();
 
-    void addGroup();
+    void addGroup(const Group& group, const QString& what = {});
+    void duplicateGroup();
     void removeGroup();
     void moveGroup(int step);
     void proposeWiring();
     void openShoppingList();
     void openPhases();
-    void showControllerTable();
     void showCalculator();
     void newPlan();
     void openPlan();
@@ -138,50 +146,17 @@ private:
 
     PlanDocument* document_ = nullptr;
     Dialogs dialogs_;
+    Actions actions_{};
+    QMenu* partsMenu_ = nullptr;
     QPointer<ShoppingListWindow> shoppingListWindow;  // null once the user has closed it
     QPointer<PhasesDialog> phasesDialog;
-    PlanModel* model = nullptr;
 
-    CaptionFrame* frmAlimentazione = nullptr;
-    CaptionFrame* frmGruppi = nullptr;
-    CaptionFrame* frmTotali = nullptr;
-    QComboBox* cmbTipo = nullptr;
-    QComboBox* cmbModello = nullptr;
-    QLineEdit* txtTensione = nullptr;
-    QLineEdit* txtCorrenteNominale = nullptr;
-    QLineEdit* txtCapacita = nullptr;
-    QLineEdit* txtOre = nullptr;
-    QLabel* lblCorrenteNominale = nullptr;
-    QLabel* lblCapacita = nullptr;
-    QLabel* lblOre = nullptr;
-    QLabel* lblAvvisoAlimentazione = nullptr;
-    QLabel* lblTensione = nullptr;
-    QComboBox* cmbPile = nullptr;
-    QLabel* lblPile = nullptr;
-    QLineEdit* txtCaduta = nullptr;
-    QLabel* lblIntervallo = nullptr;
-    QComboBox* cmbRamo = nullptr;
-    QLineEdit* txtTensioneRamo = nullptr;
-    QLineEdit* txtRendimentoRamo = nullptr;
-    QLabel* lblTensioneRamo = nullptr;
-    QLabel* lblRendimentoRamo = nullptr;
-    QSplitter* splGruppi = nullptr;
-    QTableView* grdGruppi = nullptr;
-    QTabWidget* tabDettaglio = nullptr;
-    QLabel* lblDettaglio = nullptr;
-    GroupForm* frmParte = nullptr;
-    SchematicView* schSchema = nullptr;
-    ControllerView* grdControllore = nullptr;
-    QLineEdit* txtCorrenteTotale = nullptr;
-    QLineEdit* txtPotenzaTotale = nullptr;
-    QLineEdit* txtPotenzaLed = nullptr;
-    QLineEdit* txtRendimento = nullptr;
-    QLabel* lblVerdetto = nullptr;
-    QLabel* lblSpegnimento = nullptr;
-    QLabel* lblNota = nullptr;
-    QLabel* lblFasi = nullptr;
-    QLabel* lblPeggiore = nullptr;
-    QLabel* lblRamo = nullptr;
-    CycleChart* graCiclo = nullptr;
-    EveningChart* graSera = nullptr;
+    SupplyPanel* supply_ = nullptr;
+    GroupsPanel* groups_ = nullptr;
+    DetailPanel* detail_ = nullptr;
+    TotalsPanel* totals_ = nullptr;
+    PicturesPanel* pictures_ = nullptr;
+    ControllerPanel* controller_ = nullptr;
+    QList<QDockWidget*> docks_;
+    QLabel* lblEsito = nullptr;
 };

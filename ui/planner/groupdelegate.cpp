@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 
 #include "core/planner/plan_file.h"
@@ -20,6 +22,11 @@ int stripHeight(const QStyleOptionViewItem& option) { return option.fontMetrics.
 std::vector<BandDrawing> drawingsOf(const QModelIndex& index)
 {
     return index.data(PlanModel::BandsRole).value<BandsCell>().drawings;
+}
+
+int bandsWidth(int count, int lineHeight)
+{
+    return count * bandStripSize(lineHeight + 4).width() + (count - 1) * gap + 2 * gap;
 }
 
 }  // namespace
@@ -103,7 +110,27 @@ QSize GroupDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
         size.setWidth(0);
     const int count = int(drawingsOf(index).size());
     if (count > 0)
-        size.setWidth(std::max(size.width(), count * bandStripSize(stripHeight(option)).width() + (count - 1) * gap +
-                                                 2 * gap));
+        size.setWidth(std::max(size.width(), bandsWidth(count, option.fontMetrics.height())));
     return size;
+}
+
+int GroupDelegate::wholeWidth(const QModelIndex& index, const QWidget& table)
+{
+    const QFontMetrics metrics = table.fontMetrics();
+    const int count = int(drawingsOf(index).size());
+    if (count > 0)
+        return bandsWidth(count, metrics.height());
+    const int margin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+    return metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + margin + 2;
+}
+
+void GroupDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        QRect rect = editor->geometry();
+        rect.setWidth(std::max(rect.width(), combo->sizeHint().width()));
+        editor->setGeometry(rect);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -34,6 +35,15 @@ bool usesField(GroupKind kind, PlanField field)
     if (field == PlanField::GroupRatedVoltage)
         return kind != GroupKind::LedResistor;
     return kind == GroupKind::Strip;
+}
+
+// A list narrow in the form opens as wide as its longest entry.
+void openWide(QComboBox* list)
+{
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    list->view()->setMinimumWidth(widest + list->fontMetrics().averageCharWidth() * 6);
 }
 
 void showText(QLineEdit* box, const std::string& value)
@@ -86,8 +96,18 @@ void GroupForm::createPart(QGridLayout* grid)
         p.box = newBox(QString::fromUtf8(f.spokenName));
         p.box->setObjectName(QString::fromUtf8(f.name));
         p.label->setBuddy(p.box);
+        // A kind without the figure leaves its place empty: the cycle and
+        // the output below stay where the pointer expects them.
+        for (QWidget* w : {static_cast<QWidget*>(p.label), static_cast<QWidget*>(p.box)}) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+        }
         const int line = int(i) / 2;
         const int column = int(i) % 2 * 2;
+        if (i == 0)
+            p.label->setMinimumWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("Tensione massima (V):")),
+                                              fontMetrics().horizontalAdvance(QString::fromUtf8(f.label))));
         grid->addWidget(p.label, line, column, Qt::AlignRight);
         grid->addWidget(p.box, line, column + 1);
         connect(p.box, &QLineEdit::editingFinished, this, [this, &p] {
@@ -151,6 +171,10 @@ void GroupForm::createOutput(QGridLayout* grid)
     cmbLimite->setAccessibleName(QStringLiteral("Limite dell'uscita"));
     for (const OutputLimitInfo& l : outputLimits())
         cmbLimite->addItem(qtext(l.name));
+    // Narrow in the form, its list as wide as its longest limit.
+    cmbLimite->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbLimite->setMinimumContentsLength(9);
+    openWide(cmbLimite);
     lblLimite->setBuddy(cmbLimite);
     grid->addWidget(label, line, 0, Qt::AlignRight);
     grid->addWidget(txtUscita, line, 1);
@@ -187,6 +211,9 @@ void GroupForm::createWire(QGridLayout* grid)
     cmbSezione->lineEdit()->setMaxLength(int(maxTextBytes));
     for (const WirePreset& w : wirePresets())
         cmbSezione->addItem(qtext(w.text));
+    cmbSezione->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbSezione->setMinimumContentsLength(9);
+    openWide(cmbSezione);
     section->setBuddy(cmbSezione);
     grid->addWidget(label, line, 0, Qt::AlignRight);
     grid->addWidget(txtFilo, line, 1);
@@ -233,7 +260,8 @@ void GroupForm::showPart(const Group& group)
         if (used)
             showText(p.box, document_->text(p.field, row_));
     }
-    // A flickering LED's figure is the most it takes, not what it runs on.
+    // A flickering LED's figure is the most it takes, not what it runs on;
+    // the column is as wide as the longer label (see createPart).
     const bool flicker = group.kind == GroupKind::Flicker;
     part_[0].label->setText(flicker ? QStringLiteral("Tensione massima (V):") : QStringLiteral("Tensione nominale (V):"));
     part_[0].box->setAccessibleName(flicker ? QStringLiteral("Tensione massima di alimentazione, in volt")

@@ -95,6 +95,16 @@ bool namesAChoice(PlanField field, const std::string& text)
 
 }  // namespace
 
+std::string writtenWith(std::string_view figure, const QString& separator)
+{
+    std::string text(figure);
+    if (separator.size() == 1 && separator.front().unicode() < 128)
+        for (char& c : text)
+            if (c == '.')
+                c = separator.front().toLatin1();
+    return text;
+}
+
 GroupCycle cycleOf(const Group& group) { return {group.always, group.phases}; }
 
 PlanDocument::PlanDocument(QString decimalSeparator, QObject* parent)
@@ -169,7 +179,27 @@ void PlanDocument::editText(PlanField field, int row, const QString& text)
     std::string before = this->text(field, row);
     if (typed == before)
         return;
-    undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), stepName(field)));
+    QString name = stepName(field);
+    const Group* group = isGroupField(field) ? &plan_.groups[std::size_t(row)] : nullptr;
+    // A flickering LED's figure is the most it takes: the step says so, as its box does.
+    if (field == PlanField::GroupRatedVoltage && group->kind == GroupKind::Flicker)
+        name = QStringLiteral("Tensione massima");
+    // A group made a flickering LED starts from the usual most it takes,
+    // in the same step, rather than from nothing.
+    std::string usual;
+    if (field == PlanField::GroupKindName && groupKindNamed(typed) == GroupKind::Flicker &&
+        group->ratedVoltage.empty())
+        for (const PartPreset& preset : partPresets())
+            if (preset.kind == GroupKind::Flicker && usual.empty())
+                usual = writtenWith(preset.ratedVoltage, separator_);
+    if (usual.empty()) {
+        undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), name));
+        return;
+    }
+    undo_->beginMacro(name);
+    undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), name));
+    undo_->push(new TextCommand(this, PlanField::GroupRatedVoltage, row, {}, usual, name));
+    undo_->endMacro();
 }
 
 void PlanDocument::editSupplyKind(SupplyKind kind)
@@ -192,11 +222,14 @@ void PlanDocument::editSupply(const Supply& supply, const QString& what)
         undo_->push(new SupplyCommand(this, plan_.supply, supply, what));
 }
 
-void PlanDocument::addGroup(int row, const Group& group)
+void PlanDocument::addGroup(int row, const Group& group, const QString& what)
 {
     if (plan_.groups.size() >= maxGroups)
         return;
-    undo_->push(new GroupCommand(this, GroupCommand::Add, std::clamp(row, 0, int(plan_.groups.size())), group));
+    auto* step = new GroupCommand(this, GroupCommand::Add, std::clamp(row, 0, int(plan_.groups.size())), group);
+    if (!what.isEmpty())
+        step->setText(what);
+    undo_->push(step);
 }
 
 void PlanDocument::removeGroup(int row)
@@ -243,21 +276,21 @@ void PlanDocument::applySupply(const Supply& supply)
 
 void PlanDocument::applyInsert(int row, const Group& group)
 {
-    emit aboutToChange(Part::Groups);
+    emit groupAboutToBeInserted(row);
     plan_.groups.insert(plan_.groups.begin() + row, group);
     recompute(Part::Groups, row);
 }
 
 void PlanDocument::applyRemove(int row)
 {
-    emit aboutToChange(Part::Groups);
+    emit groupAboutToBeRemoved(row);
     plan_.groups.erase(plan_.groups.begin() + row);
     recompute(Part::Groups, row);
 }
 
 void PlanDocument::applyMove(int from, int to)
 {
-    emit aboutToChange(Part::Groups);
+    emit groupAboutToBeMoved(from, to);
     Group moved = std::move(plan_.groups[std::size_t(from)]);
     plan_.groups.erase(plan_.groups.begin() + from);
     plan_.groups.insert(plan_.groups.begin() + to, std::move(moved));
@@ -335,6 +368,7 @@ std::vector<std::pair<int, PhaseUse>> PlanDocument::phaseUsesAt(int at) const
 
 void PlanDocument::applyPhaseInsert(int at, const Phase& phase, const std::vector<std::pair<int, PhaseUse>>& uses)
 {
+    emit phaseAboutToBeInserted(at);
     plan_.phases.insert(plan_.phases.begin() + at, phase);
     for (const auto& [g, use] : uses) {
         auto& phases = plan_.groups.at(std::size_t(g)).phases;
@@ -345,6 +379,7 @@ void PlanDocument::applyPhaseInsert(int at, const Phase& phase, const std::vecto
 
 void PlanDocument::applyPhaseRemove(int at)
 {
+    emit phaseAboutToBeRemoved(at);
     plan_.phases.erase(plan_.phases.begin() + at);
     for (Group& group : plan_.groups)
         if (group.phases.size() > std::size_t(at))
@@ -376,6 +411,7 @@ void moveWithin(std::vector<T>& items, int from, int to)
 
 void PlanDocument::applyPhaseMove(int from, int to, const std::vector<std::pair<int, std::size_t>>& trimTo)
 {
+    emit phaseAboutToBeMoved(from, to);
     moveWithin(plan_.phases, from, to);
     const std::size_t needed = std::size_t(std::max(from, to)) + 1;
     for (Group& group : plan_.groups) {

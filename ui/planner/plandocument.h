@@ -53,6 +53,10 @@ struct GroupCycle {
 };
 GroupCycle cycleOf(const Group& group);
 
+// A figure of the program's own tables ("5.5") as the planner writes the
+// user's numbers: with their decimal separator.
+std::string writtenWith(std::string_view figure, const QString& separator);
+
 // The rail's kinds as the window lists them, in RailKind's order.
 struct RailKindInfo {
     RailKind kind;
@@ -113,7 +117,8 @@ public:
     void editSupplyChemistry(Chemistry chemistry);
     // A preset: kind, voltage and, for a battery, its capacity at once.
     void editSupply(const Supply& supply, const QString& what);
-    void addGroup(int row, const Group& group);
+    // what: the step's name; empty for "Aggiungi gruppo".
+    void addGroup(int row, const Group& group, const QString& what = {});
     void removeGroup(int row);
     void moveGroup(int from, int to);
     // The cycle of a group: "sempre", or a phase's check or brightness.
@@ -149,8 +154,17 @@ public:
     void applyPhaseMove(int from, int to, const std::vector<std::pair<int, std::size_t>>& trimTo = {});
 
 signals:
-    // Before rows come or go (Groups, Whole), so that a model can say so.
+    // Before a new or opened plan replaces every row (Whole).
     void aboutToChange(PlanDocument::Part part);
+    // Before one group comes, goes or moves (then changed(Groups, row)), so
+    // that a model says so row by row and the views keep their selection.
+    void groupAboutToBeInserted(int row);
+    void groupAboutToBeRemoved(int row);
+    void groupAboutToBeMoved(int from, int to);
+    // The same for one phase (then changed(Supply)).
+    void phaseAboutToBeInserted(int at);
+    void phaseAboutToBeRemoved(int at);
+    void phaseAboutToBeMoved(int from, int to);
     // After every change. row: the group edited (Group), the row a group
     // was added at, taken from or moved to (Groups), else -1.
     void changed(PlanDocument::Part part, int row);

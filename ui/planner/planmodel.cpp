@@ -1,6 +1,7 @@
 #include "ui/planner/planmodel.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <algorithm>
 #include <QPalette>
 #include <QStyle>
@@ -36,30 +37,83 @@ bool allMatched(const GroupResult& g)
 // What a cell that the group's kind does not use shows.
 const QString notUsed = QStringLiteral("—");
 
-const char* const headers[PlanModel::ColumnCount] = {
-    "Nome", "Tipo", "Colore", "Tensione LED (V)", "Corrente (mA)", "N. LED", "LED per stringa", "Stringhe",
-    "R esatta", "R da usare", "Bande", "Classe", "Alla sera", "Corrente reale", "Potenza in R", "Avvisi",
+using Sizing = PlanModel::Sizing;
+constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+
+// One row per column, in the Column enum's order.
+struct ColumnInfo {
+    PlanModel::Column column;
+    const char* title;
+    const char* tip;
+    std::optional<PlanField> field;  // the input it edits; none for a computed column
+    Qt::Alignment alignment;
+    Sizing sizing;
+    int most = 0;  // a Fitted column's widest, in average characters
 };
 
-const char* const headerTips[PlanModel::ColumnCount] = {
-    "Il nome del gruppo di luci",
-    "LED con resistenza, o una parte già pronta: striscia, LED già con resistenza, LED tremolanti, carico fisso",
-    "Il colore dei LED, che dà la loro tensione tipica",
-    "Vuota: la tensione tipica del colore, in grigio",
-    "La corrente di ogni LED, di un segmento di striscia o di tutto il carico, in milliampere",
-    "Quanti LED ha il gruppo, o quanti pezzi",
-    "Quanti LED in serie per stringa; vuota: la proposta, in grigio",
-    "Le stringhe in parallelo, ognuna con la sua resistenza",
-    "La resistenza calcolata, per stringa",
-    "Il valore E12 da comprare: su verde quando è entro il 10 %, altrimenti il valore sicuro superiore",
-    "Le bande della resistenza da usare",
-    "La potenza della resistenza da chiedere al negozio; «scalda» quando alla tensione più alta serve la classe dopo",
-    "La corrente di ogni stringa dalla tensione più bassa a quella più alta dell'alimentazione; su arancio se "
-    "supera il massimo del LED, resta al buio o la resistenza scalda",
-    "La corrente che scorre con la resistenza da usare",
-    "La potenza che la resistenza dissipa",
-    "Gli avvisi del gruppo",
+constexpr ColumnInfo columns[] = {
+    {PlanModel::Nome, "Nome", "Il nome del gruppo di luci", PlanField::GroupName, left, Sizing::Fitted, 24},
+    {PlanModel::Tipo, "Tipo",
+     "LED con resistenza, o una parte già pronta: striscia, LED già con resistenza, LED tremolanti, carico fisso",
+     PlanField::GroupKindName, left, Sizing::Fitted, 24},
+    {PlanModel::Colore, "Colore", "Il colore dei LED, che dà la loro tensione tipica", PlanField::GroupColour, left,
+     Sizing::Widest},
+    {PlanModel::TensioneLed, "Tensione LED (V)", "Vuota: la tensione tipica del colore, in grigio",
+     PlanField::GroupForwardVoltage, right, Sizing::Fitted, 24},
+    {PlanModel::Corrente, "Corrente (mA)",
+     "La corrente di ogni LED, di un segmento di striscia o di tutto il carico, in milliampere",
+     PlanField::GroupCurrent, right, Sizing::Fitted, 24},
+    {PlanModel::NumeroLed, "N. LED", "Quanti LED ha il gruppo, o quanti pezzi", PlanField::GroupCount, right,
+     Sizing::Fitted, 24},
+    {PlanModel::LedPerStringa, "LED per stringa", "Quanti LED in serie per stringa; vuota: la proposta, in grigio",
+     PlanField::GroupPerString, right, Sizing::Fitted, 24},
+    {PlanModel::Stringhe, "Stringhe", "Le stringhe in parallelo, ognuna con la sua resistenza", std::nullopt, left,
+     Sizing::Fitted, 17},
+    {PlanModel::Esatta, "R esatta", "La resistenza calcolata, per stringa", std::nullopt, right, Sizing::Details},
+    {PlanModel::DaUsare, "R da usare",
+     "Il valore E12 da comprare: su verde quando è entro il 10 %, altrimenti il valore sicuro superiore",
+     std::nullopt, right, Sizing::Widest},
+    {PlanModel::Bande, "Bande", "Le bande della resistenza da usare", std::nullopt, right, Sizing::Widest},
+    {PlanModel::Classe, "Classe",
+     "La potenza della resistenza da chiedere al negozio; «scalda» quando alla tensione più alta serve la classe dopo",
+     std::nullopt, right, Sizing::Widest},
+    {PlanModel::AllaSera, "Alla sera",
+     "La corrente di ogni stringa dalla tensione più bassa a quella più alta dell'alimentazione; su arancio se "
+     "supera il massimo del LED, resta al buio o la resistenza scalda",
+     std::nullopt, right, Sizing::Fitted, 17},
+    {PlanModel::CorrenteReale, "Corrente reale", "La corrente che scorre con la resistenza da usare", std::nullopt,
+     right, Sizing::Details},
+    {PlanModel::PotenzaReale, "Potenza in R", "La potenza che la resistenza dissipa", std::nullopt, right,
+     Sizing::Details},
+    {PlanModel::Avvisi, "Avvisi", "Gli avvisi del gruppo", std::nullopt, left, Sizing::Rest},
 };
+
+constexpr bool inEnumOrder()
+{
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        if (columns[i].column != i)
+            return false;
+    return true;
+}
+static_assert(std::size(columns) == PlanModel::ColumnCount, "one row per column");
+static_assert(inEnumOrder(), "the rows in the Column enum's order");
+
+constexpr bool oneRest()
+{
+    int rests = 0;
+    for (const ColumnInfo& c : columns)
+        rests += c.sizing == Sizing::Rest;
+    return rests == 1;
+}
+static_assert(oneRest(), "one column takes what the others leave");
+
+const ColumnInfo& info(int column)
+{
+    if (column < 0 || column >= PlanModel::ColumnCount)
+        qFatal("no column %d", column);
+    return columns[column];
+}
 
 }  // namespace
 
@@ -76,17 +130,45 @@ QString heldTo(const QString& text, std::size_t bytes)
 
 PlanModel::PlanModel(PlanDocument* document, QObject* parent) : QAbstractTableModel(parent), document_(document)
 {
-    connect(document_, &PlanDocument::aboutToChange, this, [this](PlanDocument::Part) { beginResetModel(); });
+    connect(document_, &PlanDocument::aboutToChange, this, [this](PlanDocument::Part) {
+        beginResetModel();
+        pending_ = Pending::Reset;
+    });
+    connect(document_, &PlanDocument::groupAboutToBeInserted, this, [this](int row) {
+        beginInsertRows({}, row, row);
+        pending_ = Pending::Insert;
+    });
+    connect(document_, &PlanDocument::groupAboutToBeRemoved, this, [this](int row) {
+        beginRemoveRows({}, row, row);
+        pending_ = Pending::Remove;
+    });
+    connect(document_, &PlanDocument::groupAboutToBeMoved, this, [this](int from, int to) {
+        // Qt names the row a moved one goes before, in the rows as they were.
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        pending_ = Pending::Move;
+    });
     connect(document_, &PlanDocument::changed, this, &PlanModel::documentChanged);
 }
 
-// Rows come and go with a reset: the view then asks only for the rows it
-// shows. A group's edit changes its own row; the supply changes them all.
+// A group's edit changes its own row; the supply changes them all. After
+// rows came or went, the others' results may have changed too (the totals
+// feed the supply's range).
 void PlanModel::documentChanged(PlanDocument::Part part, int row)
 {
+    const Pending pending = std::exchange(pending_, Pending::None);
+    switch (pending) {
+    case Pending::Reset: endResetModel(); return;
+    case Pending::Insert: endInsertRows(); break;
+    case Pending::Remove: endRemoveRows(); break;
+    case Pending::Move: endMoveRows(); break;
+    case Pending::None: break;
+    }
     switch (part) {
+    case PlanDocument::Part::Whole: break;
     case PlanDocument::Part::Groups:
-    case PlanDocument::Part::Whole: endResetModel(); break;
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        break;
     case PlanDocument::Part::Group: emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); break;
     case PlanDocument::Part::Supply:
         if (rowCount() > 0)
@@ -95,23 +177,29 @@ void PlanModel::documentChanged(PlanDocument::Part part, int row)
     }
 }
 
-PlanField PlanModel::fieldOf(int column)
+std::optional<PlanField> PlanModel::fieldOf(int column) { return info(column).field; }
+
+PlanModel::Sizing PlanModel::sizingOf(int column) { return info(column).sizing; }
+
+int PlanModel::mostCharacters(int column) { return info(column).most; }
+
+// From the first computed column up to the notices, hidden columns included
+// (a span counts them).
+std::pair<int, int> PlanModel::reasonSpan()
 {
-    switch (column) {
-    case Nome: return PlanField::GroupName;
-    case Tipo: return PlanField::GroupKindName;
-    case Colore: return PlanField::GroupColour;
-    case TensioneLed: return PlanField::GroupForwardVoltage;
-    case Corrente: return PlanField::GroupCurrent;
-    case NumeroLed: return PlanField::GroupCount;
-    default: return PlanField::GroupPerString;
-    }
+    int first = 0;
+    while (isInput(first))
+        ++first;
+    int last = first;
+    while (last + 1 < ColumnCount && info(last + 1).sizing != Sizing::Rest)
+        ++last;
+    return {first, last - first + 1};
 }
 
 bool PlanModel::uses(const Group& group, int column)
 {
     switch (group.kind) {
-    case GroupKind::LedResistor: return column < firstComputed;
+    case GroupKind::LedResistor: return isInput(column);
     case GroupKind::Strip:
         return column == Nome || column == Tipo || (column == Corrente && group.wattsPerMetre.empty());
     case GroupKind::PreWired:
@@ -132,7 +220,7 @@ int PlanModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() < firstComputed && index.row() < rowCount() &&
+    if (index.isValid() && isInput(index.column()) && index.row() < rowCount() &&
         uses(document_->plan().groups[std::size_t(index.row())], index.column()))
         f |= Qt::ItemIsEditable;
     return f;
@@ -140,7 +228,7 @@ Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const
 
 QString PlanModel::columnTitle(int column)
 {
-    return column >= 0 && column < ColumnCount ? QString::fromUtf8(headers[column]) : QString();
+    return column >= 0 && column < ColumnCount ? QString::fromUtf8(columns[column].title) : QString();
 }
 
 QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -157,14 +245,14 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return columnTitle(section);
     if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
-        return QString::fromUtf8(headerTips[section]);
+        return QString::fromUtf8(columns[section].tip);
     return {};
 }
 
 QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
 {
     const std::string sep = document_->decimalSeparator().toStdString();
-    if (column < firstComputed && !uses(group, column))
+    if (isInput(column) && !uses(group, column))
         return notUsed;
     switch (column) {
     case Nome: return qtext(group.name);
@@ -210,8 +298,13 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
 QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column) const
 {
     QStringList lines;
-    if (column == Tipo)
-        lines << qtext(groupKindInfo(group.kind).name);
+    // A cell that may be cut is whole in its tooltip.
+    if (column == Nome || column == Tipo || column == Colore || (column == AllaSera && g.possible()) ||
+        column == Stringhe) {
+        const QString shown = display(group, g, column).toString();
+        if (!shown.isEmpty() && shown != notUsed)
+            lines << shown;
+    }
     if (column == Bande || column == DaUsare)
         for (const StringResult& s : g.kinds)
             lines << qtext(s.bandsText);
@@ -291,11 +384,11 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         if (column == Bande)
             return g.possible() ? perKind(g, [](const StringResult& s) { return qtext(s.bandsText); })
                                 : QStringLiteral("Bande: nessuna");
-        if (column < firstComputed && !uses(group, column))
-            return QStringLiteral("%1: non usato per %2").arg(QString::fromUtf8(headers[column]),
+        if (isInput(column) && !uses(group, column))
+            return QStringLiteral("%1: non usato per %2").arg(columnTitle(column),
                                                              qtext(groupKindInfo(group.kind).name));
         const QString shown = display(group, g, column).toString();
-        return QStringLiteral("%1: %2").arg(QString::fromUtf8(headers[column]),
+        return QStringLiteral("%1: %2").arg(columnTitle(column),
                                             shown.isEmpty() ? QStringLiteral("vuoto") : shown);
     }
     case Qt::AccessibleDescriptionRole: {
@@ -307,7 +400,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         return tip.isEmpty() ? QVariant() : tip;
     }
     case Qt::ForegroundRole:
-        if (column < firstComputed && !uses(group, column))
+        if (isInput(column) && !uses(group, column))
             return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
         if ((column == TensioneLed && group.forwardVoltage.empty()) ||
             (column == LedPerStringa && group.perString.empty()))
@@ -318,7 +411,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return colours::textOnFill(QApplication::palette().color(QPalette::Text), colours::lightAmber);
         return {};
     case Qt::BackgroundRole:
-        if (column < firstComputed && !uses(group, column))
+        if (isInput(column) && !uses(group, column))
             return QApplication::palette().color(QPalette::Window);
         if (column == DaUsare && g.possible() && allMatched(g))
             return colours::resolve(colours::lightGreen, QApplication::palette());
@@ -326,15 +419,15 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return colours::resolve(colours::lightAmber, QApplication::palette());
         return {};
     case Qt::DecorationRole:
-        if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty()))
-            return QApplication::style()->standardIcon(g.possible() ? QStyle::SP_MessageBoxWarning
-                                                                    : QStyle::SP_MessageBoxCritical);
+        if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty())) {
+            // The style's icons, looked up once: a long plan paints many.
+            static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            static const QIcon critical = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+            return g.possible() ? warning : critical;
+        }
         return {};
-    case Qt::TextAlignmentRole:
-        if (column == Nome || column == Tipo || column == Colore || column == Stringhe || column == Avvisi)
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    case SpansRole: return column == Stringhe && !g.possible();
+    case Qt::TextAlignmentRole: return QVariant::fromValue(info(column).alignment);
+    case SpansRole: return column == reasonSpan().first && !g.possible();
     case BandsRole:
         if (column == Bande && g.possible()) {
             BandsCell cell;
@@ -351,7 +444,10 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const PlanField field = fieldOf(index.column());
+    const std::optional<PlanField> input = fieldOf(index.column());
+    if (!input)
+        return false;
+    const PlanField field = *input;
     const QString held = heldTo(value.toString(), field == PlanField::GroupName ? maxNameBytes : maxTextBytes);
     const std::string typed = held.toStdString();
     if ((field == PlanField::GroupColour && !ledColourNamed(typed)) ||

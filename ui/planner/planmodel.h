@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QMetaType>
 #include <QString>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/planner/plan.h"
@@ -16,9 +18,12 @@ struct BandsCell {
 Q_DECLARE_METATYPE(BandsCell)
 
 // The groups of a plan document as table rows: what the user typed in the
-// first columns, editable in place, and what computePlan made of it after
-// them. An edit goes to the document as one step of its history; the rows
-// follow the document's changes.
+// input columns, editable in place, and what computePlan made of it in the
+// others. Each column is one row of one table (planmodel.cpp): its title,
+// tip, the field it edits, alignment, whether the table shows it, and how
+// it is sized. An edit goes to the document as one step of its history;
+// rows come, go and move with the document's row signals, so that a view
+// keeps its current cell.
 class PlanModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -41,7 +46,13 @@ public:
         Avvisi,
         ColumnCount,
     };
-    static constexpr int firstComputed = Stringhe;
+    // How a column of the table takes its width.
+    enum class Sizing {
+        Fitted,   // to its cells when a plan is opened or begun, up to `most` characters
+        Widest,   // always its widest value: widened as soon as a value needs it
+        Rest,     // what the others leave; its text shows whole in its tooltip and the details
+        Details,  // not in the table: the selected group's details show it
+    };
     // The bands a cell of Bande draws, a BandsCell; none for other cells.
     static constexpr int BandsRole = Qt::UserRole + 1;
     // True for the cell whose text, an impossible row's reason, runs on over
@@ -50,8 +61,15 @@ public:
 
     explicit PlanModel(PlanDocument* document, QObject* parent = nullptr);
 
-    // The field a column edits; only for the columns before firstComputed.
-    static PlanField fieldOf(int column);
+    // The field a column edits; none for a computed column.
+    static std::optional<PlanField> fieldOf(int column);
+    static bool isInput(int column) { return fieldOf(column).has_value(); }
+    static Sizing sizingOf(int column);
+    // For a Fitted column: the most it takes, in average characters.
+    static int mostCharacters(int column);
+    // The computed columns an impossible row's reason runs over: the first
+    // and how many.
+    static std::pair<int, int> reasonSpan();
     // Whether a group of this kind uses the column's input; one that does
     // not is greyed and takes no typing. A strip whose watts per metre are
     // given does not use its current.
@@ -76,6 +94,9 @@ private:
     void documentChanged(PlanDocument::Part part, int row);
 
     PlanDocument* document_;
+    // The row signal begun before the document changed, ended after.
+    enum class Pending { None, Reset, Insert, Remove, Move };
+    Pending pending_ = Pending::None;
 };
 
 // The longest start of text that is at most `bytes` long in UTF-8, cut on a

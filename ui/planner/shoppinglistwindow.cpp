@@ -15,6 +15,12 @@
 #include <QShortcut>
 #include <QTableWidget>
 
+#include <QPainter>
+#include <QPixmap>
+
+#include "core/planner/wiring.h"
+#include "ui/planner/bandstrip.h"
+#include "ui/shared/controls.h"
 #include "core/planner/plan_list.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/planfile.h"
@@ -47,7 +53,34 @@ constexpr Control controls[] = {
     {.kind = Kind::Label, .name = "lblEsito", .place = Slot{2, 0, 1, 3}, .spokenName = "Esito", .fit = Fit::Wrap},
 };
 
-enum Column { Quantity, Item, Detail, ColumnCount };
+enum Column { Quantity, Item, Detail, Bands, ColumnCount };
+
+// A resistor's bands drawn in its row, at the window's density, with the
+// colours in words beside them, as the printed list has them.
+QPixmap bandsPicture(const BandDrawing& drawing, const QWidget& window)
+{
+    const int height = window.fontMetrics().height();
+    const QSize size = bandStripSize(height);
+    const qreal ratio = window.devicePixelRatioF();
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBandStrip(painter, QRect(QPoint(), size), drawing);
+    return picture;
+}
+
+// The drawing of the resistor a list row buys, by the list's own item name.
+const BandDrawing* drawingFor(const PlanResult& result, const std::string& item)
+{
+    for (const GroupResult& g : result.groups)
+        if (g.possible())
+            for (const StringResult& s : g.kinds)
+                if ("Resistenza " + s.chosenText == item)
+                    return &s.bands;
+    return nullptr;
+}
 
 QString defaultChooser(QWidget* parent, const QString& suggested)
 {
@@ -67,7 +100,7 @@ ShoppingListWindow::ShoppingListWindow(const PlanDocument* document, QWidget* pa
     grdLista = new QTableWidget(0, ColumnCount, this);
     grdLista->setObjectName(QStringLiteral("grdLista"));
     grdLista->setHorizontalHeaderLabels({QStringLiteral("Quantità"), QStringLiteral("Articolo"),
-                                         QStringLiteral("Dettaglio")});
+                                         QStringLiteral("Dettaglio"), QStringLiteral("Bande")});
     grdLista->setAccessibleName(QStringLiteral("Lista della spesa"));
     grdLista->setAccessibleDescription(QStringLiteral("Quantità, articolo e dettaglio di ogni cosa da comprare"));
     grdLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -77,7 +110,8 @@ ShoppingListWindow::ShoppingListWindow(const PlanDocument* document, QWidget* pa
     grdLista->verticalHeader()->hide();
     grdLista->horizontalHeader()->setSectionResizeMode(Quantity, QHeaderView::ResizeToContents);
     grdLista->horizontalHeader()->setSectionResizeMode(Item, QHeaderView::ResizeToContents);
-    grdLista->horizontalHeader()->setStretchLastSection(true);
+    grdLista->horizontalHeader()->setSectionResizeMode(Detail, QHeaderView::Stretch);
+    grdLista->horizontalHeader()->setSectionResizeMode(Bands, QHeaderView::Stretch);
     grid->addWidget(grdLista, 0, 0, 1, 3);
     // A wrapped detail is as tall as the width its column ends up with,
     // once the header has finished sharing out the width.
@@ -121,16 +155,28 @@ void ShoppingListWindow::showList()
     if (!document_)
         return;
     list_ = document_->shoppingList();
+    const std::vector<ResistorColours> colours = resistorColours(document_->result());
     grdLista->setRowCount(static_cast<int>(list_.rows.size()));
     for (int r = 0; r < grdLista->rowCount(); ++r) {
         const ShoppingRow& row = list_.rows[static_cast<std::size_t>(r)];
-        const QString cells[ColumnCount] = {row.quantity > 0 ? QString::number(row.quantity) : QString(),
-                                            QString::fromStdString(row.item), QString::fromStdString(row.detail)};
+        QString words;
+        for (const ResistorColours& c : colours)
+            if (row.kind == ShoppingKind::Resistor && c.item == row.item)
+                words = QString::fromStdString(c.words);
+        // A wire is bought by the metre: its quantity says so.
+        QString quantity = row.quantity > 0 ? QString::number(row.quantity) : QString();
+        if (row.kind == ShoppingKind::Wire && !quantity.isEmpty())
+            quantity += QStringLiteral(" m");
+        const QString cells[ColumnCount] = {quantity, QString::fromStdString(row.item),
+                                            QString::fromStdString(row.detail), words};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (c == Quantity)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == Bands && row.kind == ShoppingKind::Resistor)
+                if (const BandDrawing* drawing = drawingFor(document_->result(), row.item))
+                    item->setData(Qt::DecorationRole, bandsPicture(*drawing, *this));
             if (row.kind == ShoppingKind::Total) {
                 QFont bold = item->font();
                 bold.setBold(true);
