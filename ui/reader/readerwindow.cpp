@@ -11,12 +11,14 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/resistors/drawer.h"
 #include "core/resistors/smdcode.h"
 #include "ui/reader/bandpicture.h"
 #include "ui/shared/colours.h"
+#include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
 
 namespace {
@@ -296,4 +298,13 @@ void ReaderWindow::readSmdTyped()
     }
     const SmdParse p = readSmdCode(typed.toStdString(), separator());
     txtValoreLetto->setText(qs(p.reading ? p.reading->text : p.why));
+}
+
+ReaderWindow* openReaderWindow()
+{
+    static QPointer<ReaderWindow> reader;
+    if (!reader)
+        reader = new ReaderWindow;
+    showInFront(reader);
+    return reader;
 }
