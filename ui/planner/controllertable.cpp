@@ -49,12 +49,12 @@ ControllerView::ControllerView(QWidget* parent) : QTableWidget(0, ControllerColu
     setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->hide();
-    // Fitted once a plan is shown, to the rows in sight: a section fitted to
+    // Fitted once a plan is shown, to its first hundred rows: a section fitted to
     // its contents measured all of a long plan's rows at every cell set.
     for (int c : {Uscita, Gruppo, CorrenteUscita, Limite})
         horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
     horizontalHeader()->setSectionResizeMode(FasiLuce, QHeaderView::Stretch);
-    horizontalHeader()->setResizeContentsPrecision(0);
+    horizontalHeader()->setResizeContentsPrecision(100);
 }
 
 void ControllerView::showPlan(const Plan& plan, const PlanResult& result)
