@@ -20,6 +20,10 @@ inline constexpr std::string_view planFormatName = "luci-presepio";
 // chemistry, each group's wire and the plan's margin for the wires' drop;
 // an earlier file's adapter is a regulated one, its battery of the
 // chemistry likelyChemistry gives, its groups without wires, its margin 3 %.
+// Within version 3 a supply may also give, as its kind has them, the
+// voltage measured with no load, an alternating one's bridge, a power
+// bank's keep-on current and an electronic transformer's minimum load; a
+// file without them has none measured, a bridge and the kind's figures.
 inline constexpr int planFormatVersion = 3;
 
 // Limits a file is held to. The window should hold its cells to the same
