@@ -452,10 +452,12 @@ void checkEvening(const EveningResult& e)
 // The evening on a battery, worked out on its own: the battery's cells (its
 // label over a cell's volts, rounded) follow their chemistry's discharge
 // curve from fresh to empty over the usable share of the label's capacity;
-// at each moment every string takes (V - n Vf) / R, each group weighted by
-// its brightness over the cycle's shares, and the light is that current
-// against the start's. The time to use the next slice of charge is the slice
-// over the current. Held to it: the range's ends, and the hours of half light
+// at each moment every string takes what its LEDs' curve gives (ledcurve.h's
+// stringAmps), each group weighted by its brightness over the cycle's
+// shares, and the light is that current against the start's. The time to
+// use the next slice of charge is the slice over the current and what the
+// cells lose by themselves (their share a month, of 30.4 days, of what they
+// still hold). Held to it: the range's ends, and the hours of half light
 // and of the end (out under 5 % or empty), each within 1 % of where the
 // reference's light crosses. Only for scenes of LEDs with resistors on the
 // battery itself, whose light can only fall as the battery does.
@@ -505,20 +507,22 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
         double amps = 0;
         for (std::size_t i = 0; i < plan.groups.size(); ++i)
             for (const StringResult& k : r.groups[i].kinds)
-                amps += weight[i] * k.count * std::max(0.0, (v - k.leds * r.groups[i].forwardVolts) / k.chosen);
+                amps += weight[i] * k.count * stringAmps(k.curve, k.leds, k.chosen, v);
         return amps;
     };
     const double start = ampsAt(voltsAt(0));
     if (!(start > 0))
         return;
     // Hours and light along the charge, finely.
+    const double leak = chem.selfDischargePerMonth / (30.4 * 24) * charge;  // amperes, when full
     constexpr int steps = 4000;
     std::vector<double> hours(steps + 1, 0), light(steps + 1, 1);
     for (int k = 1; k <= steps; ++k) {
         const double u0 = double(k - 1) / steps, u1 = double(k) / steps;
         const double a0 = ampsAt(voltsAt(u0)), a1 = ampsAt(voltsAt(u1));
         light[k] = a1 / start;
-        hours[k] = hours[k - 1] + (a0 > 0 && a1 > 0 ? charge / steps * 0.5 * (1 / a0 + 1 / a1) : HUGE_VAL);
+        const double d0 = a0 + leak * (1 - u0), d1 = a1 + leak * (1 - u1);
+        hours[k] = hours[k - 1] + (a0 > 0 && a1 > 0 ? charge / steps * 0.5 * (1 / d0 + 1 / d1) : HUGE_VAL);
     }
     if (!(hours[steps] < 1e5))
         return;
