@@ -222,6 +222,13 @@ void PlanDocument::editSupplyChemistry(Chemistry chemistry)
     editSupply(next, QStringLiteral("Pile della batteria"));
 }
 
+void PlanDocument::editSupplyBridge(bool bridge)
+{
+    Supply next = plan_.supply;
+    next.bridge = bridge;
+    editSupply(next, QStringLiteral("Ponte raddrizzatore"));
+}
+
 void PlanDocument::editSupply(const Supply& supply, const QString& what)
 {
     if (supply != plan_.supply)

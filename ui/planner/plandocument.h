@@ -107,6 +107,8 @@ public:
     void editSupplyKind(SupplyKind kind);
     // A battery's cells (kept, unused, for the other kinds).
     void editSupplyChemistry(Chemistry chemistry);
+    // Whether an alternating supply reaches the LEDs through a bridge.
+    void editSupplyBridge(bool bridge);
     // A preset: kind, voltage and, for a battery, its capacity at once.
     void editSupply(const Supply& supply, const QString& what);
     // what: the step's name; empty for "Aggiungi gruppo".

@@ -50,6 +50,10 @@ constexpr Control supplyControls[] = {
     label("lblCaricoMinimo", {0, 8}, "Carico minimo (W):"),
     input("txtCaricoMinimo", {0, 9}, "Carico minimo del trasformatore elettronico, in watt",
           "Quello scritto sull'etichetta; senza, 20 W"),
+    label("lblPonte", {0, 10}, "Ponte:"),
+    {.kind = Kind::ComboBox, .name = "cmbPonte", .place = Slot{0, 11}, .readOnly = true,
+     .spokenName = "Ponte raddrizzatore",
+     .description = "Senza ponte la tensione alternata non può accendere LED"},
     label("lblMinimoAcceso", {0, 10}, "Resta acceso da (mA):"),
     input("txtMinimoAcceso", {0, 11}, "Corrente sotto la quale il power bank si spegne, in milliampere",
           "Senza, 50 mA; alcuni vogliono fino a 100 mA"),
@@ -143,6 +147,10 @@ void SupplyPanel::createSupply()
     cmbPile = built<QComboBox>(this, "cmbPile");
     lblPile = built<QLabel>(this, "lblPile");
     lblPile->setBuddy(cmbPile);
+    cmbPonte = built<QComboBox>(this, "cmbPonte");
+    lblPonte = built<QLabel>(this, "lblPonte");
+    lblPonte->setBuddy(cmbPonte);
+    cmbPonte->addItems({QStringLiteral("con ponte e condensatore"), QStringLiteral("senza ponte")});
     lblTensione = built<QLabel>(this, "lblTensione");
     for (const SupplyKindInfo& k : supplyKinds())
         cmbTipo->addItem(qtext(k.name));
@@ -237,7 +245,7 @@ void SupplyPanel::createRail()
 QList<QWidget*> SupplyPanel::tabChain() const
 {
     return {cmbTipo, cmbModello, txtTensione, txtCorrenteNominale, txtCapacita, txtOre, txtVuoto, txtCaricoMinimo,
-            cmbPile, txtMinimoAcceso, cmbRamo, txtTensioneRamo, txtRendimentoRamo, txtCaduta};
+            cmbPile, cmbPonte, txtMinimoAcceso, cmbRamo, txtTensioneRamo, txtRendimentoRamo, txtCaduta};
 }
 
 bool SupplyPanel::eventFilter(QObject* watched, QEvent* event)
@@ -307,6 +315,7 @@ void SupplyPanel::connectBoxes()
         if (index >= 0 && std::size_t(index) < all.size())
             document_->editSupplyChemistry(all[std::size_t(index)].chemistry);
     });
+    connect(cmbPonte, &QComboBox::activated, this, [this](int index) { document_->editSupplyBridge(index == 0); });
     connect(cmbModello, &QComboBox::activated, this, [this](int index) {
         if (keying_) {
             browsedModel_ = index;
@@ -379,6 +388,9 @@ void SupplyPanel::showPlan()
         w->setVisible(kind.capacity);
     lblPile->setVisible(battery);
     cmbPile->setVisible(battery);
+    cmbPonte->setCurrentIndex(p.supply.bridge ? 0 : 1);
+    lblPonte->setVisible(kind.alternating);
+    cmbPonte->setVisible(kind.alternating);
     showHeldNotice(lblAvvisoAlimentazione, panel::sentences(result.supplyReason, result.supplyNotices));
     panel::showText(txtCaduta, p.wireDropPercent);
     // What the LEDs see: a transformer's volts once its bridge and capacitor

@@ -67,6 +67,9 @@ private:
     QLabel* lblTensione = nullptr;
     QComboBox* cmbPile = nullptr;
     QLabel* lblPile = nullptr;
+    // An alternating supply: with a bridge and a capacitor, or without.
+    QComboBox* cmbPonte = nullptr;
+    QLabel* lblPonte = nullptr;
     QLineEdit* txtCaduta = nullptr;
     QLabel* lblIntervallo = nullptr;
     QComboBox* cmbRamo = nullptr;
