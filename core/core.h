@@ -34,6 +34,10 @@
 //               results (plan_result.h), the shopping list (plan_list.h) and
 //               the .presepio file format (plan_file.h); a caller includes
 //               the ones it uses, this header none of them.
+//   controller  the cycle on an Arduino board (core/controller/program.h):
+//               boards, drivers and effects as tables, the program of every
+//               output in time and its timeline, the limits and the board's
+//               feed, "Proponi uscite", and the sketch the IDE uploads.
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.

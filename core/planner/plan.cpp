@@ -680,12 +680,40 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
     return {};
 }
 
+// What the box of the voltage measured with no load says when it is typed
+// but not used.
+void noLoadNotices(const Supply& supply, double label, std::string_view sep, std::vector<std::string>& notices)
+{
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!kind.noLoad)
+        return;
+    addNotice(notices, plannerReading(fieldNoLoadVoltage, supply.noLoadVoltage, Unit::Volt, sep));
+    if (isBlank(supply.noLoadVoltage) || !(label > 0))
+        return;
+    const double v = readPlanNumber(supply.noLoadVoltage);
+    const std::string_view unit = kind.alternating ? " V~" : " V";
+    if (std::isfinite(v) && v < label)
+        notices.push_back(std::string(fieldNoLoadVoltage) + ": " + displayText(v, sep) + std::string(unit) +
+                          " è meno dei " + displayText(label, sep) + std::string(unit) +
+                          " dell'etichetta, ma senza carico la tensione sale: non se ne tiene conto; misurarla "
+                          "con nulla collegato.");
+    else if (std::isfinite(v) && v > maxSupplyVolts)
+        notices.push_back(std::string(fieldNoLoadVoltage) + ": fuori scala, al massimo " +
+                          volts(maxSupplyVolts, sep) + ": non se ne tiene conto.");
+}
+
 std::string supplyReasonFor(const Supply& supply, double s, std::string_view sep)
 {
     if (!(s > 0))
         return "La tensione di alimentazione deve essere maggiore di zero.";
     if (s > maxSupplyVolts)
         return "La tensione di alimentazione è fuori scala: al massimo " + volts(maxSupplyVolts, sep) + ".";
+    if (supplyKindInfo(supply.kind).alternating && !supply.bridge)
+        return "Senza ponte raddrizzatore la tensione alternata arriva ai LED rovesciata per metà di ogni periodo: "
+               "al contrario un LED regge circa 5 V e qui ne riceverebbe " +
+               figures::number(s * std::sqrt(2.0), sep) +
+               " di picco, e la luce tremolerebbe 50 volte al secondo. Mettere un ponte raddrizzatore e un "
+               "condensatore tra il trasformatore e i LED.";
     if (supplyKindInfo(supply.kind).range == RangeModel::Rectified) {
         const double rectified = s * std::sqrt(2.0) - bridgeDropVolts;
         if (!(rectified > 0))
@@ -838,9 +866,18 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     addNotice(result.supplyNotices, plannerReading(fieldSupplyVoltage, supply.voltage, Unit::Volt, sep));
     if (kind.rated) {
         addNotice(result.supplyNotices, plannerReading(fieldRating, supply.ratingMa, Unit::Milliampere, sep));
+        noLoadNotices(supply, s, sep, result.supplyNotices);
     } else {
         addNotice(result.supplyNotices, plannerReading(fieldCapacity, supply.capacityMah, Unit::MilliampereHour, sep));
         addNotice(result.supplyNotices, plannerReading(fieldEveningHours, plan.eveningHours, Unit::Hour, sep));
+    }
+    if (kind.keepOnMa > 0) {
+        addNotice(result.supplyNotices, plannerReading(fieldKeepOn, supply.keepOnMa, Unit::Milliampere, sep));
+        const double keepOn = readPlanNumber(supply.keepOnMa);
+        if (!isBlank(supply.keepOnMa) && std::isfinite(keepOn) && !(keepOn > 0 && keepOn <= maxSupplyFigure))
+            result.supplyNotices.push_back(std::string(fieldKeepOn) + ": " + quoted(trimmed(supply.keepOnMa)) +
+                                           " non è una corrente: si contano " + displayText(kind.keepOnMa, sep) +
+                                           " mA.");
     }
     supplyLimitNotices(plan, result.supplyNotices);
     result.supplyReason = supplyReasonFor(supply, s, sep);

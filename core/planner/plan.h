@@ -91,6 +91,10 @@ struct SupplyKindInfo {
     std::string_view ofIt{};
     // The evening when the light stays full until it goes: "poi il power bank si spegne".
     std::string_view goesOut{};
+    // Its voltage with nothing connected may be typed as a meter shows it
+    // (Supply::noLoadVoltage); without it `above` is the typical rise, which
+    // rangeWhy says in {idle}.
+    bool noLoad = false;
 
     bool regulated() const { return range == RangeModel::Tolerance; }
 };
@@ -137,6 +141,17 @@ struct Supply {
     std::string ratingMa;        // adapters, transformer: rated current in mA; blank when not known
     std::string capacityMah;     // battery, power bank: the capacity on its label, mAh
     Chemistry chemistry = Chemistry::Alkaline;  // battery only
+    // After the first fields, so that a supply is still written as before.
+    // Unregulated adapter (V) and transformer (V~): the voltage a meter
+    // shows with nothing connected ("misurata a vuoto"); blank takes the
+    // typical rise of small units.
+    std::string noLoadVoltage{};
+    // Transformer: rectified by a bridge and a capacitor; without one its
+    // alternating voltage cannot feed LEDs.
+    bool bridge = true;
+    // Power bank: the current below which it switches itself off; blank
+    // takes powerBankKeepOnMa.
+    std::string keepOnMa{};
     bool operator==(const Supply&) const = default;
 };
 
@@ -328,6 +343,8 @@ inline constexpr std::string_view fieldEfficiency = "Rendimento";
 inline constexpr std::string_view fieldWireLength = "Lunghezza del filo";
 inline constexpr std::string_view fieldWireSection = "Sezione del filo";
 inline constexpr std::string_view fieldWireDrop = "Caduta massima nei fili";
+inline constexpr std::string_view fieldNoLoadVoltage = "Tensione misurata a vuoto";
+inline constexpr std::string_view fieldKeepOn = "Corrente minima del power bank";
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -410,13 +427,21 @@ inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capa
 // Supplies beyond their label, wires and fuses
 
 // A regulated adapter's and a power bank's tolerance either way; an
-// unregulated adapter's rise at a light load and its sag at its rated
-// load; a transformer's bridge and its sag at its rated load.
+// unregulated adapter's sag at its rated load; a transformer's bridge and
+// its sag at its rated load. With no load, unless a measured voltage is
+// typed, an unregulated adapter gives unregulatedNoLoadRise more than its
+// label and a transformer transformerNoLoadRise more than its V~: the
+// figures hobbyists report from their meters on small units (a "9 V"
+// wall adapter at 13-14 V, +45-55 %; a small "12 V~" transformer at
+// 13-14 V~, about 17-18 V after the bridge). A string's resistor is then
+// checked at that voltage, since such a supply sits near it whenever the
+// load is light.
 inline constexpr double regulatedTolerance = 0.05;
-inline constexpr double unregulatedLightLoadRise = 0.17;
+inline constexpr double unregulatedNoLoadRise = 0.50;
 inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
+inline constexpr double transformerNoLoadRise = 0.12;
 // Behind a bridge and a smoothing capacitor the transformer's winding
 // carries about this many times the direct current (it flows in short
 // peaks), so its rating is compared with the load times this.
@@ -434,7 +459,8 @@ inline constexpr double ledDarkMa = 0.1;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off
-// when the scene draws less than powerBankKeepOnMa.
+// when the scene draws less than its keep-on current: typed, or
+// powerBankKeepOnMa, the lowest of the 50-100 mA that users report.
 inline constexpr double powerBankUsableShare = 0.63;
 inline constexpr double powerBankKeepOnMa = 50;
 

@@ -28,7 +28,7 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 37> fieldNames = {{
+constexpr std::array<FieldName, 40> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
@@ -43,6 +43,9 @@ constexpr std::array<FieldName, 37> fieldNames = {{
     {Scope::Supply, "ratingMa", "corrente nominale"},
     {Scope::Supply, "capacityMah", "capacità"},
     {Scope::Supply, "chemistry", "tipo di pile"},
+    {Scope::Supply, "noLoadVoltage", "tensione misurata a vuoto"},
+    {Scope::Supply, "bridge", "ponte raddrizzatore"},
+    {Scope::Supply, "keepOnMa", "corrente minima del power bank"},
     {Scope::Group, "colour", "colore"},
     {Scope::Group, "forwardVoltage", "tensione del LED"},
     {Scope::Group, "currentMa", "corrente"},
@@ -376,6 +379,15 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
             return r.fail(where, "il tipo di pile " + plantext::quoted(chemistry) + " non è tra quelli conosciuti.");
         plan.supply.chemistry = *named;
     }
+    // Optional in version 3: a file without them has the typical no-load
+    // voltage, a transformer's bridge and the usual keep-on current.
+    const SupplyKindInfo& has = supplyKindInfo(plan.supply.kind);
+    if (version >= 3 && has.noLoad && supply->contains("noLoadVoltage"))
+        r.text(*supply, "noLoadVoltage", where, plan.supply.noLoadVoltage);
+    if (version >= 3 && has.alternating && supply->contains("bridge"))
+        r.boolean(*supply, "bridge", where, plan.supply.bridge);
+    if (version >= 3 && has.keepOnMa > 0 && supply->contains("keepOnMa"))
+        r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
     r.scope = Scope::File;
 }
 
@@ -558,6 +570,15 @@ std::string serializePlan(const Plan& plan)
     // Only a kind of cells has a chemistry.
     if (supplyKindInfo(plan.supply.kind).cells)
         supply["chemistry"] = chemistryInfo(plan.supply.chemistry).fileName;
+    // The figures of the kinds that have them; a file without them opens
+    // with none measured, a bridge and the kind's keep-on current.
+    const SupplyKindInfo& kind = supplyKindInfo(plan.supply.kind);
+    if (kind.noLoad)
+        supply["noLoadVoltage"] = plan.supply.noLoadVoltage;
+    if (kind.alternating)
+        supply["bridge"] = plan.supply.bridge;
+    if (kind.keepOnMa > 0)
+        supply["keepOnMa"] = plan.supply.keepOnMa;
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},

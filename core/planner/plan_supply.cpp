@@ -68,15 +68,15 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
      .sizedForHigh = true,
      .range = RangeModel::LoadSag,
      .below = unregulatedFullLoadSag,
-     .above = unregulatedLightLoadRise,
-     .rangeWhy = "Alimentatore non stabilizzato: con poco carico dà circa {above} più dell'etichetta, al suo carico "
-                 "nominale circa {below} meno.",
+     .above = unregulatedNoLoadRise,
+     .rangeWhy = "Alimentatore non stabilizzato: a vuoto {high} V, {idle}; al suo carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
      .highEnd = "Con poco carico",
      .called = "L'alimentatore",
      .one = "un alimentatore",
      .many = "alimentatori",
-     .fuseAfter = "l'alimentatore"},
+     .fuseAfter = "l'alimentatore",
+     .noLoad = true},
     {.kind = SupplyKind::Transformer,
      .name = "trasformatore (alternata)",
      .fileName = "transformer",
@@ -89,15 +89,18 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
      .sizedForHigh = true,
      .range = RangeModel::Rectified,
      .below = transformerFullLoadSag,
-     .rangeWhy = "Trasformatore: {label} V~ con ponte e condensatore danno {label} × 1,41 − {bridge} = {high} V con "
-                 "poco carico (i due diodi del ponte tolgono {bridgeVolts}); al carico nominale circa {below} meno.",
+     .above = transformerNoLoadRise,
+     .rangeWhy = "Trasformatore: {label} V~ con ponte e condensatore danno {label} × 1,41 − {bridge} = {nominal} V "
+                 "(i due diodi del ponte tolgono {bridgeVolts}); a vuoto {idleVolts} V~, {idle}, cioè {high} V; al "
+                 "carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
      .highEnd = "Con poco carico",
      .ratingFactor = transformerRmsFactor,
      .called = "Il trasformatore",
      .one = "un trasformatore",
      .many = "trasformatori",
-     .fuseAfter = "il ponte raddrizzatore"},
+     .fuseAfter = "il ponte raddrizzatore",
+     .noLoad = true},
     {.kind = SupplyKind::PowerBank,
      .name = "power bank",
      .fileName = "powerBank",
@@ -136,7 +139,7 @@ constexpr bool wellFormed(const SupplyKindInfo& k)
            (!k.rated || (!k.called.empty() && !k.one.empty() && !k.many.empty() && k.ratingFactor >= 1)) &&
            (!k.capacity || !k.ofIt.empty()) &&
            (!k.capacity || k.cells || (k.usableShare > 0 && !k.eveningNote.empty() && !k.goesOut.empty())) &&
-           k.alternating == (k.range == RangeModel::Rectified);
+           k.alternating == (k.range == RangeModel::Rectified) && (!k.noLoad || (k.above > 0 && k.sizedForHigh));
 }
 static_assert(std::all_of(kinds.begin(), kinds.end(), wellFormed));
 
@@ -236,6 +239,18 @@ static_assert(enumtable::completeTable(chems, &ChemistryInfo::chemistry));
 // A figure of a range as it is shown: three digits.
 std::string shown(double v, std::string_view sep) { return figures::number(v, sep); }
 
+// The voltage typed as measured with no load, when it reads as one at or
+// above the label's (a supply that sags with no load was not measured so).
+std::optional<double> measuredNoLoad(const Supply& supply, double label)
+{
+    if (isBlank(supply.noLoadVoltage))
+        return std::nullopt;
+    const double v = readPlanNumber(supply.noLoadVoltage);
+    if (!(v >= label) || v > maxSupplyVolts)
+        return std::nullopt;
+    return v;
+}
+
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
     const bool lead = chem.chemistry == Chemistry::Lead;
@@ -277,26 +292,39 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
     const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
     const std::string below = percent(kind.below, "il ");
     const std::string above = percent(kind.above, "il ");
+    // With nothing connected: what the meter showed, or the typical rise.
+    const auto noLoad = kind.noLoad ? measuredNoLoad(supply, v) : std::nullopt;
+    r.measured = noLoad.has_value();
+    const double idle = noLoad.value_or(v * (1 + kind.above));
+    const std::string idleSaid =
+        r.measured ? "come misurata"
+                   : "circa " + above + " più dell'etichetta, come misurano i piccoli apparecchi (se si misura, "
+                                        "scriverla in «misurata a vuoto»)";
     switch (kind.range) {
     case RangeModel::Tolerance:
     case RangeModel::LoadSag:
         r.nominal = v;
         r.low = v * (1 - kind.below);
-        r.high = v * (1 + kind.above);
-        r.why = filled(kind.rangeWhy, {{"below", below}, {"above", above}});
+        r.high = idle;
+        r.why = filled(kind.rangeWhy, {{"below", below}, {"above", above}, {"high", shown(r.high, sep)}, {"idle", idleSaid}});
         break;
     case RangeModel::Rectified: {
         // A bridge charges the capacitor to the peak of the alternating
         // voltage, sqrt(2) times its rms value, less the two diodes that
-        // conduct at a time.
+        // conduct at a time. The label's V~ holds at the rated load; with
+        // little load the winding gives more.
         const double peak = v * std::sqrt(2.0);
-        r.high = r.nominal = peak - bridgeDropVolts;
+        r.nominal = peak - bridgeDropVolts;
         if (!(r.nominal > 0) || r.nominal > maxSupplyVolts)
             return SupplyRange{};
+        r.high = std::max(r.nominal, idle * std::sqrt(2.0) - bridgeDropVolts);
         r.low = std::max(0.0, peak * (1 - kind.below) - bridgeDropVolts);
         r.why = filled(kind.rangeWhy, {{"label", figures::number(v, sep)},
                                        {"bridge", figures::number(bridgeDropVolts, sep)},
+                                       {"nominal", shown(r.nominal, sep)},
                                        {"high", shown(r.high, sep)},
+                                       {"idleVolts", shown(idle, sep)},
+                                       {"idle", idleSaid},
                                        {"bridgeVolts", volts(bridgeDropVolts, sep)},
                                        {"below", below},
                                        {"above", above}});
@@ -336,6 +364,13 @@ double partLowestVolts(GroupKind kind, double rated)
 double partHighestVolts(GroupKind kind, double rated)
 {
     return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+}
+
+double keepOnMa(const Supply& supply)
+{
+    const double usual = supplyKindInfo(supply.kind).keepOnMa;
+    const double typed = readPlanNumber(supply.keepOnMa);
+    return usual > 0 && !isBlank(supply.keepOnMa) && typed > 0 && typed <= maxSupplyFigure ? typed : usual;
 }
 
 bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
@@ -845,7 +880,7 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
     if (!verdict.text.empty())
         return;
     if (kind.keepOnMa > 0) {
-        verdict.warning = keepOnWarning(result, kind.keepOnMa, sep);
+        verdict.warning = keepOnWarning(result, keepOnMa(supply), sep);
         verdict.ok = verdict.warning.empty();
     }
     const double capacity = readPlanNumber(supply.capacityMah);

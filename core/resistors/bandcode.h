@@ -78,7 +78,8 @@ struct Maybe {
     Band instead;
     Band was;
     BandReading reading;
-    std::string text;  // "forse 100 kOhm (terza banda gialla, non arancione)"
+    std::string text;  // "forse 10 kOhm (terza banda arancione invece che giallo)"
+    bool fromOtherEnd = false;  // position counted from the other end
 };
 
 struct TwoWays {
@@ -88,7 +89,8 @@ struct TwoWays {
     // contrario non è un valore standard." and the like, one or two sentences.
     std::string verdict;
     // Readings with one confused colour changed that are standard values
-    // (E6 to E96), for the forward reading; the value itself is left out.
+    // (E6 to E96), of the forward reading, or of the backward one when only
+    // that reads; the value itself is left out.
     std::vector<Maybe> maybes;
 };
 TwoWays readBoth(std::span<const Band> bands, std::string_view decimalSeparator);

@@ -347,7 +347,7 @@ void Form4::createDocks()
     splitDockWidget(group, totals, Qt::Horizontal);
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
-    resizeDocks({group, totals}, {3, 2}, Qt::Horizontal);
+    resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
     // Finestra shows a closed panel again and brings one behind another forward.
     for (QDockWidget* dock : docks_)
         connect(dock->toggleViewAction(), &QAction::triggered, dock, [dock](bool shown) {

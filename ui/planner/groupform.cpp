@@ -5,11 +5,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <algorithm>
 
 #include "core/planner/plan_file.h"
 #include "ui/planner/planmodel.h"
+#include "ui/shared/typedbox.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -34,6 +36,15 @@ bool usesField(GroupKind kind, PlanField field)
     if (field == PlanField::GroupRatedVoltage)
         return kind != GroupKind::LedResistor;
     return kind == GroupKind::Strip;
+}
+
+// A list narrow in the form opens as wide as its longest entry.
+void openWide(QComboBox* list)
+{
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    list->view()->setMinimumWidth(widest + list->fontMetrics().averageCharWidth() * 6);
 }
 
 void showText(QLineEdit* box, const std::string& value)
@@ -71,6 +82,7 @@ QLineEdit* GroupForm::newBox(const QString& spokenName)
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setAccessibleName(spokenName);
     box->setMaximumWidth(fontMetrics().averageCharWidth() * 8 + 12);
+    refuseInvisibleCharacters(box);
     return box;
 }
 
@@ -161,6 +173,10 @@ void GroupForm::createOutput(QGridLayout* grid)
     cmbLimite->setAccessibleName(QStringLiteral("Limite dell'uscita"));
     for (const OutputLimitInfo& l : outputLimits())
         cmbLimite->addItem(qtext(l.name));
+    // Narrow in the form, its list as wide as its longest limit.
+    cmbLimite->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbLimite->setMinimumContentsLength(9);
+    openWide(cmbLimite);
     lblLimite->setBuddy(cmbLimite);
     grid->addWidget(label, line, 0, Qt::AlignRight);
     grid->addWidget(txtUscita, line, 1);
@@ -197,6 +213,9 @@ void GroupForm::createWire(QGridLayout* grid)
     cmbSezione->lineEdit()->setMaxLength(int(maxTextBytes));
     for (const WirePreset& w : wirePresets())
         cmbSezione->addItem(qtext(w.text));
+    cmbSezione->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbSezione->setMinimumContentsLength(9);
+    openWide(cmbSezione);
     section->setBuddy(cmbSezione);
     grid->addWidget(label, line, 0, Qt::AlignRight);
     grid->addWidget(txtFilo, line, 1);

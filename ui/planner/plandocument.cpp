@@ -368,6 +368,7 @@ std::vector<std::pair<int, PhaseUse>> PlanDocument::phaseUsesAt(int at) const
 
 void PlanDocument::applyPhaseInsert(int at, const Phase& phase, const std::vector<std::pair<int, PhaseUse>>& uses)
 {
+    emit phaseAboutToBeInserted(at);
     plan_.phases.insert(plan_.phases.begin() + at, phase);
     for (const auto& [g, use] : uses) {
         auto& phases = plan_.groups.at(std::size_t(g)).phases;
@@ -378,6 +379,7 @@ void PlanDocument::applyPhaseInsert(int at, const Phase& phase, const std::vecto
 
 void PlanDocument::applyPhaseRemove(int at)
 {
+    emit phaseAboutToBeRemoved(at);
     plan_.phases.erase(plan_.phases.begin() + at);
     for (Group& group : plan_.groups)
         if (group.phases.size() > std::size_t(at))
@@ -409,6 +411,7 @@ void moveWithin(std::vector<T>& items, int from, int to)
 
 void PlanDocument::applyPhaseMove(int from, int to, const std::vector<std::pair<int, std::size_t>>& trimTo)
 {
+    emit phaseAboutToBeMoved(from, to);
     moveWithin(plan_.phases, from, to);
     const std::size_t needed = std::size_t(std::max(from, to)) + 1;
     for (Group& group : plan_.groups) {

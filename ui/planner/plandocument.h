@@ -161,6 +161,10 @@ signals:
     void groupAboutToBeInserted(int row);
     void groupAboutToBeRemoved(int row);
     void groupAboutToBeMoved(int from, int to);
+    // The same for one phase (then changed(Supply)).
+    void phaseAboutToBeInserted(int at);
+    void phaseAboutToBeRemoved(int at);
+    void phaseAboutToBeMoved(int from, int to);
     // After every change. row: the group edited (Group), the row a group
     // was added at, taken from or moved to (Groups), else -1.
     void changed(PlanDocument::Part part, int row);

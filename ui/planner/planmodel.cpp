@@ -1,6 +1,7 @@
 #include "ui/planner/planmodel.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <algorithm>
 #include <QPalette>
 #include <QStyle>
@@ -418,9 +419,12 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return colours::resolve(colours::lightAmber, QApplication::palette());
         return {};
     case Qt::DecorationRole:
-        if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty()))
-            return QApplication::style()->standardIcon(g.possible() ? QStyle::SP_MessageBoxWarning
-                                                                    : QStyle::SP_MessageBoxCritical);
+        if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty())) {
+            // The style's icons, looked up once: a long plan paints many.
+            static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            static const QIcon critical = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+            return g.possible() ? warning : critical;
+        }
         return {};
     case Qt::TextAlignmentRole: return QVariant::fromValue(info(column).alignment);
     case SpansRole: return column == reasonSpan().first && !g.possible();
