@@ -1,19 +1,15 @@
 #include "app/plans.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPoint>
-#include <QSaveFile>
-
-#include "core/controller/program.h"
-#include "core/controller/sketch.h"
 
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/plandocument.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
+#include "ui/planner/sketchfile.h"
 
 std::vector<QPointer<Form4>> openPlans(Form1& calculator, const QStringList& plans)
 {
@@ -54,25 +50,7 @@ SketchWritten writePlanSketch(const QString& folder, const QString& plan)
         return {read.error, {}, {}};
     PlanDocument document(QLocale().decimalPoint());
     document.reset(*read.plan, plan, read.stamp);
-    const std::string sep = document.decimalSeparator().toStdString();
-    const controller::ControllerInput input = controller::controllerInput(document.plan(), document.result());
-    const controller::Program program = controller::buildProgram(input, sep);
-    const std::string name = QFileInfo(plan).completeBaseName().toStdString();
-    const controller::Sketch sketch = controller::exportSketch(input, program, name);
-    if (!sketch.error.empty())
-        return {QStringLiteral("Lo sketch non si può scrivere: %1")
-                    .arg(QString::fromStdString(sketch.error).replace(QLatin1Char('\n'), QLatin1Char(' '))),
-                read.notices, {}};
-    const QString dir = QDir(folder).filePath(QString::fromStdString(sketch.folder));
-    const QString path = QDir(dir).filePath(QString::fromStdString(sketch.fileName));
-    QSaveFile file(path);
-    if (!QDir().mkpath(dir) || !file.open(QIODevice::WriteOnly) ||
-        file.write(sketch.text.data(), static_cast<qint64>(sketch.text.size())) !=
-            static_cast<qint64>(sketch.text.size()) ||
-        !file.commit())
-        return {QStringLiteral("Lo sketch non si può scrivere in «%1»: %2")
-                    .arg(QDir::toNativeSeparators(path), file.errorString().isEmpty() ? QStringLiteral("la cartella non si crea")
-                                                                                      : file.errorString()),
-                read.notices, {}};
-    return {{}, read.notices, path};
+    const SketchSaved saved = saveSketch(folder, document.plan(), document.result(), document.decimalSeparator(),
+                                         QFileInfo(plan).completeBaseName());
+    return {saved.error, read.notices, saved.path};
 }

@@ -37,6 +37,7 @@
 #include "ui/planner/planmodel.h"
 #include "ui/planner/plannerhelp.h"
 #include "ui/planner/planpage.h"
+#include "ui/planner/sketchfile.h"
 #include "ui/planner/recentplans.h"
 #include "ui/planner/shoppinglistwindow.h"
 #include "ui/planner/supplypanel.h"
@@ -195,6 +196,8 @@ void Form4::createActions()
          {QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, true, [this] { saveAs(); }},
         {&Actions::stampa, "actStampa", "S&tampa…", {QKeySequence::Print}, false, [this] { print(); }},
         {&Actions::salvaPdf, "actSalvaPdf", "Salva P&DF…", {}, true, [this] { savePdf(); }},
+        {&Actions::esportaSketch, "actEsportaSketch", "Esporta s&ketch Arduino…", {}, false, [this] { exportSketch(); },
+         "La cartella dello sketch che l'IDE di Arduino carica sulla scheda"},
         {&Actions::svuotaRecenti, "actSvuotaRecenti", "S&vuota l'elenco", {}, false, [this] { clearRecent(); },
          "Toglie tutti i progetti dall'elenco dei recenti"},
         {&Actions::chiudi, "actChiudi", "C&hiudi", {QKeySequence::Close}, false, [this] { close(); }},
@@ -365,7 +368,7 @@ void Form4::createMenus()
     file->addSeparator();
     file->addActions({actions_.salva, actions_.salvaConNome});
     file->addSeparator();
-    file->addActions({actions_.stampa, actions_.salvaPdf});
+    file->addActions({actions_.stampa, actions_.salvaPdf, actions_.esportaSketch});
     file->addSeparator();
     file->addActions(actions_.recenti);
     file->addAction(actions_.svuotaRecenti);
@@ -770,4 +773,25 @@ void Form4::savePdf()
     }
     rememberFile(path, false);
     report(QStringLiteral("PDF salvato in «%1».").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+// Beside the plan's file, named after it, or where the dialogs start.
+void Form4::exportSketch()
+{
+    commitEdits();
+    const QString start = filePath().isEmpty() ? startFolder(document_) : QFileInfo(filePath()).absolutePath();
+    const QString folder =
+        dialogs_.sketchFolder
+            ? dialogs_.sketchFolder(this, start)
+            : QFileDialog::getExistingDirectory(this, QStringLiteral("Esporta sketch Arduino: dove scrivere la sua cartella"),
+                                                start);
+    if (folder.isEmpty())
+        return;
+    const SketchSaved saved = saveSketch(folder, plan(), result(), document_->decimalSeparator(),
+                                         filePath().isEmpty() ? QString() : QFileInfo(filePath()).completeBaseName());
+    if (!saved.error.isEmpty()) {
+        dialogs_.warn(this, saved.error);
+        return;
+    }
+    report(QStringLiteral("Sketch scritto in «%1».").arg(QDir::toNativeSeparators(saved.path)));
 }
