@@ -205,6 +205,7 @@ ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
         if (!r.possible() || (group.always && plantext::trimmed(group.output).empty()))
             continue;
         ControllerGroup g;
+        g.planGroup = static_cast<int>(i);
         g.name = group.name;
         g.amps = r.current;
         g.feedVolts = r.feedVolts;

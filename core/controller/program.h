@@ -48,6 +48,7 @@ inline constexpr double stepDownEfficiency = 0.85;
 
 // One group as the controller drives it.
 struct ControllerGroup {
+    int planGroup = -1;          // its index among the plan's groups; -1 when it comes from no plan
     std::string name;
     double amps = 0;             // lit at full brightness, from what feeds it
     double feedVolts = 0;        // the voltage feeding it

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include "tests/core/plan_scene.h"
 #include "testsupport/toplevel.h"
@@ -83,6 +84,54 @@ TEST(SketchExport, WritesTheFolderOrSaysWhyNot)
         }
         closeAndDiscard(form);
     }
+}
+
+// Proponi uscite gives every group of the cycle its pin and driver in one
+// step of the history; the sketch can then be written. Seven dimmed groups
+// that light differently are too many for an Uno: nothing changes, and the
+// warning names the board that would do.
+TEST(SketchExport, ProposedOutputsInOneStep)
+{
+    const QTemporaryDir dir;
+    Plan plan = sceneOnABoard("D3");
+    for (Group& g : plan.groups) {
+        g.output.clear();
+        g.outputLimit = OutputLimit::None;
+    }
+    auto* form = new Form4;
+    QStringList warnings;
+    form->setDialogs({
+        .openPath = [](QWidget*) { return QString(); },
+        .savePath = [](QWidget*, const QString&, bool) { return QString(); },
+        .askToSave = [](QWidget*, const QString&) { return QMessageBox::Discard; },
+        .warn = [&](QWidget*, const QString& message) { warnings << message; },
+        .sketchFolder = [&](QWidget*, const QString&) { return dir.path(); },
+    });
+    form->document()->reset(plan);
+    QAction* propose = form->findChild<QAction*>("actProponiUscite");
+    ASSERT_TRUE(propose);
+    const int steps = form->document()->undoStack()->count();
+    propose->trigger();
+    EXPECT_EQ(form->document()->undoStack()->count(), steps + 1);
+    for (const Group& g : form->plan().groups) {
+        EXPECT_FALSE(g.output.empty()) << g.name;
+        EXPECT_EQ(g.outputLimit, OutputLimit::MosfetModule) << g.name;
+    }
+    form->findChild<QAction*>("actEsportaSketch")->trigger();
+    EXPECT_EQ(warnings, QStringList());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("presepio/presepio.ino"))));
+
+    Plan seven = plan;
+    for (int i = 0; i < 2; ++i)
+        seven.groups.push_back(seven.groups[0]);
+    for (std::size_t i = 0; i < seven.groups.size(); ++i)
+        seven.groups[i].phases[3].brightnessPercent = std::to_string(10 + 10 * i);
+    form->document()->reset(seven);
+    propose->trigger();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("Arduino Mega 2560"))) << warnings.front().toStdString();
+    EXPECT_TRUE(form->plan().groups[0].output.empty());
+    closeAndDiscard(form);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
@@ -37,9 +38,9 @@
 #include "ui/planner/planmodel.h"
 #include "ui/planner/plannerhelp.h"
 #include "ui/planner/planpage.h"
-#include "ui/planner/sketchfile.h"
 #include "ui/planner/recentplans.h"
 #include "ui/planner/shoppinglistwindow.h"
+#include "ui/planner/sketchfile.h"
 #include "ui/planner/supplypanel.h"
 #include "ui/planner/totalspanel.h"
 #include "ui/shared/controls.h"
@@ -212,6 +213,8 @@ void Form4::createActions()
          "Ctrl+Freccia giù"},
         {&Actions::proponi, "actProponi", "&Proponi collegamento", {}, true, [this] { proposeWiring(); },
          "I LED per stringa più adatti a questa alimentazione"},
+        {&Actions::proponiUscite, "actProponiUscite", "Proponi usci&te", {}, false, [this] { proposeBoardOutputs(); },
+         "Un pin della scheda per ogni gruppo del ciclo: PWM a chi si regola, gli altri a chi si accende e si spegne"},
         {&Actions::lista, "actLista", "&Lista della spesa", {}, true, [this] { openShoppingList(); },
          "Resistenze, LED e alimentazione da comprare"},
         {&Actions::fasi, "actFasi", "&Fasi del ciclo…", {}, false, [this] { openPhases(); }},
@@ -381,7 +384,8 @@ void Form4::createMenus()
     edit->addSeparator();
     edit->addAction(actions_.aggiungi);
     edit->addMenu(partsMenu_);
-    edit->addActions({actions_.duplica, actions_.rimuovi, actions_.su, actions_.giu, actions_.proponi});
+    edit->addActions({actions_.duplica, actions_.rimuovi, actions_.su, actions_.giu, actions_.proponi,
+                      actions_.proponiUscite});
     edit->addSeparator();
     edit->addAction(actions_.fasi);
 
@@ -773,6 +777,34 @@ void Form4::savePdf()
     }
     rememberFile(path, false);
     report(QStringLiteral("PDF salvato in «%1».").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+// Every group the board drives gets its pin and its driver, as one step of
+// the history; a plan that needs more pins than the board has is told so,
+// with the board that would do, and nothing changes.
+void Form4::proposeBoardOutputs()
+{
+    commitEdits();
+    const controller::ControllerInput input = controller::controllerInput(plan(), result());
+    const controller::OutputProposal proposal = controller::proposeOutputs(input);
+    if (!proposal.fits) {
+        dialogs_.warn(this, QString::fromStdString(proposal.text));
+        return;
+    }
+    QUndoStack* undo = document_->undoStack();
+    undo->beginMacro(QStringLiteral("Proponi uscite"));
+    for (std::size_t i = 0; i < input.groups.size(); ++i) {
+        const int row = input.groups[i].planGroup;
+        const Group& group = plan().groups[std::size_t(row)];
+        if (group.output != proposal.pins[i])
+            document_->editText(PlanField::GroupOutput, row, QString::fromStdString(proposal.pins[i]));
+        if (group.outputLimit != proposal.drivers[i])
+            document_->editText(PlanField::GroupLimitName, row,
+                                QString::fromUtf8(outputLimitInfo(proposal.drivers[i]).name.data(),
+                                                  qsizetype(outputLimitInfo(proposal.drivers[i]).name.size())));
+    }
+    undo->endMacro();
+    report(QString::fromStdString(proposal.text));
 }
 
 // Beside the plan's file, named after it, or where the dialogs start.

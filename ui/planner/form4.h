@@ -99,6 +99,7 @@ private:
         QAction* su;
         QAction* giu;
         QAction* proponi;
+        QAction* proponiUscite;
         QAction* fasi;
         QAction* lista;
         QAction* calcolatrice;
@@ -145,6 +146,7 @@ private:
     void print();
     void savePdf();
     void exportSketch();
+    void proposeBoardOutputs();
     // True when there are no unsaved changes or the user let them go (or
     // saved them).
     bool maybeSave();
