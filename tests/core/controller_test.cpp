@@ -339,6 +339,8 @@ TEST(ControllerOutputs, ProposalAssignsPinsByWhatGroupsNeed)
     ASSERT_TRUE(r.fits) << r.text;
     EXPECT_EQ(r.pins, (std::vector<std::string>{"D2", "D3", "D5", "D3", "D9"}));
     EXPECT_EQ(r.pins2[2], "D6");
+    EXPECT_EQ(r.text, "Uscite proposte per Arduino Uno: 5 gruppi su 5 pin, di cui 4 PWM. I gruppi che si accendono "
+                      "allo stesso modo condividono un pin.");
     EXPECT_EQ(r.drivers[0], OutputLimit::Relay);
     EXPECT_EQ(r.drivers[1], OutputLimit::MosfetModule);
     EXPECT_EQ(r.drivers[4], OutputLimit::MicrocontrollerPin) << "10 mA at 5 V: the pin itself";
