@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/controller/firstpower.h"
 #include "core/controller/outputs.h"
 #include "core/controller/program.h"
 #include "core/controller/sketch.h"
+#include "core/shared/figures.h"
 #include "tests/core/plan_scene.h"
 
 using namespace controller;
@@ -416,6 +418,32 @@ TEST(ControllerSketch, TextABeginnerCanUpload)
         EXPECT_NE(head.find(words), std::string::npos) << words;
     EXPECT_EQ(head.find("*/"), head.size() - 2) << "a name cannot end the comment";
     EXPECT_NE(s.text.find("#define PIN_PROVA A5"), std::string::npos);
+}
+
+// The first power-up names each branch's fuse and what the multimeter reads
+// on its resistors: a 12 V adapter and 5 white LEDs of 3.2 V, 20 mA.
+TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.resize(1);
+    plan.groups[0].always = false;
+    plan.groups[0].phases = litIn({nullptr, nullptr, "100", "40"});
+    plan.groups[0].output = "D9";
+    plan.groups[0].outputLimit = OutputLimit::MosfetModule;
+    const PlanResult result = computePlan(plan, ",");
+    const ControllerInput in = controllerInput(plan, result);
+    const Program p = buildProgram(in, ",");
+    const auto sections = firstPowerUp(plan, result, in, p, ",");
+    ASSERT_EQ(sections.size(), 4u);
+    EXPECT_EQ(sections[1].title, "Un ramo alla volta");
+    ASSERT_EQ(sections[1].lines.size(), 2u);
+    const std::string& star = sections[1].lines[1];
+    const StringResult& k = result.groups[0].kinds.front();
+    for (const std::string& words : {std::string("«Stella cometa» (D9)"), result.groups[0].fuse.text,
+                                     "Sulla resistenza da " + k.chosenText,
+                                     figures::volts(k.current * k.chosen, ","), std::string("a piena luce")})
+        EXPECT_NE(star.find(words), std::string::npos) << words << " in: " << star;
+    EXPECT_NE(sections[2].lines[0].find("Collega A5 a GND"), std::string::npos);
 }
 
 }  // namespace
