@@ -420,6 +420,45 @@ TEST(ControllerSketch, TextABeginnerCanUpload)
     EXPECT_NE(s.text.find("#define PIN_PROVA A5"), std::string::npos);
 }
 
+// The planner's cycle counts a fire by its peak in the phase's current (the
+// adapter's sizing) and by its average in the cycle's average (a battery's
+// hours); a board fed from the supply adds its own current to every phase.
+TEST(ControllerBudget, ThePlannersCycleCountsEffectsAndTheBoard)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.resize(1);
+    Group& star = plan.groups[0];
+    star.always = false;
+    star.phases = litIn({nullptr, nullptr, nullptr, "60"});
+    star.output = "D9";
+    star.outputLimit = OutputLimit::MosfetModule;
+    const PlanResult plain = computePlan(plan, ",");
+    const double full = plain.groups[0].current;
+    EXPECT_NEAR(plain.cycle.phases[3].current, 0.6 * full, 1e-12) << "no effect: as before";
+
+    star.effect = Effect::Fire;
+    const PlanResult fire = computePlan(plan, ",");
+    const EffectRange r = effectRange(Effect::Fire, 153);
+    EXPECT_NEAR(fire.cycle.phases[3].current, full * r.high / 255, 1e-12);
+    EXPECT_NEAR(fire.cycle.averageCurrent, 0.3 * full * r.average / 255, 1e-12);
+    EXPECT_EQ(fire.cycle.worst, 3);
+
+    struct Row {
+        const char* name;
+        BoardFeed feed;
+        double own;  // amperes the board adds to each phase
+    };
+    const double board = boardInfo(Board::Uno).ownAmps;
+    for (const Row& row : {Row{"USB", BoardFeed::Usb, 0}, Row{"Vin", BoardFeed::Vin, board},
+                           Row{"step-down", BoardFeed::StepDown, board * 5 / (12 * stepDownEfficiency)}}) {
+        SCOPED_TRACE(row.name);
+        plan.boardFeed = row.feed;
+        const PlanResult fed = computePlan(plan, ",");
+        EXPECT_NEAR(fed.cycle.phases[0].current, row.own, 1e-12);
+        EXPECT_NEAR(fed.cycle.phases[3].current, full * r.high / 255 + row.own, 1e-12);
+    }
+}
+
 // The first power-up names each branch's fuse and what the multimeter reads
 // on its resistors: a 12 V adapter and 5 white LEDs of 3.2 V, 20 mA.
 TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
