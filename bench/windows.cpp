@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <tuple>
 #include <unistd.h>
 
@@ -18,6 +20,9 @@ enum Index {
     PlanEdit,
     PlanUndo,
     PlanKey,
+    PlanHours,
+    PlanDialog,
+    PlanStart,
     PlanPdf,
     Rss,
     Pss,
@@ -42,6 +47,12 @@ std::vector<Figure> blankFigures(const std::string& platform, bool judged)
     f[PlanEdit] = {"planner, 500 groups: cell edit to repainted", platform, "ms", Goal::AtMost, 16, {}, {}};
     f[PlanUndo] = {"planner, 500 groups: undo to repainted", platform, "ms", Goal::AtMost, 16, {}, {}};
     f[PlanKey] = {"planner, 500 groups: supply key to repainted", platform, "ms", Goal::AtMost, 16, {}, {}};
+    f[PlanHours] = {"planner, 500 groups: \"Ore per sera\" key to repainted", platform, "ms", Goal::AtMost, 16,
+                    {}, {}};
+    f[PlanDialog] = {"planner, 500 groups: Apri's dialog answered to painted", platform, "ms", Goal::AtMost, 50,
+                     {}, {}};
+    f[PlanStart] = {"planner, 500 groups: exec with the plan to the planner painted", platform, "ms", Goal::Ratio,
+                    1.3, {}, {}};
     f[PlanPdf] = {"planner, 500 groups: PDF written", platform, "ms", Goal::AtMost, 50, {}, {}};
     f[Rss] = {"peak RSS, three windows open", platform, "MB", Goal::ExtraMegabytes, 2.5, {}, {}};
     f[Pss] = {"PSS, three windows open", platform, "MB", Goal::None, 0, {}, {}};
@@ -173,13 +184,33 @@ std::vector<Figure> measureWindows(const Platform& platform, const WindowSizes& 
         }
         if (!many || !one)
             return fail("the planner's figures");
-        for (const auto& [name, index] : {std::pair{"open_ms", PlanOpen}, std::pair{"edit_ms", PlanEdit},
-                                          std::pair{"undo_ms", PlanUndo}, std::pair{"key_ms", PlanKey},
-                                          std::pair{"pdf_ms", PlanPdf}}) {
+        for (const auto& [name, index] :
+             {std::pair{"open_ms", PlanOpen}, std::pair{"edit_ms", PlanEdit}, std::pair{"undo_ms", PlanUndo},
+              std::pair{"key_ms", PlanKey}, std::pair{"hours_ms", PlanHours}, std::pair{"dialog_ms", PlanDialog},
+              std::pair{"pdf_ms", PlanPdf}}) {
             if (many->numbers(name).empty() || one->numbers(name).empty())
                 return fail("the planner's figures");
             figures[index].pairs.push_back({median(many->numbers(name)), median(one->numbers(name))});
         }
+
+        // The program started with a plan on its command line, against the
+        // same start with the plan's first group alone.
+        char folder[] = "/tmp/luci-bench-XXXXXX";
+        if (!mkdtemp(folder))
+            return fail("the planner's start");
+        std::optional<double> startMany, startOne;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool full = (turn == 0) == calculatorFirst;
+            const std::string file = std::string(folder) + (full ? "/molti.presepio" : "/uno.presepio");
+            const auto written = runChild(Program::Calculator, platform,
+                                          {"planfile", std::to_string(full ? plannedGroups : 1), file});
+            const auto started = written ? runChild(Program::Calculator, platform, {"planstart", file}) : std::nullopt;
+            (full ? startMany : startOne) = started ? startMilliseconds(*started) : std::nullopt;
+            std::remove(file.c_str());
+        }
+        rmdir(folder);
+        if (!addPair(figures[PlanStart], startMany, startOne))
+            return fail("the planner's start");
     }
     if (terminal)
         std::fprintf(stderr, "\n");

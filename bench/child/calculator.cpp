@@ -16,5 +16,9 @@ int main(int argc, char** argv)
     Form1 form1;
     if (argc > 3 && std::strcmp(argv[1], "plan") == 0)
         return runPlannerProbe(form1, std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc > 3 && std::strcmp(argv[1], "planfile") == 0)
+        return writePlannedFile(std::atoi(argv[2]), argv[3]);
+    if (argc > 2 && std::strcmp(argv[1], "planstart") == 0)
+        return runPlannerStart(form1, argv[2]);
     return runProbe(form1, argc, argv);
 }

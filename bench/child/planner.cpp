@@ -35,8 +35,10 @@ Plan variedPlan(int groups)
         "stella cometa", "capanna", "pastori", "case del borgo", "ruscello", "fuochi", "osteria", "mulino",
     };
     Plan plan;
-    plan.supply = {SupplyKind::Adapter, "12", "2000", ""};
+    // A lead battery: its evening, its hours per evening, its range.
+    plan.supply = {SupplyKind::Battery, "12", "", "7000", Chemistry::Lead};
     const auto colours = ledColours();
+    const auto parts = partPresets();
     for (int i = 0; i < groups; ++i) {
         Group g;
         g.name = "Gruppo " + std::to_string(i + 1) + " " + places[std::size_t(i) % places.size()];
@@ -52,6 +54,21 @@ Plan variedPlan(int groups)
             g.perString = "2";
         else if (i % 37 == 5)
             g.perString = "9";  // 9 LEDs in series do not light on 12 V
+        // Every seventh a ready-made part, every third following the cycle,
+        // every fourth behind a wire.
+        if (i % 7 == 6) {
+            const std::string name = g.name;
+            g = presetGroup(parts[std::size_t(i / 7) % parts.size()]);
+            g.name = name;
+        }
+        if (i % 3 == 1) {
+            g.always = false;
+            g.phases = {{false, "100"}, {true, "100"}, {true, "60"}, {i % 2 == 0, "30"}};
+        }
+        if (i % 4 == 2) {
+            g.wireLengthM = std::to_string(1 + i % 5);
+            g.wireSection = "0.25";
+        }
         plan.groups.push_back(g);
     }
     return plan;
@@ -73,6 +90,7 @@ struct Planner {
     Form4* window = nullptr;
     QTableView* table = nullptr;
     QLineEdit* voltage = nullptr;
+    QLineEdit* hours = nullptr;
     QString path;
     QString pdfPath;
     bool warned = false;
@@ -94,6 +112,9 @@ void answerDialogs(Planner& p)
 
 int openings(Planner& p, int times)
 {
+    QAction* apri = p.window->findChild<QAction*>("actApri");
+    if (!apri)
+        return failed("the planner has no Apri");
     for (int i = 0; i < times; ++i) {
         p.window->document()->reset(Plan{});
         settle();
@@ -102,6 +123,14 @@ int openings(Planner& p, int times)
         if (!opened || ms < 0)
             return failed("the plan file was not opened and painted");
         say("open_ms", ms);
+        // The same through Apri, its dialog answered with the file.
+        p.window->document()->reset(Plan{});
+        settle();
+        const double dialog = untilRepainted(p.window, [&] { apri->trigger(); },
+                                             [&] { return !p.window->plan().groups.empty(); });
+        if (dialog < 0 || p.window->plan().groups.empty())
+            return failed("Apri did not open the plan");
+        say("dialog_ms", dialog);
     }
     return 0;
 }
@@ -141,20 +170,22 @@ int editsAndUndos(Planner& p, int times)
     return 0;
 }
 
-int keystrokes(Planner& p, int times)
+// One key replacing the last digit of a box, two values in turn.
+int keystrokes(Planner& p, QLineEdit* box, const char* figure, std::pair<char, char> digits,
+               const std::function<std::string()>& value, int times)
 {
     for (int i = 0; i < times; ++i) {
-        const bool up = i % 2 == 0;
-        const std::string expected = up ? "13" : "12";
-        p.voltage->setFocus();
-        p.voltage->setSelection(1, 1);
+        const char digit = i % 2 == 0 ? digits.first : digits.second;
+        const std::string expected = box->text().left(box->text().size() - 1).toStdString() + digit;
+        box->setFocus();
+        box->setSelection(int(box->text().size()) - 1, 1);
         if (!waitActive(*p.window))
             return failed("the planner did not become active");
         settle();
-        const double ms = untilRepainted(p.window, [&] { pressKey(*p.window, up ? Qt::Key_3 : Qt::Key_2); });
-        if (ms < 0 || p.window->plan().supply.voltage != expected)
-            return failed("the key did not reach the supply's voltage");
-        say("key_ms", ms);
+        const double ms = untilRepainted(p.window, [&] { pressKey(*p.window, Qt::Key(Qt::Key_0 + (digit - '0'))); });
+        if (ms < 0 || value() != expected)
+            return failed("the key did not reach its box");
+        say(figure, ms);
     }
     return 0;
 }
@@ -196,16 +227,43 @@ int runPlannerProbe(Form1& calculator, int groups, int times)
     p.window = qobject_cast<Form4*>(visibleWindow("Form4"));
     p.table = p.window ? p.window->findChild<QTableView*>("grdGruppi") : nullptr;
     p.voltage = p.window ? p.window->findChild<QLineEdit*>("txtTensione") : nullptr;
-    if (!p.table || !p.voltage)
-        return failed("the planner has no table or no voltage box");
+    p.hours = p.window ? p.window->findChild<QLineEdit*>("txtOre") : nullptr;
+    if (!p.table || !p.voltage || !p.hours)
+        return failed("the planner has no table, voltage or hours box");
     answerDialogs(p);
     int status = openings(p, times);
     if (status == 0)
         status = editsAndUndos(p, times);
     if (status == 0)
-        status = keystrokes(p, times);
+        status = keystrokes(p, p.voltage, "key_ms", {'3', '2'},
+                            [&] { return p.window->plan().supply.voltage; }, times);
+    if (status == 0)
+        status = keystrokes(p, p.hours, "hours_ms", {'5', '4'}, [&] { return p.window->plan().eveningHours; },
+                            times);
     if (status == 0)
         status = pdfs(p, std::min(times, 3));
     std::fflush(stdout);
     return status;
+}
+
+int writePlannedFile(int groups, const char* path)
+{
+    if (groups < 1 || groups > int(maxGroups))
+        return 2;
+    return writePlanFile(QString::fromLocal8Bit(path), variedPlan(groups)).isEmpty() ? 0
+                                                                                      : failed("the plan was not written");
+}
+
+// As the program starts with a plan on its command line: the calculator,
+// then its planner with the file (app/plans.cpp).
+int runPlannerStart(Form1& calculator, const char* path)
+{
+    if (!showPainted(calculator))
+        return failed("the calculator was not painted");
+    Form4* planner = calculator.openPlanner();
+    if (!planner || !planner->openFile(QString::fromLocal8Bit(path)) || !showPainted(*planner))
+        return failed("the planner was not painted with its plan");
+    say("painted_ns", static_cast<double>(Clock::now().time_since_epoch() / std::chrono::nanoseconds(1)));
+    std::fflush(stdout);
+    return 0;
 }

@@ -25,6 +25,7 @@
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/groupdelegate.h"
+#include "ui/planner/phasesdialog.h"
 #include "ui/planner/planmodel.h"
 #include "ui/planner/recentplans.h"
 
@@ -412,6 +413,29 @@ TEST(PlannerColumns, OnlyTheInputColumnsEditAField)
         }
         EXPECT_FALSE(PlanModel::columnTitle(column).isEmpty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The phases are rows of a model: the chosen phase stays chosen when
+// another comes, goes or moves, an undo included.
+TEST(PlannerPhases, TheChosenPhaseStaysWithItsPhase)
+{
+    PlanDocument document(QStringLiteral(","));
+    document.reset(workedScene(SupplyKind::Adapter));
+    PhasesDialog dialog(&document);
+    dialog.choose(2);
+    const std::string name = document.plan().phases[2].name;
+    document.addPhase(0, {"aurora", "0"});
+    EXPECT_EQ(dialog.currentPhase(), 3);
+    document.movePhase(0, 4);
+    EXPECT_EQ(dialog.currentPhase(), 2);
+    document.undoStack()->undo();
+    document.undoStack()->undo();
+    EXPECT_EQ(dialog.currentPhase(), 2);
+    EXPECT_EQ(document.plan().phases[std::size_t(dialog.currentPhase())].name, name);
 }
 
 }  // namespace

@@ -61,24 +61,24 @@ TEST(Scene, EveryEditOfTheCycleAndTheRailIsOneStepThatUndoesExactly)
     const Edit edits[] = {
         {"share of a phase", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editText(PlanField::PhaseShare, 1, "40"); }},
         {"rename a phase in the dialog",
-         [](PlanDocument&, GroupForm&, PhasesDialog& dialog) { dialog.table()->item(2, 0)->setText("sera"); }},
+         [](PlanDocument&, GroupForm&, PhasesDialog& dialog) { dialog.table()->model()->setData(dialog.table()->model()->index(2, 0), "sera"); }},
         {"share in the dialog",
-         [](PlanDocument&, GroupForm&, PhasesDialog& dialog) { dialog.table()->item(0, 1)->setText("25"); }},
+         [](PlanDocument&, GroupForm&, PhasesDialog& dialog) { dialog.table()->model()->setData(dialog.table()->model()->index(0, 1), "25"); }},
         {"add a phase after the second",
          [](PlanDocument&, GroupForm&, PhasesDialog& dialog) {
-             dialog.table()->setCurrentCell(1, 0);
+             dialog.choose(1);
              dialog.findChild<QPushButton*>("cmdAggiungiFase")->click();
          }},
         {"remove the first phase",
          [](PlanDocument&, GroupForm&, PhasesDialog& dialog) {
-             dialog.table()->setCurrentCell(0, 0);
+             dialog.choose(0);
              dialog.findChild<QPushButton*>("cmdRimuoviFase")->click();
          }},
         {"remove notte, which the windows' uses do not reach",
          [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.removePhase(3); }},
         {"move notte first, past uses that stop short",
          [](PlanDocument&, GroupForm&, PhasesDialog& dialog) {
-             dialog.table()->setCurrentCell(3, 0);
+             dialog.choose(3);
              for (int i = 0; i < 3; ++i)
                  dialog.findChild<QPushButton*>("cmdSuFase")->click();
          }},

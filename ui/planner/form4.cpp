@@ -50,9 +50,9 @@
 namespace {
 
 constexpr const char* caption = "Progetto del presepio";
-// Room for the table of the example scene and the selected group's details;
+// Room for the table of an eleven-group scene and the panels around it;
 // a smaller screen gets what it has (see Form4::sizeHint).
-constexpr QSize startSize(1400, 760);
+constexpr QSize startSize(1500, 940);
 
 // The arrangement of the docks, in the settings; a new version drops an
 // arrangement of docks that no longer exist.
@@ -353,7 +353,7 @@ void Form4::createDocks()
     splitDockWidget(group, totals, Qt::Horizontal);
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
-    resizeDocks({group, totals}, {3, 2}, Qt::Horizontal);
+    resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
     // Finestra shows a closed panel again and brings one behind another forward.
     for (QDockWidget* dock : docks_)
         connect(dock->toggleViewAction(), &QAction::triggered, dock, [dock](bool shown) {
@@ -463,9 +463,13 @@ void Form4::restoreArrangement()
         return;
     // The tabs exist once the window is laid out: the group and the totals
     // in front then.
+    // On a tall screen the panels below get a third of the window; on a
+    // small one the table keeps what they leave.
     QMetaObject::invokeMethod(this, [this] {
         docks_[0]->raise();
         docks_[1]->raise();
+        if (height() > 800)
+            resizeDocks({docks_[0], docks_[1]}, {height() * 3 / 10, height() * 3 / 10}, Qt::Vertical);
     }, Qt::QueuedConnection);
 }
 

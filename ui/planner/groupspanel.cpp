@@ -205,6 +205,7 @@ void GroupsPanel::tellChosen()
 // text is whole in its tooltip and in the details.
 void GroupsPanel::fitColumns()
 {
+    measured_.clear();
     const int character = grdGruppi->fontMetrics().averageCharWidth();
     for (int column = 0; column < PlanModel::ColumnCount; ++column) {
         if (PlanModel::sizingOf(column) != PlanModel::Sizing::Fitted)
@@ -228,9 +229,18 @@ void GroupsPanel::widenToValues(int first, int last)
         if (PlanModel::sizingOf(column) != PlanModel::Sizing::Widest)
             continue;
         int widest = grdGruppi->columnWidth(column);
-        for (int r = first; r <= last; ++r)
-            if (!model_->index(r, column).data(PlanModel::SpansRole).toBool())
-                widest = std::max(widest, GroupDelegate::wholeWidth(model_->index(r, column), *grdGruppi));
+        for (int r = first; r <= last; ++r) {
+            const QModelIndex cell = model_->index(r, column);
+            // A long plan repeats its values: each text is measured once.
+            const QVariant bands = column == PlanModel::Bande ? cell.data(PlanModel::BandsRole) : QVariant();
+            const QString key = QString::number(column) + QLatin1Char('|') +
+                                (bands.isValid() ? QString::number(bands.value<BandsCell>().drawings.size())
+                                                 : cell.data().toString());
+            auto known = measured_.constFind(key);
+            if (known == measured_.constEnd())
+                known = measured_.insert(key, GroupDelegate::wholeWidth(cell, *grdGruppi));
+            widest = std::max(widest, *known);
+        }
         if (widest != grdGruppi->columnWidth(column))
             grdGruppi->setColumnWidth(column, widest);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPersistentModelIndex>
 
 #include "ui/planner/plandocument.h"
@@ -69,4 +70,6 @@ private:
     // The row last told by groupChosen: rows that came or went above it
     // give the same group another row.
     int chosenRow_ = -1;
+    // The widths of the texts a Widest column has shown, by column and text.
+    QHash<QString, int> measured_;
 };

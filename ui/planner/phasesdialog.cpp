@@ -5,20 +5,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/shared/figures.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
+#include "ui/planner/phasemodel.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/utf8.h"
-
-namespace {
-
-enum Column { Name, Share, ColumnCount };
-
-}  // namespace
 
 PhasesDialog::PhasesDialog(PlanDocument* document, QWidget* parent) : QDialog(parent), document_(document)
 {
@@ -26,12 +22,11 @@ PhasesDialog::PhasesDialog(PlanDocument* document, QWidget* parent) : QDialog(pa
     setWindowTitle(QStringLiteral("Fasi del ciclo"));
     createTable();
     createCommands();
+    // The rows follow the model; the total and the commands the document.
     connect(document_, &PlanDocument::changed, this, [this](PlanDocument::Part part, int) {
         if (part != PlanDocument::Part::Group)
             showPhases();
     });
-    // A change of a group's cycle changes no phase, but the total's notice
-    // may follow the core; it is cheap to show again.
     showPhases();
     choose(0);
     resize(sizeHint().expandedTo(QSize(380, 320)));
@@ -40,33 +35,19 @@ PhasesDialog::PhasesDialog(PlanDocument* document, QWidget* parent) : QDialog(pa
 void PhasesDialog::createTable()
 {
     auto* layout = new QGridLayout(this);
-    grdFasi = new QTableWidget(0, ColumnCount, this);
+    model_ = new PhaseModel(document_, this);
+    grdFasi = new QTableView(this);
     grdFasi->setObjectName("grdFasi");
-    grdFasi->setHorizontalHeaderLabels({QStringLiteral("Fase"), QStringLiteral("Durata (%)")});
+    grdFasi->setModel(model_);
     grdFasi->setAccessibleName(QStringLiteral("Fasi del ciclo"));
     grdFasi->setAccessibleDescription(
         QStringLiteral("Una riga per fase, nell'ordine del ciclo: il nome e la sua parte della durata, in per cento"));
     grdFasi->setSelectionMode(QAbstractItemView::SingleSelection);
     grdFasi->setTabKeyNavigation(false);
-    grdFasi->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
-    grdFasi->horizontalHeader()->setSectionResizeMode(Share, QHeaderView::ResizeToContents);
+    grdFasi->horizontalHeader()->setSectionResizeMode(PhaseModel::Name, QHeaderView::Stretch);
+    grdFasi->horizontalHeader()->setSectionResizeMode(PhaseModel::Share, QHeaderView::ResizeToContents);
     layout->addWidget(grdFasi, 0, 0, 5, 1);
-    connect(grdFasi, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (showing_)
-            return;
-        const bool name = item->column() == Name;
-        document_->editText(name ? PlanField::PhaseName : PlanField::PhaseShare, item->row(),
-                            heldTo(item->text(), name ? maxNameBytes : maxTextBytes));
-        // A text refused or cut is shown as the plan holds it.
-        showPhases();
-    });
-    connect(grdFasi, &QTableWidget::currentCellChanged, this, [this] {
-        const int phase = currentPhase();
-        const int count = grdFasi->rowCount();
-        cmdRimuovi->setEnabled(phase >= 0 && count > 1);
-        cmdSu->setEnabled(phase > 0);
-        cmdGiu->setEnabled(phase >= 0 && phase + 1 < count);
-    });
+    connect(grdFasi->selectionModel(), &QItemSelectionModel::currentChanged, this, &PhasesDialog::updateCommands);
 
     lblTotale = new QLabel(this);
     lblTotale->setObjectName("lblTotaleFasi");
@@ -109,48 +90,39 @@ void PhasesDialog::createCommands()
 
 int PhasesDialog::currentPhase() const
 {
-    const int row = grdFasi->currentRow();
-    return row >= 0 && row < grdFasi->rowCount() ? row : -1;
+    const int row = grdFasi->currentIndex().row();
+    return row >= 0 && row < model_->rowCount() ? row : -1;
+}
+
+void PhasesDialog::updateCommands()
+{
+    const int phase = currentPhase();
+    const int count = model_->rowCount();
+    cmdAggiungi->setEnabled(std::size_t(count) < maxPhases);
+    cmdRimuovi->setEnabled(phase >= 0 && count > 1);
+    cmdSu->setEnabled(phase > 0);
+    cmdGiu->setEnabled(phase >= 0 && phase + 1 < count);
 }
 
 void PhasesDialog::showPhases()
 {
-    showing_ = true;
     const auto& phases = document_->plan().phases;
-    const int current = currentPhase();
-    grdFasi->setRowCount(int(phases.size()));
-    for (std::size_t i = 0; i < phases.size(); ++i) {
-        const QString texts[ColumnCount] = {qtext(phases[i].name), qtext(phases[i].sharePercent)};
-        for (int column = 0; column < ColumnCount; ++column) {
-            QTableWidgetItem* item = grdFasi->item(int(i), column);
-            if (!item) {
-                item = new QTableWidgetItem;
-                item->setTextAlignment(column == Share ? (Qt::AlignRight | Qt::AlignVCenter)
-                                                       : (Qt::AlignLeft | Qt::AlignVCenter));
-                grdFasi->setItem(int(i), column, item);
-            }
-            if (item->text() != texts[column])
-                item->setText(texts[column]);
-        }
-    }
-    showing_ = false;
     const CycleResult& cycle = document_->result().cycle;
-    QString total = QStringLiteral("Totale: %1 %")
-                        .arg(qtext(displayText(cycle.sharesTotal, document_->decimalSeparator().toStdString())));
+    QString total = QStringLiteral("Totale: %1")
+                        .arg(qtext(figures::percentage(cycle.sharesTotal, document_->decimalSeparator().toStdString())));
     if (!cycle.sharesNotice.empty())
         total += QStringLiteral(". ") + qtext(cycle.sharesNotice);
     lblTotale->setText(total);
     lblTotale->setAccessibleName(total);
-    cmdAggiungi->setEnabled(phases.size() < maxPhases);
-    if (current >= int(phases.size()))
+    if (currentPhase() < 0 && !phases.empty())
         choose(int(phases.size()) - 1);
-    emit grdFasi->currentCellChanged(grdFasi->currentRow(), grdFasi->currentColumn(), -1, -1);
+    updateCommands();
 }
 
 void PhasesDialog::choose(int phase)
 {
-    if (phase >= 0 && phase < grdFasi->rowCount())
-        grdFasi->setCurrentCell(phase, std::max(0, grdFasi->currentColumn()));
+    if (phase >= 0 && phase < model_->rowCount())
+        grdFasi->setCurrentIndex(model_->index(phase, std::max(0, grdFasi->currentIndex().column())));
 }
 
 void PhasesDialog::add()
@@ -165,17 +137,17 @@ void PhasesDialog::add()
 void PhasesDialog::remove()
 {
     const int phase = currentPhase();
-    if (phase < 0 || grdFasi->rowCount() <= 1)
+    if (phase < 0 || model_->rowCount() <= 1)
         return;
     document_->removePhase(phase);
-    choose(std::min(phase, grdFasi->rowCount() - 1));
+    choose(std::min(phase, model_->rowCount() - 1));
 }
 
 void PhasesDialog::move(int step)
 {
     const int phase = currentPhase();
     const int to = phase + step;
-    if (phase < 0 || to < 0 || to >= grdFasi->rowCount())
+    if (phase < 0 || to < 0 || to >= model_->rowCount())
         return;
     document_->movePhase(phase, to);
     choose(to);

@@ -4,11 +4,12 @@
 
 #include "ui/planner/plandocument.h"
 
+class PhaseModel;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
-// "Fasi del ciclo": the plan's phases in order, each with its name and its
+// "Fasi del ciclo": the plan's phases in order (a PhaseModel), each with its name and its
 // share of the cycle, typed in place; commands add one below the chosen
 // one, remove it, move it up or down. Below, the shares' total, and what
 // the core says when they do not add up to 100 %. Every change is one step
@@ -19,24 +20,26 @@ class PhasesDialog : public QDialog {
 public:
     explicit PhasesDialog(PlanDocument* document, QWidget* parent = nullptr);
 
-    QTableWidget* table() const { return grdFasi; }
+    QTableView* table() const { return grdFasi; }
+    // Chooses the phase's name in the table.
+    void choose(int phase);
     int currentPhase() const;
 
 private:
     void createTable();
     void createCommands();
     void showPhases();
-    void choose(int phase);
+    void updateCommands();
     void add();
     void remove();
     void move(int step);
 
     PlanDocument* document_;
-    QTableWidget* grdFasi = nullptr;
+    PhaseModel* model_ = nullptr;
+    QTableView* grdFasi = nullptr;
     QLabel* lblTotale = nullptr;
     QPushButton* cmdAggiungi = nullptr;
     QPushButton* cmdRimuovi = nullptr;
     QPushButton* cmdSu = nullptr;
     QPushButton* cmdGiu = nullptr;
-    bool showing_ = false;
 };

@@ -182,15 +182,15 @@ void PlanDocument::editText(PlanField field, int row, const QString& text)
     QString name = stepName(field);
     const Group* group = isGroupField(field) ? &plan_.groups[std::size_t(row)] : nullptr;
     // A flickering LED's figure is the most it takes: the step says so, as its box does.
-    if (field == PlanField::GroupRatedVoltage && group->kind == GroupKind::Flicker)
-        name = QStringLiteral("Tensione massima");
+    if (field == PlanField::GroupRatedVoltage && !figureName(group->kind, GroupFigure::RatedVoltage).empty())
+        name = qtext(figureName(group->kind, GroupFigure::RatedVoltage));
     // A group made a flickering LED starts from the usual most it takes,
     // in the same step, rather than from nothing.
     std::string usual;
-    if (field == PlanField::GroupKindName && groupKindNamed(typed) == GroupKind::Flicker &&
-        group->ratedVoltage.empty())
+    const std::optional<GroupKind> made = field == PlanField::GroupKindName ? groupKindNamed(typed) : std::nullopt;
+    if (made && groupKindInfo(*made).ratedIsHighest && group->ratedVoltage.empty())
         for (const PartPreset& preset : partPresets())
-            if (preset.kind == GroupKind::Flicker && usual.empty())
+            if (preset.kind == *made && usual.empty())
                 usual = writtenWith(preset.ratedVoltage, separator_);
     if (usual.empty()) {
         undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), name));
@@ -368,6 +368,7 @@ std::vector<std::pair<int, PhaseUse>> PlanDocument::phaseUsesAt(int at) const
 
 void PlanDocument::applyPhaseInsert(int at, const Phase& phase, const std::vector<std::pair<int, PhaseUse>>& uses)
 {
+    emit phaseAboutToBeInserted(at);
     plan_.phases.insert(plan_.phases.begin() + at, phase);
     for (const auto& [g, use] : uses) {
         auto& phases = plan_.groups.at(std::size_t(g)).phases;
@@ -378,6 +379,7 @@ void PlanDocument::applyPhaseInsert(int at, const Phase& phase, const std::vecto
 
 void PlanDocument::applyPhaseRemove(int at)
 {
+    emit phaseAboutToBeRemoved(at);
     plan_.phases.erase(plan_.phases.begin() + at);
     for (Group& group : plan_.groups)
         if (group.phases.size() > std::size_t(at))
@@ -409,6 +411,7 @@ void moveWithin(std::vector<T>& items, int from, int to)
 
 void PlanDocument::applyPhaseMove(int from, int to, const std::vector<std::pair<int, std::size_t>>& trimTo)
 {
+    emit phaseAboutToBeMoved(from, to);
     moveWithin(plan_.phases, from, to);
     const std::size_t needed = std::size_t(std::max(from, to)) + 1;
     for (Group& group : plan_.groups) {

@@ -1,10 +1,12 @@
 #include "ui/planner/planmodel.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <algorithm>
 #include <QPalette>
 #include <QStyle>
 
+#include "core/shared/figures.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
@@ -197,16 +199,16 @@ std::pair<int, int> PlanModel::reasonSpan()
 
 bool PlanModel::uses(const Group& group, int column)
 {
-    switch (group.kind) {
-    case GroupKind::LedResistor: return isInput(column);
-    case GroupKind::Strip:
-        return column == Nome || column == Tipo || (column == Corrente && group.wattsPerMetre.empty());
-    case GroupKind::PreWired:
-    case GroupKind::Flicker:
-        return column == Nome || column == Tipo || column == Colore || column == Corrente || column == NumeroLed;
-    case GroupKind::FixedLoad: return column == Nome || column == Tipo || column == Corrente;
+    switch (column) {
+    case Nome:
+    case Tipo: return true;
+    case Colore: return usesFigure(group, GroupFigure::Colour);
+    case TensioneLed: return usesFigure(group, GroupFigure::ForwardVoltage);
+    case Corrente: return usesFigure(group, GroupFigure::Current);
+    case NumeroLed: return usesFigure(group, GroupFigure::Count);
+    case LedPerStringa: return usesFigure(group, GroupFigure::PerString);
+    default: return false;
     }
-    return false;
 }
 
 int PlanModel::rowCount(const QModelIndex& parent) const
@@ -260,7 +262,7 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case TensioneLed:
         // The typical value is the program's own, so it is written the user's way.
         return group.forwardVoltage.empty()
-                   ? qtext(displayText(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
+                   ? qtext(figures::number(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
                    : qtext(group.forwardVoltage);
     case Corrente: return qtext(group.currentMa);
     case NumeroLed: return qtext(group.count);
@@ -349,11 +351,7 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
 
 bool PlanModel::marked(const GroupResult& g, int column)
 {
-    if (!g.possible())
-        return false;
-    if (column == AllaSera)
-        return g.overMax || g.darkLow || g.hot;
-    return column == Classe && g.hot;
+    return column == AllaSera ? g.rangeMarked() : column == Classe && g.classMarked();
 }
 
 QVariant PlanModel::data(const QModelIndex& index, int role) const
@@ -418,9 +416,12 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return colours::resolve(colours::lightAmber, QApplication::palette());
         return {};
     case Qt::DecorationRole:
-        if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty()))
-            return QApplication::style()->standardIcon(g.possible() ? QStyle::SP_MessageBoxWarning
-                                                                    : QStyle::SP_MessageBoxCritical);
+        if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty())) {
+            // The style's icons, looked up once: a long plan paints many.
+            static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            static const QIcon critical = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+            return g.possible() ? warning : critical;
+        }
         return {};
     case Qt::TextAlignmentRole: return QVariant::fromValue(info(column).alignment);
     case SpansRole: return column == reasonSpan().first && !g.possible();
