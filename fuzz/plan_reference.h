@@ -286,7 +286,6 @@ inline constexpr Named<SupplyKind> supplyKindNames[] = {
     {SupplyKind::UnregulatedAdapter, "unregulatedAdapter"},
     {SupplyKind::Transformer, "transformer"},
     {SupplyKind::PowerBank, "powerBank"},
-    {SupplyKind::ElectronicTransformer, "electronicTransformer"},
 };
 inline constexpr Named<SupplyKind> earlySupplyKindNames[] = {
     {SupplyKind::Adapter, "adapter"},

@@ -361,7 +361,7 @@ void SupplyPanel::showPlan()
         if (all[i].chemistry == p.supply.chemistry)
             cmbPile->setCurrentIndex(int(i));
     // A transformer's label gives volts of alternating current.
-    lblTensione->setText(supplyKindInfo(p.supply.kind).alternating ? QStringLiteral("Tensione (&V~):")
+    lblTensione->setText(kind.alternating ? QStringLiteral("Tensione (&V~):")
                                                                    : QStringLiteral("Tensione (&V):"));
     if (!browsedModel_) {
         const auto preset = matchingSupplyPreset(p.supply);
@@ -396,7 +396,7 @@ void SupplyPanel::showPlan()
     // What the LEDs see: a transformer's volts once its bridge and capacitor
     // have made them direct.
     const SupplyRange& range = result.range;
-    const QString when = supplyKindInfo(p.supply.kind).alternating ? QStringLiteral("Alla sera, con ponte e condensatore")
+    const QString when = kind.alternating ? QStringLiteral("Alla sera, con ponte e condensatore")
                                                                    : QStringLiteral("Alla sera");
     showHeldNotice(lblIntervallo,
                    range.text.empty()
