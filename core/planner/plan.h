@@ -316,6 +316,7 @@ struct OutputLimitInfo {
     OutputLimit limit;
     std::string_view name;  // "pin di microcontrollore": shown, listed, in files
     double maxAmps;         // 0 for None
+    std::string_view remedy{};  // what to do when a group draws more: "dividere il gruppo su più uscite"
 };
 std::span<const OutputLimitInfo> outputLimits();
 const OutputLimitInfo& outputLimitInfo(OutputLimit limit);

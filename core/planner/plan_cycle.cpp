@@ -107,17 +107,12 @@ std::string phasesText(const Plan& plan, const Group& group, std::string_view se
 
 std::string limitText(const OutputLimitInfo& limit, double amps, std::string_view sep)
 {
-    if (limit.limit == OutputLimit::None)
+    if (!(limit.maxAmps > 0))
         return {};
     std::string text = std::string(limit.name) + ", " + current(limit.maxAmps, sep) + " al massimo";
     if (amps > limit.maxAmps * (1 + 1e-9)) {
         text += ": l'uscita ne porta " + current(amps, sep) + ", troppi";
-        if (limit.limit == OutputLimit::MicrocontrollerPin)
-            text += "; il pin comandi un modulo MOSFET o un relè";
-        else if (limit.limit == OutputLimit::MosfetModule)
-            text += "; serve un relè o dividere il gruppo su più uscite";
-        else
-            text += "; dividere il gruppo su più uscite";
+        text += "; " + std::string(limit.remedy);
     }
     return text;
 }
@@ -136,7 +131,7 @@ void fillController(const Plan& plan, PlanResult& result, std::string_view sep)
         row.current = g.current;
         row.currentText = current(g.current, sep);
         const OutputLimitInfo& limit = outputLimitInfo(group.outputLimit);
-        row.overLimit = limit.limit != OutputLimit::None && g.current > limit.maxAmps * (1 + 1e-9);
+        row.overLimit = limit.maxAmps > 0 && g.current > limit.maxAmps * (1 + 1e-9);
         row.limitText = limitText(limit, g.current, sep);
         result.controller.push_back(std::move(row));
     }

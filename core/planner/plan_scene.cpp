@@ -84,12 +84,15 @@ static_assert(enumtable::completeTable(units, &FigureUnit::figure));
 // MOSFET module is safe to about 2 A without a heat sink; a relay module's
 // contacts are commonly rated 10 A.
 constexpr std::array<OutputLimitInfo, 4> limits{{
-    {OutputLimit::None, "nessun limite", 0},
-    {OutputLimit::MicrocontrollerPin, "pin di microcontrollore", 0.020},
-    {OutputLimit::MosfetModule, "modulo MOSFET", 2.0},
-    {OutputLimit::Relay, "relè", 10.0},
+    {OutputLimit::None, "nessun limite", 0, ""},
+    {OutputLimit::MicrocontrollerPin, "pin di microcontrollore", 0.020, "il pin comandi un modulo MOSFET o un relè"},
+    {OutputLimit::MosfetModule, "modulo MOSFET", 2.0, "serve un relè o dividere il gruppo su più uscite"},
+    {OutputLimit::Relay, "relè", 10.0, "dividere il gruppo su più uscite"},
 }};
 static_assert(enumtable::completeTable(limits, &OutputLimitInfo::limit));
+// An output with a limit says what to do beyond it.
+static_assert(std::all_of(limits.begin(), limits.end(),
+                          [](const OutputLimitInfo& l) { return (l.maxAmps > 0) == !l.remedy.empty(); }));
 
 constexpr std::array<RailKindInfo, 3> rails{{
     {RailKind::None, "nessuno", "none", 0, false},
