@@ -611,7 +611,7 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
             if (!read->unknownUnit.empty())
                 res.notices.push_back(std::string(what) + ": «" + read->unknownUnit +
                                       "» non è un'unità di lunghezza che il programma conosca (cm, m, mm): letto come " +
-                                      displayText(read->centimetres, in.sep) + " cm.");
+                                      figures::number(read->centimetres, 6, in.sep) + " cm.");
         if (auto why = positiveWithin(length, maxStripCm, "La lunghezza della striscia", "cm", in.sep); !why.empty())
             return why;
         if (auto why = positiveWithin(segment, maxStripCm, "La lunghezza del segmento", "cm", in.sep); !why.empty())
@@ -683,8 +683,8 @@ void noLoadNotices(const Supply& supply, double label, std::string_view sep, std
     const double v = readPlanNumber(supply.noLoadVoltage);
     const std::string_view unit = kind.alternating ? " V~" : " V";
     if (std::isfinite(v) && v < label)
-        notices.push_back(std::string(fieldNoLoadVoltage) + ": " + displayText(v, sep) + std::string(unit) +
-                          " è meno dei " + displayText(label, sep) + std::string(unit) +
+        notices.push_back(std::string(fieldNoLoadVoltage) + ": " + figures::number(v, 15, sep) + std::string(unit) +
+                          " è meno dei " + figures::number(label, 15, sep) + std::string(unit) +
                           " dell'etichetta, ma senza carico la tensione sale: non se ne tiene conto; misurarla "
                           "con nulla collegato.");
     else if (std::isfinite(v) && v > maxSupplyVolts)
@@ -866,8 +866,8 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         const double keepOn = readPlanNumber(supply.keepOnMa);
         if (!isBlank(supply.keepOnMa) && std::isfinite(keepOn) && !(keepOn > 0 && keepOn <= maxSupplyFigure))
             result.supplyNotices.push_back(std::string(fieldKeepOn) + ": " + quoted(trimmed(supply.keepOnMa)) +
-                                           " non è una corrente: si contano " + displayText(kind.keepOnMa, sep) +
-                                           " mA.");
+                                           " non è una corrente: si contano " +
+                                           figures::milliamperes(kind.keepOnMa, sep) + ".");
     }
     supplyLimitNotices(plan, result.supplyNotices);
     result.supplyReason = supplyReasonFor(supply, s, sep);

@@ -239,7 +239,7 @@ std::string supplyLine(const Supply& supply, std::string_view decimalSeparator)
     std::string line = supplyItem(supply, decimalSeparator);
     const double amount = readPlanNumber(kind.rated ? supply.ratingMa : supply.capacityMah);
     if (amount > 0 && amount <= maxSupplyFigure)
-        line += (kind.rated ? ", corrente nominale " : ", capacità ") + displayText(amount, decimalSeparator) +
-                (kind.rated ? " mA" : " mAh");
+        line += (kind.rated ? ", corrente nominale " : ", capacità ") +
+                figures::measured(amount, kind.rated ? "mA" : "mAh", decimalSeparator, 15);
     return line;
 }

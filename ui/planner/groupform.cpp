@@ -11,6 +11,7 @@
 
 #include "core/planner/plan_file.h"
 #include "ui/planner/planmodel.h"
+#include "ui/shared/typedbox.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -75,6 +76,7 @@ QLineEdit* GroupForm::newBox(const QString& spokenName)
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setAccessibleName(spokenName);
     box->setMaximumWidth(fontMetrics().averageCharWidth() * 8 + 12);
+    refuseInvisibleCharacters(box);
     return box;
 }
 

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QStyle>
 
+#include "core/shared/figures.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
@@ -261,7 +262,7 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case TensioneLed:
         // The typical value is the program's own, so it is written the user's way.
         return group.forwardVoltage.empty()
-                   ? qtext(displayText(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
+                   ? qtext(figures::number(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
                    : qtext(group.forwardVoltage);
     case Corrente: return qtext(group.currentMa);
     case NumeroLed: return qtext(group.count);
