@@ -284,9 +284,6 @@ struct Group;
 bool usesFigure(const Group& group, GroupFigure figure);
 // The figure's name for a kind; empty when the kind does not have it.
 std::string_view figureName(GroupKind kind, GroupFigure figure);
-// The unit a figure is typed in, as boxes write it after their name: "V",
-// "mA", "cm", "W/m"; empty for the colour and the counts.
-std::string_view figureUnit(GroupFigure figure);
 
 // A ready-made part with the figures its kind of label or datasheet usually
 // gives; presetGroup fills a group with them, and the user may change any.

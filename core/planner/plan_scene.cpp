@@ -2,6 +2,7 @@
 // controller's outputs.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "core/planner/plan.h"
 #include "core/shared/enumtable.h"
@@ -60,23 +61,6 @@ static_assert(std::all_of(kinds.begin(), kinds.end(), [](const GroupKindInfo& k)
            k.listDetailByWatts.empty() != has(GroupFigure::WattsPerMetre) &&
            (has(GroupFigure::WattsPerMetre) <= has(GroupFigure::Length));
 }));
-
-struct FigureUnit {
-    GroupFigure figure;
-    std::string_view unit;
-};
-constexpr std::array<FigureUnit, groupFigureCount> units{{
-    {GroupFigure::Colour, ""},
-    {GroupFigure::ForwardVoltage, "V"},
-    {GroupFigure::Current, "mA"},
-    {GroupFigure::Count, ""},
-    {GroupFigure::PerString, ""},
-    {GroupFigure::RatedVoltage, "V"},
-    {GroupFigure::Length, "cm"},
-    {GroupFigure::Segment, "cm"},
-    {GroupFigure::WattsPerMetre, "W/m"},
-}};
-static_assert(enumtable::completeTable(units, &FigureUnit::figure));
 
 // What one output can switch without help, by what it usually is in a
 // hobbyist's controller: an AVR-class microcontroller pin is rated 20 mA
@@ -142,10 +126,11 @@ std::optional<GroupKind> groupKindNamed(std::string_view name)
 
 std::string_view figureName(GroupKind kind, GroupFigure figure)
 {
-    return groupKindInfo(kind).figures[static_cast<std::size_t>(enumtable::row(units, figure).figure)];
+    const auto i = static_cast<std::size_t>(figure);
+    if (i >= groupFigureCount)
+        std::abort();
+    return groupKindInfo(kind).figures[i];
 }
-
-std::string_view figureUnit(GroupFigure figure) { return enumtable::row(units, figure).unit; }
 
 bool usesFigure(const Group& group, GroupFigure figure)
 {
