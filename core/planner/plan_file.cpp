@@ -24,7 +24,7 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 40> fieldNames = {{
+constexpr std::array<FieldName, 41> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
@@ -42,6 +42,7 @@ constexpr std::array<FieldName, 40> fieldNames = {{
     {Scope::Supply, "noLoadVoltage", "tensione misurata a vuoto"},
     {Scope::Supply, "bridge", "ponte raddrizzatore"},
     {Scope::Supply, "keepOnMa", "corrente minima del power bank"},
+    {Scope::Supply, "minimumLoadW", "carico minimo"},
     {Scope::Group, "colour", "colore"},
     {Scope::Group, "forwardVoltage", "tensione del LED"},
     {Scope::Group, "currentMa", "corrente"},
@@ -384,6 +385,8 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
         r.boolean(*supply, "bridge", where, plan.supply.bridge);
     if (version >= 3 && has.keepOnMa > 0 && supply->contains("keepOnMa"))
         r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
+    if (version >= 3 && has.minimumLoadW > 0 && supply->contains("minimumLoadW"))
+        r.text(*supply, "minimumLoadW", where, plan.supply.minimumLoadW);
     r.scope = Scope::File;
 }
 
@@ -566,6 +569,8 @@ std::string serializePlan(const Plan& plan)
         supply["bridge"] = plan.supply.bridge;
     if (kind.keepOnMa > 0)
         supply["keepOnMa"] = plan.supply.keepOnMa;
+    if (kind.minimumLoadW > 0)
+        supply["minimumLoadW"] = plan.supply.minimumLoadW;
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},
