@@ -25,7 +25,6 @@
 
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
-#include "core/planner/plan_result.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/detailpanel.h"
