@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/controller/kinds.h"
 
 // ---------------------------------------------------------------------------
 // The model
@@ -362,6 +363,17 @@ struct Group {
     // and its cross-section as typed (readWireSection); blank when not given.
     std::string wireLengthM{};
     std::string wireSection{};
+    // How the controller plays it (core/controller): an effect; a start this
+    // many seconds into each phase (the houses one after the other); its
+    // own fade in seconds, slower than the scene's; an event's moments, in
+    // percent of each phase it is lit in; a fire's second output. Blank
+    // texts take the defaults: at once, the scene's fade, 0 to 100 %.
+    controller::Effect effect = controller::Effect::None;
+    std::string offsetSeconds{};
+    std::string fadeSeconds{};
+    std::string eventFromPercent{};
+    std::string eventToPercent{};
+    std::string output2{};
     bool operator==(const Group&) const = default;
 };
 
@@ -369,6 +381,9 @@ struct Group {
 struct Phase {
     std::string name;
     std::string sharePercent;
+    // The fade into it, seconds; blank takes a tenth of the shorter of the
+    // two phases it joins.
+    std::string transitionSeconds{};
     bool operator==(const Phase&) const = default;
 };
 
@@ -406,6 +421,11 @@ struct Plan {
     // The most a group's wire may drop, percent of the voltage feeding it;
     // the proposed section keeps within it.
     std::string wireDropPercent = "3";
+    // The controller that runs the cycle: its board, how it is fed, and the
+    // cycle's length in minutes as typed (1 to 1440).
+    controller::Board board = controller::Board::Uno;
+    controller::BoardFeed boardFeed = controller::BoardFeed::Usb;
+    std::string cycleMinutes = "8";
     bool operator==(const Plan&) const = default;
 };
 
