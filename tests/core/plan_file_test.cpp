@@ -180,6 +180,11 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         EXPECT_FALSE(r.plan);
         EXPECT_EQ(r.error, c.error);
     }
+    // The limit itself opens: exactly 1 048 576 bytes, blanks after the plan.
+    const std::string full = good + std::string(maxFileBytes - good.size(), ' ');
+    ASSERT_EQ(full.size(), 1048576u);
+    EXPECT_TRUE(parsePlan(full).plan) << parsePlan(full).error;
+    EXPECT_FALSE(parsePlan(full + ' ').plan);
 }
 
 // A file with one group of every kind and a rail.

@@ -76,6 +76,8 @@ TEST(PlanSupply, RangeOfEachKind)
         // 3 cells of 1.6 V fresh, 1.0 V empty.
         {"three alkaline AA", supply(SupplyKind::Battery, "4.5", "2500"), 3.0, 4.5, 4.8, 3, "da 3 a 4,8 V"},
         {"a 9 V block is six cells", supply(SupplyKind::Battery, "9", "500"), 6.0, 9, 9.6, 6, "da 6 a 9,6 V"},
+        // 4 V / 1.5 V is 2.67: the nearest whole number of cells, 3.
+        {"4 V of alkaline cells is three", supply(SupplyKind::Battery, "4", "2500"), 3.0, 4, 4.8, 3, "da 3 a 4,8 V"},
         // 6 cells of 2.13 V full, 1.75 V empty.
         {"sealed lead 12 V", supply(SupplyKind::Battery, "12", "7000", Chemistry::Lead), 10.5, 12, 12.78, 6,
          "da 10,5 a 12,8 V"},
@@ -321,6 +323,13 @@ TEST(PlanSupply, ScaldaAtTheHighEnd)
         // 0.25 W). At 14.04 V: 25.6 mA along the curve, 0.307 W, past half of 1/2 W.
         {"unregulated 12 V: the next class", on(measured(supply(SupplyKind::UnregulatedAdapter, "12"), "14.04"), {leds(LedColour::Rosso, "1")}),
          true, "1 W", "", "Resistenza da 470 Ohm: scalda (0,307 W alla tensione più alta, 14 V): serve la classe 1 W."},
+        // Red at 12.8 mA: 10 V / 12.8 mA = 781 Ohm, 0.128 W, whose class would be
+        // 1/2 W; the 820 Ohm bought takes 0.122 W, the 1/4 W class. At 12.6 V,
+        // 10.6 V / 820 = 12.9 mA, 0.137 W: past half of 1/4 W, so 1/2 W, and
+        // "scalda", which the exact resistance's class would hide.
+        {"the chosen resistor's class, not the exact one's",
+         on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Rosso, "1", "12.8")}), true, "1/2 W", "",
+         "Resistenza da 820 Ohm: scalda (0,137 W alla tensione più alta, 12,6 V): serve la classe 1/2 W."},
         // At 12.6 V: 10.6 V / 470 = 22.6 mA, 0.239 W: still within the class.
         {"regulated 12 V: within its class", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Rosso, "1")}), false,
          "1/2 W", "", ""},
