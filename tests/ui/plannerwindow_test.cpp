@@ -439,3 +439,26 @@ TEST(PlannerPhases, TheChosenPhaseStaysWithItsPhase)
 }
 
 }  // namespace
+
+namespace {
+
+// A closed panel skips the plan's changes and catches up when it is back.
+TEST_F(Window, AClosedPanelCatchesUpWhenShownAgain)
+{
+    open(exampleScene("12"));
+    auto* totals = find<QDockWidget>("dckTotali");
+    auto* current = find<QLineEdit>("txtCorrenteTotale");
+    const QString before = current->text();
+    totals->toggleViewAction()->trigger();
+    settle();
+    ASSERT_TRUE(totals->isHidden());
+    form->document()->editText(PlanField::GroupCount, 0, "9");
+    EXPECT_EQ(current->text(), before) << "not worked on while closed";
+    totals->toggleViewAction()->trigger();
+    settle();
+    EXPECT_EQ(current->text().toStdString(), form->result().totals.currentText);
+    EXPECT_NE(current->text(), before);
+    programSettings()->remove("planner/arrangement");
+}
+
+}  // namespace
