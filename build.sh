@@ -47,12 +47,16 @@ bench_packages=(
 # The tests also build and run the benchmarks once, and make and check the .deb.
 test_packages=(
     libgtest-dev                         # GoogleTest
-    locales                              # Italian locale data for a test
+    locales                              # the Italian and US English locales the window tests also run under
     desktop-file-utils appstream         # checking the menu entry and AppStream data
     shared-mime-info libxml2-utils       # checking the plan files' MIME type
     clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes
+    gcc-avr avr-libc arduino-core-avr    # compiling the exported Arduino sketches
+    simavr libsimavr-dev libelf-dev      # and running them on a simulated board
     "${bench_packages[@]}" "${package_packages[@]}"
 )
+# What every command needs, for one root round that covers them all.
+every_package=("${packages[@]}" "${test_packages[@]}")
 case $mode in
     test) packages+=("${test_packages[@]}") ;;
     package) packages+=("${package_packages[@]}") ;;
@@ -121,38 +125,118 @@ show_progress() {
     if $tty && [ $shown -ge 0 ]; then printf '\n'; fi
 }
 
+# Root rights for apt-get and locale-gen: none needed as root, else sudo's.
+# Sets as_root; on failure says why (no sudo, sudo wants a password and there
+# is no terminal to ask it on, no sudo rights) and gives the su line.
+as_root=()
+have_root=false
+get_root() {
+    local by_root=$1
+    $have_root && return 0
+    have_root=true
+    [ "$(id -u)" -eq 0 ] && return 0
+    local su_line="su -c '$by_root'"
+    # Without sudo every command needs root: one round can serve them all.
+    if [ "$mode" != test ]; then
+        su_line+=$'\n'"  (or, for ./build.sh test as well in the same round:"$'\n'"  su -c 'apt-get update && apt-get install --no-install-recommends ${every_package[*]}')"
+    fi
+    if ! command -v sudo >/dev/null 2>&1; then
+        give_up "there is no sudo here to install them with." \
+            "Install them as root, for example with su (it asks for root's password):" \
+            "$su_line" \
+            "$again."
+    fi
+    # Groups that Debian's sudoers and its derivatives let use sudo.
+    local in_group=false
+    if id -nG | tr ' ' '\n' | grep -qx -e sudo -e admin -e wheel; then in_group=true; fi
+    if sudo -n true 2>/dev/null; then
+        as_root=(sudo)
+        return 0
+    fi
+    # sudo asks for the password on the terminal; a script, a pipe or
+    # `su - user -c` has none, and then sudo cannot ask at all.
+    if ! { : </dev/tty; } 2>/dev/null; then
+        if $in_group; then
+            give_up "sudo wants $(id -un)'s password, and there is no terminal here to ask it on." \
+                "Run ./build.sh $mode from a terminal, or install the packages as root (it asks for root's password):" \
+                "$su_line" \
+                "$again."
+        fi
+        give_up "sudo gives $(id -un) no root rights here ($(id -un) is not in the sudo group), and there is no terminal to ask a password on." \
+            "Install the packages as root instead:" \
+            "$su_line" \
+            "or ask whoever administers this machine to add you to the sudo group (su -c 'adduser $(id -un) sudo', then log in again)," \
+            "$again."
+    fi
+    say "Asking sudo for root rights (it may ask for your password)"
+    if ! sudo true; then
+        if $in_group; then
+            give_up "sudo did not give root rights (a wrong password three times, or sudo refused: its message is above)." \
+                "Run ./build.sh $mode again and type your own password, or install the packages as root:" \
+                "$su_line" \
+                "$again."
+        fi
+        give_up "sudo gives $(id -un) no root rights here." \
+            "Install the packages with root's password instead:" \
+            "$su_line" \
+            "or ask whoever administers this machine to add you to the sudo group (su -c 'adduser $(id -un) sudo', then log in again)," \
+            "$again."
+    fi
+    as_root=(sudo)
+}
+
+# Where apt reads its sources from, for the messages: the list and the
+# folder apt itself is configured with, as far as they exist.
+apt_sources() {
+    local SL=/etc/apt/sources.list SP=/etc/apt/sources.list.d/ found=() f
+    eval "$(apt-config shell SL Dir::Etc::sourcelist/f SP Dir::Etc::sourceparts/d 2>/dev/null)"
+    [ -s "$SL" ] && found+=("$SL")
+    for f in "$SP"*.list "$SP"*.sources; do
+        [ -f "$f" ] && found+=("$f")
+    done
+    if [ ${#found[@]} -eq 0 ]; then
+        printf 'no sources at all (neither %s nor anything in %s)' "$SL" "$SP"
+    else
+        printf '%s' "${found[*]}"
+    fi
+}
+
 install_missing() {
     local missing=("$@")
     local list="${missing[*]}"
     local by_root="apt-get update && apt-get install --no-install-recommends $list"
-    local as_root=()
     say "Debian packages missing (${#missing[@]}): $list"
-    if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null 2>&1; then
-            give_up "there is no sudo here to install them with." \
-                "Install them as root, for example with su (it asks for root's password):" \
-                "su -c '$by_root'" \
-                "$again."
-        fi
-        say "Asking sudo for root rights (it may ask for your password)"
-        if ! sudo true; then
-            give_up "sudo gives $(id -un) no root rights here." \
-                "Install the packages with root's password instead:" \
-                "su -c '$by_root'" \
-                "or ask whoever administers this machine to add you to the sudo group (su -c 'adduser $(id -un) sudo', then log in again)," \
-                "$again."
-        fi
-        as_root=(sudo)
-    fi
+    get_root "$by_root"
     mkdir -p build
     local log
     log=$(pwd)/build/apt-install.log
     : >"$log"
     local root_env=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C)
     local apt=("${root_env[@]}" apt-get)
-    local offline="check the network and the sources in /etc/apt/sources.list, $again."
+    local offline="check the network and the sources apt read ($(apt_sources)), $again."
 
-    step "Updating Debian's package lists (apt-get update)" "$offline" "${apt[@]}" update -qq
+    # apt-get update ends with status 0 when a mirror cannot be reached, and
+    # only warns; its messages go to the log and are looked at here, so that
+    # the failure is told now and not as "Unable to locate package" later.
+    say "Updating Debian's package lists (apt-get update)"
+    local start=$SECONDS
+    local update_status=0
+    "${apt[@]}" update -q --error-on=any >>"$log" 2>&1 || update_status=$?
+    local unreachable
+    unreachable=$(grep -E -m 3 '^(W|E|Err): *(Failed to fetch|Could not resolve|Temporary failure resolving|Unable to connect|Some index files failed)|^Err:' "$log" || true)
+    if [ -n "$unreachable" ]; then
+        printf '%s\n' "--- from $log:" "$unreachable" >&2
+        give_up "apt-get update could not fetch Debian's package lists: a mirror cannot be reached." \
+            "apt read its sources from $(apt_sources)." \
+            "Check the network (and a proxy, if this machine needs one) and those sources, $again."
+    fi
+    if [ "$update_status" -ne 0 ]; then
+        echo "--- the end of $log:" >&2
+        tail -n 15 "$log" >&2
+        give_up "apt-get update failed (status $update_status); its messages are above." \
+            "apt read its sources from $(apt_sources); $again."
+    fi
+    printf '    (%d s)\n' $((SECONDS - start))
     # What apt would do, from its own summary: packages, download, disk.
     local summary
     summary=$("${apt[@]}" install --assume-no --no-install-recommends "${missing[@]}" 2>/dev/null || true)
@@ -180,10 +264,13 @@ install_missing() {
         echo "--- the end of $log:" >&2
         tail -n 25 "$log" >&2
         give_up "apt-get could not install the packages (status $status)." \
-            "The whole log is $log; a network failure shows there as \"Failed to fetch\": $offline" \
+            "The whole log is $log; a network failure shows there as \"Failed to fetch\" or \"Could not resolve\": $offline" \
             "To install them by hand: ${as_root[*]:+${as_root[*]} }apt-get install --no-install-recommends $list"
     fi
     printf '    (%d s)\n' $((SECONDS - start))
+    # What this script asked apt for, so that it can be removed again (see
+    # the README); what they depend on goes with them, as apt marked it.
+    printf '%s\n' "${missing[@]}" >>build/installed-packages.txt
 }
 
 missing=()
@@ -191,6 +278,23 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] || install_missing "${missing[@]}"
+
+# The window tests run once more under each of these languages (see
+# tests/ui/CMakeLists.txt): their data is generated from the locales package.
+if [ "$mode" = test ]; then
+    missing_locales=()
+    for l in it_IT.UTF-8 en_US.UTF-8; do
+        locale -a 2>/dev/null | grep -qix "${l%.UTF-8}.utf8" || missing_locales+=("$l")
+    done
+    if [ ${#missing_locales[@]} -gt 0 ]; then
+        # Each one's line in /etc/locale.gen taken out of its comment, or added.
+        enable='for l in "$@"; do sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen; grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" >>/etc/locale.gen; done; locale-gen'
+        get_root "sh -c '\''$enable'\'' sh ${missing_locales[*]}"
+        step "Generating the locales the window tests also run under: ${missing_locales[*]} (locale-gen)" \
+            "locale-gen's messages are above; /etc/locale.gen lists the locales it makes; $again." \
+            "${as_root[@]}" sh -c "$enable" sh "${missing_locales[@]}"
+    fi
+fi
 
 jobs=$(nproc)
 configure_failed="CMake's messages above say what it missed; $again (rm -rf build/PRESET starts that folder afresh)."

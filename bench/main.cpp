@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "bench/controller_bench.h"
 #include "bench/core_bench.h"
 #include "bench/summary.h"
 #include "bench/windows.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
     registerCoreBenchmarks();
+    registerControllerBenchmarks();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     figures.push_back(plannerFigure(reporter.medians()));
     figures.push_back(sceneFigure(reporter.medians()));
     figures.push_back(eveningFigure(reporter.medians()));
+    const std::vector<Figure> sketches = controllerFigures(reporter.medians());
+    figures.insert(figures.end(), sketches.begin(), sketches.end());
 
     const char* const noSizes = "the calculator did not give its windows' sizes";
     {

@@ -13,6 +13,7 @@
 #include "bench/core_bench.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_result.h"
+#include "core/resistors/drawer.h"
 #include "core/shared/module1.h"
 #include "core/shared/numtext.h"
 
@@ -179,7 +180,30 @@ void plannerRecompute500Evening(benchmark::State& state)
     state.counters["adapterNoWires_ms"] = reference;
 }
 
+// The drawer's choice for every string of the 500-group scene from an E24
+// drawer of 121 values, each string alone, in pairs in series and in
+// parallel, beside recomputing the scene itself: it runs after each edit
+// too, so it should cost about what the recompute does.
+void drawerChoice500(benchmark::State& state)
+{
+    Module1::startupFill();
+    Plan plan = sceneAtTheLimit(true);
+    const std::vector<DrawerEntry> drawer = assortmentEntries(Assortment::E24);
+    PlanResult result = computePlan(plan, ",");
+    const auto [choice, reference] = timeInPairs(
+        state, [] {}, [&] { benchmark::DoNotOptimize(chooseForPlan(plan, result, drawer, ",")); },
+        [&] { benchmark::DoNotOptimize(computePlan(plan, ",")); });
+    state.counters["choice_ms"] = choice;
+    state.counters["recompute_ms"] = reference;
+}
+
 }  // namespace
+
+BENCHMARK(drawerChoice500)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(plannerRecompute500Evening)
     ->UseManualTime()

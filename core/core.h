@@ -8,6 +8,10 @@
 //               readPlanNumber under the planner's ("," is a point too). Every
 //               shown number goes through signedText (grid labels) or
 //               displayText (result boxes).
+//   enumtable   the tables keyed by an enum (supply and group kinds,
+//               chemistries, colours, output limits, rails): one row per
+//               enumerator in its order, checked whole at compile time, and
+//               a lookup that never falls back to another row.
 //   series      computeSeries: four input texts -> resistor, E12 match, power
 //               class and dissipated power, all as ready-to-show texts. It
 //               scans `tabella`.
@@ -34,6 +38,10 @@
 //               results (plan_result.h), the shopping list (plan_list.h) and
 //               the .presepio file format (plan_file.h); a caller includes
 //               the ones it uses, this header none of them.
+//   controller  the cycle on an Arduino board (core/controller/program.h):
+//               boards, drivers and effects as tables, the program of every
+//               output in time and its timeline, the limits and the board's
+//               feed, "Proponi uscite", and the sketch the IDE uploads.
 //
 // Nothing in core knows about windows: the windows hand over texts and the
 // user's decimal separator, and get texts back.

@@ -19,6 +19,7 @@
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/figures.h"
+#include "core/planner/wiring.h"
 #include "fuzz/invariants.h"
 #include "fuzz/plan_reference.h"
 
@@ -100,9 +101,125 @@ public:
         FUZZ_CHECK(planref::near(g_.ledPower, ledPower, 1e-9));
         checkText(g_.currentText);
         FUZZ_CHECK(planref::showsCurrent(g_.currentText, current, sep_));
+        checkNotices();
+        checkWiring();
     }
 
 private:
+    bool said(std::string_view start, std::string_view part) const
+    {
+        return std::any_of(g_.notices.begin(), g_.notices.end(), [&](const std::string& n) {
+            return n.starts_with(start) && n.find(part) != std::string::npos;
+        });
+    }
+
+    // Which conditions say which sentence: a current hardly meant (under
+    // 1 mA, over the 30 mA of an indicator LED, over 1000 mA: amperes in the
+    // box), a typed forward voltage outside its colour's usual range, little
+    // headroom, a resistor that dissipates 3,5 W or more. Each is said when
+    // its condition holds and never when it does not, away from its edge.
+    void checkNotices() const
+    {
+        const auto beyond = [](double x, double edge) { return x > edge * (1 + planref::band); };
+        const auto below = [](double x, double edge) { return x < edge * (1 - planref::band); };
+        const bool currentSaid = said("Corrente LED: ", " mA sono ") && !said("Corrente LED: «", " mA sono ");
+        if (below(ma_, lowestPlausibleMa))
+            FUZZ_CHECK(said("Corrente LED: ", "meno di 1 mA") || said("Corrente LED: ", "sembra un valore in ampere"));
+        if (beyond(ma_, lowestPlausibleMa) && below(ma_, planref::ledMaximumMa))
+            FUZZ_CHECK(!currentSaid);
+        if (beyond(ma_, planref::ledMaximumMa) && below(ma_, 1000))
+            FUZZ_CHECK(said("Corrente LED: ", "sono più dei 30 mA che regge un LED di segnalazione"));
+        if (beyond(ma_, 1000))
+            FUZZ_CHECK(said("Corrente LED: ", "sono troppi per un LED; la corrente va in milliampere"));
+
+        const bool typedVf = !planref::blank(group_.forwardVoltage);
+        if (const auto* range = planref::vfRange(group_.colour); range && typedVf) {
+            if (below(vf_, range->low) || beyond(vf_, range->high))
+                FUZZ_CHECK(said("Tensione LED: ", "è lontano dai valori di un LED"));
+            if (beyond(vf_, range->low) && below(vf_, range->high))
+                FUZZ_CHECK(!said("Tensione LED: ", "è lontano dai valori"));
+        }
+
+        const bool little = std::any_of(g_.kinds.begin(), g_.kinds.end(), [](const StringResult& k) { return k.lowHeadroom; });
+        FUZZ_CHECK(said("Margine scarso: i LED di una stringa", "") == little);
+
+        double hottest = 0;
+        for (const StringResult& k : g_.kinds)
+            hottest = std::max(hottest, k.power);
+        if (beyond(hottest, hotResistorWatts))
+            FUZZ_CHECK(said("Resistenza: dissipa ", "e scalda troppo"));
+        if (below(hottest, hotResistorWatts))
+            FUZZ_CHECK(!said("Resistenza: dissipa ", ""));
+    }
+
+    // The drawing and its words, from the strings checked: every string up
+    // to wiringMostStrings, else the first ones, a row for the rest alike
+    // and the shorter last one; a string of more than wiringMostLeds LEDs as
+    // its first half, an ellipsis and its last; each kind of string said once.
+    void checkWiring() const
+    {
+        const Wiring w = groupWiring(group_, g_, sep_);
+        checkText(w.description);
+        FUZZ_CHECK(w.drawn());
+        const StringResult& full = g_.kinds.front();
+        const bool shorter = g_.kinds.size() > 1;
+        std::vector<std::pair<int, const StringResult*>> drawn;  // number, kind
+        int leftOut = 0;
+        if (g_.strings <= wiringMostStrings) {
+            int number = 1;
+            for (const StringResult& k : g_.kinds)
+                for (int i = 0; i < k.count; ++i)
+                    drawn.push_back({number++, &k});
+        } else {
+            const int first = shorter ? 2 : 3;
+            for (int i = 1; i <= first; ++i)
+                drawn.push_back({i, &full});
+            leftOut = full.count - first;
+            if (shorter)
+                drawn.push_back({g_.strings, &g_.kinds.back()});
+        }
+        FUZZ_CHECK(w.rows.size() == drawn.size() + (leftOut > 0 ? 1 : 0));
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < w.rows.size() && at <= drawn.size(); ++i) {
+            const WiringRow& row = w.rows[i];
+            if (row.leftOut()) {
+                FUZZ_CHECK(leftOut > 0 && i == (shorter ? 2u : 3u));
+                FUZZ_CHECK(row.label == (leftOut == 1 ? std::string("\u2026 e un'altra stringa uguale")
+                                                      : "\u2026 e altre " + std::to_string(leftOut) + " stringhe uguali"));
+                continue;
+            }
+            FUZZ_CHECK(at < drawn.size());
+            if (at >= drawn.size())
+                return;
+            const auto [number, kind] = drawn[at++];
+            FUZZ_CHECK(row.number == number && row.leds == kind->leds);
+            FUZZ_CHECK(row.label == "Stringa " + std::to_string(number) + ": " + kind->chosenText + ", " +
+                                        std::to_string(kind->leds) + " LED");
+            FUZZ_CHECK(row.resistorText == kind->chosenText);
+            if (kind->leds > wiringMostLeds)
+                FUZZ_CHECK(row.ledsFirst == wiringMostLeds / 2 && row.ledsLast == 1);
+            else
+                FUZZ_CHECK(row.ledsFirst == kind->leds && row.ledsLast == 0);
+        }
+        FUZZ_CHECK(w.description.find(" " + std::to_string(leds) + " LED ") != std::string::npos);
+        FUZZ_CHECK(w.description.find(strings == 1 ? std::string(": 1 stringa.")
+                                                   : ": " + std::to_string(strings) + " stringhe in parallelo.") !=
+                   std::string::npos);
+        int number = 1;
+        for (const StringResult& k : g_.kinds) {
+            const std::string which =
+                k.count == 1   ? "Stringa " + std::to_string(number) + ": "
+                : k.count == 2 ? "Stringhe " + std::to_string(number) + " e " + std::to_string(number + 1) +
+                                     ", uguali: ciascuna con "
+                               : "Stringhe da " + std::to_string(number) + " a " + std::to_string(number + k.count - 1) +
+                                     ", uguali: ciascuna con ";
+            const std::string series = k.leds == 1 ? "1 LED" : std::to_string(k.leds) + " LED in serie";
+            FUZZ_CHECK(w.description.find(which + "resistenza da " + k.chosenText + " (") != std::string::npos);
+            FUZZ_CHECK(w.description.find("), poi " + series + ", anodo verso +.") != std::string::npos);
+            number += k.count;
+        }
+    }
+
     template <class T>
     T decide(const planref::Sides<T>& sides, const T& core)
     {
@@ -332,6 +449,118 @@ void checkEvening(const EveningResult& e)
         FUZZ_CHECK(*e.halfLightHours <= *e.outHours * (1 + 1e-9));
 }
 
+// The evening on a battery, worked out on its own: the battery's cells (its
+// label over a cell's volts, rounded) follow their chemistry's discharge
+// curve from fresh to empty over the usable share of the label's capacity;
+// at each moment every string takes (V - n Vf) / R, each group weighted by
+// its brightness over the cycle's shares, and the light is that current
+// against the start's. The time to use the next slice of charge is the slice
+// over the current. Held to it: the range's ends, and the hours of half light
+// and of the end (out under 5 % or empty), each within 1 % of where the
+// reference's light crosses. Only for scenes of LEDs with resistors on the
+// battery itself, whose light can only fall as the battery does.
+void checkEveningByRule(const Plan& plan, const PlanResult& r)
+{
+    const EveningResult& e = r.evening;
+    if (plan.supply.kind != SupplyKind::Battery || !e.present || plan.rail.kind != RailKind::None)
+        return;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i)
+        if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
+            return;
+    const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
+    const double label = planref::number(plan.supply.voltage);
+    const int cells = static_cast<int>(std::max(1.0, std::round(label / chem.cellVolts)));
+    FUZZ_CHECK(r.range.cells == cells);
+    FUZZ_CHECK(planref::near(r.range.high, cells * chem.curve.front().volts, 1e-9));
+    FUZZ_CHECK(planref::near(r.range.low, cells * chem.curve.back().volts, 1e-9));
+    const double capacity = planref::number(plan.supply.capacityMah);
+    FUZZ_CHECK(capacity > 0 && capacity <= planref::highestLabel);
+    const double charge = capacity * chem.usableShare / 1000;  // ampere-hours
+
+    // Each group's weight over the cycle.
+    double total = 0;
+    for (const Phase& phase : plan.phases)
+        total += planref::shareOf(phase);
+    std::vector<double> weight(plan.groups.size(), 0);
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        if (!r.groups[i].possible())
+            continue;
+        if (plan.phases.empty()) {
+            weight[i] = 1;
+            continue;
+        }
+        for (std::size_t p = 0; p < plan.phases.size(); ++p)
+            weight[i] += (total > 0 ? planref::shareOf(plan.phases[p]) : 1) * planref::brightnessIn(plan.groups[i], p);
+        weight[i] /= total > 0 ? total : double(plan.phases.size());
+    }
+    const auto voltsAt = [&](double used) {
+        const auto& c = chem.curve;
+        for (std::size_t k = 1; k < c.size(); ++k)
+            if (used <= c[k].used)
+                return cells * (c[k - 1].volts +
+                                (c[k].volts - c[k - 1].volts) * (used - c[k - 1].used) / (c[k].used - c[k - 1].used));
+        return cells * c.back().volts;
+    };
+    const auto ampsAt = [&](double v) {
+        double amps = 0;
+        for (std::size_t i = 0; i < plan.groups.size(); ++i)
+            for (const StringResult& k : r.groups[i].kinds)
+                amps += weight[i] * k.count * std::max(0.0, (v - k.leds * r.groups[i].forwardVolts) / k.chosen);
+        return amps;
+    };
+    const double start = ampsAt(voltsAt(0));
+    if (!(start > 0))
+        return;
+    // Hours and light along the charge, finely.
+    constexpr int steps = 4000;
+    std::vector<double> hours(steps + 1, 0), light(steps + 1, 1);
+    for (int k = 1; k <= steps; ++k) {
+        const double u0 = double(k - 1) / steps, u1 = double(k) / steps;
+        const double a0 = ampsAt(voltsAt(u0)), a1 = ampsAt(voltsAt(u1));
+        light[k] = a1 / start;
+        hours[k] = hours[k - 1] + (a0 > 0 && a1 > 0 ? charge / steps * 0.5 * (1 / a0 + 1 / a1) : HUGE_VAL);
+    }
+    if (!(hours[steps] < 1e5))
+        return;
+    // The reference's light at a time; the light after the end is none.
+    const auto lightAt = [&](double t) {
+        for (int k = 1; k <= steps; ++k)
+            if (t <= hours[k])
+                return light[k - 1] + (light[k] - light[k - 1]) * (t - hours[k - 1]) / (hours[k] - hours[k - 1]);
+        return 0.0;
+    };
+    const auto crossing = [&](double t, double level) {
+        FUZZ_CHECK(lightAt(t * 0.99) >= level * (1 - 1e-6));
+        FUZZ_CHECK(t >= hours[steps] * 0.99 || lightAt(t * 1.01) <= level * (1 + 1e-6));
+    };
+    FUZZ_CHECK(e.outHours.has_value());
+    if (!e.outHours)
+        return;
+    FUZZ_CHECK(*e.outHours <= hours[steps] * 1.01);
+    if (light[steps] >= 0.05 * (1 + 1e-6))
+        FUZZ_CHECK(planref::near(*e.outHours, hours[steps], 0.01));  // empty while still alight
+    else
+        crossing(*e.outHours, 0.05);
+    FUZZ_CHECK(e.halfLightHours.has_value());
+    if (!e.halfLightHours)
+        return;
+    if (light[steps] >= 0.5 * (1 + 1e-6))
+        FUZZ_CHECK(planref::near(*e.halfLightHours, *e.outHours, 1e-9));  // never halved: its end
+    else if (*e.halfLightHours < *e.outHours * 0.99)
+        crossing(*e.halfLightHours, 0.5);
+    // Whole evenings of the hours chosen before half light.
+    if (e.evenings) {
+        const double perEvening = *e.halfLightHours / planref::number(plan.eveningHours);
+        FUZZ_CHECK(*e.evenings == std::floor(*e.evenings) && *e.evenings <= perEvening * (1 + 1e-9) &&
+                   *e.evenings > perEvening - 1 - 1e-9);
+    }
+    // Every point drawn lies on the reference's light, in time's order.
+    for (const EveningPoint& p : e.points) {
+        FUZZ_CHECK(p.light <= lightAt(p.hours * 0.99) + 1e-6);
+        FUZZ_CHECK(p.hours >= hours[steps] * 0.99 || p.light >= lightAt(p.hours * 1.01) - 1e-6);
+    }
+}
+
 void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double amps)
 {
     const SupplyVerdict& v = r.verdict;
@@ -339,6 +568,7 @@ void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double a
     checkText(v.note);
     checkText(v.warning);
     checkEvening(r.evening);
+    checkEveningByRule(plan, r);
     if (!(supply > 0)) {
         FUZZ_CHECK(!v.ok);
         return;
@@ -385,6 +615,11 @@ void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double a
             return;
         }
         FUZZ_CHECK(*v.neededRatingMa == lower || *v.neededRatingMa == upper);
+        // A load that needs exactly a common rating (800 mA: 1 A), as far as
+        // doubles tell, is given that rating and not the next.
+        for (double r : planref::adapterRatings)
+            if (std::fabs(need - r) <= r * 1e-13)
+                FUZZ_CHECK(*v.neededRatingMa == r);
         FUZZ_CHECK(v.ok == !known);
     }
 }
@@ -493,10 +728,43 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
 }
 
 // The phases, the rail and the controller's rows: finite, plain, and the
-// worst phase at least every other and the average.
-void checkCycle(const Plan& plan, const PlanResult& r)
+// worst phase at least every other and the average. Each phase's figures by
+// the rules: every group that can be lit, at its brightness there, from the
+// supply or through the rail; its power at the supply's voltage; and the
+// average weighted by the shares as typed (each phase alike when they add
+// up to nothing), everything lit at once without phases.
+void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRail, std::string_view sep)
 {
     const CycleResult& c = r.cycle;
+    double total = 0;
+    for (const Phase& phase : plan.phases)
+        total += planref::shareOf(phase);
+    FUZZ_CHECK(planref::near(c.sharesTotal, total, 1e-12));
+    double weighted = 0;
+    for (std::size_t p = 0; p < c.phases.size() && p < plan.phases.size(); ++p) {
+        double direct = 0, out = 0;
+        std::vector<int> on;
+        for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+            const double b = r.groups[i].possible() ? planref::brightnessIn(plan.groups[i], p) : 0;
+            if (b <= 0)
+                continue;
+            on.push_back(static_cast<int>(i));
+            (plan.groups[i].onRail ? out : direct) += b * r.groups[i].current;
+        }
+        const double expected = direct + (onRail ? planref::railInput(plan, supply, out) : 0);
+        const PhaseLoad& load = c.phases[p];
+        FUZZ_CHECK(load.groupsOn == on);
+        FUZZ_CHECK(planref::near(load.current, expected, 1e-9));
+        FUZZ_CHECK(planref::near(load.power, supply * expected, 1e-9));
+        FUZZ_CHECK(planref::near(load.share, planref::shareOf(plan.phases[p]) / 100, 1e-12));
+        FUZZ_CHECK(planref::showsCurrent(load.currentText, load.current, sep));
+        weighted += (total > 0 ? planref::shareOf(plan.phases[p]) : 1) * expected;
+    }
+    if (plan.phases.empty())
+        FUZZ_CHECK(c.averageCurrent == r.totals.current);
+    else
+        FUZZ_CHECK(planref::near(c.averageCurrent, weighted / (total > 0 ? total : double(plan.phases.size())), 1e-9));
+    FUZZ_CHECK(planref::near(c.averagePower, supply * c.averageCurrent, 1e-9));
     FUZZ_CHECK(c.phases.size() == plan.phases.size());
     FUZZ_CHECK((c.worst < 0) == c.phases.empty());
     for (const auto& p : c.phases) {
@@ -586,10 +854,32 @@ void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g
         const bool noneAtAnEdge = fuse.low == 0 || fuse.high == 0;
         const double carriedLoose = noneAtAnEdge ? load : std::max(load, std::min(fuse.low, fuse.high));
         const double carriedStrict = std::max(load, std::max(fuse.low, fuse.high));
+        // The drop at the current that flows through that wire (resistive
+        // strings: A / (1 + B R) while every string stays lit, either side
+        // when one would go dark), and a part left at least its lowest
+        // voltage (10 % under its label; 2 V for a flickering LED).
+        const bool strings = group.kind == GroupKind::LedResistor;
+        const double lowest = strings                             ? 0
+                              : group.kind == GroupKind::Flicker ? 2.0
+                                                                  : planref::number(group.ratedVoltage) * 0.9;
         auto fits = [&](double mm2, double lean) {
-            const double drop = load * 2 * length * planref::copper / mm2;
+            const double ohms = 2 * length * planref::copper / mm2;
+            double amps = load;
+            if (strings) {
+                double a = 0, b = 0, longest = 0;
+                for (const auto& k : g.kinds) {
+                    a += k.count * (feed - k.leds * g.forwardVolts) / k.chosen;
+                    b += k.count / k.chosen;
+                    longest = std::max(longest, k.leds * g.forwardVolts);
+                }
+                amps = a / (1 + b * ohms);
+                if (feed - amps * ohms <= longest * (1 + 1e-6))
+                    return lean > 1;
+            }
+            const double drop = amps * ohms;
             const double carried = lean > 1 ? carriedLoose : carriedStrict;
-            return drop <= margin * feed * lean && planref::ampacityAt(mm2 * lean) >= carried / lean;
+            return drop <= margin * feed * lean && feed - drop >= lowest / lean &&
+                   planref::ampacityAt(mm2 * lean) >= carried / lean;
         };
         bool thinner = true;
         for (const WirePreset& p : wirePresets()) {
@@ -780,7 +1070,7 @@ void checkResults(const Plan& plan, const char* separator)
     FUZZ_CHECK(planref::showsWatts(t.powerText, t.power, separator));
     FUZZ_CHECK(planref::showsWatts(t.ledPowerText, t.ledPower, separator));
 
-    checkCycle(plan, r);
+    checkCycle(plan, r, supply, rail, separator);
     checkMainFuse(plan, r, supply, rail);
     // Lit all the time from the supply, the load is the total, as the
     // reference computes it. Otherwise the adapter is held to the worst

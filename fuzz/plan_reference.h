@@ -129,6 +129,73 @@ inline constexpr Colour colours[] = {
     {LedColour::Altro, "altro", ""},
 };
 
+// Each colour's usual forward voltages, as the README lists them; a typed
+// voltage outside is said. "altro" has none.
+struct VfRange {
+    LedColour colour;
+    double low, high;
+};
+inline constexpr VfRange vfRanges[] = {
+    {LedColour::Rosso, 1.6, 2.4}, {LedColour::Arancione, 1.7, 2.5}, {LedColour::Giallo, 1.7, 2.5},
+    {LedColour::Verde, 1.8, 3.6}, {LedColour::Blu, 2.5, 3.7},       {LedColour::Bianco, 2.7, 3.6},
+    {LedColour::BiancoCaldo, 2.7, 3.6}, {LedColour::UV, 2.9, 4.0},
+};
+
+inline const VfRange* vfRange(LedColour c)
+{
+    for (const auto& r : vfRanges)
+        if (r.colour == c)
+            return &r;
+    return nullptr;
+}
+
+// A phase's share of the cycle in percent as the average uses it: a
+// negative, unreadable or absurd one (beyond a million) counts nothing.
+inline double shareOf(const Phase& phase)
+{
+    const double x = number(phase.sharePercent);
+    return std::isfinite(x) && x >= 0 && x <= 1e6 ? x : 0;
+}
+
+// How bright a group is in a phase, 0 to 1: a group lit sempre is at full
+// brightness everywhere; otherwise off in a phase it does not name or
+// leaves off, at the brightness typed (held to 1-100 %) where it is on,
+// and at full brightness where that box is blank or holds no number.
+inline double brightnessIn(const Group& group, std::size_t phase)
+{
+    if (group.always)
+        return 1;
+    if (phase >= group.phases.size() || !group.phases[phase].on)
+        return 0;
+    // A number is there when a digit comes before anything else but a sign,
+    // one decimal mark and blanks.
+    bool digit = false, mark = false, sign = false;
+    for (const char c : group.phases[phase].brightnessPercent) {
+        if (c == ' ' || c == '\t' || c == '\n')
+            continue;
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            break;
+        }
+        if ((c == '+' || c == '-') && !sign && !mark) {
+            sign = true;
+            continue;
+        }
+        if ((c == '.' || c == ',') && !mark) {
+            mark = sign = true;
+            continue;
+        }
+        break;
+    }
+    if (!digit)
+        return 1;
+    const std::string& text = group.phases[phase].brightnessPercent;
+    const double x = number(text);
+    if (!std::isfinite(x))
+        return 1;
+    return std::clamp(x, 1.0, 100.0) / 100;
+}
+
 inline const Colour& colour(LedColour c)
 {
     for (const auto& k : colours)
@@ -301,6 +368,20 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
             plan.supply.chemistry = volts == 6 || volts == 12 || volts == 24 ? Chemistry::Lead : Chemistry::Alkaline;
         }
     }
+    // Optional in version 3: a no-load voltage measured on an unregulated
+    // adapter or a transformer, a transformer's bridge, a power bank's
+    // keep-on current; each of the wrong type refuses the file.
+    const auto optional = [&](const char* key, auto read) { return !supply->contains(key) || read(); };
+    const SupplyKind k = plan.supply.kind;
+    if (v >= 3 && (k == SupplyKind::UnregulatedAdapter || k == SupplyKind::Transformer) &&
+        !optional("noLoadVoltage", [&] { return textField(*supply, "noLoadVoltage", plan.supply.noLoadVoltage); }))
+        return std::nullopt;
+    if (v >= 3 && k == SupplyKind::Transformer &&
+        !optional("bridge", [&] { return boolField(*supply, "bridge", plan.supply.bridge); }))
+        return std::nullopt;
+    if (v >= 3 && k == SupplyKind::PowerBank &&
+        !optional("keepOnMa", [&] { return textField(*supply, "keepOnMa", plan.supply.keepOnMa); }))
+        return std::nullopt;
     if (v >= 3 && !textField(doc, "wireDropPercent", plan.wireDropPercent))
         return std::nullopt;
 
@@ -547,7 +628,9 @@ inline bool showsCurrent(const std::string& text, double amps, std::string_view 
     const auto s = shown(text, sep);
     if (!s)
         return false;
-    // Below 0,01 mA the figures go to µA.
+    // Below 0,01 mA the figures go to µA; below 0,0001 µA they say so.
+    if (text.starts_with("meno di "))
+        return amps > 0 && amps < 1e-10 * (1 + band) && showsCurrent(text.substr(8), 1e-10, sep);
     const double factor = s->unit == "A" ? 1 : s->unit == "mA" ? 1e-3 : s->unit == "µA" ? 1e-6 : 0;
     if (factor == 0)
         return false;
@@ -558,7 +641,9 @@ inline bool showsCurrent(const std::string& text, double amps, std::string_view 
 
 inline bool showsWatts(const std::string& text, double watts, std::string_view sep)
 {
-    // Below 0,01 W the figures go to mW.
+    // Below 0,01 W the figures go to mW; below 0,0001 mW they say so.
+    if (text.starts_with("meno di "))
+        return watts > 0 && watts < 1e-7 * (1 + band) && showsWatts(text.substr(8), 1e-7, sep);
     const auto s = shown(text, sep);
     return s && (s->unit == "W" || s->unit == "mW") && threeDigits(s->unit == "mW" ? s->value / 1000 : s->value, watts);
 }

@@ -36,6 +36,9 @@ struct SupplyRange {
     std::string text;  // "da 11,4 a 12,6 V"
     std::string why;   // one Italian sentence: where the range comes from
     int cells = 0;     // a battery's cells in series; 0 for the other kinds
+    // The high end is the voltage typed as measured with no load, not the
+    // kind's typical one.
+    bool measured = false;
 };
 // Zero volts throughout for a voltage that cannot be used.
 SupplyRange supplyRange(const Supply& supply, std::string_view decimalSeparator);
@@ -172,6 +175,11 @@ struct GroupResult {
     FuseResult fuse;
 
     bool possible() const { return reason.empty(); }
+    // What the window's cells and the page mark (amber): at one of the
+    // supply's ends the group burns, stays dark or its resistor heats; and
+    // the class to buy is the next one because of that heat.
+    bool rangeMarked() const { return possible() && (overMax || darkLow || hot); }
+    bool classMarked() const { return possible() && hot; }
 };
 
 struct Totals {

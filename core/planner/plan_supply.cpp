@@ -68,15 +68,15 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
      .sizedForHigh = true,
      .range = RangeModel::LoadSag,
      .below = unregulatedFullLoadSag,
-     .above = unregulatedLightLoadRise,
-     .rangeWhy = "Alimentatore non stabilizzato: con poco carico dà circa {above} più dell'etichetta, al suo carico "
-                 "nominale circa {below} meno.",
+     .above = unregulatedNoLoadRise,
+     .rangeWhy = "Alimentatore non stabilizzato: a vuoto {high} V, {idle}; al suo carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
      .highEnd = "Con poco carico",
      .called = "L'alimentatore",
      .one = "un alimentatore",
      .many = "alimentatori",
-     .fuseAfter = "l'alimentatore"},
+     .fuseAfter = "l'alimentatore",
+     .noLoad = true},
     {.kind = SupplyKind::Transformer,
      .name = "trasformatore (alternata)",
      .fileName = "transformer",
@@ -89,15 +89,18 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
      .sizedForHigh = true,
      .range = RangeModel::Rectified,
      .below = transformerFullLoadSag,
-     .rangeWhy = "Trasformatore: {label} V~ con ponte e condensatore danno {label} × 1,41 − {bridge} = {high} V con "
-                 "poco carico (i due diodi del ponte tolgono {bridgeVolts}); al carico nominale circa {below} meno.",
+     .above = transformerNoLoadRise,
+     .rangeWhy = "Trasformatore: {label} V~ con ponte e condensatore danno {label} × 1,41 − {bridge} = {nominal} V "
+                 "(i due diodi del ponte tolgono {bridgeVolts}); a vuoto {idleVolts} V~, {idle}, cioè {high} V; al "
+                 "carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
      .highEnd = "Con poco carico",
      .ratingFactor = transformerRmsFactor,
      .called = "Il trasformatore",
      .one = "un trasformatore",
      .many = "trasformatori",
-     .fuseAfter = "il ponte raddrizzatore"},
+     .fuseAfter = "il ponte raddrizzatore",
+     .noLoad = true},
     {.kind = SupplyKind::PowerBank,
      .name = "power bank",
      .fileName = "powerBank",
@@ -136,7 +139,7 @@ constexpr bool wellFormed(const SupplyKindInfo& k)
            (!k.rated || (!k.called.empty() && !k.one.empty() && !k.many.empty() && k.ratingFactor >= 1)) &&
            (!k.capacity || !k.ofIt.empty()) &&
            (!k.capacity || k.cells || (k.usableShare > 0 && !k.eveningNote.empty() && !k.goesOut.empty())) &&
-           k.alternating == (k.range == RangeModel::Rectified);
+           k.alternating == (k.range == RangeModel::Rectified) && (!k.noLoad || (k.above > 0 && k.sizedForHigh));
 }
 static_assert(std::all_of(kinds.begin(), kinds.end(), wellFormed));
 
@@ -159,26 +162,6 @@ static_assert(
         return std::all_of(seen.begin(), seen.end(), [](bool b) { return b; });
     }(),
     "every supply kind is listed once");
-
-// A sentence of a row with its {names} filled in.
-std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        bool done = false;
-        if (text[i] == '{')
-            for (const auto& [name, value] : values)
-                if (text.substr(i + 1).starts_with(name) && text.substr(i + 1 + name.size()).starts_with("}")) {
-                    out += value;
-                    i += name.size() + 2;
-                    done = true;
-                    break;
-                }
-        if (!done)
-            out += text[i++];
-    }
-    return out;
-}
 
 // Volts per cell against the share of the usable capacity used, as the
 // typical discharge curves of the datasheets draw them at the currents a
@@ -222,28 +205,44 @@ constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
      "elemento",
-     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno"},
+     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno", "", "Pile alcaline",
+     "nuove", "scariche"},
     {Chemistry::NiMH, "NiMH ricaricabili", "nimh", 1.2, 0.9, nimhCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento",
-     0.20, "le NiMH perdono da sole circa il 20 % al mese"},
+     0.20, "le NiMH perdono da sole circa il 20 % al mese", "nimh", "Pile NiMH ricaricabili",
+     "cariche", "scariche"},
     {Chemistry::Lead, "piombo sigillato", "lead", 2.0, 0.9, leadCurve,
      "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
      "1,75 V per elemento",
-     0.03, "il piombo sigillato perde da solo circa il 3 % al mese"},
+     0.03, "il piombo sigillato perde da solo circa il 3 % al mese", "piombo",
+     "Batteria al piombo sigillato", "carica", "scarica"},
 }};
 static_assert(enumtable::completeTable(chems, &ChemistryInfo::chemistry));
+static_assert(std::all_of(chems.begin(), chems.end(), [](const ChemistryInfo& c) {
+    return !c.name.empty() && !c.fileName.empty() && c.cellVolts > 0 && c.usableShare > 0 && c.curve.size() >= 2 &&
+           !c.called.empty() && !c.full.empty() && !c.empty.empty();
+}));
 
 // A figure of a range as it is shown: three digits.
 std::string shown(double v, std::string_view sep) { return figures::number(v, sep); }
 
+// The voltage typed as measured with no load, when it reads as one at or
+// above the label's (a supply that sags with no load was not measured so).
+std::optional<double> measuredNoLoad(const Supply& supply, double label)
+{
+    if (isBlank(supply.noLoadVoltage))
+        return std::nullopt;
+    const double v = readPlanNumber(supply.noLoadVoltage);
+    if (!(v >= label) || v > maxSupplyVolts)
+        return std::nullopt;
+    return v;
+}
+
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
-    const bool lead = chem.chemistry == Chemistry::Lead;
-    const std::string what = lead ? "Batteria al piombo sigillato" : "Pile " + std::string(chem.name);
-    const std::string_view full = lead ? " V carica a " : chem.chemistry == Chemistry::Alkaline ? " V nuove a " : " V cariche a ";
-    return what + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) + std::string(full) +
-           shown(r.low, sep) + (lead ? " V scarica (da " : " V scariche (da ") + shown(chem.curve.front().volts, sep) +
-           " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
+    return std::string(chem.called) + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) +
+           " V " + std::string(chem.full) + " a " + shown(r.low, sep) + " V " + std::string(chem.empty) + " (da " +
+           shown(chem.curve.front().volts, sep) + " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
 }
 
 }  // namespace
@@ -277,26 +276,39 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
     const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
     const std::string below = percent(kind.below, "il ");
     const std::string above = percent(kind.above, "il ");
+    // With nothing connected: what the meter showed, or the typical rise.
+    const auto noLoad = kind.noLoad ? measuredNoLoad(supply, v) : std::nullopt;
+    r.measured = noLoad.has_value();
+    const double idle = noLoad.value_or(v * (1 + kind.above));
+    const std::string idleSaid =
+        r.measured ? "come misurata"
+                   : "circa " + above + " più dell'etichetta, come misurano i piccoli apparecchi (se si misura, "
+                                        "scriverla in «misurata a vuoto»)";
     switch (kind.range) {
     case RangeModel::Tolerance:
     case RangeModel::LoadSag:
         r.nominal = v;
         r.low = v * (1 - kind.below);
-        r.high = v * (1 + kind.above);
-        r.why = filled(kind.rangeWhy, {{"below", below}, {"above", above}});
+        r.high = idle;
+        r.why = filled(kind.rangeWhy, {{"below", below}, {"above", above}, {"high", shown(r.high, sep)}, {"idle", idleSaid}});
         break;
     case RangeModel::Rectified: {
         // A bridge charges the capacitor to the peak of the alternating
         // voltage, sqrt(2) times its rms value, less the two diodes that
-        // conduct at a time.
+        // conduct at a time. The label's V~ holds at the rated load; with
+        // little load the winding gives more.
         const double peak = v * std::sqrt(2.0);
-        r.high = r.nominal = peak - bridgeDropVolts;
+        r.nominal = peak - bridgeDropVolts;
         if (!(r.nominal > 0) || r.nominal > maxSupplyVolts)
             return SupplyRange{};
+        r.high = std::max(r.nominal, idle * std::sqrt(2.0) - bridgeDropVolts);
         r.low = std::max(0.0, peak * (1 - kind.below) - bridgeDropVolts);
         r.why = filled(kind.rangeWhy, {{"label", figures::number(v, sep)},
                                        {"bridge", figures::number(bridgeDropVolts, sep)},
+                                       {"nominal", shown(r.nominal, sep)},
                                        {"high", shown(r.high, sep)},
+                                       {"idleVolts", shown(idle, sep)},
+                                       {"idle", idleSaid},
                                        {"bridgeVolts", volts(bridgeDropVolts, sep)},
                                        {"below", below},
                                        {"above", above}});
@@ -322,7 +334,7 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 {
     if (!plancycle::railUsable(plan, rail))
         return 0;
-    const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+    const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
     return std::clamp(supplyVolts - headroom, 0.0, rail.volts);
 }
 
@@ -330,12 +342,19 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 // 5 V. A flickering LED's lowest supply is a figure of its own, not a share.
 double partLowestVolts(GroupKind kind, double rated)
 {
-    return kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
+    return groupKindInfo(kind).ratedIsHighest ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
 }
 
 double partHighestVolts(GroupKind kind, double rated)
 {
-    return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+    return (groupKindInfo(kind).ratedIsHighest ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+}
+
+double keepOnMa(const Supply& supply)
+{
+    const double usual = supplyKindInfo(supply.kind).keepOnMa;
+    const double typed = readPlanNumber(supply.keepOnMa);
+    return usual > 0 && !isBlank(supply.keepOnMa) && typed > 0 && typed <= maxSupplyFigure ? typed : usual;
 }
 
 bool eveningIsCounted(double perEvening) { return perEvening * 60 >= 0.5 && perEvening <= 24; }
@@ -461,7 +480,7 @@ public:
     Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
     {
         const bool railOn = plancycle::railUsable(plan, result.rail);
-        const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+        const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
         if (railOn)
             breaks_.push_back(rail_.volts + headroom);
         const auto weights = phaseWeights(plan, result.cycle);
@@ -476,7 +495,7 @@ public:
             Side& side = group.onRail ? railSide_ : directSide_;
             // Seen from the battery, a voltage on the rail is the headroom higher.
             const double shift = group.onRail ? headroom : 0;
-            if (group.kind == GroupKind::LedResistor) {
+            if (groupKindInfo(group.kind).leds) {
                 for (const StringResult& s : g.kinds) {
                     side.strings.add(s, duty * s.count);
                     // A string with no curve (altro) starts to conduct at its LEDs' voltage.
@@ -485,7 +504,7 @@ public:
                 }
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
-                Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
+                Windows& w = groupKindInfo(group.kind).lit ? side.lit : side.dark;
                 // Past its maximum a part is marked (its rangeNotices) but
                 // still draws, as the totals count it: only below its
                 // lowest voltage does it stop.
@@ -845,7 +864,7 @@ void fillEvening(const Plan& plan, PlanResult& result, std::string_view sep)
     if (!verdict.text.empty())
         return;
     if (kind.keepOnMa > 0) {
-        verdict.warning = keepOnWarning(result, kind.keepOnMa, sep);
+        verdict.warning = keepOnWarning(result, keepOnMa(supply), sep);
         verdict.ok = verdict.warning.empty();
     }
     const double capacity = readPlanNumber(supply.capacityMah);

@@ -23,6 +23,10 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts);
 double partLowestVolts(GroupKind kind, double rated);
 double partHighestVolts(GroupKind kind, double rated);
 
+// The current under which the supply switches itself off, mA (0: never):
+// the typed one when it reads as a current above zero, otherwise its kind's.
+double keepOnMa(const Supply& supply);
+
 // Evenings are counted for at least a minute of light and at most a day.
 bool eveningIsCounted(double perEvening);
 

@@ -130,6 +130,10 @@ BandParse readBands(std::span<const Band> bands, std::string_view sep)
     }
     r.series = smallestSeries(r.ohms);
     r.valueText = ohmsText(r.ohms, sep);
+    r.seriesText = r.series ? "serie " + std::string(eSeriesInfo(*r.series).name) : std::string("non standard");
+    r.valueLine = r.valueText + ", " + r.seriesText;
+    if (!r.tempco)
+        r.tempcoText = "—";
     r.toleranceText = percentText(r.tolerance, sep);
     return {r, {}};
 }
@@ -199,7 +203,11 @@ TwoWays readBoth(std::span<const Band> bands, std::string_view sep)
     out.backward = readBands(reversed, sep);
     out.verdict = verdictOf(out.forward, out.backward);
 
-    std::vector<Band> changed(bands.begin(), bands.end());
+    // The confusions of the reading to believe: this way round, unless only
+    // the other end reads.
+    const bool fromOtherEnd = !out.forward.reading && out.backward.reading;
+    const BandParse& base = fromOtherEnd ? out.backward : out.forward;
+    std::vector<Band> changed = fromOtherEnd ? reversed : std::vector<Band>(bands.begin(), bands.end());
     for (std::size_t i = 0; i < changed.size() && i < ordinals.size(); ++i) {
         const Band was = changed[i];
         for (const Band instead : confusedWith(was)) {
@@ -208,16 +216,17 @@ TwoWays readBoth(std::span<const Band> bands, std::string_view sep)
             changed[i] = was;
             if (!p.reading || !p.reading->series)
                 continue;
-            if (out.forward.reading && out.forward.reading->ohms == p.reading->ohms)
+            if (base.reading && base.reading->ohms == p.reading->ohms)
                 continue;
             bool seen = false;
             for (const Maybe& m : out.maybes)
                 seen = seen || m.reading.ohms == p.reading->ohms;
             if (seen)
                 continue;
-            Maybe m{static_cast<int>(i) + 1, instead, was, *p.reading, {}};
-            m.text = "forse " + p.reading->valueText + " (" + std::string(ordinals[i]) + " banda " +
-                     std::string(row(instead).feminine) + " invece che " + std::string(bandName(was)) + ")";
+            Maybe m{static_cast<int>(i) + 1, instead, was, *p.reading, {}, fromOtherEnd};
+            m.text = "forse " + p.reading->valueText + " (" + (fromOtherEnd ? "dall'altro capo, " : "") +
+                     std::string(ordinals[i]) + " banda " + std::string(row(instead).feminine) + " invece che " +
+                     std::string(bandName(was)) + ")";
             out.maybes.push_back(std::move(m));
         }
     }
@@ -300,7 +309,7 @@ std::string readingLine(const BandParse& parse)
         return parse.why;
     const BandReading& r = *parse.reading;
     return r.valueText + " " + r.toleranceText + (r.tempco ? ", " + r.tempcoText : std::string()) + ", " +
-           (r.series ? "serie " + std::string(eSeriesInfo(*r.series).name) : std::string("non standard"));
+           r.seriesText;
 }
 
 ValueCodes codesFor(double ohms)

@@ -49,8 +49,10 @@ struct BandReading {
     std::optional<int> tempco;      // ppm/K, for 6 bands
     std::optional<ESeries> series;  // the first series that holds the value
     std::string valueText;          // "4,7 kOhm"
+    std::string seriesText;         // "serie E6"; "non standard"
+    std::string valueLine;          // "4,7 kOhm, serie E6"
     std::string toleranceText;      // "± 5 %"
-    std::string tempcoText;         // "100 ppm/K"; "" without
+    std::string tempcoText;         // "100 ppm/K"; "—" without
 };
 
 // The bands from the first (a digit) to the last. Empty, with why in
@@ -78,7 +80,8 @@ struct Maybe {
     Band instead;
     Band was;
     BandReading reading;
-    std::string text;  // "forse 100 kOhm (terza banda gialla, non arancione)"
+    std::string text;  // "forse 10 kOhm (terza banda arancione invece che giallo)"
+    bool fromOtherEnd = false;  // position counted from the other end
 };
 
 struct TwoWays {
@@ -88,7 +91,8 @@ struct TwoWays {
     // contrario non è un valore standard." and the like, one or two sentences.
     std::string verdict;
     // Readings with one confused colour changed that are standard values
-    // (E6 to E96), for the forward reading; the value itself is left out.
+    // (E6 to E96), of the forward reading, or of the backward one when only
+    // that reads; the value itself is left out.
     std::vector<Maybe> maybes;
 };
 TwoWays readBoth(std::span<const Band> bands, std::string_view decimalSeparator);

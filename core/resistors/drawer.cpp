@@ -158,7 +158,12 @@ EntryParse readDrawerEntry(std::string_view text)
 
 std::string drawerEntryText(const DrawerEntry& entry, std::string_view sep)
 {
-    const std::string value = ohmsText(entry.ohms, sep);
+    // Every digit the user typed is kept: the entry is their value, read
+    // back from the settings, not a figure worked out (4702 stays 4,702 kOhm).
+    const double ohms = entry.ohms;
+    const std::string value = ohms >= 1e6   ? displayText(ohms / 1e6, sep) + " MOhm"
+                              : ohms >= 1e3 ? displayText(ohms / 1e3, sep) + " kOhm"
+                                            : displayText(ohms, sep) + " Ohm";
     return entry.count ? std::to_string(*entry.count) + " × " + value : value;
 }
 
@@ -185,6 +190,10 @@ void addEntry(std::vector<DrawerEntry>& into, const DrawerEntry& e)
 DrawerRead readDrawer(std::span<const std::string> texts)
 {
     DrawerRead out;
+    if (texts.size() > mostDrawerLines) {
+        out.beyondLimit = static_cast<int>(texts.size() - mostDrawerLines);
+        texts = texts.first(mostDrawerLines);
+    }
     for (const std::string& t : texts) {
         const EntryParse p = readDrawerEntry(t);
         if (p.entry)
@@ -218,6 +227,8 @@ std::string drawerSummary(const DrawerRead& drawer)
             out += (i ? ", " : " ") + plantext::quoted(drawer.unreadable[i]);
         out += ".";
     }
+    if (drawer.beyondLimit > 0)
+        out += " Oltre le " + std::to_string(mostDrawerLines) + " righe il resto non è letto.";
     return out;
 }
 
@@ -315,9 +326,26 @@ struct Candidate {
     double total;
     int lacking;    // pieces the drawer lacks for the strings
     double distance;  // of the nominal current from the one asked, in log
-    std::string firstRating;
-    std::string secondRating;
+    double firstWatts;  // each resistor's at the high end
+    double secondWatts;
 };
+
+// The power under which a resistor is of the drawer's class, found once
+// from buyableRating itself, so that the drawer and the list keep one rule.
+double drawerCoolBelow()
+{
+    static const double below = [] {
+        const std::string smallest = buyableRating(0, ".");
+        double cool = 0;
+        double hot = hotResistorWatts;
+        for (int i = 0; i < 80; ++i) {
+            const double mid = (cool + hot) / 2;
+            (buyableRating(mid, ".") == smallest ? cool : hot) = mid;
+        }
+        return hot;
+    }();
+    return below;
+}
 
 int piecesOf(DrawerWiring w) { return w == DrawerWiring::Single ? 1 : 2; }
 
@@ -348,17 +376,16 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
     // bought resistor's.
     if (need.dropLow / lo >= leastLit)
         hi = std::min(hi, need.dropLow / leastLit);
-    const auto inBand = [&](double r) { return r >= lo * (1 - 1e-9) && r <= hi * (1 + 1e-9); };
-    const std::string band = ohmsRounded(lo, sep) + " e " + ohmsRounded(hi, sep);
+    const double least = lo * (1 - 1e-9);
+    const double most = hi * (1 + 1e-9);
+    const auto inBand = [&](double r) { return r >= least && r <= most; };
     if (!(lo <= hi))
         return {std::nullopt, "nessuna resistenza tiene la corrente nel margine a entrambi i capi della tensione"};
 
-    const std::string smallest = buyableRating(0, sep);
-    const auto cool = [&](double watts, std::string& rating) {
-        rating = buyableRating(watts, sep);
-        return rating == smallest;
-    };
-    std::vector<Candidate> found;
+    const double coolBelow = drawerCoolBelow();
+    std::optional<Candidate> best;
+    // Nothing to buy first, then fewer pieces, then the nearest current.
+    const auto key = [](const Candidate& c) { return std::tuple(c.lacking, piecesOf(c.wiring), c.distance, c.total); };
     bool hotOnly = false;
     bool usedUp = false;
     const auto consider = [&](DrawerWiring w, std::size_t a, std::size_t b, double total) {
@@ -369,11 +396,11 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
         const double amps = need.dropHigh / total;
         const double pa = w == DrawerWiring::Parallel ? need.dropHigh * need.dropHigh / ra : amps * amps * ra;
         const double pb = w == DrawerWiring::Parallel ? need.dropHigh * need.dropHigh / rb : amps * amps * rb;
-        Candidate c{w, a, b, total, 0, std::abs(std::log(need.dropNominal / total / need.askedAmps)), {}, {}};
-        if (!cool(pa, c.firstRating) || (w != DrawerWiring::Single && !cool(pb, c.secondRating))) {
+        if (!(pa < coolBelow) || (w != DrawerWiring::Single && !(pb < coolBelow))) {
             hotOnly = true;
             return;
         }
+        Candidate c{w, a, b, total, 0, std::abs(std::log(need.dropNominal / total / need.askedAmps)), pa, pb};
         const int needed = need.strings * (a == b ? piecesOf(w) : 1);
         const auto lacking = [&](std::size_t i) { return std::max(0, needed - stock[i].count.value_or(mostPieces)); };
         c.lacking = lacking(a) + (a == b ? 0 : lacking(b));
@@ -383,29 +410,50 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
             usedUp = true;
             return;
         }
-        found.push_back(std::move(c));
+        if (!best || key(c) < key(*best))
+            best = c;
     };
-    for (std::size_t a = 0; a < stock.size(); ++a) {
-        consider(DrawerWiring::Single, a, a, stock[a].ohms);
-        for (std::size_t b = a; b < stock.size(); ++b) {
-            consider(DrawerWiring::Series, a, b, stock[a].ohms + stock[b].ohms);
-            consider(DrawerWiring::Parallel, a, b, stock[a].ohms * stock[b].ohms / (stock[a].ohms + stock[b].ohms));
+    // Only the values that can make the band are visited: for each first
+    // value, the second ones whose sum or parallel lies in it, found in the
+    // values' order.
+    if (!std::is_sorted(stock.begin(), stock.end(), [](const DrawerEntry& x, const DrawerEntry& y) { return x.ohms < y.ohms; }))
+        std::sort(stock.begin(), stock.end(), [](const DrawerEntry& x, const DrawerEntry& y) { return x.ohms < y.ohms; });
+    const auto from = [&](std::size_t start, double r) {
+        return static_cast<std::size_t>(
+            std::lower_bound(stock.begin() + static_cast<std::ptrdiff_t>(start), stock.end(), r,
+                             [](const DrawerEntry& e, double v) { return e.ohms < v; }) -
+            stock.begin());
+    };
+    for (std::size_t i = from(0, least); i < stock.size() && stock[i].ohms <= most; ++i)
+        consider(DrawerWiring::Single, i, i, stock[i].ohms);
+    for (std::size_t i = 0; i < stock.size(); ++i) {
+        const double ra = stock[i].ohms;
+        // With a second value at least as large, a sum is 2 ra or more and
+        // a parallel pair ra / 2 or more.
+        if (ra / 2 > most)
+            break;
+        for (std::size_t j = from(i, least - ra); j < stock.size() && ra + stock[j].ohms <= most; ++j)
+            consider(DrawerWiring::Series, i, j, ra + stock[j].ohms);
+        // A parallel pair is below its smaller value: rb from 1 / (1/lo - 1/ra) up.
+        if (ra <= least)
+            continue;
+        const double rbLeast = 1 / (1 / least - 1 / ra);
+        for (std::size_t j = from(i, rbLeast); j < stock.size(); ++j) {
+            const double rb = stock[j].ohms;
+            const double total = ra * rb / (ra + rb);
+            if (total > most)
+                break;
+            consider(DrawerWiring::Parallel, i, j, total);
         }
     }
-    if (found.empty()) {
+    if (!best) {
         if (usedUp)
             return {std::nullopt, "dei valori adatti il cassetto non ha pezzi abbastanza"};
         if (hotOnly)
             return {std::nullopt, "i valori adatti del cassetto scalderebbero oltre " + std::string(drawerRating)};
-        return {std::nullopt, "nel cassetto niente fra " + band + ", né da solo né in coppia"};
+        return {std::nullopt, "nel cassetto niente fra " + ohmsRounded(lo, sep) + " e " + ohmsRounded(hi, sep) +
+                                  ", né da solo né in coppia"};
     }
-    // Nothing to buy first, then fewer pieces, then the nearest current.
-    const auto best = std::min_element(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
-        const int px = piecesOf(x.wiring);
-        const int py = piecesOf(y.wiring);
-        return std::tie(x.lacking, px, x.distance, x.total) < std::tie(y.lacking, py, y.distance, y.total);
-    });
-
     DrawerPick pick;
     pick.wiring = best->wiring;
     pick.first = stock[best->a].ohms;
@@ -414,8 +462,8 @@ DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& 
     pick.current = need.dropNominal / best->total;
     pick.currentLow = std::max(0.0, need.dropLow) / best->total;
     pick.currentHigh = need.dropHigh / best->total;
-    pick.firstRating = best->firstRating;
-    pick.secondRating = best->secondRating;
+    pick.firstRating = buyableRating(best->firstWatts, sep);
+    pick.secondRating = best->wiring == DrawerWiring::Single ? std::string() : buyableRating(best->secondWatts, sep);
     pick.strings = need.strings;
     // Take what the strings use; what is missing is bought.
     std::map<std::size_t, int> use;
@@ -450,7 +498,7 @@ std::vector<std::vector<DrawerChoice>> chooseForPlan(const Plan& plan, const Pla
     std::vector<std::vector<DrawerChoice>> out(result.groups.size());
     for (std::size_t i = 0; i < result.groups.size() && i < plan.groups.size(); ++i) {
         const GroupResult& g = result.groups[i];
-        if (!g.possible() || plan.groups[i].kind != GroupKind::LedResistor)
+        if (!g.possible() || !groupKindInfo(plan.groups[i].kind).leds)
             continue;
         for (const StringResult& s : g.kinds)
             out[i].push_back(chooseFromDrawer(drawerNeed(s), stock, sep));

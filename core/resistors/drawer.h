@@ -43,7 +43,7 @@ struct EntryParse {
 EntryParse readDrawerEntry(std::string_view text);
 
 // "20 × 4,7 kOhm", or "4,7 kOhm" without a count: how the program writes
-// an entry, and reads it back.
+// an entry, and reads it back; every digit typed is kept ("4,702 kOhm").
 std::string drawerEntryText(const DrawerEntry& entry, std::string_view decimalSeparator);
 
 // The typed texts as one entry per value, ascending: counts of one value
@@ -52,11 +52,16 @@ std::string drawerEntryText(const DrawerEntry& entry, std::string_view decimalSe
 struct DrawerRead {
     std::vector<DrawerEntry> entries;
     std::vector<std::string> unreadable;
+    int beyondLimit = 0;  // lines past mostDrawerLines, not read
 };
+// More than any drawer holds: a damaged settings file cannot make the
+// planner's choice slow.
+inline constexpr std::size_t mostDrawerLines = 2000;
 DrawerRead readDrawer(std::span<const std::string> texts);
 
 // "30 valori, 600 pezzi"; "61 valori" when some have no count; "Il
-// cassetto è vuoto."; then the lines not read: "Non letti: «boh».".
+// cassetto è vuoto."; then the lines not read: "Non letti: «boh».", and
+// "Oltre le 2000 righe il resto non è letto."
 std::string drawerSummary(const DrawerRead& drawer);
 
 // The entries merged into those already there, by the same rule.
@@ -128,7 +133,7 @@ struct DrawerChoice {
 // The drawer's resistors are the usual quarter-watt ones.
 inline constexpr std::string_view drawerRating = "1/4 W";
 
-// Takes from `stock` what the pick uses.
+// Takes from `stock` what the pick uses; sorts it by value first if it is not.
 DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& stock,
                               std::string_view decimalSeparator);
 

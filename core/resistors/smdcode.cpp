@@ -92,8 +92,10 @@ SmdParse readSmdCode(std::string_view code, std::string_view sep)
     if (c.size() == 3 && isDigit(c[0]) && isDigit(c[1]) && c[2] != 'R') {
         const auto power = letterPower(c[2]);
         const int index = std::stoi(c.substr(0, 2));
-        if (!power)
+        if (!power && c[2] >= 'A' && c[2] <= 'Z')
             return {std::nullopt, "La lettera " + c.substr(2) + " non è un moltiplicatore EIA-96 (Z, Y, X, A ... F)."};
+        if (!power)
+            return {std::nullopt, why};
         if (index < 1 || index > 96)
             return {std::nullopt, "Un codice EIA-96 va da 01 a 96."};
         return found(scaled(seriesMantissas(ESeries::E96)[static_cast<std::size_t>(index - 1)], *power),

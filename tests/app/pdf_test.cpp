@@ -63,7 +63,7 @@ TEST(PdfFromTheCommandLine, EachSupplyKindGivesTheWindowsPdf)
         SCOPED_TRACE(std::string(kind.name));
         const QTemporaryDir dir;
         const QString plan = dir.filePath(QStringLiteral("scena.presepio"));
-        const Plan scene = elevenGroupScene(kind.kind);
+        const Plan scene = elevenGroupsOn(kind.kind);
         ASSERT_EQ(writePlanFile(plan, scene), QString());
         const QString pdf = dir.filePath(QStringLiteral("scena.pdf"));
         const Ran run = luci({QStringLiteral("--pdf"), pdf, plan});

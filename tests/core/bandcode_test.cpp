@@ -148,6 +148,12 @@ TEST(ReadBoth, ConfusedColoursOfferedAsForse)
     EXPECT_EQ(grey.maybes.front().position, 3);
     EXPECT_EQ(grey.maybes.front().instead, B::Rosso);
     EXPECT_EQ(grey.maybes.front().was, B::Marrone);
+
+    // Typed from the gold end: the confusions are those of the other end's reading.
+    const TwoWays gold = readBoth(std::vector{B::Oro, B::Rosso, B::Viola, B::Giallo}, ",");
+    ASSERT_FALSE(gold.maybes.empty());
+    EXPECT_TRUE(gold.maybes.front().fromOtherEnd);
+    EXPECT_EQ(gold.maybes.front().text, "forse 470 Ohm (dall'altro capo, terza banda marrone invece che rosso)");
 }
 
 TEST(BandCodes, EveryE24AndE96ValueRoundTrips)

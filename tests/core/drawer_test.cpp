@@ -65,6 +65,7 @@ TEST(ReadDrawerEntry, WithAndWithoutACount)
     }
     EXPECT_EQ(drawerEntryText({4700, 20}, ","), "20 × 4,7 kOhm");
     EXPECT_EQ(drawerEntryText({0.47, std::nullopt}, ","), "0,47 Ohm");
+    EXPECT_EQ(drawerEntryText({4702, 1}, ","), "1 × 4,702 kOhm") << "the user's value, every digit";
 }
 
 TEST(ReadDrawer, OneEntryPerValue)
@@ -78,6 +79,17 @@ TEST(ReadDrawer, OneEntryPerValue)
     EXPECT_EQ(d.entries[2].ohms, 4700);
     EXPECT_EQ(d.entries[2].count, 5) << "counts of one value add up";
     EXPECT_EQ(d.unreadable, std::vector<std::string>{"boh"});
+
+    EXPECT_EQ(drawerSummary(d), "3 valori. Non letti: «boh».");
+
+    // A damaged settings file of endless lines is read up to the limit.
+    const std::vector<std::string> endless(mostDrawerLines + 5, "4k7 x 1");
+    const DrawerRead cut = readDrawer(endless);
+    EXPECT_EQ(cut.beyondLimit, 5);
+    ASSERT_EQ(cut.entries.size(), 1u);
+    EXPECT_EQ(cut.entries[0].count, static_cast<int>(mostDrawerLines));
+    EXPECT_EQ(drawerSummary(cut), "1 valore, 2000 pezzi. Oltre le 2000 righe il resto non è letto.");
+    EXPECT_EQ(drawerSummary({}), "Il cassetto è vuoto.");
 
     const std::vector<DrawerEntry> counted = {{4700, 3}};
     const std::vector<DrawerEntry> some = {{4700, std::nullopt}, {100, 2}};

@@ -74,6 +74,8 @@ TEST_F(SeriesNoticeTest, NamesEachMisreadingMostSeriousFirst)
          "Tensione LED: «3,2» è stato letto come 3. I decimali si scrivono con il punto, per esempio 3.2."},
         {"comma in the count", {"12", "2", "0.01", "2,9"}, "800", "820 Ohm", "1/4 W",
          "Numero di LED: «2,9» conta come 2 LED: i LED si contano interi."},
+        {"comma in the count, one LED", {"12", "2", "0.01", "1,5"}, "1000", "1000 Ohm", "1/4 W",
+         "Numero di LED: «1,5» conta come 1 LED: i LED si contano interi."},
         {"fraction in the count", {"12", "2", "0.01", "2.9"}, "800", "820 Ohm", "1/4 W",
          "Numero di LED: «2.9» conta come 2 LED: i LED si contano interi."},
         {"no LED at all", {"12", "3.2", "0.02", "0"}, "600", "560 Ohm", "1/2 W",

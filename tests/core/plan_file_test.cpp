@@ -180,6 +180,11 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         EXPECT_FALSE(r.plan);
         EXPECT_EQ(r.error, c.error);
     }
+    // The limit itself opens: exactly 1 048 576 bytes, blanks after the plan.
+    const std::string full = good + std::string(maxFileBytes - good.size(), ' ');
+    ASSERT_EQ(full.size(), 1048576u);
+    EXPECT_TRUE(parsePlan(full).plan) << parsePlan(full).error;
+    EXPECT_FALSE(parsePlan(full + ' ').plan);
 }
 
 // A file with one group of every kind and a rail.
@@ -535,3 +540,60 @@ TEST(PlanFile, AbsurdNumbersOpenAndTheRowSaysWhy)
 }
 
 }  // namespace
+
+// What a meter showed with no load, a transformer's bridge and a power
+// bank's keep-on current: kept by a file, absent from an earlier one.
+TEST(PlanFile, TheSuppliesAsMeasured)
+{
+    Plan unregulated = exampleScene("12");
+    unregulated.supply = {SupplyKind::UnregulatedAdapter, "12", "1000", ""};
+    unregulated.supply.noLoadVoltage = "16,5 V";
+    Plan bare = exampleScene("12");
+    bare.supply = {SupplyKind::Transformer, "12", "", ""};
+    bare.supply.noLoadVoltage = "13";
+    bare.supply.bridge = false;
+    Plan bank = exampleScene("5");
+    bank.supply = {SupplyKind::PowerBank, "5", "", "10000"};
+    bank.supply.keepOnMa = "80";
+    for (const Plan& plan : {unregulated, bare, bank}) {
+        SCOPED_TRACE(supplyKindInfo(plan.supply.kind).name);
+        const std::string text = serializePlan(plan);
+        const PlanParse back = parsePlan(text);
+        ASSERT_TRUE(back.plan) << back.error;
+        EXPECT_EQ(*back.plan, plan);
+        EXPECT_EQ(serializePlan(*back.plan), text);
+        // Only the kinds that have them write them.
+        EXPECT_EQ(text.find("\"noLoadVoltage\"") != std::string::npos, plan.supply.kind != SupplyKind::PowerBank);
+        EXPECT_EQ(text.find("\"bridge\"") != std::string::npos, plan.supply.kind == SupplyKind::Transformer);
+        EXPECT_EQ(text.find("\"keepOnMa\"") != std::string::npos, plan.supply.kind == SupplyKind::PowerBank);
+    }
+
+    const std::string written = serializePlan(bare);
+    const std::string inside = "Il file non si può aprire. Alimentazione: ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // "" when it opens
+        std::string noLoad;
+        bool bridge;
+    };
+    const Case cases[] = {
+        {"as written", written, "", "13", false},
+        {"without them, as before", edited(edited(written, ",\n    \"noLoadVoltage\": \"13\"", ""), ",\n    \"bridge\": false", ""),
+         "", "", true},
+        {"a no-load voltage as a number", edited(written, "\"noLoadVoltage\": \"13\"", "\"noLoadVoltage\": 13"),
+         inside + "il campo «tensione misurata a vuoto» non è un testo.", "", true},
+        {"a bridge as a text", edited(written, "\"bridge\": false", "\"bridge\": \"no\""),
+         inside + "il campo «ponte raddrizzatore» non è né vero né falso.", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_EQ(r.error, c.error);
+        if (!c.error.empty())
+            continue;
+        ASSERT_TRUE(r.plan);
+        EXPECT_EQ(r.plan->supply.noLoadVoltage, c.noLoad);
+        EXPECT_EQ(r.plan->supply.bridge, c.bridge);
+    }
+}

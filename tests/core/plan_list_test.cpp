@@ -100,6 +100,37 @@ TEST(ShoppingList, GroupsByValueAndClassAndByColour)
               "Totale: 5 resistenze e 10 LED; assorbimento 93.7 mA, 1.12 W; 1 gruppo escluso perché impossibile\n");
 }
 
+// Ready-made parts are counted together only when everything their row
+// says agrees: a pre-wired LED of 10 mA is not one of 20 mA.
+TEST(ShoppingList, PartsMergeOnlyWhenTheirDetailsAgree)
+{
+    const struct {
+        const char* name;
+        std::vector<Group> groups;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"the same part twice",
+         {part("Case", GroupKind::PreWired, "12", "10", "4"), part("Pozzo", GroupKind::PreWired, "12", "10", "2")},
+         {"6 × LED già con resistenza 12 V, 10 mA\n"}},
+        {"another current",
+         {part("Case", GroupKind::PreWired, "12", "10", "4"), part("Pozzo", GroupKind::PreWired, "12", "20", "2")},
+         {"4 × LED già con resistenza 12 V, 10 mA\n", "2 × LED già con resistenza 12 V, 20 mA\n"}},
+        {"another kind",
+         {part("Case", GroupKind::PreWired, "12", "10", "4"), part("Pozzo", GroupKind::Flicker, "12", "10", "2")},
+         {"4 × LED già con resistenza 12 V, 10 mA\n", "2 × LED tremolante, 10 mA, fino a 12 V\n"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, "12", "", ""};
+        plan.groups = row.groups;
+        const std::string list = shoppingList(plan, computePlan(plan, ","), ",").text;
+        for (const std::string& line : row.lines)
+            EXPECT_NE(list.find(line), std::string::npos) << line << list;
+        EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), static_cast<long>(row.lines.size()) + 4) << list;
+    }
+}
+
 TEST(ShoppingList, SupplyRow)
 {
     struct Case {

@@ -86,7 +86,7 @@ inline Plan workedScene(SupplyKind kind, std::string capacityMah = "")
 // kind (rated 1500 mA or of 2000 mAh, as the kind has either): a strip and
 // pre-wired LEDs on it, flickering LEDs and the controller on a 5 V second
 // line, each house with its wire.
-inline Plan elevenGroupScene(SupplyKind kind)
+inline Plan elevenGroupsOn(SupplyKind kind)
 {
     Plan plan = workedScene(kind);
     plan.supply.ratingMa = supplyKindInfo(kind).rated ? "1500" : "";

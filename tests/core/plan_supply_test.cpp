@@ -16,6 +16,13 @@ Supply supply(SupplyKind kind, std::string volts, std::string capacityMah = "", 
     return {kind, std::move(volts), "", std::move(capacityMah), chemistry};
 }
 
+// The supply with its voltage measured with no load typed.
+Supply measured(Supply fed, std::string noLoad)
+{
+    fed.noLoadVoltage = std::move(noLoad);
+    return fed;
+}
+
 Plan on(Supply fed, std::vector<Group> groups)
 {
     Plan plan;
@@ -45,19 +52,32 @@ TEST(PlanSupply, RangeOfEachKind)
         double low, nominal, high;
         int cells;
         const char* text;
+        bool measured = false;
     };
     const double rectified = 12 * std::sqrt(2.0) - 1.4;  // 15.57 V
     const Row rows[] = {
         // 12 V within 5 %.
         {"regulated adapter", supply(SupplyKind::Adapter, "12"), 11.4, 12, 12.6, 0, "da 11,4 a 12,6 V"},
-        // 5 % under at its rated load, 17 % over at a light one: 14.04 V.
-        {"unregulated adapter", supply(SupplyKind::UnregulatedAdapter, "12"), 11.4, 12, 14.04, 0, "da 11,4 a 14 V"},
+        // 5 % under at its rated load, 50 % over with no load: 18 V.
+        {"unregulated adapter", supply(SupplyKind::UnregulatedAdapter, "12"), 11.4, 12, 18, 0, "da 11,4 a 18 V"},
+        // What the meter showed with nothing connected.
+        {"unregulated adapter, measured", measured(supply(SupplyKind::UnregulatedAdapter, "12"), "14,04 V"), 11.4, 12,
+         14.04, 0, "da 11,4 a 14 V", true},
+        // Below the label it was not measured with no load: the typical figure stays.
+        {"unregulated adapter, measured too low", measured(supply(SupplyKind::UnregulatedAdapter, "12"), "10"), 11.4, 12,
+         18, 0, "da 11,4 a 18 V"},
         // Peak 16.97 V less two diodes; 10 % less peak at the rated load: 13.87 V.
-        {"transformer 12 V~", supply(SupplyKind::Transformer, "12"), 12 * std::sqrt(2.0) * 0.9 - 1.4, rectified, rectified, 0,
-         "da 13,9 a 15,6 V"},
+        // With no load 12 % more, 13.44 V~: 19.01 - 1.4 = 17.61 V.
+        {"transformer 12 V~", supply(SupplyKind::Transformer, "12"), 12 * std::sqrt(2.0) * 0.9 - 1.4, rectified,
+         13.44 * std::sqrt(2.0) - 1.4, 0, "da 13,9 a 17,6 V"},
+        // 13 V~ measured: 18.38 - 1.4 = 16.98 V.
+        {"transformer 12 V~, measured", measured(supply(SupplyKind::Transformer, "12"), "13"),
+         12 * std::sqrt(2.0) * 0.9 - 1.4, rectified, 13 * std::sqrt(2.0) - 1.4, 0, "da 13,9 a 17 V", true},
         // 3 cells of 1.6 V fresh, 1.0 V empty.
         {"three alkaline AA", supply(SupplyKind::Battery, "4.5", "2500"), 3.0, 4.5, 4.8, 3, "da 3 a 4,8 V"},
         {"a 9 V block is six cells", supply(SupplyKind::Battery, "9", "500"), 6.0, 9, 9.6, 6, "da 6 a 9,6 V"},
+        // 4 V / 1.5 V is 2.67: the nearest whole number of cells, 3.
+        {"4 V of alkaline cells is three", supply(SupplyKind::Battery, "4", "2500"), 3.0, 4, 4.8, 3, "da 3 a 4,8 V"},
         // 6 cells of 2.13 V full, 1.75 V empty.
         {"sealed lead 12 V", supply(SupplyKind::Battery, "12", "7000", Chemistry::Lead), 10.5, 12, 12.78, 6,
          "da 10,5 a 12,8 V"},
@@ -74,7 +94,15 @@ TEST(PlanSupply, RangeOfEachKind)
         EXPECT_NEAR(r.range.high, row.high, 1e-9);
         EXPECT_EQ(r.range.cells, row.cells);
         EXPECT_EQ(r.range.text, row.text);
-        EXPECT_FALSE(r.range.why.empty());
+        // The range line says whether its top was measured or is the typical one.
+        EXPECT_EQ(r.range.measured, row.measured);
+        EXPECT_EQ(r.range.why.find("come misurata") != std::string::npos, row.measured) << r.range.why;
+        EXPECT_EQ(r.range.why.find("«misurata a vuoto»") != std::string::npos,
+                  supplyKindInfo(row.supply.kind).noLoad && !row.measured)
+            << r.range.why;
+        EXPECT_EQ(has(r.supplyNotices, "Tensione misurata a vuoto: 10 V è meno dei 12 V"),
+                  row.supply.noLoadVoltage == "10")
+            << testing::PrintToString(r.supplyNotices);
         // Every result is worked out at the nominal voltage.
         EXPECT_EQ(r.groups[0].feedVolts, row.nominal);
     }
@@ -83,6 +111,15 @@ TEST(PlanSupply, RangeOfEachKind)
     const PlanResult none = computePlan(on(supply(SupplyKind::Transformer, "0.9"), {leds(LedColour::Rosso, "1")}), ",");
     EXPECT_NE(none.supplyReason.find("non dà tensione"), std::string::npos) << none.supplyReason;
     EXPECT_EQ(none.range.high, 0);
+
+    // Alternating voltage straight on the LEDs: refused, and why.
+    Supply bare = supply(SupplyKind::Transformer, "12");
+    bare.bridge = false;
+    const PlanResult ac = computePlan(on(bare, {leds(LedColour::Rosso, "1")}), ",");
+    EXPECT_NE(ac.supplyReason.find("Senza ponte raddrizzatore"), std::string::npos) << ac.supplyReason;
+    EXPECT_NE(ac.supplyReason.find("17 di picco"), std::string::npos) << ac.supplyReason;
+    EXPECT_FALSE(ac.verdict.ok);
+    EXPECT_FALSE(ac.groups[0].possible());
 }
 
 TEST(PlanSupply, StringsAtTheSupplysEnds)
@@ -112,12 +149,12 @@ TEST(PlanSupply, StringsAtTheSupplysEnds)
         // (5.06 V over the resistor), at 12.6 V 22.7 mA.
         {"two white, regulated 12 V", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "2")}), 270,
          5600.0 / 270, 18.7555, 22.7318, false, "18,8–22,7 mA"},
-        // At a light load 14.04 V: 27.5 mA, 33 % above 20.7 mA (the LEDs rise to 3.3 V each).
-        {"two white, unregulated 12 V", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "2")}),
+        // Measured with no load, 14.04 V: 27.5 mA, 33 % above 20.7 mA (the LEDs rise to 3.3 V each).
+        {"two white, unregulated 12 V", on(measured(supply(SupplyKind::UnregulatedAdapter, "12"), "14.04"), {leds(LedColour::Bianco, "2")}),
          270, 5600.0 / 270, 18.7555, 27.5289, false, "18,8–27,5 mA"},
         // The planner sizes the string at 15.57 V: 9.17 V / 20 mA = 458.5 -> 470 Ohm,
         // 19.5 mA; at the rated load 13.87 V, 16.1 mA.
-        {"two white, transformer 12 V~", on(supply(SupplyKind::Transformer, "12"), {leds(LedColour::Bianco, "2")}), 470,
+        {"two white, transformer 12 V~", on(measured(supply(SupplyKind::Transformer, "12"), "12"), {leds(LedColour::Bianco, "2")}), 470,
          (12 * std::sqrt(2.0) - 1.4 - 6.4) * 1000 / 470, 16.1399,
          (12 * std::sqrt(2.0) - 1.4 - 6.4) * 1000 / 470, false, "16,1–19,5 mA"},
         // A 7805 holds 5 V down to 7 V in; from an empty block, 6 V, it gives 4 V:
@@ -144,7 +181,7 @@ TEST(PlanSupply, StringsAtTheSupplysEnds)
 
     // The 270 Ohm sized at 12 V on the transformer's 15.57 V: 9.17 V over
     // it, 34.0 mA, 64 % above the 20.7 mA it gives at 12 V.
-    const PlanResult ac = computePlan(on(supply(SupplyKind::Transformer, "12"), {leds(LedColour::Bianco, "2")}), ",");
+    const PlanResult ac = computePlan(on(measured(supply(SupplyKind::Transformer, "12"), "12"), {leds(LedColour::Bianco, "2")}), ",");
     EXPECT_NEAR((ac.range.high - 6.4) / 270 * 1000, 33.96, 0.01);
     EXPECT_NEAR((ac.range.high - 6.4) / (12 - 6.4), 1.637, 0.001);
 
@@ -176,19 +213,28 @@ TEST(PlanSupply, TheHighEndAndTheSafeChoice)
     Group threeInOne = leds(LedColour::Bianco, "3");
     threeInOne.perString = "3";
     const Row rows[] = {
-        // Three white typed in one string: 2.4 V / 20 mA = 120 Ohm; at 14.04 V
+        // Three white typed in one string: 2.4 V / 20 mA = 120 Ohm; at 14.04 V, measured,
         // the LEDs' curve gives 32.4 mA (a fixed 3.2 V: 37 mA). For 20 mA
         // there: 222 -> 270 Ohm, 15.1 mA at 14 V along the curve and 8.89 mA at 12 V.
-        {"unregulated 12 V: raised", on(supply(SupplyKind::UnregulatedAdapter, "12"), {threeInOne}),
+        {"unregulated 12 V: raised", on(measured(supply(SupplyKind::UnregulatedAdapter, "12"), "14.04"), {threeInOne}),
          "120 Ohm (sicuro fino a 14 V: 270 Ohm)", 270, true, false,
          "Con poco carico, 14 V, con 120 Ohm la stringa da 3 LED prenderebbe 32,4 mA, oltre i 30 mA che regge un LED: "
          "si usa 270 Ohm, che lì dà 15,1 mA e a 12 V 8,89 mA.",
          ""},
-        // The transformer's nominal is its high end, 15.57 V: green at 30 mA,
+        // Measured at its label's 12 V~ with no load, the transformer's high
+        // end is its nominal, 15.57 V: green at 30 mA,
         // 12.37 V / 30 mA = 412 -> 390 Ohm would give 31.7 mA; 470 Ohm gives 26.3 mA.
-        {"transformer: a match past the LED's maximum", on(supply(SupplyKind::Transformer, "12"),
+        {"transformer: a match past the LED's maximum", on(measured(supply(SupplyKind::Transformer, "12"), "12"),
                                                                {leds(LedColour::Verde, "1", "30")}),
          "390 Ohm (sicuro fino a 15,6 V: 470 Ohm)", 470, true, false, "si usa 470 Ohm, che lì dà 26,3 mA", ""},
+        // Not measured, an unregulated 12 V is taken at 18 V with no load: one
+        // white LED on 8.8 V / 20 mA = 440 -> 470 Ohm would take 31.1 mA there.
+        // For 20 mA there 740 -> 820 Ohm: 17.9 mA at 18 V, 10.7 mA at 12 V.
+        {"unregulated 12 V, typical: raised", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "1")}),
+         "470 Ohm (sicuro fino a 18 V: 820 Ohm)", 820, true, false,
+         "Con poco carico, 18 V, con 470 Ohm la stringa da 1 LED prenderebbe 31,1 mA, oltre i 30 mA che regge un LED: "
+         "si usa 820 Ohm, che lì dà 17,9 mA e a 12 V 10,7 mA.",
+         "Resistenza da 820 Ohm: scalda (0,262 W alla tensione più alta, 18 V): serve la classe 1 W."},
         // At 12.6 V the same 120 Ohm gives 3.0 V / 120 = 25 mA: within the LED.
         {"regulated 12 V: unchanged", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "3")}), "120 Ohm", 120,
          false, false, "", ""},
@@ -208,7 +254,7 @@ TEST(PlanSupply, TheHighEndAndTheSafeChoice)
         ASSERT_TRUE(g.possible()) << g.reason;
         const StringResult& s = g.kinds[0];
         EXPECT_EQ(s.choiceText, row.choice);
-        EXPECT_EQ(s.chosen, row.chosen);
+        EXPECT_DOUBLE_EQ(s.chosen, row.chosen);
         EXPECT_EQ(s.raisedForHigh, row.raised);
         EXPECT_EQ(s.overMax, row.overMax);
         EXPECT_EQ(g.overMax, row.overMax);
@@ -232,16 +278,21 @@ TEST(PlanSupply, TheProposalOnASupplyThatSitsHigh)
         const char* wiring;
     };
     const Row rows[] = {
-        // 80 % of 12 V takes three white; their 120 Ohm gives 32.4 mA at 14.04 V
+        // 80 % of 12 V takes three white; their 120 Ohm gives 32.4 mA at 14.04 V (measured)
         // along the LEDs' curve. Two: 5.6 V / 20 mA = 280 -> 270 Ohm, 27.5 mA at
         // 14.04 V, within 30 mA: 2 + 1 (the single one: 440 -> 470 Ohm, 22.9 mA there).
-        {"unregulated 12 V: one LED less", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "3")}),
+        {"unregulated 12 V: one LED less", on(measured(supply(SupplyKind::UnregulatedAdapter, "12"), "14.04"), {leds(LedColour::Bianco, "3")}),
          2, "2 stringhe: 1 da 2 LED e 1 da 1 LED"},
         // Worked out at 12 V, as every earlier plan: 25 mA at 12.6 V is within.
         {"regulated 12 V: the headroom rule alone", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Bianco, "3")}), 3,
          "1 stringa da 3 LED"},
-        // The transformer's nominal is its high end: nothing to take off.
-        {"transformer 12 V~: the headroom rule alone", on(supply(SupplyKind::Transformer, "12"),
+        // Measured at its label's 12 V~, its high end is its nominal: nothing to take off.
+        // Not measured, the transformer is taken at 13.44 V~, 17.61 V, with no
+        // load: three white on 15.57 - 9.6 = 5.97 V / 20 mA = 299 -> 270 Ohm
+        // take 28.6 mA there along their curve, within 30 mA.
+        {"transformer 12 V~, typical: still three", on(supply(SupplyKind::Transformer, "12"), {leds(LedColour::Bianco, "3")}),
+         3, "1 stringa da 3 LED"},
+        {"transformer 12 V~: the headroom rule alone", on(measured(supply(SupplyKind::Transformer, "12"), "12"),
                                                               {leds(LedColour::Bianco, "3")}),
          3, "1 stringa da 3 LED"},
     };
@@ -270,8 +321,15 @@ TEST(PlanSupply, ScaldaAtTheHighEnd)
     const Row rows[] = {
         // One red: 10 V / 20 mA = 500 -> 470 Ohm, 0.213 W, the 1/2 W class (under
         // 0.25 W). At 14.04 V: 25.6 mA along the curve, 0.307 W, past half of 1/2 W.
-        {"unregulated 12 V: the next class", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Rosso, "1")}),
+        {"unregulated 12 V: the next class", on(measured(supply(SupplyKind::UnregulatedAdapter, "12"), "14.04"), {leds(LedColour::Rosso, "1")}),
          true, "1 W", "", "Resistenza da 470 Ohm: scalda (0,307 W alla tensione più alta, 14 V): serve la classe 1 W."},
+        // Red at 12.8 mA: 10 V / 12.8 mA = 781 Ohm, 0.128 W, whose class would be
+        // 1/2 W; the 820 Ohm bought takes 0.122 W, the 1/4 W class. At 12.6 V,
+        // 10.6 V / 820 = 12.9 mA, 0.137 W: past half of 1/4 W, so 1/2 W, and
+        // "scalda", which the exact resistance's class would hide.
+        {"the chosen resistor's class, not the exact one's",
+         on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Rosso, "1", "12.8")}), true, "1/2 W", "",
+         "Resistenza da 820 Ohm: scalda (0,137 W alla tensione più alta, 12,6 V): serve la classe 1/2 W."},
         // At 12.6 V: 10.6 V / 470 = 22.6 mA, 0.239 W: still within the class.
         {"regulated 12 V: within its class", on(supply(SupplyKind::Adapter, "12"), {leds(LedColour::Rosso, "1")}), false,
          "1/2 W", "", ""},
@@ -316,7 +374,9 @@ TEST(PlanSupply, PartsOutsideTheirWindowAtAnEnd)
         {"regulated: inside", supply(SupplyKind::Adapter, "12"), false, false, "200 mA"},
         {"lead battery: dark at 10.5 V", supply(SupplyKind::Battery, "12", "7000", Chemistry::Lead), true, false,
          "0–200 mA"},
-        {"unregulated: burns at 14 V", supply(SupplyKind::UnregulatedAdapter, "12"), false, true, "200 mA, brucia a 14 V"},
+        {"unregulated: burns at 18 V", supply(SupplyKind::UnregulatedAdapter, "12"), false, true, "200 mA, brucia a 18 V"},
+        {"unregulated measured at 13 V: inside", measured(supply(SupplyKind::UnregulatedAdapter, "12"), "13"), false,
+         false, "200 mA"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -359,6 +419,7 @@ TEST(PlanSupply, PowerBankKeepOn)
         const char* name;
         std::vector<Group> groups;
         const char* warning;  // the whole text, or its start; "" for none
+        const char* keepOnMa = "";  // as typed
     };
     const Row rows[] = {
         // 5 V / 50 mA = 100 Ohm, 0.25 W: the 1 W class, at least twice the power.
@@ -369,10 +430,22 @@ TEST(PlanSupply, PowerBankKeepOn)
         {"100 mA: it stays on", {part("Stelle", GroupKind::PreWired, "5", "10", "10")}, ""},
         // Alba lights only the 20 mA group.
         {"a light phase in a 100 mA scene", {few, many}, "Nella fase «alba» la scena assorbe 20 mA"},
+        // Its keep-on current typed, 120 mA: 5 V / 120 mA = 41.7 -> 39 Ohm, 128 mA, 0.641 W, the 2 W class.
+        {"100 mA, on a bank that wants 120", {part("Stelle", GroupKind::PreWired, "5", "10", "10")},
+         "La scena assorbe 100 mA, meno dei 120 mA che tengono acceso un power bank: dopo alcuni secondi si spegne da "
+         "solo. Serve un power bank con la modalità per piccoli carichi (sempre acceso), oppure un carico che lo tenga "
+         "acceso: una resistenza da 39 Ohm 2 W tra il + e il − dei 5 V assorbe 128 mA (e accorcia la durata).",
+         "120 mA"},
+        // A keep-on current that is not one counts as 50 mA.
+        {"100 mA, a keep-on current of nothing", {part("Stelle", GroupKind::PreWired, "5", "10", "10")}, "", "0"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const PlanResult r = computePlan(on(supply(SupplyKind::PowerBank, "5", "10000"), row.groups), ",");
+        Supply bank = supply(SupplyKind::PowerBank, "5", "10000");
+        bank.keepOnMa = row.keepOnMa;
+        const PlanResult r = computePlan(on(bank, row.groups), ",");
+        EXPECT_EQ(has(r.supplyNotices, "si contano 50 mA"), std::string(row.keepOnMa) == "0")
+            << testing::PrintToString(r.supplyNotices);
         if (*row.warning)
             EXPECT_EQ(r.verdict.warning.rfind(row.warning, 0), 0u) << r.verdict.warning;
         else

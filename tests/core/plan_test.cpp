@@ -266,6 +266,29 @@ TEST(Plan, AdapterRating)
     }
 }
 
+// A load whose margin lands exactly on a common rating is told that rating:
+// 800 mA × 1,25 is 1 A, not the next step up.
+TEST(Plan, AdapterRatingOnACommonStep)
+{
+    const struct {
+        const char* name;
+        const char* ma;
+        double needed;
+    } rows[] = {
+        {"800 mA: exactly 1 A", "800", 1000},
+        {"a hair more: the next step", "800.1", 1500},
+        {"400 mA: exactly 500 mA", "400", 500},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, "12", "", ""};
+        plan.groups = {part("Pompa", GroupKind::FixedLoad, "12", row.ma)};
+        const SupplyVerdict v = computePlan(plan, ",").verdict;
+        EXPECT_EQ(v.neededRatingMa.value_or(0), row.needed) << v.text;
+    }
+}
+
 TEST(Plan, LoadBeyondAnyCommonAdapter)
 {
     Plan plan;
@@ -416,6 +439,14 @@ TEST(Plan, ImplausibleValuesAreSaidInTheRow)
           "alimentatore a corrente costante, non una resistenza.",
           "Resistenza: dissipa 7,73 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
           "alimentatore a corrente costante."}},
+        // The limits themselves are within them: 10 000 mA and 1000 V compute.
+        {"exactly the highest current", {"", LedColour::Rosso, "", "10000", "1", ""}, "12", "oltre 100 W",
+         {"Corrente LED: 10000 mA sono troppi per un LED; la corrente va in milliampere.",
+          "Resistenza: dissipa 100 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
+          "alimentatore a corrente costante."}},
+        {"exactly the highest supply", {"", LedColour::Rosso, "", "20", "1", ""}, "1000", "50 W",
+         {"Resistenza: dissipa 21,2 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
+          "alimentatore a corrente costante."}},
         {"red at its lowest", {"", LedColour::Rosso, "1,6", "20", "1", ""}, "12", "1/2 W", {}},
         {"red at its highest", {"", LedColour::Rosso, "2.4", "20", "1", ""}, "12", "1/2 W", {}},
         {"red far above", {"", LedColour::Rosso, "3.2", "20", "1", ""}, "12", "1/2 W",
@@ -480,6 +511,9 @@ TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
          "Il numero di LED deve essere almeno 1."},
         {"count beyond reason", {"", LedColour::Rosso, "", "20", "1e300", ""}, "12",
          "Troppi LED in un gruppo: al massimo 10000."},
+        {"a flickering LED of 5,5 V at most on 6 V", part("", GroupKind::Flicker, "5.5", "20"), "6",
+         "Con 6 V un LED tremolante si brucia: regge al massimo 5,5 V. Metterlo sulla seconda linea, a una tensione "
+         "più bassa."},
         {"no LEDs per string", {"", LedColour::Rosso, "", "20", "4", "0"}, "12",
          "I LED per stringa devono essere almeno 1."},
         {"typed voltage zero", {"", LedColour::Altro, "0", "20", "4", ""}, "12",
@@ -723,6 +757,37 @@ TEST(Plan, Presets)
         EXPECT_EQ(supplyKindInfo(p.kind).capacity, !p.capacityMah.empty());
     }
     EXPECT_EQ(matchingSupplyPreset({SupplyKind::Adapter, "12.0", "", ""}), 3u) << "the same number, typed otherwise";
+
+    // A part preset's own figures reach the group made from it: each on a
+    // supply of its voltage (the flickering LED's 5,5 V is its maximum).
+    const struct {
+        const char* name;
+        const char* supply;
+        double amps;
+    } parts[] = {
+        {"striscia LED 12 V (2835, 60 LED/m, taglio ogni 5 cm)", "12", 10 * 0.020},
+        {"striscia LED 5 V (60 LED/m, taglio ogni 5 cm)", "5", 10 * 0.060},
+        {"striscia LED 24 V (60 LED/m, taglio ogni 10 cm)", "24", 5 * 0.020},
+        {"LED nano già con resistenza 12 V", "12", 0.010},
+        {"LED nano già con resistenza 5 V", "5", 0.010},
+        {"LED tremolante (fuoco, candela)", "5", 0.020},
+        {"scheda controller 5 V", "5", 0.050},
+        {"modulo relè 5 V (una bobina)", "5", 0.070},
+        {"pompa per fontana 12 V", "12", 0.200},
+        {"motore 12 V (mulino)", "12", 0.100},
+    };
+    ASSERT_EQ(partPresets().size(), std::size(parts));
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        SCOPED_TRACE(parts[i].name);
+        const PartPreset& p = partPresets()[i];
+        EXPECT_EQ(p.name, parts[i].name);
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, parts[i].supply, "", ""};
+        plan.groups = {presetGroup(p)};
+        const GroupResult g = computePlan(plan, ",").groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        EXPECT_NEAR(g.current, parts[i].amps, 1e-12);
+    }
     EXPECT_EQ(matchingSupplyPreset({SupplyKind::Adapter, "13", "", ""}), std::nullopt);
 
     for (const auto& info : ledColours()) {

@@ -87,10 +87,14 @@ elif ! cmp -s "$example" "$source_example"; then
     bad "the installed example scene differs from examples/esempio.presepio"
 fi
 
+# lintian's overrides: Italian words are not English misspellings.
+overrides=$prefix/share/lintian/overrides/luci-presepio
+grep -q '^luci-presepio: typo-in-manual-page serie series' "$overrides" 2>/dev/null || bad "no lintian overrides for the Italian words"
+
 extra=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/luci-presepio$' -e '^./usr/share/applications/' \
     -e '^./usr/share/metainfo/' -e '^./usr/share/icons/hicolor/' -e "^./usr/share/mime/packages/$app_id.xml\$" \
     -e '^./usr/share/man/man1/luci-presepio.1.gz$' -e '^./usr/share/doc/luci-presepio/changelog.gz$' \
-    -e '^./usr/share/luci-presepio/esempio.presepio$')
+    -e '^./usr/share/luci-presepio/esempio.presepio$' -e '^./usr/share/lintian/overrides/luci-presepio$')
 [ -z "$extra" ] || bad "installed besides: $extra"
 
 [ $fail -eq 0 ] && echo "ok: installed and valid"

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -111,6 +113,44 @@ TEST(EveningChart, TheLightFallsOverTheHoursAndHalfLightIsMarked)
         const int quarter = left + (right - left) / 4;
         EXPECT_LT(count(image, quarter, top, bottom, black), plot / 6) << "only the curve crosses here";
         EXPECT_EQ(image.pixel(0, 0), white) << "the background is the style's";
+    }
+}
+
+// Whether painting the chart writes `text`: a QPicture keeps each text it
+// is given, as UTF-16 in big-endian order.
+bool writes(const EveningResult& evening, const QString& text)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    paintEveningChart(painter, QRectF(0, 0, 480, 180), evening, 4, probeStyle(), QStringLiteral(","));
+    painter.end();
+    QByteArray utf16;
+    for (const QChar c : text)
+        utf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    return QByteArray(picture.data(), picture.size()).contains(utf16);
+}
+
+// The mark at the end of the evening names how it ends: a battery still
+// lighting the scene dimly when it is empty is "scarica", one whose light
+// is gone, or a power bank that switches off at full light, "spenta".
+TEST(EveningChart, TheEndIsNamedAsItIs)
+{
+    const struct {
+        const char* name;
+        double lastLight;
+        const char* end;
+    } rows[] = {
+        {"dim at the end", 0.3, "scarica"},
+        {"just lit", 0.05, "scarica"},
+        {"out", 0.0, "spenta"},
+        {"still at full light", 1.0, "spenta"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EveningResult e = fadingEvening();
+        e.points.back().light = row.lastLight;
+        EXPECT_TRUE(writes(e, QString::fromUtf8(row.end)));
+        EXPECT_FALSE(writes(e, QString::fromUtf8(row.end == std::string("scarica") ? "spenta" : "scarica")));
     }
 }
 

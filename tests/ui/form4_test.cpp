@@ -972,6 +972,7 @@ TEST_F(Form4Test, AResistorRaisedForTheHighEndIsNotShownAsTheMatch)
 {
     Plan plan = exampleScene("12");
     plan.supply.kind = SupplyKind::UnregulatedAdapter;
+    plan.supply.noLoadVoltage = "14.04";  // as measured with nothing connected
     // Typed: the proposal alone would take a LED off the string.
     plan.groups[0].perString = "3";
     Planner p;

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <dirent.h>
@@ -746,6 +748,34 @@ TEST_F(PlanFileTest, TwoWindowsOnOneFileAskBeforeOverwritingEachOther)
         first.save();
         EXPECT_EQ(first.questions.size(), c.fileHoldsTheSecond ? 1 : 0);
     }
+}
+
+// The supply's rated current is shown as the plan holds it: after an undo
+// of a typed rating, and after another file is opened in the window.
+TEST_F(PlanFileTest, TheRatedCurrentBoxFollowsUndoAndOpening)
+{
+    const QString first = path("primo.presepio");
+    const QString second = path("secondo.presepio");
+    Plan other = adapterScene();
+    other.supply.ratingMa = "2000";
+    ASSERT_EQ(writePlanFile(first, adapterScene()), QString());
+    ASSERT_EQ(writePlanFile(second, other), QString());
+    Window w(first);
+    auto* rating = w.form->findChild<QLineEdit*>("txtCorrenteNominale");
+    ASSERT_TRUE(rating);
+    EXPECT_EQ(rating->text(), QStringLiteral("500"));
+    rating->setFocus();
+    rating->selectAll();
+    QTest::keyClicks(rating, "750");
+    ASSERT_EQ(w.form->plan().supply.ratingMa, "750");
+    w.form->findChild<QAction*>("actAnnulla")->trigger();
+    EXPECT_EQ(w.form->plan().supply.ratingMa, "500");
+    EXPECT_EQ(rating->text(), QStringLiteral("500")) << "after the undo";
+    w.form->findChild<QAction*>("actRipeti")->trigger();
+    EXPECT_EQ(rating->text(), QStringLiteral("750")) << "after the redo";
+    w.form->findChild<QAction*>("actAnnulla")->trigger();
+    ASSERT_TRUE(w.form->openFile(second));
+    EXPECT_EQ(rating->text(), QStringLiteral("2000")) << "after opening another file";
 }
 
 TEST(PlanExtension, IsAddedOnlyWhenMissing)

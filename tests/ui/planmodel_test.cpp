@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QUndoStack>
 #include <functional>
 
 #include "core/planner/plan_result.h"
@@ -68,6 +69,37 @@ TEST(PlanModel, EachColumnShowsItsOwnField)
             EXPECT_EQ(model.index(row, c.column).data().toString().toStdString(),
                       c.shown(plan.groups[i], result.groups[i]).toStdString());
         }
+}
+
+// A group moved by any distance, down or up, comes back to its place on
+// undo and goes again on redo, with every other group where it was.
+TEST(PlanModel, AMoveOfAnyDistanceUndoesToThePlan)
+{
+    const struct {
+        const char* name;
+        int from, to;
+    } rows[] = {
+        {"one down", 1, 2},
+        {"three down", 0, 3},
+        {"to the top from the bottom", 4, 0},
+        {"two up", 3, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlanDocument document(QLocale().decimalPoint());
+        document.reset(exampleScene("12"));
+        const Plan before = document.plan();
+        document.moveGroup(row.from, row.to);
+        Plan moved = before;
+        const Group group = moved.groups[static_cast<std::size_t>(row.from)];
+        moved.groups.erase(moved.groups.begin() + row.from);
+        moved.groups.insert(moved.groups.begin() + row.to, group);
+        EXPECT_EQ(document.plan(), moved);
+        document.undoStack()->undo();
+        EXPECT_EQ(document.plan(), before);
+        document.undoStack()->redo();
+        EXPECT_EQ(document.plan(), moved);
+    }
 }
 
 }  // namespace

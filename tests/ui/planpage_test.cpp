@@ -266,7 +266,7 @@ private:
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawPath(const QPainterPath&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts += item.text(); }
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts += item.text() + QLatin1Char('\n'); }
         Type type() const override { return User; }
     };
     mutable Engine engine_;
@@ -275,8 +275,8 @@ private:
 // Blanks and line breaks aside: a sentence wrapped on the page still reads whole.
 QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
 
-// Every page's words, squeezed.
-QString pageWords(const Printed& p)
+// Every page's texts, a line for each drawn.
+QString pageTexts(const Printed& p)
 {
     TextSheet sheet;
     const QRectF page(0, 0, sheet.width(), sheet.height());
@@ -287,15 +287,21 @@ QString pageWords(const Printed& p)
         for (int i = 0; i < pages; ++i)
             paintPlanPage(painter, page, p.plan, p.result, p.list, u",", p.label, i);
     }
-    return squeezed(sheet.texts());
+    return sheet.texts();
 }
+
+QString pageWords(const Printed& p) { return squeezed(pageTexts(p)); }
 
 TEST(PlanPage, ThePageSaysWhatTheWindowSays)
 {
     for (const SupplyKindInfo& kind : supplyKinds()) {
         SCOPED_TRACE(std::string(kind.name));
-        const Printed p(elevenGroupScene(kind.kind));
-        const QString words = pageWords(p);
+        const Printed p(elevenGroupsOn(kind.kind));
+        const QString texts = pageTexts(p);
+        const QString words = squeezed(texts);
+        // Every figure written for a person: no long tail of decimals, no exponent.
+        static const QRegularExpression unreadable(QStringLiteral("\\d[,.]\\d{7,}|\\d[eE][-+]?\\d"));
+        EXPECT_FALSE(texts.contains(unreadable)) << texts.toStdString();
         auto has = [&](const std::string& text) {
             EXPECT_TRUE(words.contains(squeezed(qtext(text)))) << text;
         };
@@ -328,7 +334,7 @@ TEST(PlanPage, ThePageSaysWhatTheWindowSays)
                                               [](const GroupResult& g) { return !g.possible(); });
         EXPECT_EQ(words.count(squeezed(QStringLiteral("Il gruppo non si può accendere"))), impossible);
         // A strip is its segments and length, not a colour and one LED.
-        EXPECT_TRUE(words.contains(squeezed(QStringLiteral("striscia LED 12\u00a0V")))) << "its label's voltage";
+        EXPECT_TRUE(words.contains(squeezed(QStringLiteral("striscia LED 12 V")))) << "its label's voltage";
         EXPECT_FALSE(words.contains(squeezed(QStringLiteral("striscia LED, rosso"))));
         has("scena.presepio");
         has("24 dicembre 2026");

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTest>
+#include <QToolTip>
+#include <functional>
 #include <vector>
 
 #include "core/shared/module1.h"
@@ -15,6 +23,8 @@
 #include "ui/shared/captionframe.h"
 #include "ui/shared/colours.h"
 #include "ui/calculator/form1.h"
+#include "ui/planner/form4.h"
+#include "ui/planner/planmodel.h"
 #include "ui/table/form2.h"
 
 namespace {
@@ -234,6 +244,77 @@ TEST_F(TrustTest, LightAndDarkThemesKeepTheBoxesApartAndTheGreenTextDark)
         EXPECT_GE(apart, 1.12) << "read-only and input boxes tell apart";
     }
     QApplication::setPalette(original);
+}
+
+// Characters that cannot be seen, or that would show "5,21" as "12,5", are
+// refused in every box a number or a name is typed into, typed or pasted:
+// the text stays as it was and the box says which character and why. The
+// boxes are laid out left to right whatever their text.
+TEST_F(TrustTest, InvisibleCharactersAreRefusedInEveryBox)
+{
+    Form1 calculator;
+    calculator.show();
+    QPointer<Form4> planner = new Form4;
+    planner->setDialogs({.openPath = {}, .savePath = {},
+                         .askToSave = [](QWidget*, const QString&) { return QMessageBox::Discard; },
+                         .warn = [](QWidget*, const QString&) {}});
+    planner->show();
+    planner->findChild<QAction*>("actEsempio")->trigger();
+    auto* table = planner->findChild<QTableView*>("grdGruppi");
+    table->setCurrentIndex(table->model()->index(0, PlanModel::Nome));
+    const auto cell = [&]() -> QLineEdit* {
+        table->edit(table->currentIndex());
+        return table->viewport()->findChild<QLineEdit*>();
+    };
+    const struct {
+        const char* name;
+        std::function<QLineEdit*()> find;
+        QString typed;
+        const char* says;
+    } rows[] = {
+        {"the calculator's supply, a right-to-left override", [&] { return box(calculator, "txt_VALIM"); },
+         QStringLiteral("\u202E21"), "U+202E, un segno invisibile che cambia il verso del testo"},
+        {"the calculator's count, a bell", [&] { return box(calculator, "txt_NLED"); }, QStringLiteral("\a"),
+         "U+0007, un carattere di controllo"},
+        {"the planner's supply voltage, an isolate", [&] { return box(*planner, "txtTensione"); },
+         QStringLiteral("\u20662"), "U+2066"},
+        {"a group's rated voltage, a left-to-right mark", [&] { return box(*planner, "txtTensioneNominale"); },
+         QStringLiteral("\u200E5"), "U+200E"},
+        {"a cell of the table, a line feed in a name", cell, QStringLiteral("\nb"), "U+000A"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QLineEdit* input = row.find();
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->layoutDirection(), Qt::LeftToRight);
+        input->setFocus();
+        input->setText(QStringLiteral("5,"));
+        input->end(false);
+        const QString before = input->text();
+        // Pasted, then typed a character at a time.
+        QApplication::clipboard()->setText(row.typed);
+        input->paste();
+        EXPECT_EQ(input->text(), before);
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(row.says))) << QToolTip::text().toStdString();
+        EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("«%1»").arg(input->accessibleName())))
+            << QToolTip::text().toStdString();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, row.typed.left(1));
+        QApplication::sendEvent(input, &key);
+        EXPECT_EQ(input->text(), before);
+        // The rest of a text is taken as before.
+        input->insert(QStringLiteral("21"));
+        EXPECT_EQ(input->text(), before + QStringLiteral("21"));
+        QToolTip::hideText();
+    }
+    closeAndDiscard(planner);
+
+    // A text a program set keeps such a character until it is confirmed,
+    // and Return takes it without: a box is never stuck.
+    calculate(calculator, "12", "2", "0.02", "3");
+    box(calculator, "txt_VALIM")->setText(QStringLiteral("12\u202E"));
+    QTest::keyClick(box(calculator, "txt_VALIM"), Qt::Key_Return);
+    EXPECT_EQ(box(calculator, "txt_VALIM")->text(), QStringLiteral("12"));
+    EXPECT_FALSE(box(calculator, "txt_RES")->text().isEmpty()) << "calculated";
 }
 
 TEST_F(TrustTest, TheRulingStaysADarkLineInADarkTheme)

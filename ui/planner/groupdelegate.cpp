@@ -10,6 +10,7 @@
 #include "core/planner/plan_file.h"
 #include "ui/planner/bandstrip.h"
 #include "ui/planner/planmodel.h"
+#include "ui/shared/typedbox.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -53,6 +54,7 @@ QWidget* GroupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         box->setMaxLength(index.column() == PlanModel::Nome ? int(maxNameBytes) : int(maxTextBytes));
         box->setPlaceholderText(index.data(Qt::DisplayRole).toString());
         box->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        refuseInvisibleCharacters(box);
     }
     return editor;
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/planner/plan_file.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/utf8.h"
 

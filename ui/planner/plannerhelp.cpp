@@ -243,9 +243,12 @@ QString PlannerHelp::html(const QString& separator)
         "la colonna «%2» dice che cosa fa ogni stringa a quelle tensioni.</p>"
         "<ul>"
         "<li>Un alimentatore <b>stabilizzato</b> tiene la sua tensione entro il %3 in più o in meno.</li>"
-        "<li>Uno <b>non stabilizzato</b> con poco carico dà fino al %4 in più: un «12 V» arriva a circa %7 V.</li>"
+        "<li>Uno <b>non stabilizzato</b> senza carico dà circa il %4 in più: un «12 V» arriva a circa %7 V.</li>"
         "<li>Un <b>trasformatore</b> dà tensione alternata: raddrizzata diventa circa %8 volte quella "
-        "dell'etichetta, meno %9 V dei due diodi del ponte.</li>"
+        "dell'etichetta, meno %9 V dei due diodi del ponte, e senza carico un piccolo trasformatore dà "
+        "qualcosa in più della sua etichetta. Senza ponte raddrizzatore non può accendere LED.</li>"
+        "<li>Per questi due la tensione più alta è quella misurata con il tester senza nulla collegato, se "
+        "è scritta in «misurata a vuoto»; altrimenti quella tipica dei piccoli apparecchi.</li>"
         "<li>Le <b>pile</b> (alcaline, NiMH o al piombo, nella casella «Pile») partono più alte da nuove e "
         "scendono scaricandosi.</li>"
         "<li>Un <b>power bank</b> dà circa il %5 dei mAh scritti sull'etichetta, che contano la sua cella "
@@ -265,9 +268,9 @@ QString PlannerHelp::html(const QString& separator)
         "segnano la fine di ogni sera. Con le fasi del ciclo conta la corrente media. È una stima, dalla curva "
         "di scarica tipica delle pile scelte.</p>")
                                 .arg(kindNames(), header(PlanModel::AllaSera), percent(regulatedTolerance),
-                                     percent(unregulatedLightLoadRise), percent(powerBankUsableShare),
+                                     percent(unregulatedNoLoadRise), percent(powerBankUsableShare),
                                      figure(powerBankKeepOnMa, separator))
-                                .arg(std::lround(12 * (1 + unregulatedLightLoadRise)))
+                                .arg(std::lround(12 * (1 + unregulatedNoLoadRise)))
                                 .arg(figure(1.41, separator), figure(bridgeDropVolts, separator));
 
     const QString wires = QStringLiteral(

@@ -21,7 +21,7 @@
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
-#include "core/shared/numtext.h"
+#include "core/shared/figures.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
@@ -298,17 +298,11 @@ QString groupName(const Group& group, std::size_t index)
     return name.trimmed().isEmpty() ? QStringLiteral("Gruppo %1").arg(index + 1) : name;
 }
 
-
-QString supplyLine(const Plan& plan, const ShoppingList&, const std::string& sep)
-{
-    return qtext(::supplyLine(plan.supply, sep));
-}
-
-void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-               const std::string& sep)
+// The supply by its kind's row: its rated current or its capacity.
+void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
 {
     flow.items.push_back(heading(sheet, QStringLiteral("Alimentazione")));
-    flow.items.push_back(paragraph(sheet, {supplyLine(plan, list, sep), sheet.body(true)}));
+    flow.items.push_back(paragraph(sheet, {qtext(supplyLine(plan.supply, sep)), sheet.body(true)}));
     if (!result.supplyReason.empty())
         flow.items.push_back(paragraph(sheet, {qtext(result.supplyReason), sheet.body(), warning}));
     if (!result.range.text.empty())
@@ -399,7 +393,7 @@ QString ledKind(const Group& group, const GroupResult& g, const std::string& sep
 {
     QString text = qtext(ledColourInfo(group.colour).name);
     if (g.forwardVolts > 0 && std::isfinite(g.forwardVolts))
-        text += QStringLiteral(", ") + qtext(displayText(g.forwardVolts, sep)) + QStringLiteral("\u00a0V");
+        text += QStringLiteral(", ") + qtext(figures::volts(g.forwardVolts, sep));
     return text;
 }
 
@@ -411,9 +405,9 @@ QString partKind(const Group& group, const std::string& sep)
     QString text = qtext(groupKindInfo(group.kind).name);
     const double rated = readPlanNumber(group.ratedVoltage);
     if (rated > 0 && std::isfinite(rated))
-        text += (group.kind == GroupKind::Flicker ? QStringLiteral(" fino a ") : QStringLiteral(" ")) +
-                qtext(displayText(rated, sep)) + QStringLiteral("\u00a0V");
-    if (group.kind == GroupKind::PreWired || group.kind == GroupKind::Flicker)
+        text += (groupKindInfo(group.kind).ratedIsHighest ? QStringLiteral(" fino a ") : QStringLiteral(" ")) +
+                qtext(figures::volts(rated, sep));
+    if (usesFigure(group, GroupFigure::Colour))
         text += QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name);
     return text;
 }
@@ -442,7 +436,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         const GroupResult& g = result.groups[i];
         const QFont font = sheet.cell();
         const QString name = groupName(group, i);
-        const bool part = group.kind != GroupKind::LedResistor;
+        const bool part = !groupKindInfo(group.kind).leds;
         const QString kind = part ? partKind(group, sep) : ledKind(group, g, sep);
         std::vector<Cell> row = {{{name, font}}, {{kind, font}}};
         if (!g.possible()) {
@@ -466,7 +460,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                             g.hot ? sheet.cell(true) : font, g.hot ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
             // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
-            const bool marked = g.overMax || g.darkLow || g.hot;
+            const bool marked = g.rangeMarked();
             // A line per kind of string, beside its resistor; a part's own text.
             const bool perKind = !g.kinds.empty() && !g.kinds.front().rangeText.empty();
             const QString range = perKind ? joined(g.kinds, [](const StringResult& k) { return qtext(k.rangeText); })
@@ -540,30 +534,27 @@ struct SchematicCell {
     bool possible = true;  // else its hint is why it cannot be lit
 };
 
-// The drawings of one page's groups, each measured once however many
-// groups share it: groups alike draw alike.
+// The drawings of one page's groups, each made once however many groups
+// share it: groups alike draw alike.
 class Drawings {
 public:
     Drawings(const Sheet& sheet) : style_(paperStyle(sheet)), device_(sheet.device()) {}
-    const SchematicStyle& style() const { return style_; }
-    QSizeF size(const Wiring& wiring)
+    std::shared_ptr<const PreparedSchematic> of(const Wiring& wiring)
     {
-        const QString key = schematicKey(wiring);
-        const auto found = sizes_.find(key);
-        if (found != sizes_.end())
-            return found->second;
-        return sizes_.emplace(key, schematicSize(wiring, style_, device_)).first->second;
+        auto& drawing = drawings_[schematicKey(wiring)];
+        if (!drawing)
+            drawing = std::make_shared<const PreparedSchematic>(wiring, style_, device_);
+        return drawing;
     }
 
 private:
     SchematicStyle style_;
     const QPaintDevice* device_;
-    std::map<QString, QSizeF> sizes_;
+    std::map<QString, std::shared_ptr<const PreparedSchematic>> drawings_;
 };
 
 Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicCell> cells)
 {
-    const SchematicStyle style = drawings.style();
     const QFont titleFont = sheet.cell(true);
     const QFont reasonFont = sheet.cell(false, true);
     const double gap = sheet.mm(4);
@@ -572,8 +563,7 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
         Laid title;
         Laid text;       // a drawing's hint: how a part goes on, or why a group cannot be lit
         QColor colour;   // the hint's
-        Wiring wiring;
-        QSizeF size;     // the drawing's, unscaled; empty without one
+        std::shared_ptr<const PreparedSchematic> drawing;  // none for a hint
     };
     std::vector<Placed> placed;
     double height = 0;
@@ -581,11 +571,11 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
         const bool drawn = c.wiring.drawn();
         Placed p{Laid(sheet, c.title, titleFont, column),
                  Laid(sheet, drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
-                 c.possible ? ink : warning, std::move(c.wiring), {}};
+                 c.possible ? ink : warning, drawn ? drawings.of(c.wiring) : nullptr};
         double body = 0;
-        if (drawn) {
-            p.size = drawings.size(p.wiring);
-            body = p.size.height() * std::min(1.0, column / p.size.width());
+        if (p.drawing) {
+            const QSizeF size = p.drawing->size();
+            body = size.height() * std::min(1.0, column / size.width());
         } else {
             body = p.text.height() + sheet.mm(1);
         }
@@ -601,16 +591,16 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
                     p.setPen(ink);
                     c.title.draw(p, QPointF(left, r.top()));
                     const double top = r.top() + c.title.height() + titleGap;
-                    if (!c.wiring.drawn()) {
+                    if (!c.drawing) {
                         p.setPen(c.colour);
                         c.text.draw(p, QPointF(left, top));
                         continue;
                     }
-                    const double scale = std::min(1.0, column / c.size.width());
+                    const double scale = std::min(1.0, column / c.drawing->size().width());
                     p.save();
                     p.translate(left, top);
                     p.scale(scale, scale);
-                    paintSchematic(p, QRectF(QPointF(), c.size), c.wiring, style);
+                    c.drawing->paint(p, QPointF());
                     p.restore();
                 }
             }};
@@ -747,7 +737,7 @@ void addEvening(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResu
     QString note = qtext(evening.note);
     if (hours > 0 && std::isfinite(hours))
         note += QStringLiteral(" Ogni tacca sull'asse delle ore chiude una sera da %1 ore.")
-                    .arg(qtext(displayText(hours, utf8(sep))));
+                    .arg(qtext(figures::hours(hours, utf8(sep))));
     flow.items.push_back(paragraph(sheet, {note.trimmed(), sheet.small(), quiet}));
 }
 
@@ -796,7 +786,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     const QString separator = QString::fromStdString(sep);
     Flow flow;
     flow.items.push_back(titleItem(sheet, label));
-    addSupply(sheet, flow, plan, result, list, sep);
+    addSupply(sheet, flow, plan, result, sep);
     addGroups(sheet, flow, plan, result, sep);
     if (usesCycle(plan) || plan.rail.kind != RailKind::None)
         addCycle(sheet, flow, plan, result);

@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -208,7 +210,149 @@ double stringRow(const Ink& ink, const WiringRow& row, const Layout& l, double t
     return y;
 }
 
+// A device that keeps what is painted on it: each stroke or fill with its
+// pen and brush, gathered by pen and brush in the order they first appear,
+// and each text where it was drawn. A schematic's shapes of one style never
+// overlap those of another drawn later, so gathering keeps the picture.
+class Recorder : public QPaintDevice {
+public:
+    Recorder(const QPaintDevice* like, QSizeF size) : like_(like), size_(size.toSize()) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+    struct Text {
+        QPointF baseline;
+        QString text;
+        QFont font;
+        QColor colour;
+    };
+    std::vector<PreparedSchematic::Shape>& shapes() { return engine_.shapes; }
+    std::vector<Text>& texts() { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return std::max(1, size_.width());
+        case PdmHeight: return std::max(1, size_.height());
+        case PdmWidthMM: return std::max(1, static_cast<int>(std::lround(size_.width() * 25.4 / like_->logicalDpiX())));
+        case PdmHeightMM: return std::max(1, static_cast<int>(std::lround(size_.height() * 25.4 / like_->logicalDpiY())));
+        case PdmDpiX: return like_->logicalDpiX();
+        case PdmDpiY: return like_->logicalDpiY();
+        case PdmPhysicalDpiX: return like_->physicalDpiX();
+        case PdmPhysicalDpiY: return like_->physicalDpiY();
+        case PdmDevicePixelRatio: return static_cast<int>(like_->devicePixelRatio());
+        case PdmDevicePixelRatioScaled: return static_cast<int>(like_->devicePixelRatioF() * devicePixelRatioFScale());
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        }
+        return 0;
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        std::vector<PreparedSchematic::Shape> shapes;
+        std::vector<Text> texts;
+        QPen pen;
+        QBrush brush;
+        QTransform transform;
+
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& s) override
+        {
+            if (s.state() & DirtyPen)
+                pen = s.pen();
+            if (s.state() & DirtyBrush)
+                brush = s.brush();
+            if (s.state() & DirtyTransform)
+                transform = s.transform();
+        }
+        void add(const QPainterPath& path, const QBrush& fill)
+        {
+            const QPen stroke = pen;
+            if (stroke.style() == Qt::NoPen && fill.style() == Qt::NoBrush)
+                return;
+            const auto same = std::find_if(shapes.begin(), shapes.end(), [&](const PreparedSchematic::Shape& s) {
+                return s.pen == stroke && s.brush == fill;
+            });
+            if (same == shapes.end()) {
+                QPainterPath mapped = transform.map(path);
+                mapped.setFillRule(Qt::WindingFill);
+                shapes.push_back({stroke, fill, mapped});
+            } else {
+                same->path.addPath(transform.map(path));
+            }
+        }
+        void drawPath(const QPainterPath& path) override { add(path, brush); }
+        void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+        {
+            if (count < 2)
+                return;
+            QPainterPath path(points[0]);
+            for (int i = 1; i < count; ++i)
+                path.lineTo(points[i]);
+            if (mode != PolylineMode)
+                path.closeSubpath();
+            add(path, mode == PolylineMode ? QBrush() : brush);
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            texts.push_back({transform.map(at), item.text(), item.font(), pen.color()});
+        }
+        Type type() const override { return User; }
+    };
+    const QPaintDevice* like_;
+    QSize size_;
+    mutable Engine engine_;
+};
+
 }  // namespace
+
+// A text laid out once, drawn from its baseline's start.
+struct PreparedSchematic::Label {
+    Label(const Recorder::Text& t, const QPaintDevice* device) : layout(t.text, t.font, device), colour(t.colour)
+    {
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        topLeft = t.baseline - QPointF(0, line.isValid() ? line.ascent() : 0);
+    }
+    QTextLayout layout;
+    QColor colour;
+    QPointF topLeft;
+};
+
+PreparedSchematic::PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device)
+    : size_(schematicSize(wiring, style, device))
+{
+    Recorder recorder(device, size_);
+    {
+        QPainter painter(&recorder);
+        paintSchematic(painter, QRectF(QPointF(), size_), wiring, style);
+    }
+    shapes_ = std::move(recorder.shapes());
+    for (const Recorder::Text& t : recorder.texts())
+        labels_.push_back(std::make_shared<const Label>(t, device));
+}
+
+void PreparedSchematic::paint(QPainter& painter, QPointF topLeft) const
+{
+    painter.save();
+    painter.translate(topLeft);
+    for (const Shape& s : shapes_) {
+        painter.setPen(s.pen);
+        painter.setBrush(s.brush);
+        painter.drawPath(s.path);
+    }
+    for (const auto& label : labels_) {
+        painter.setPen(label->colour);
+        label->layout.draw(&painter, label->topLeft);
+    }
+    painter.restore();
+}
 
 SchematicStyle schematicStyle(const QWidget& widget)
 {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
+#include <QPen>
 #include <QRectF>
 #include <QSizeF>
 #include <QStringView>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
@@ -41,6 +46,32 @@ QString schematicKey(const Wiring& wiring);
 // Draws the wiring from the top left of `rect`; a wiring without a drawing
 // shows its hint, wrapped to the rectangle's width.
 void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring, const SchematicStyle& style);
+
+// A drawing made once for a paint device and kept: painting it again draws
+// the same strokes and texts without measuring, shaping or building them
+// anew, its strokes of one pen and fill as one path. A page of many groups
+// alike draws each drawing once and repeats it quickly, and its PDF holds a
+// few paths per drawing rather than one per line. Sizes and fonts are the
+// device's, as schematicSize and paintSchematic would take them there.
+class PreparedSchematic {
+public:
+    PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device);
+    QSizeF size() const { return size_; }
+    // From `topLeft`, in the painter's coordinates.
+    void paint(QPainter& painter, QPointF topLeft) const;
+
+    struct Shape {
+        QPen pen;
+        QBrush brush;
+        QPainterPath path;
+    };
+    struct Label;
+
+private:
+    QSizeF size_;
+    std::vector<Shape> shapes_;
+    std::vector<std::shared_ptr<const Label>> labels_;
+};
 
 // The selected group's schematic, for the planner's detail area. Its
 // accessible description is the core's wiring in words. It asks for the

@@ -11,6 +11,7 @@
 #include "ui/shared/fittext.h"
 #include "ui/shared/geometry.h"
 #include "ui/shared/pictures.h"
+#include "ui/shared/typedbox.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ QWidget* make(const Control& row, QWidget* container)
         auto* box = new QLineEdit(container);
         box->setReadOnly(row.readOnly);
         box->setText(utf8(row.text));
+        if (!row.readOnly)
+            refuseInvisibleCharacters(box);
         return box;
     }
     case Kind::Button: return new QPushButton(utf8(row.text), container);
@@ -47,6 +50,8 @@ QWidget* make(const Control& row, QWidget* container)
     case Kind::ComboBox: {
         auto* combo = new QComboBox(container);
         combo->setEditable(!row.readOnly);
+        if (combo->lineEdit())
+            refuseInvisibleCharacters(combo->lineEdit());
         combo->addItems(utf8(row.text).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
         return combo;
     }
