@@ -413,6 +413,13 @@ TEST(PlannerColumns, OnlyTheInputColumnsEditAField)
         }
         EXPECT_FALSE(PlanModel::columnTitle(column).isEmpty());
     }
+    // A name, a colour or an evening's range too long for its cell is whole in its tooltip.
+    for (int column : {int(PlanModel::Nome), int(PlanModel::Colore), int(PlanModel::AllaSera)}) {
+        SCOPED_TRACE(PlanModel::columnTitle(column).toStdString());
+        const QModelIndex cell = model.index(1, column);
+        ASSERT_FALSE(cell.data().toString().isEmpty());
+        EXPECT_TRUE(cell.data(Qt::ToolTipRole).toString().contains(cell.data().toString()));
+    }
 }
 
 }  // namespace
