@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/controller/kinds.h"
 
 // ---------------------------------------------------------------------------
 // The model
@@ -35,7 +36,10 @@ enum class SupplyKind {
     UnregulatedAdapter,  // "alimentatore non stabilizzato": higher than its label at a light load
     Transformer,         // "trasformatore (alternata)": V~ on its label, rectified by a bridge
     PowerBank,           // "power bank": 5 V from a lithium cell, until it is empty or switches off
-    Last = PowerBank,
+    // "trasformatore elettronico (alogene)": V~ at a high frequency, for
+    // halogen lamps; it starts only above a minimum load.
+    ElectronicTransformer,
+    Last = ElectronicTransformer,
 };
 
 // How a supply's voltage moves between the low and the high end of the
@@ -96,6 +100,9 @@ struct SupplyKindInfo {
     // (Supply::noLoadVoltage); without it `above` is the typical rise, which
     // rangeWhy says in {idle}.
     bool noLoad = false;
+    // The least load it starts with, watts (0: none); Supply::minimumLoadW
+    // may give its own.
+    double minimumLoadW = 0;
 
     bool regulated() const { return range == RangeModel::Tolerance; }
 };
@@ -161,6 +168,9 @@ struct Supply {
     // Power bank: the current below which it switches itself off; blank
     // takes powerBankKeepOnMa.
     std::string keepOnMa{};
+    // Electronic transformer: the least load on its label, watts; blank
+    // takes its kind's.
+    std::string minimumLoadW{};
     bool operator==(const Supply&) const = default;
 };
 
@@ -355,6 +365,17 @@ struct Group {
     // and its cross-section as typed (readWireSection); blank when not given.
     std::string wireLengthM{};
     std::string wireSection{};
+    // How the controller plays it (core/controller): an effect; a start this
+    // many seconds into each phase (the houses one after the other); its
+    // own fade in seconds, slower than the scene's; an event's moments, in
+    // percent of each phase it is lit in; a fire's second output. Blank
+    // texts take the defaults: at once, the scene's fade, 0 to 100 %.
+    controller::Effect effect = controller::Effect::None;
+    std::string offsetSeconds{};
+    std::string fadeSeconds{};
+    std::string eventFromPercent{};
+    std::string eventToPercent{};
+    std::string output2{};
     bool operator==(const Group&) const = default;
 };
 
@@ -362,6 +383,9 @@ struct Group {
 struct Phase {
     std::string name;
     std::string sharePercent;
+    // The fade into it, seconds; blank takes a tenth of the shorter of the
+    // two phases it joins.
+    std::string transitionSeconds{};
     bool operator==(const Phase&) const = default;
 };
 
@@ -399,6 +423,11 @@ struct Plan {
     // The most a group's wire may drop, percent of the voltage feeding it;
     // the proposed section keeps within it.
     std::string wireDropPercent = "3";
+    // The controller that runs the cycle: its board, how it is fed, and the
+    // cycle's length in minutes as typed (1 to 1440).
+    controller::Board board = controller::Board::Uno;
+    controller::BoardFeed boardFeed = controller::BoardFeed::Usb;
+    std::string cycleMinutes = "8";
     bool operator==(const Plan&) const = default;
 };
 
@@ -527,6 +556,10 @@ inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
 inline constexpr double transformerNoLoadRise = 0.12;
+// An electronic transformer for 12 V halogen lamps starts only with a load
+// of at least this many watts, the figure most of their labels give (20-60
+// or 20-105 W).
+inline constexpr double electronicMinimumLoadW = 20;
 // Behind a bridge and a smoothing capacitor the transformer's winding
 // carries about this many times the direct current (it flows in short
 // peaks), so its rating is compared with the load times this.

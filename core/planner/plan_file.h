@@ -20,7 +20,11 @@ inline constexpr std::string_view planFormatName = "luci-presepio";
 // chemistry, each group's wire and the plan's margin for the wires' drop;
 // an earlier file's adapter is a regulated one, its battery of the
 // chemistry likelyChemistry gives, its groups without wires, its margin 3 %.
-inline constexpr int planFormatVersion = 3;
+// Version 4 adds the controller: its board and feed, the cycle's length,
+// each phase's transition, and each group's effect, offset, fade, events
+// and second output; an earlier file has an Uno on USB, 8 minutes, the
+// default fades and no effects.
+inline constexpr int planFormatVersion = 4;
 
 // Limits a file is held to. The window should hold its cells to the same
 // (maxTextBytes and maxNameBytes count UTF-8 bytes), so that every plan it

@@ -23,6 +23,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
@@ -39,6 +40,7 @@
 #include "ui/planner/planpage.h"
 #include "ui/planner/recentplans.h"
 #include "ui/planner/shoppinglistwindow.h"
+#include "ui/planner/sketchfile.h"
 #include "ui/planner/supplypanel.h"
 #include "ui/planner/totalspanel.h"
 #include "ui/shared/controls.h"
@@ -195,6 +197,8 @@ void Form4::createActions()
          {QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, true, [this] { saveAs(); }},
         {&Actions::stampa, "actStampa", "S&tampa…", {QKeySequence::Print}, false, [this] { print(); }},
         {&Actions::salvaPdf, "actSalvaPdf", "Salva P&DF…", {}, true, [this] { savePdf(); }},
+        {&Actions::esportaSketch, "actEsportaSketch", "Esporta s&ketch Arduino…", {}, false, [this] { exportSketch(); },
+         "La cartella dello sketch che l'IDE di Arduino carica sulla scheda"},
         {&Actions::svuotaRecenti, "actSvuotaRecenti", "S&vuota l'elenco", {}, false, [this] { clearRecent(); },
          "Toglie tutti i progetti dall'elenco dei recenti"},
         {&Actions::chiudi, "actChiudi", "C&hiudi", {QKeySequence::Close}, false, [this] { close(); }},
@@ -209,6 +213,8 @@ void Form4::createActions()
          "Ctrl+Freccia giù"},
         {&Actions::proponi, "actProponi", "&Proponi collegamento", {}, true, [this] { proposeWiring(); },
          "I LED per stringa più adatti a questa alimentazione"},
+        {&Actions::proponiUscite, "actProponiUscite", "Proponi usci&te", {}, false, [this] { proposeBoardOutputs(); },
+         "Un pin della scheda per ogni gruppo del ciclo: PWM a chi si regola, gli altri a chi si accende e si spegne"},
         {&Actions::lista, "actLista", "&Lista della spesa", {}, true, [this] { openShoppingList(); },
          "Resistenze, LED e alimentazione da comprare"},
         {&Actions::fasi, "actFasi", "&Fasi del ciclo…", {}, false, [this] { openPhases(); }},
@@ -376,7 +382,7 @@ void Form4::createMenus()
     file->addSeparator();
     file->addActions({actions_.salva, actions_.salvaConNome});
     file->addSeparator();
-    file->addActions({actions_.stampa, actions_.salvaPdf});
+    file->addActions({actions_.stampa, actions_.salvaPdf, actions_.esportaSketch});
     file->addSeparator();
     file->addActions(actions_.recenti);
     file->addAction(actions_.svuotaRecenti);
@@ -389,7 +395,8 @@ void Form4::createMenus()
     edit->addSeparator();
     edit->addAction(actions_.aggiungi);
     edit->addMenu(partsMenu_);
-    edit->addActions({actions_.duplica, actions_.rimuovi, actions_.su, actions_.giu, actions_.proponi});
+    edit->addActions({actions_.duplica, actions_.rimuovi, actions_.su, actions_.giu, actions_.proponi,
+                      actions_.proponiUscite});
     edit->addSeparator();
     edit->addAction(actions_.fasi);
 
@@ -781,4 +788,53 @@ void Form4::savePdf()
     }
     rememberFile(path, false);
     report(QStringLiteral("PDF salvato in «%1».").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+// Every group the board drives gets its pin and its driver, as one step of
+// the history; a plan that needs more pins than the board has is told so,
+// with the board that would do, and nothing changes.
+void Form4::proposeBoardOutputs()
+{
+    commitEdits();
+    const controller::ControllerInput input = controller::controllerInput(plan(), result());
+    const controller::OutputProposal proposal = controller::proposeOutputs(input);
+    if (!proposal.fits) {
+        dialogs_.warn(this, QString::fromStdString(proposal.text));
+        return;
+    }
+    QUndoStack* undo = document_->undoStack();
+    undo->beginMacro(QStringLiteral("Proponi uscite"));
+    for (std::size_t i = 0; i < input.groups.size(); ++i) {
+        const int row = input.groups[i].planGroup;
+        const Group& group = plan().groups[std::size_t(row)];
+        if (group.output != proposal.pins[i])
+            document_->editText(PlanField::GroupOutput, row, QString::fromStdString(proposal.pins[i]));
+        if (group.outputLimit != proposal.drivers[i])
+            document_->editText(PlanField::GroupLimitName, row,
+                                QString::fromUtf8(outputLimitInfo(proposal.drivers[i]).name.data(),
+                                                  qsizetype(outputLimitInfo(proposal.drivers[i]).name.size())));
+    }
+    undo->endMacro();
+    report(QString::fromStdString(proposal.text));
+}
+
+// Beside the plan's file, named after it, or where the dialogs start.
+void Form4::exportSketch()
+{
+    commitEdits();
+    const QString start = filePath().isEmpty() ? startFolder(document_) : QFileInfo(filePath()).absolutePath();
+    const QString folder =
+        dialogs_.sketchFolder
+            ? dialogs_.sketchFolder(this, start)
+            : QFileDialog::getExistingDirectory(this, QStringLiteral("Esporta sketch Arduino: dove scrivere la sua cartella"),
+                                                start);
+    if (folder.isEmpty())
+        return;
+    const SketchSaved saved = saveSketch(folder, plan(), result(), document_->decimalSeparator(),
+                                         filePath().isEmpty() ? QString() : QFileInfo(filePath()).completeBaseName());
+    if (!saved.error.isEmpty()) {
+        dialogs_.warn(this, saved.error);
+        return;
+    }
+    report(QStringLiteral("Sketch scritto in «%1».").arg(QDir::toNativeSeparators(saved.path)));
 }
