@@ -997,8 +997,12 @@ void checkResults(const Plan& plan, const char* separator)
     // tests.
     const double read = planref::number(plan.supply.voltage);
     const bool labelled = plan.supply.kind == SupplyKind::Adapter || plan.supply.kind == SupplyKind::Battery;
-    const double supply = labelled ? (read > 0 && read <= planref::highestVolts ? read : 0)
-                                   : std::max(0.0, supplyRange(plan.supply, ".").nominal);
+    // Alternating voltage without a bridge feeds no LED.
+    const bool bare = !plan.supply.bridge && (plan.supply.kind == SupplyKind::Transformer ||
+                                              plan.supply.kind == SupplyKind::ElectronicTransformer);
+    const double supply = bare       ? 0
+                          : labelled ? (read > 0 && read <= planref::highestVolts ? read : 0)
+                                     : std::max(0.0, supplyRange(plan.supply, ".").nominal);
     FUZZ_CHECK(r.supplyReason.empty() == (supply > 0));
 
     // The rail: the reference's answer, or the core's where it is at an edge.

@@ -286,6 +286,7 @@ inline constexpr Named<SupplyKind> supplyKindNames[] = {
     {SupplyKind::UnregulatedAdapter, "unregulatedAdapter"},
     {SupplyKind::Transformer, "transformer"},
     {SupplyKind::PowerBank, "powerBank"},
+    {SupplyKind::ElectronicTransformer, "electronicTransformer"},
 };
 inline constexpr Named<SupplyKind> earlySupplyKindNames[] = {
     {SupplyKind::Adapter, "adapter"},
@@ -369,15 +370,20 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         }
     }
     // Optional in version 3: a no-load voltage measured on an unregulated
-    // adapter or a transformer, a transformer's bridge, a power bank's
-    // keep-on current; each of the wrong type refuses the file.
+    // adapter or a transformer, an alternating supply's bridge, a power
+    // bank's keep-on current, an electronic transformer's minimum load; each
+    // of the wrong type refuses the file.
     const auto optional = [&](const char* key, auto read) { return !supply->contains(key) || read(); };
     const SupplyKind k = plan.supply.kind;
     if (v >= 3 && (k == SupplyKind::UnregulatedAdapter || k == SupplyKind::Transformer) &&
         !optional("noLoadVoltage", [&] { return textField(*supply, "noLoadVoltage", plan.supply.noLoadVoltage); }))
         return std::nullopt;
-    if (v >= 3 && k == SupplyKind::Transformer &&
+    const bool alternating = k == SupplyKind::Transformer || k == SupplyKind::ElectronicTransformer;
+    if (v >= 3 && alternating &&
         !optional("bridge", [&] { return boolField(*supply, "bridge", plan.supply.bridge); }))
+        return std::nullopt;
+    if (v >= 3 && k == SupplyKind::ElectronicTransformer &&
+        !optional("minimumLoadW", [&] { return textField(*supply, "minimumLoadW", plan.supply.minimumLoadW); }))
         return std::nullopt;
     if (v >= 3 && k == SupplyKind::PowerBank &&
         !optional("keepOnMa", [&] { return textField(*supply, "keepOnMa", plan.supply.keepOnMa); }))

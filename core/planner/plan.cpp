@@ -827,6 +827,46 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
     return v;
 }
 
+// The least load the supply starts with, watts: the typed one when it reads
+// as a power above zero, otherwise its kind's (0: none).
+double minimumLoadW(const Supply& supply)
+{
+    const double usual = supplyKindInfo(supply.kind).minimumLoadW;
+    const double typed = readPlanNumber(supply.minimumLoadW);
+    return usual > 0 && !isBlank(supply.minimumLoadW) && typed > 0 && typed <= maxSupplyFigure ? typed : usual;
+}
+
+// An electronic transformer below its minimum load does not start, or
+// starts and stops: said for the whole scene or for its lightest phase.
+void minimumLoadWarning(const Supply& supply, PlanResult& result, std::string_view sep)
+{
+    const double least = minimumLoadW(supply);
+    if (!(least > 0))
+        return;
+    const CycleResult& cycle = result.cycle;
+    const PhaseLoad* lightest = nullptr;
+    for (const PhaseLoad& p : cycle.phases)
+        if ((cycle.sharesTotal <= 0 || p.share > 0) && p.current > 0 && (!lightest || p.current < lightest->current))
+            lightest = &p;
+    const double drawn = result.range.nominal * (lightest ? lightest->current : result.totals.current);
+    if (drawn >= least * (1 - 1e-9))
+        return;
+    const bool steady = std::all_of(cycle.phases.begin(), cycle.phases.end(),
+                                    [&](const PhaseLoad& p) { return !lightest || p.current == lightest->current; });
+    const std::string where = lightest && !steady ? "Nella fase «" + lightest->name + "» la scena" : "La scena";
+    result.verdict.ok = false;
+    result.verdict.warning = where + " assorbe " + watts(drawn, sep) + ", meno dei " + displayText(least, sep) +
+                             " W di carico minimo del trasformatore elettronico: i LED da soli non lo fanno "
+                             "partire, o si accende e si spegne. Meglio un trasformatore tradizionale o un "
+                             "alimentatore stabilizzato; oppure, insieme, una lampada alogena che porti il carico "
+                             "oltre il minimo.";
+    // What it would carry holds only once it starts.
+    std::string& text = result.verdict.text;
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    text = "Se parte: " + text;
+}
+
 }  // namespace
 
 std::optional<int> proposedPerString(const Supply& supply, const Group& group)
@@ -923,6 +963,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         result.verdict.text = "Nessuna fase accende qualcosa.";
     } else if (kind.rated) {
         result.verdict = adapterVerdict(supply, peak, sep);
+        minimumLoadWarning(supply, result, sep);
     }
     // A battery's or a power bank's verdict comes from its evening.
     plansupply::fillEvening(plan, result, sep);

@@ -36,7 +36,10 @@ enum class SupplyKind {
     UnregulatedAdapter,  // "alimentatore non stabilizzato": higher than its label at a light load
     Transformer,         // "trasformatore (alternata)": V~ on its label, rectified by a bridge
     PowerBank,           // "power bank": 5 V from a lithium cell, until it is empty or switches off
-    Last = PowerBank,
+    // "trasformatore elettronico (alogene)": V~ at a high frequency, for
+    // halogen lamps; it starts only above a minimum load.
+    ElectronicTransformer,
+    Last = ElectronicTransformer,
 };
 
 // How a supply's voltage moves between the low and the high end of the
@@ -97,6 +100,9 @@ struct SupplyKindInfo {
     // (Supply::noLoadVoltage); without it `above` is the typical rise, which
     // rangeWhy says in {idle}.
     bool noLoad = false;
+    // The least load it starts with, watts (0: none); Supply::minimumLoadW
+    // may give its own.
+    double minimumLoadW = 0;
 
     bool regulated() const { return range == RangeModel::Tolerance; }
 };
@@ -162,6 +168,9 @@ struct Supply {
     // Power bank: the current below which it switches itself off; blank
     // takes powerBankKeepOnMa.
     std::string keepOnMa{};
+    // Electronic transformer: the least load on its label, watts; blank
+    // takes its kind's.
+    std::string minimumLoadW{};
     bool operator==(const Supply&) const = default;
 };
 
@@ -547,6 +556,10 @@ inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
 inline constexpr double transformerNoLoadRise = 0.12;
+// An electronic transformer for 12 V halogen lamps starts only with a load
+// of at least this many watts, the figure most of their labels give (20-60
+// or 20-105 W).
+inline constexpr double electronicMinimumLoadW = 20;
 // Behind a bridge and a smoothing capacitor the transformer's winding
 // carries about this many times the direct current (it flows in short
 // peaks), so its rating is compared with the load times this.

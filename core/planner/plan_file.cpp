@@ -25,7 +25,7 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 51> fieldNames = {{
+constexpr std::array<FieldName, 52> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
@@ -43,6 +43,7 @@ constexpr std::array<FieldName, 51> fieldNames = {{
     {Scope::Supply, "noLoadVoltage", "tensione misurata a vuoto"},
     {Scope::Supply, "bridge", "ponte raddrizzatore"},
     {Scope::Supply, "keepOnMa", "corrente minima del power bank"},
+    {Scope::Supply, "minimumLoadW", "carico minimo"},
     {Scope::Group, "colour", "colore"},
     {Scope::Group, "forwardVoltage", "tensione del LED"},
     {Scope::Group, "currentMa", "corrente"},
@@ -399,6 +400,8 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
         r.boolean(*supply, "bridge", where, plan.supply.bridge);
     if (version >= 3 && has.keepOnMa > 0 && supply->contains("keepOnMa"))
         r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
+    if (version >= 3 && has.minimumLoadW > 0 && supply->contains("minimumLoadW"))
+        r.text(*supply, "minimumLoadW", where, plan.supply.minimumLoadW);
     r.scope = Scope::File;
 }
 
@@ -636,6 +639,8 @@ std::string serializePlan(const Plan& plan)
         supply["bridge"] = plan.supply.bridge;
     if (kind.keepOnMa > 0)
         supply["keepOnMa"] = plan.supply.keepOnMa;
+    if (kind.minimumLoadW > 0)
+        supply["minimumLoadW"] = plan.supply.minimumLoadW;
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},

@@ -20,7 +20,7 @@ using namespace plantext;
 namespace {
 
 // In the enum's order; the window lists them as `listed` says.
-constexpr std::array<SupplyKindInfo, 5> kinds = {{
+constexpr std::array<SupplyKindInfo, 6> kinds = {{
     {.kind = SupplyKind::Adapter,
      .name = "alimentatore stabilizzato",
      .fileName = "adapter",
@@ -71,7 +71,7 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
      .above = unregulatedNoLoadRise,
      .rangeWhy = "Alimentatore non stabilizzato: a vuoto {high} V, {idle}; al suo carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
-     .highEnd = "Con poco carico",
+     .highEnd = "A vuoto",
      .called = "L'alimentatore",
      .one = "un alimentatore",
      .many = "alimentatori",
@@ -94,7 +94,7 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
                  "(i due diodi del ponte tolgono {bridgeVolts}); a vuoto {idleVolts} V~, {idle}, cioè {high} V; al "
                  "carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
-     .highEnd = "Con poco carico",
+     .highEnd = "A vuoto",
      .ratingFactor = transformerRmsFactor,
      .called = "Il trasformatore",
      .one = "un trasformatore",
@@ -125,6 +125,31 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
                     "carico, poi si spegne.",
      .ofIt = "del power bank",
      .goesOut = "poi il power bank si spegne"},
+    // Its output is a high-frequency V~ that holds near its label under
+    // load and stops below the minimum; diodes for it must be fast.
+    {.kind = SupplyKind::ElectronicTransformer,
+     .name = "trasformatore elettronico (alogene)",
+     .fileName = "electronicTransformer",
+     .sinceVersion = 3,
+     .listWord = "Trasformatore elettronico",
+     .alternating = true,
+     .rated = true,
+     .capacity = false,
+     .cells = false,
+     .sizedForHigh = false,
+     .range = RangeModel::Rectified,
+     .below = transformerFullLoadSag,
+     .rangeWhy = "Trasformatore elettronico: {label} V~ ad alta frequenza, con un ponte di diodi veloci e un "
+                 "condensatore, danno {label} × 1,41 − {bridge} = {nominal} V (i due diodi del ponte tolgono "
+                 "{bridgeVolts}); al carico nominale circa {below} meno, e sotto il suo carico minimo non parte.",
+     .lowEnd = "Al carico nominale",
+     .highEnd = "Con poco carico",
+     .ratingFactor = transformerRmsFactor,
+     .called = "Il trasformatore elettronico",
+     .one = "un trasformatore elettronico",
+     .many = "trasformatori elettronici",
+     .fuseAfter = "il ponte raddrizzatore",
+     .minimumLoadW = electronicMinimumLoadW},
 }};
 static_assert(enumtable::completeTable(kinds, &SupplyKindInfo::kind));
 
@@ -145,11 +170,11 @@ static_assert(std::all_of(kinds.begin(), kinds.end(), wellFormed));
 
 // The window's order: the adapters and the transformer, then what has a
 // capacity.
-constexpr std::array<SupplyKind, 5> listedOrder = {SupplyKind::Adapter, SupplyKind::UnregulatedAdapter,
-                                                   SupplyKind::Transformer, SupplyKind::Battery,
-                                                   SupplyKind::PowerBank};
-constexpr std::array<SupplyKindInfo, 5> listed = [] {
-    std::array<SupplyKindInfo, 5> out{kinds};
+constexpr std::array<SupplyKind, 6> listedOrder = {SupplyKind::Adapter, SupplyKind::UnregulatedAdapter,
+                                                   SupplyKind::Transformer, SupplyKind::ElectronicTransformer,
+                                                   SupplyKind::Battery, SupplyKind::PowerBank};
+constexpr std::array<SupplyKindInfo, 6> listed = [] {
+    std::array<SupplyKindInfo, 6> out{kinds};
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = kinds[static_cast<std::size_t>(listedOrder[i])];
     return out;

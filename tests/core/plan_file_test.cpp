@@ -614,7 +614,10 @@ TEST(PlanFile, TheSuppliesAsMeasured)
     Plan bank = exampleScene("5");
     bank.supply = {SupplyKind::PowerBank, "5", "", "10000"};
     bank.supply.keepOnMa = "80";
-    for (const Plan& plan : {unregulated, bare, bank}) {
+    Plan halogen = exampleScene("12");
+    halogen.supply = {SupplyKind::ElectronicTransformer, "12", "5000", ""};
+    halogen.supply.minimumLoadW = "35 W";
+    for (const Plan& plan : {unregulated, bare, bank, halogen}) {
         SCOPED_TRACE(supplyKindInfo(plan.supply.kind).name);
         const std::string text = serializePlan(plan);
         const PlanParse back = parsePlan(text);
@@ -622,9 +625,12 @@ TEST(PlanFile, TheSuppliesAsMeasured)
         EXPECT_EQ(*back.plan, plan);
         EXPECT_EQ(serializePlan(*back.plan), text);
         // Only the kinds that have them write them.
-        EXPECT_EQ(text.find("\"noLoadVoltage\"") != std::string::npos, plan.supply.kind != SupplyKind::PowerBank);
-        EXPECT_EQ(text.find("\"bridge\"") != std::string::npos, plan.supply.kind == SupplyKind::Transformer);
+        const SupplyKindInfo& kind = supplyKindInfo(plan.supply.kind);
+        EXPECT_EQ(text.find("\"noLoadVoltage\"") != std::string::npos, kind.noLoad);
+        EXPECT_EQ(text.find("\"bridge\"") != std::string::npos, kind.alternating);
         EXPECT_EQ(text.find("\"keepOnMa\"") != std::string::npos, plan.supply.kind == SupplyKind::PowerBank);
+        EXPECT_EQ(text.find("\"minimumLoadW\"") != std::string::npos,
+                  plan.supply.kind == SupplyKind::ElectronicTransformer);
     }
 
     const std::string written = serializePlan(bare);

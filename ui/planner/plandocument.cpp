@@ -25,6 +25,9 @@ auto* supplyText(P& plan, PlanField field)
     case PlanField::RailVoltage: return &plan.rail.voltage;
     case PlanField::RailEfficiency: return &plan.rail.efficiencyPercent;
     case PlanField::WireDrop: return &plan.wireDropPercent;
+    case PlanField::SupplyNoLoad: return &plan.supply.noLoadVoltage;
+    case PlanField::SupplyKeepOn: return &plan.supply.keepOnMa;
+    case PlanField::SupplyMinimumLoad: return &plan.supply.minimumLoadW;
     default: return Text(nullptr);
     }
 }
@@ -58,6 +61,9 @@ QString stepName(PlanField field)
     case PlanField::SupplyRating: return QStringLiteral("Corrente nominale");
     case PlanField::SupplyCapacity: return QStringLiteral("Capacità");
     case PlanField::EveningHours: return QStringLiteral("Ore per sera");
+    case PlanField::SupplyNoLoad: return QStringLiteral("Tensione misurata a vuoto");
+    case PlanField::SupplyKeepOn: return QStringLiteral("Corrente minima del power bank");
+    case PlanField::SupplyMinimumLoad: return QStringLiteral("Carico minimo");
     case PlanField::GroupName: return QStringLiteral("Nome del gruppo");
     case PlanField::GroupColour: return QStringLiteral("Colore del gruppo");
     case PlanField::GroupForwardVoltage: return QStringLiteral("Tensione LED");

@@ -20,6 +20,9 @@ enum class PlanField {
     RailVoltage,
     RailEfficiency,
     WireDrop,    // the most a group's wire may drop, percent
+    SupplyNoLoad,       // the voltage measured with nothing connected
+    SupplyKeepOn,       // a power bank's keep-on current, mA
+    SupplyMinimumLoad,  // an electronic transformer's least load, W
     PhaseName,   // row: the phase
     PhaseShare,
     GroupName,

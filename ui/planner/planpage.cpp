@@ -1,15 +1,15 @@
 #include "ui/planner/planpage.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QFileInfo>
-#include <QLocale>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
 #include "ui/planner/planfile.h"
+#include "ui/planner/planmodel.h"
 #include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
 
@@ -397,9 +398,9 @@ QString ledKind(const Group& group, const GroupResult& g, const std::string& sep
     return text;
 }
 
-// A ready-made part by its kind and its label's voltage; a strip or a fixed
-// load has no colour of its own to name (a strip's segments and length are
-// its wiring), the LEDs that come ready have.
+// A ready-made part by its kind and its label's voltage, and its colour
+// when the table has one for it (a strip's segments and length are its
+// wiring).
 QString partKind(const Group& group, const std::string& sep)
 {
     QString text = qtext(groupKindInfo(group.kind).name);

@@ -41,6 +41,18 @@ constexpr Control supplyControls[] = {
     input("txtCapacita", {0, 7}, "Capacità della batteria, in milliampere ora"),
     label("lblOre", {0, 8}, "Ore per s&era:"),
     input("txtOre", {0, 9}, "Ore di luce per sera"),
+    // An unregulated adapter or a transformer: what the meter shows with
+    // nothing connected; an electronic transformer: its least load, in the
+    // same place. A power bank: the current that keeps it on.
+    label("lblVuoto", {0, 8}, "Misurata a vuoto (V):"),
+    input("txtVuoto", {0, 9}, "Tensione misurata con il tester senza nulla collegato, in volt",
+          "Facoltativa: senza, si conta quella tipica dei piccoli apparecchi"),
+    label("lblCaricoMinimo", {0, 8}, "Carico minimo (W):"),
+    input("txtCaricoMinimo", {0, 9}, "Carico minimo del trasformatore elettronico, in watt",
+          "Quello scritto sull'etichetta; senza, 20 W"),
+    label("lblMinimoAcceso", {0, 10}, "Resta acceso da (mA):"),
+    input("txtMinimoAcceso", {0, 11}, "Corrente sotto la quale il power bank si spegne, in milliampere",
+          "Senza, 50 mA; alcuni vogliono fino a 100 mA"),
     label("lblPile", {0, 10}, "Pile:"),
     {.kind = Kind::ComboBox, .name = "cmbPile", .place = Slot{0, 11}, .readOnly = true,
      .spokenName = "Pile della batteria", .description = "Danno la tensione da nuove a scariche e la durata"},
@@ -72,6 +84,9 @@ constexpr std::pair<const char*, const char*> buddies[] = {
     {"lblCorrenteNominale", "txtCorrenteNominale"},
     {"lblCapacita", "txtCapacita"},
     {"lblOre", "txtOre"},
+    {"lblVuoto", "txtVuoto"},
+    {"lblMinimoAcceso", "txtMinimoAcceso"},
+    {"lblCaricoMinimo", "txtCaricoMinimo"},
 };
 
 // The keys that move through a closed list.
@@ -141,6 +156,12 @@ void SupplyPanel::createSupply()
     lblCorrenteNominale = built<QLabel>(this, "lblCorrenteNominale");
     lblCapacita = built<QLabel>(this, "lblCapacita");
     lblOre = built<QLabel>(this, "lblOre");
+    txtVuoto = built<QLineEdit>(this, "txtVuoto");
+    txtMinimoAcceso = built<QLineEdit>(this, "txtMinimoAcceso");
+    txtCaricoMinimo = built<QLineEdit>(this, "txtCaricoMinimo");
+    lblVuoto = built<QLabel>(this, "lblVuoto");
+    lblMinimoAcceso = built<QLabel>(this, "lblMinimoAcceso");
+    lblCaricoMinimo = built<QLabel>(this, "lblCaricoMinimo");
     lblAvvisoAlimentazione = built<QLabel>(this, "lblAvvisoAlimentazione");
     holdTwoLines(lblAvvisoAlimentazione);
     // The boxes a kind does not have keep their places: the kind's list
@@ -156,7 +177,8 @@ void SupplyPanel::createSupply()
     cmbModello->installEventFilter(this);
     for (const auto& [name, buddy] : buddies)
         built<QLabel>(this, name)->setBuddy(built<QWidget>(this, buddy));
-    for (QLineEdit* box : {txtTensione, txtCorrenteNominale, txtCapacita, txtOre}) {
+    for (QLineEdit* box : {txtTensione, txtCorrenteNominale, txtCapacita, txtOre, txtVuoto, txtMinimoAcceso,
+                           txtCaricoMinimo}) {
         box->setMaxLength(int(maxTextBytes));
         box->setMaximumWidth(panel::numberBoxWidth(box));
         // Undo in a box is the plan's undo, so that the box and the plan
@@ -177,6 +199,9 @@ void SupplyPanel::createSupply()
         });
     }
     txtCorrenteNominale->setPlaceholderText(QStringLiteral("non nota"));
+    txtVuoto->setPlaceholderText(QStringLiteral("tipica"));
+    txtMinimoAcceso->setPlaceholderText(QString::number(powerBankKeepOnMa));
+    txtCaricoMinimo->setPlaceholderText(QString::number(electronicMinimumLoadW));
 }
 
 void SupplyPanel::createRail()
@@ -211,8 +236,8 @@ void SupplyPanel::createRail()
 
 QList<QWidget*> SupplyPanel::tabChain() const
 {
-    return {cmbTipo, cmbModello, txtTensione, txtCorrenteNominale, txtCapacita, txtOre,
-            cmbPile, cmbRamo,    txtTensioneRamo, txtRendimentoRamo, txtCaduta};
+    return {cmbTipo, cmbModello, txtTensione, txtCorrenteNominale, txtCapacita, txtOre, txtVuoto, txtCaricoMinimo,
+            cmbPile, txtMinimoAcceso, cmbRamo, txtTensioneRamo, txtRendimentoRamo, txtCaduta};
 }
 
 bool SupplyPanel::eventFilter(QObject* watched, QEvent* event)
@@ -299,6 +324,9 @@ void SupplyPanel::connectBoxes()
         {txtCorrenteNominale, PlanField::SupplyRating},
         {txtCapacita, PlanField::SupplyCapacity},
         {txtOre, PlanField::EveningHours},
+        {txtVuoto, PlanField::SupplyNoLoad},
+        {txtMinimoAcceso, PlanField::SupplyKeepOn},
+        {txtCaricoMinimo, PlanField::SupplyMinimumLoad},
         {txtTensioneRamo, PlanField::RailVoltage},
         {txtRendimentoRamo, PlanField::RailEfficiency},
         {txtCaduta, PlanField::WireDrop},
@@ -324,7 +352,7 @@ void SupplyPanel::showPlan()
         if (all[i].chemistry == p.supply.chemistry)
             cmbPile->setCurrentIndex(int(i));
     // A transformer's label gives volts of alternating current.
-    lblTensione->setText(supplyKindInfo(p.supply.kind).alternating ? QStringLiteral("Tensione (&V~):")
+    lblTensione->setText(kind.alternating ? QStringLiteral("Tensione (&V~):")
                                                                    : QStringLiteral("Tensione (&V):"));
     if (!browsedModel_) {
         const auto preset = matchingSupplyPreset(p.supply);
@@ -334,6 +362,16 @@ void SupplyPanel::showPlan()
     panel::showText(txtCorrenteNominale, p.supply.ratingMa);
     panel::showText(txtCapacita, p.supply.capacityMah);
     panel::showText(txtOre, p.eveningHours);
+    panel::showText(txtVuoto, p.supply.noLoadVoltage);
+    panel::showText(txtMinimoAcceso, p.supply.keepOnMa);
+    panel::showText(txtCaricoMinimo, p.supply.minimumLoadW);
+    lblVuoto->setText(kind.alternating ? QStringLiteral("Misurata a vuoto (V~):") : QStringLiteral("Misurata a vuoto (V):"));
+    for (QWidget* w : {static_cast<QWidget*>(lblVuoto), static_cast<QWidget*>(txtVuoto)})
+        w->setVisible(kind.noLoad);
+    for (QWidget* w : {static_cast<QWidget*>(lblCaricoMinimo), static_cast<QWidget*>(txtCaricoMinimo)})
+        w->setVisible(kind.minimumLoadW > 0);
+    for (QWidget* w : {static_cast<QWidget*>(lblMinimoAcceso), static_cast<QWidget*>(txtMinimoAcceso)})
+        w->setVisible(kind.keepOnMa > 0);
     for (QWidget* w : {static_cast<QWidget*>(lblCorrenteNominale), static_cast<QWidget*>(txtCorrenteNominale)})
         w->setVisible(kind.rated);
     for (QWidget* w : {static_cast<QWidget*>(lblCapacita), static_cast<QWidget*>(txtCapacita),
@@ -346,7 +384,7 @@ void SupplyPanel::showPlan()
     // What the LEDs see: a transformer's volts once its bridge and capacitor
     // have made them direct.
     const SupplyRange& range = result.range;
-    const QString when = supplyKindInfo(p.supply.kind).alternating ? QStringLiteral("Alla sera, con ponte e condensatore")
+    const QString when = kind.alternating ? QStringLiteral("Alla sera, con ponte e condensatore")
                                                                    : QStringLiteral("Alla sera");
     showHeldNotice(lblIntervallo,
                    range.text.empty()
