@@ -318,6 +318,12 @@ std::vector<double> boardDraw(const Plan& plan, const PlanResult& result, double
 
 }  // namespace
 
+double averageDrawIn(const Group& group, std::size_t phase)
+{
+    const double b = brightnessIn(group, phase);
+    return b > 0 ? drawOf(group, b).average : 0;
+}
+
 void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_view sep)
 {
     CycleResult& cycle = result.cycle;
