@@ -47,7 +47,7 @@ bench_packages=(
 # The tests also build and run the benchmarks once, and make and check the .deb.
 test_packages=(
     libgtest-dev                         # GoogleTest
-    locales                              # Italian locale data for a test
+    locales                              # the Italian and US English locales the window tests also run under
     desktop-file-utils appstream         # checking the menu entry and AppStream data
     shared-mime-info libxml2-utils       # checking the plan files' MIME type
     clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes

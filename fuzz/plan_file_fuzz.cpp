@@ -449,6 +449,118 @@ void checkEvening(const EveningResult& e)
         FUZZ_CHECK(*e.halfLightHours <= *e.outHours * (1 + 1e-9));
 }
 
+// The evening on a battery, worked out on its own: the battery's cells (its
+// label over a cell's volts, rounded) follow their chemistry's discharge
+// curve from fresh to empty over the usable share of the label's capacity;
+// at each moment every string takes (V - n Vf) / R, each group weighted by
+// its brightness over the cycle's shares, and the light is that current
+// against the start's. The time to use the next slice of charge is the slice
+// over the current. Held to it: the range's ends, and the hours of half light
+// and of the end (out under 5 % or empty), each within 1 % of where the
+// reference's light crosses. Only for scenes of LEDs with resistors on the
+// battery itself, whose light can only fall as the battery does.
+void checkEveningByRule(const Plan& plan, const PlanResult& r)
+{
+    const EveningResult& e = r.evening;
+    if (plan.supply.kind != SupplyKind::Battery || !e.present || plan.rail.kind != RailKind::None)
+        return;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i)
+        if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
+            return;
+    const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
+    const double label = planref::number(plan.supply.voltage);
+    const int cells = static_cast<int>(std::max(1.0, std::round(label / chem.cellVolts)));
+    FUZZ_CHECK(r.range.cells == cells);
+    FUZZ_CHECK(planref::near(r.range.high, cells * chem.curve.front().volts, 1e-9));
+    FUZZ_CHECK(planref::near(r.range.low, cells * chem.curve.back().volts, 1e-9));
+    const double capacity = planref::number(plan.supply.capacityMah);
+    FUZZ_CHECK(capacity > 0 && capacity <= planref::highestLabel);
+    const double charge = capacity * chem.usableShare / 1000;  // ampere-hours
+
+    // Each group's weight over the cycle.
+    double total = 0;
+    for (const Phase& phase : plan.phases)
+        total += planref::shareOf(phase);
+    std::vector<double> weight(plan.groups.size(), 0);
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        if (!r.groups[i].possible())
+            continue;
+        if (plan.phases.empty()) {
+            weight[i] = 1;
+            continue;
+        }
+        for (std::size_t p = 0; p < plan.phases.size(); ++p)
+            weight[i] += (total > 0 ? planref::shareOf(plan.phases[p]) : 1) * planref::brightnessIn(plan.groups[i], p);
+        weight[i] /= total > 0 ? total : double(plan.phases.size());
+    }
+    const auto voltsAt = [&](double used) {
+        const auto& c = chem.curve;
+        for (std::size_t k = 1; k < c.size(); ++k)
+            if (used <= c[k].used)
+                return cells * (c[k - 1].volts +
+                                (c[k].volts - c[k - 1].volts) * (used - c[k - 1].used) / (c[k].used - c[k - 1].used));
+        return cells * c.back().volts;
+    };
+    const auto ampsAt = [&](double v) {
+        double amps = 0;
+        for (std::size_t i = 0; i < plan.groups.size(); ++i)
+            for (const StringResult& k : r.groups[i].kinds)
+                amps += weight[i] * k.count * std::max(0.0, (v - k.leds * r.groups[i].forwardVolts) / k.chosen);
+        return amps;
+    };
+    const double start = ampsAt(voltsAt(0));
+    if (!(start > 0))
+        return;
+    // Hours and light along the charge, finely.
+    constexpr int steps = 4000;
+    std::vector<double> hours(steps + 1, 0), light(steps + 1, 1);
+    for (int k = 1; k <= steps; ++k) {
+        const double u0 = double(k - 1) / steps, u1 = double(k) / steps;
+        const double a0 = ampsAt(voltsAt(u0)), a1 = ampsAt(voltsAt(u1));
+        light[k] = a1 / start;
+        hours[k] = hours[k - 1] + (a0 > 0 && a1 > 0 ? charge / steps * 0.5 * (1 / a0 + 1 / a1) : HUGE_VAL);
+    }
+    if (!(hours[steps] < 1e5))
+        return;
+    // The reference's light at a time; the light after the end is none.
+    const auto lightAt = [&](double t) {
+        for (int k = 1; k <= steps; ++k)
+            if (t <= hours[k])
+                return light[k - 1] + (light[k] - light[k - 1]) * (t - hours[k - 1]) / (hours[k] - hours[k - 1]);
+        return 0.0;
+    };
+    const auto crossing = [&](double t, double level) {
+        FUZZ_CHECK(lightAt(t * 0.99) >= level * (1 - 1e-6));
+        FUZZ_CHECK(t >= hours[steps] * 0.99 || lightAt(t * 1.01) <= level * (1 + 1e-6));
+    };
+    FUZZ_CHECK(e.outHours.has_value());
+    if (!e.outHours)
+        return;
+    FUZZ_CHECK(*e.outHours <= hours[steps] * 1.01);
+    if (light[steps] >= 0.05 * (1 + 1e-6))
+        FUZZ_CHECK(planref::near(*e.outHours, hours[steps], 0.01));  // empty while still alight
+    else
+        crossing(*e.outHours, 0.05);
+    FUZZ_CHECK(e.halfLightHours.has_value());
+    if (!e.halfLightHours)
+        return;
+    if (light[steps] >= 0.5 * (1 + 1e-6))
+        FUZZ_CHECK(planref::near(*e.halfLightHours, *e.outHours, 1e-9));  // never halved: its end
+    else if (*e.halfLightHours < *e.outHours * 0.99)
+        crossing(*e.halfLightHours, 0.5);
+    // Whole evenings of the hours chosen before half light.
+    if (e.evenings) {
+        const double perEvening = *e.halfLightHours / planref::number(plan.eveningHours);
+        FUZZ_CHECK(*e.evenings == std::floor(*e.evenings) && *e.evenings <= perEvening * (1 + 1e-9) &&
+                   *e.evenings > perEvening - 1 - 1e-9);
+    }
+    // Every point drawn lies on the reference's light, in time's order.
+    for (const EveningPoint& p : e.points) {
+        FUZZ_CHECK(p.light <= lightAt(p.hours * 0.99) + 1e-6);
+        FUZZ_CHECK(p.hours >= hours[steps] * 0.99 || p.light >= lightAt(p.hours * 1.01) - 1e-6);
+    }
+}
+
 void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double amps)
 {
     const SupplyVerdict& v = r.verdict;
@@ -456,6 +568,7 @@ void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double a
     checkText(v.note);
     checkText(v.warning);
     checkEvening(r.evening);
+    checkEveningByRule(plan, r);
     if (!(supply > 0)) {
         FUZZ_CHECK(!v.ok);
         return;
@@ -502,6 +615,11 @@ void checkVerdict(const Plan& plan, const PlanResult& r, double supply, double a
             return;
         }
         FUZZ_CHECK(*v.neededRatingMa == lower || *v.neededRatingMa == upper);
+        // A load that needs exactly a common rating (800 mA: 1 A), as far as
+        // doubles tell, is given that rating and not the next.
+        for (double r : planref::adapterRatings)
+            if (std::fabs(need - r) <= r * 1e-13)
+                FUZZ_CHECK(*v.neededRatingMa == r);
         FUZZ_CHECK(v.ok == !known);
     }
 }

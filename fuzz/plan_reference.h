@@ -628,7 +628,9 @@ inline bool showsCurrent(const std::string& text, double amps, std::string_view 
     const auto s = shown(text, sep);
     if (!s)
         return false;
-    // Below 0,01 mA the figures go to µA.
+    // Below 0,01 mA the figures go to µA; below 0,0001 µA they say so.
+    if (text.starts_with("meno di "))
+        return amps > 0 && amps < 1e-10 * (1 + band) && showsCurrent(text.substr(8), 1e-10, sep);
     const double factor = s->unit == "A" ? 1 : s->unit == "mA" ? 1e-3 : s->unit == "µA" ? 1e-6 : 0;
     if (factor == 0)
         return false;
@@ -639,7 +641,9 @@ inline bool showsCurrent(const std::string& text, double amps, std::string_view 
 
 inline bool showsWatts(const std::string& text, double watts, std::string_view sep)
 {
-    // Below 0,01 W the figures go to mW.
+    // Below 0,01 W the figures go to mW; below 0,0001 mW they say so.
+    if (text.starts_with("meno di "))
+        return watts > 0 && watts < 1e-7 * (1 + band) && showsWatts(text.substr(8), 1e-7, sep);
     const auto s = shown(text, sep);
     return s && (s->unit == "W" || s->unit == "mW") && threeDigits(s->unit == "mW" ? s->value / 1000 : s->value, watts);
 }

@@ -194,8 +194,8 @@ ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
         g.name = group.name;
         g.amps = r.current;
         g.feedVolts = r.feedVolts;
-        g.load = group.kind == GroupKind::FixedLoad;
-        g.onOff = g.load || group.kind == GroupKind::Flicker || group.outputLimit == OutputLimit::Relay;
+        g.load = !groupKindInfo(group.kind).lit;
+        g.onOff = !groupKindInfo(group.kind).dimmable || group.outputLimit == OutputLimit::Relay;
         for (std::size_t ph = 0; ph < phases; ++ph)
             g.levels.push_back(plan.phases.empty() ? 1.0 : plancycle::brightnessIn(group, ph));
         g.pin = group.output;

@@ -14,10 +14,6 @@ using namespace plantext;
 
 namespace {
 
-constexpr std::string_view noRailName = "none";
-constexpr std::string_view linearName = "linear";
-constexpr std::string_view stepDownName = "stepDown";
-
 // Which object a key is in: "kind" and "voltage" mean one thing in the
 // supply, another in the rail or a group.
 enum class Scope { Any, File, Supply, Group, Phase, Use, Rail };
@@ -422,12 +418,8 @@ void readRail(const json& doc, Reader& r, Plan& plan)
     r.text(*rail, "kind", where, kind);
     if (r.failed())
         return;
-    if (kind == noRailName)
-        plan.rail.kind = RailKind::None;
-    else if (kind == linearName)
-        plan.rail.kind = RailKind::Linear;
-    else if (kind == stepDownName)
-        plan.rail.kind = RailKind::StepDown;
+    if (const auto known = railKindFiled(kind))
+        plan.rail.kind = *known;
     else
         return r.fail(where, "il tipo " + plantext::quoted(kind) +
                                  " non è né un regolatore lineare né un modulo step-down.");
@@ -523,11 +515,6 @@ void readGroups(const json& doc, long long version, Reader& r, Plan& plan)
     r.scope = Scope::File;
 }
 
-std::string_view railName(RailKind kind)
-{
-    return kind == RailKind::Linear ? linearName : kind == RailKind::StepDown ? stepDownName : noRailName;
-}
-
 }  // namespace
 
 std::string serializePlan(const Plan& plan)
@@ -588,7 +575,7 @@ std::string serializePlan(const Plan& plan)
         {"phases", phases},
         {"rail",
          {
-             {"kind", railName(plan.rail.kind)},
+             {"kind", railKindInfo(plan.rail.kind).fileName},
              {"voltage", plan.rail.voltage},
              {"efficiencyPercent", plan.rail.efficiencyPercent},
          }},

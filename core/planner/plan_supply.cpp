@@ -163,26 +163,6 @@ static_assert(
     }(),
     "every supply kind is listed once");
 
-// A sentence of a row with its {names} filled in.
-std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        bool done = false;
-        if (text[i] == '{')
-            for (const auto& [name, value] : values)
-                if (text.substr(i + 1).starts_with(name) && text.substr(i + 1 + name.size()).starts_with("}")) {
-                    out += value;
-                    i += name.size() + 2;
-                    done = true;
-                    break;
-                }
-        if (!done)
-            out += text[i++];
-    }
-    return out;
-}
-
 // Volts per cell against the share of the usable capacity used, as the
 // typical discharge curves of the datasheets draw them at the currents a
 // scene takes. Each curve ends where the cell counts as empty.
@@ -225,16 +205,23 @@ constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
      "elemento",
-     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno"},
+     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno", "", "Pile alcaline",
+     "nuove", "scariche"},
     {Chemistry::NiMH, "NiMH ricaricabili", "nimh", 1.2, 0.9, nimhCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento",
-     0.20, "le NiMH perdono da sole circa il 20 % al mese"},
+     0.20, "le NiMH perdono da sole circa il 20 % al mese", "nimh", "Pile NiMH ricaricabili",
+     "cariche", "scariche"},
     {Chemistry::Lead, "piombo sigillato", "lead", 2.0, 0.9, leadCurve,
      "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
      "1,75 V per elemento",
-     0.03, "il piombo sigillato perde da solo circa il 3 % al mese"},
+     0.03, "il piombo sigillato perde da solo circa il 3 % al mese", "piombo",
+     "Batteria al piombo sigillato", "carica", "scarica"},
 }};
 static_assert(enumtable::completeTable(chems, &ChemistryInfo::chemistry));
+static_assert(std::all_of(chems.begin(), chems.end(), [](const ChemistryInfo& c) {
+    return !c.name.empty() && !c.fileName.empty() && c.cellVolts > 0 && c.usableShare > 0 && c.curve.size() >= 2 &&
+           !c.called.empty() && !c.full.empty() && !c.empty.empty();
+}));
 
 // A figure of a range as it is shown: three digits.
 std::string shown(double v, std::string_view sep) { return figures::number(v, sep); }
@@ -253,12 +240,9 @@ std::optional<double> measuredNoLoad(const Supply& supply, double label)
 
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
-    const bool lead = chem.chemistry == Chemistry::Lead;
-    const std::string what = lead ? "Batteria al piombo sigillato" : "Pile " + std::string(chem.name);
-    const std::string_view full = lead ? " V carica a " : chem.chemistry == Chemistry::Alkaline ? " V nuove a " : " V cariche a ";
-    return what + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) + std::string(full) +
-           shown(r.low, sep) + (lead ? " V scarica (da " : " V scariche (da ") + shown(chem.curve.front().volts, sep) +
-           " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
+    return std::string(chem.called) + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) +
+           " V " + std::string(chem.full) + " a " + shown(r.low, sep) + " V " + std::string(chem.empty) + " (da " +
+           shown(chem.curve.front().volts, sep) + " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
 }
 
 }  // namespace
@@ -350,7 +334,7 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 {
     if (!plancycle::railUsable(plan, rail))
         return 0;
-    const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+    const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
     return std::clamp(supplyVolts - headroom, 0.0, rail.volts);
 }
 
@@ -358,12 +342,12 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 // 5 V. A flickering LED's lowest supply is a figure of its own, not a share.
 double partLowestVolts(GroupKind kind, double rated)
 {
-    return kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
+    return groupKindInfo(kind).ratedIsHighest ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
 }
 
 double partHighestVolts(GroupKind kind, double rated)
 {
-    return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+    return (groupKindInfo(kind).ratedIsHighest ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
 }
 
 double keepOnMa(const Supply& supply)
@@ -496,7 +480,7 @@ public:
     Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
     {
         const bool railOn = plancycle::railUsable(plan, result.rail);
-        const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+        const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
         if (railOn)
             breaks_.push_back(rail_.volts + headroom);
         const auto weights = phaseWeights(plan, result.cycle);
@@ -511,7 +495,7 @@ public:
             Side& side = group.onRail ? railSide_ : directSide_;
             // Seen from the battery, a voltage on the rail is the headroom higher.
             const double shift = group.onRail ? headroom : 0;
-            if (group.kind == GroupKind::LedResistor) {
+            if (groupKindInfo(group.kind).leds) {
                 for (const StringResult& s : g.kinds) {
                     side.strings.add(s, duty * s.count);
                     // A string with no curve (altro) starts to conduct at its LEDs' voltage.
@@ -520,7 +504,7 @@ public:
                 }
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
-                Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
+                Windows& w = groupKindInfo(group.kind).lit ? side.lit : side.dark;
                 // Past its maximum a part is marked (its rangeNotices) but
                 // still draws, as the totals count it: only below its
                 // lowest voltage does it stop.

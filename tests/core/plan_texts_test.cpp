@@ -81,6 +81,7 @@ std::vector<Text> textsOf(const Plan& plan, const PlanResult& r, const ShoppingL
         add("list.detail", row.detail);
     }
     add("list.text", list.text);
+    add("supplyLine", supplyLine(plan.supply, ","));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/resistors/bandcode.h"
 #include "core/resistors/drawer.h"
 #include "ui/planner/recentplans.h"
+#include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
 
 namespace {
@@ -150,3 +152,12 @@ void DrawerWindow::edited()
 }
 
 void DrawerWindow::showSummary() { lblRiepilogo->setText(qs(drawerSummary(readDrawer(toStd(lines()))))); }
+
+DrawerWindow* openDrawerWindow()
+{
+    static QPointer<DrawerWindow> drawer;
+    if (!drawer)
+        drawer = new DrawerWindow;
+    showInFront(drawer);
+    return drawer;
+}

@@ -121,7 +121,7 @@ void DetailPanel::showGroup(int row)
 {
     row_ = row >= 0 && std::size_t(row) < document_->plan().groups.size() ? row : -1;
     frmParte->showGroup(row_);
-    const bool part = row_ >= 0 && document_->plan().groups[std::size_t(row_)].kind != GroupKind::LedResistor;
+    const bool part = row_ >= 0 && !groupKindInfo(document_->plan().groups[std::size_t(row_)].kind).leds;
     auto* stack = static_cast<QStackedLayout*>(scrSchema->parentWidget()->layout());
     stack->setCurrentWidget(part ? static_cast<QWidget*>(lblSenzaSchema) : scrSchema);
     if (row_ < 0)
@@ -148,7 +148,7 @@ void DetailPanel::showText()
         const QString name = qtext(group.name);
         const QString heading = QStringLiteral("Gruppo %1").arg(row_ + 1);
         lines << (name.isEmpty() || name == heading ? heading : QStringLiteral("%1: %2").arg(heading, name));
-        if (g.possible() && group.kind != GroupKind::LedResistor) {
+        if (g.possible() && !groupKindInfo(group.kind).leds) {
             // A ready-made part has no resistor to buy: its wiring and what it draws.
             if (!g.wiringText.empty())
                 lines << qtext(g.wiringText);

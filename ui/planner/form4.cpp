@@ -48,9 +48,9 @@
 namespace {
 
 constexpr const char* caption = "Progetto del presepio";
-// Room for the table of the example scene and the selected group's details;
+// Room for the table of an eleven-group scene and the panels around it;
 // a smaller screen gets what it has (see Form4::sizeHint).
-constexpr QSize startSize(1400, 760);
+constexpr QSize startSize(1500, 940);
 
 // The arrangement of the docks, in the settings; a new version drops an
 // arrangement of docks that no longer exist.
@@ -456,9 +456,13 @@ void Form4::restoreArrangement()
         return;
     // The tabs exist once the window is laid out: the group and the totals
     // in front then.
+    // On a tall screen the panels below get a third of the window; on a
+    // small one the table keeps what they leave.
     QMetaObject::invokeMethod(this, [this] {
         docks_[0]->raise();
         docks_[1]->raise();
+        if (height() > 800)
+            resizeDocks({docks_[0], docks_[1]}, {height() * 3 / 10, height() * 3 / 10}, Qt::Vertical);
     }, Qt::QueuedConnection);
 }
 

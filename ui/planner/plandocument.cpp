@@ -182,15 +182,15 @@ void PlanDocument::editText(PlanField field, int row, const QString& text)
     QString name = stepName(field);
     const Group* group = isGroupField(field) ? &plan_.groups[std::size_t(row)] : nullptr;
     // A flickering LED's figure is the most it takes: the step says so, as its box does.
-    if (field == PlanField::GroupRatedVoltage && group->kind == GroupKind::Flicker)
-        name = QStringLiteral("Tensione massima");
+    if (field == PlanField::GroupRatedVoltage && !figureName(group->kind, GroupFigure::RatedVoltage).empty())
+        name = qtext(figureName(group->kind, GroupFigure::RatedVoltage));
     // A group made a flickering LED starts from the usual most it takes,
     // in the same step, rather than from nothing.
     std::string usual;
-    if (field == PlanField::GroupKindName && groupKindNamed(typed) == GroupKind::Flicker &&
-        group->ratedVoltage.empty())
+    const std::optional<GroupKind> made = field == PlanField::GroupKindName ? groupKindNamed(typed) : std::nullopt;
+    if (made && groupKindInfo(*made).ratedIsHighest && group->ratedVoltage.empty())
         for (const PartPreset& preset : partPresets())
-            if (preset.kind == GroupKind::Flicker && usual.empty())
+            if (preset.kind == *made && usual.empty())
                 usual = writtenWith(preset.ratedVoltage, separator_);
     if (usual.empty()) {
         undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), name));

@@ -57,17 +57,6 @@ GroupCycle cycleOf(const Group& group);
 // user's numbers: with their decimal separator.
 std::string writtenWith(std::string_view figure, const QString& separator);
 
-// The rail's kinds as the window lists them, in RailKind's order.
-struct RailKindInfo {
-    RailKind kind;
-    const char* name;
-};
-inline constexpr RailKindInfo railKinds[] = {
-    {RailKind::None, "nessuno"},
-    {RailKind::Linear, "regolatore lineare"},
-    {RailKind::StepDown, "modulo step-down"},
-};
-
 // The plan on screen: what the user typed, what computePlan makes of it,
 // its undo history, the file it came from and whether it differs from that
 // file. Every view (the table, the totals, the shopping list, the printed

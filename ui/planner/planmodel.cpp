@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QStyle>
 
+#include "core/shared/figures.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
@@ -198,16 +199,16 @@ std::pair<int, int> PlanModel::reasonSpan()
 
 bool PlanModel::uses(const Group& group, int column)
 {
-    switch (group.kind) {
-    case GroupKind::LedResistor: return isInput(column);
-    case GroupKind::Strip:
-        return column == Nome || column == Tipo || (column == Corrente && group.wattsPerMetre.empty());
-    case GroupKind::PreWired:
-    case GroupKind::Flicker:
-        return column == Nome || column == Tipo || column == Colore || column == Corrente || column == NumeroLed;
-    case GroupKind::FixedLoad: return column == Nome || column == Tipo || column == Corrente;
+    switch (column) {
+    case Nome:
+    case Tipo: return true;
+    case Colore: return usesFigure(group, GroupFigure::Colour);
+    case TensioneLed: return usesFigure(group, GroupFigure::ForwardVoltage);
+    case Corrente: return usesFigure(group, GroupFigure::Current);
+    case NumeroLed: return usesFigure(group, GroupFigure::Count);
+    case LedPerStringa: return usesFigure(group, GroupFigure::PerString);
+    default: return false;
     }
-    return false;
 }
 
 int PlanModel::rowCount(const QModelIndex& parent) const
@@ -261,7 +262,7 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case TensioneLed:
         // The typical value is the program's own, so it is written the user's way.
         return group.forwardVoltage.empty()
-                   ? qtext(displayText(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
+                   ? qtext(figures::number(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
                    : qtext(group.forwardVoltage);
     case Corrente: return qtext(group.currentMa);
     case NumeroLed: return qtext(group.count);
@@ -350,11 +351,7 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
 
 bool PlanModel::marked(const GroupResult& g, int column)
 {
-    if (!g.possible())
-        return false;
-    if (column == AllaSera)
-        return g.overMax || g.darkLow || g.hot;
-    return column == Classe && g.hot;
+    return column == AllaSera ? g.rangeMarked() : column == Classe && g.classMarked();
 }
 
 QVariant PlanModel::data(const QModelIndex& index, int role) const

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/shared/figures.h"
 #include "core/calculator/notice.h"
 #include "core/planner/plan.h"
 #include "core/shared/numtext.h"
@@ -29,7 +30,7 @@ QString header(PlanModel::Column column)
 
 QString number(const std::string& text, const QString& separator)
 {
-    return QString::fromStdString(displayText(readPlanNumber(text), separator.toStdString()));
+    return QString::fromStdString(figures::number(readPlanNumber(text), separator.toStdString()));
 }
 
 // "rosso 2 V, arancione 2 V, ...": the colours with a typical voltage.
@@ -47,7 +48,7 @@ QString ledShare() { return QStringLiteral("%1 %").arg(std::lround(ledShareLimit
 
 QString figure(double value, const QString& separator)
 {
-    return QString::fromStdString(displayText(value, separator.toStdString()));
+    return QString::fromStdString(figures::number(value, separator.toStdString()));
 }
 
 QString percent(double share) { return QStringLiteral("%1 %").arg(std::lround(share * 100)); }

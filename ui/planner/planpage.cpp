@@ -26,7 +26,6 @@
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
 #include "ui/planner/planfile.h"
-#include "ui/planner/planmodel.h"
 #include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
 
@@ -406,8 +405,9 @@ QString partKind(const Group& group, const std::string& sep)
     QString text = qtext(groupKindInfo(group.kind).name);
     const double rated = readPlanNumber(group.ratedVoltage);
     if (rated > 0 && std::isfinite(rated))
-        text += QLatin1Char(' ') + qtext(figures::volts(rated, sep));
-    if (PlanModel::uses(group, PlanModel::Colore))
+        text += (groupKindInfo(group.kind).ratedIsHighest ? QStringLiteral(" fino a ") : QStringLiteral(" ")) +
+                qtext(figures::volts(rated, sep));
+    if (usesFigure(group, GroupFigure::Colour))
         text += QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name);
     return text;
 }
@@ -436,7 +436,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         const GroupResult& g = result.groups[i];
         const QFont font = sheet.cell();
         const QString name = groupName(group, i);
-        const bool part = group.kind != GroupKind::LedResistor;
+        const bool part = !groupKindInfo(group.kind).leds;
         const QString kind = part ? partKind(group, sep) : ledKind(group, g, sep);
         std::vector<Cell> row = {{{name, font}}, {{kind, font}}};
         if (!g.possible()) {
@@ -460,7 +460,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                             g.hot ? sheet.cell(true) : font, g.hot ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
             // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
-            const bool marked = g.overMax || g.darkLow || g.hot;
+            const bool marked = g.rangeMarked();
             // A line per kind of string, beside its resistor; a part's own text.
             const bool perKind = !g.kinds.empty() && !g.kinds.front().rangeText.empty();
             const QString range = perKind ? joined(g.kinds, [](const StringResult& k) { return qtext(k.rangeText); })

@@ -200,8 +200,8 @@ void SupplyPanel::createRail()
     built<QLabel>(rail, "lblRamo2")->setBuddy(cmbRamo);
     lblTensioneRamo->setBuddy(txtTensioneRamo);
     lblRendimentoRamo->setBuddy(txtRendimentoRamo);
-    for (const RailKindInfo& k : railKinds)
-        cmbRamo->addItem(QString::fromUtf8(k.name));
+    for (const RailKindInfo& k : railKinds())
+        cmbRamo->addItem(qtext(k.name));
     for (QLineEdit* box : {txtTensioneRamo, txtRendimentoRamo, txtCaduta}) {
         box->setMaxLength(int(maxTextBytes));
         box->setMaximumWidth(panel::numberBoxWidth(box));
@@ -265,7 +265,7 @@ void SupplyPanel::takeModel(int index)
     next.voltage = writtenWith(preset.voltage, document_->decimalSeparator());
     if (supplyKindInfo(preset.kind).capacity)
         next.capacityMah = writtenWith(preset.capacityMah, document_->decimalSeparator());
-    if (preset.kind == SupplyKind::Battery)
+    if (supplyKindInfo(preset.kind).cells)
         next.chemistry = chosen.chemistry;
     document_->editSupply(next, QStringLiteral("Modello di alimentazione"));
 }
@@ -291,8 +291,8 @@ void SupplyPanel::connectBoxes()
         takeModel(index);
     });
     connect(cmbRamo, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < std::size(railKinds))
-            document_->editRailKind(railKinds[index].kind);
+        if (index >= 0 && std::size_t(index) < railKinds().size())
+            document_->editRailKind(railKinds()[std::size_t(index)].kind);
     });
     const std::pair<QLineEdit*, PlanField> supplyBoxes[] = {
         {txtTensione, PlanField::SupplyVoltage},
@@ -314,7 +314,7 @@ void SupplyPanel::showPlan()
     const Plan& p = document_->plan();
     const PlanResult& result = document_->result();
     const SupplyKindInfo& kind = supplyKindInfo(p.supply.kind);
-    const bool battery = p.supply.kind == SupplyKind::Battery;
+    const bool battery = supplyKindInfo(p.supply.kind).cells;
     const auto kinds = supplyKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i].kind == p.supply.kind)
@@ -324,7 +324,7 @@ void SupplyPanel::showPlan()
         if (all[i].chemistry == p.supply.chemistry)
             cmbPile->setCurrentIndex(int(i));
     // A transformer's label gives volts of alternating current.
-    lblTensione->setText(p.supply.kind == SupplyKind::Transformer ? QStringLiteral("Tensione (&V~):")
+    lblTensione->setText(supplyKindInfo(p.supply.kind).alternating ? QStringLiteral("Tensione (&V~):")
                                                                    : QStringLiteral("Tensione (&V):"));
     if (!browsedModel_) {
         const auto preset = matchingSupplyPreset(p.supply);
@@ -346,7 +346,7 @@ void SupplyPanel::showPlan()
     // What the LEDs see: a transformer's volts once its bridge and capacitor
     // have made them direct.
     const SupplyRange& range = result.range;
-    const QString when = p.supply.kind == SupplyKind::Transformer ? QStringLiteral("Alla sera, con ponte e condensatore")
+    const QString when = supplyKindInfo(p.supply.kind).alternating ? QStringLiteral("Alla sera, con ponte e condensatore")
                                                                    : QStringLiteral("Alla sera");
     showHeldNotice(lblIntervallo,
                    range.text.empty()

@@ -90,6 +90,8 @@ void TotalsPanel::showTotals()
                                               : QStringLiteral("%1 gruppi restano").arg(t.impossible));
     if (!result.mainFuse.text.empty())
         verdict << qtext(result.mainFuse.text);
+    if (!t.efficiencyNote.empty())
+        verdict << qtext(t.efficiencyNote);
     panel::showNotice(lblVerdetto, verdict.join(QLatin1Char(' ')));
     panel::showNotice(lblSpegnimento, qtext(result.verdict.warning));
     panel::showNotice(lblNota, qtext(result.verdict.note));

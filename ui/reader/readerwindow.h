@@ -60,3 +60,7 @@ private:
     QLineEdit* txtCodiceSmd = nullptr;
     QLineEdit* txtValoreLetto = nullptr;
 };
+
+// The program's one reader, from any window that offers it: made when it is
+// not open, brought to the front when it is.
+ReaderWindow* openReaderWindow();

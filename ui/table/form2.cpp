@@ -140,13 +140,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(cmdLeggi, &QAction::triggered, this, &Form2::openReader);
 }
 
-ReaderWindow* Form2::openReader()
-{
-    if (!reader_)
-        reader_ = new ReaderWindow;
-    showInFront(reader_);
-    return reader_;
-}
+ReaderWindow* Form2::openReader() { return openReaderWindow(); }
 
 void Form2::createGrid()
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -34,8 +33,8 @@ public:
     void showStandardValue(double value);
 
     // "Leggi una resistenza…", on Ctrl+L and in the window's context menu,
-    // so that the window keeps its design; it opens the band reader, or
-    // brings the open one to the front.
+    // so that the window keeps its design; it opens the program's band
+    // reader, or brings it to the front.
     QAction* readerAction() const { return cmdLeggi; }
     ReaderWindow* openReader();
 
@@ -62,5 +61,4 @@ private:
     ImageList ImageList1;
     Picture bodySegment;
     QAction* cmdLeggi = nullptr;
-    QPointer<ReaderWindow> reader_;
 };
