@@ -26,7 +26,6 @@
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
 #include "ui/planner/planfile.h"
-#include "ui/planner/planmodel.h"
 #include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
 
