@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -73,6 +74,29 @@ TEST_F(ReaderWindowTest, BandBoxesAreNamedAndFollowTheCount)
     }
     EXPECT_EQ(band(4)->accessibleDescription(), "moltiplicatore") << "of six bands";
     EXPECT_EQ(band(6)->accessibleDescription(), "coefficiente di temperatura");
+}
+
+// Every control Tab reaches has a name a screen reader says: its own, or a
+// button's text.
+void everyStopIsNamed(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+            continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << qPrintable(w->objectName()) << " "
+                                                    << w->metaObject()->className();
+    }
+}
+
+TEST_F(ReaderWindowTest, EveryStopIsNamed)
+{
+    window->setBands({Band::Marrone, Band::Nero, Band::Nero, Band::Rosso, Band::Marrone, Band::Rosso});
+    everyStopIsNamed(window);
+    QPointer<DrawerWindow> drawer = new DrawerWindow;
+    everyStopIsNamed(drawer);
+    closeAndDiscard(drawer);
 }
 
 TEST_F(ReaderWindowTest, TheKeyboardChoosesAColour)
