@@ -216,9 +216,12 @@ TEST(ReaderFromTheTable, CtrlLAndTheContextMenu)
     EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_EQ(table->contextMenuPolicy(), Qt::ActionsContextMenu);
     EXPECT_TRUE(table->actions().contains(action));
+    table->showStandardValue(4700);
     action->trigger();
     QWidget* reader = visibleWindow("ReaderWindow");
     ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->findChild<QLineEdit*>("txtQuattroBande")->text(), "giallo, viola, rosso, oro")
+        << "the value drawn in the table";
     action->trigger();
     EXPECT_EQ(table->openReader(), reader) << "opened again, the same window comes to the front";
     closeAndDiscard(reader);
