@@ -90,12 +90,33 @@ void everyStopIsNamed(QWidget* window)
     }
 }
 
+// The letters Alt takes in a window, each once.
+void lettersOnce(QWidget* window)
+{
+    QStringList seen;
+    const auto take = [&](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size())
+            return;
+        const QString letter = text.mid(at + 1, 1).toLower();
+        EXPECT_FALSE(seen.contains(letter)) << qPrintable(text);
+        seen << letter;
+    };
+    for (auto* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            take(label->text());
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        take(button->text());
+}
+
 TEST_F(ReaderWindowTest, EveryStopIsNamed)
 {
     window->setBands({Band::Marrone, Band::Nero, Band::Nero, Band::Rosso, Band::Marrone, Band::Rosso});
     everyStopIsNamed(window);
+    lettersOnce(window);
     QPointer<DrawerWindow> drawer = new DrawerWindow;
     everyStopIsNamed(drawer);
+    lettersOnce(drawer);
     closeAndDiscard(drawer);
 }
 
