@@ -611,7 +611,7 @@ private:
             return 1;
         double duty = 0;
         for (std::size_t p = 0; p < weights.size(); ++p)
-            duty += weights[p] * plancycle::brightnessIn(group, p);
+            duty += weights[p] * plancycle::averageDrawIn(group, p);
         return duty;
     }
 

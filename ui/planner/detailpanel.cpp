@@ -101,7 +101,7 @@ DetailPanel::DetailPanel(PlanDocument* document, QWidget* parent) : QWidget(pare
     connect(document_, &PlanDocument::changed, this, [this](PlanDocument::Part part, int changed) {
         if (part == PlanDocument::Part::Group && changed != row_)
             return;
-        showGroup(row_);
+        freshness_.changed();
     });
     showGroup(-1);
 }
@@ -120,6 +120,13 @@ void DetailPanel::commit() { frmParte->commit(); }
 void DetailPanel::showGroup(int row)
 {
     row_ = row >= 0 && std::size_t(row) < document_->plan().groups.size() ? row : -1;
+    freshness_.changed();
+}
+
+void DetailPanel::refresh()
+{
+    if (row_ >= 0 && std::size_t(row_) >= document_->plan().groups.size())
+        row_ = -1;
     frmParte->showGroup(row_);
     const bool part = row_ >= 0 && !groupKindInfo(document_->plan().groups[std::size_t(row_)].kind).leds;
     auto* stack = static_cast<QStackedLayout*>(scrSchema->parentWidget()->layout());

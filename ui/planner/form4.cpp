@@ -26,7 +26,6 @@
 #include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
-#include "core/planner/plan_result.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/detailpanel.h"
@@ -353,6 +352,8 @@ void Form4::createDocks()
     splitDockWidget(group, totals, Qt::Horizontal);
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
+    group->raise();
+    totals->raise();
     resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
     // Finestra shows a closed panel again and brings one behind another forward.
     for (QDockWidget* dock : docks_)
@@ -361,6 +362,15 @@ void Form4::createDocks()
                 dock->raise();
         });
     docks_[3]->toggleViewAction()->setObjectName("actControllore");
+    // A panel out of sight waits to be seen to catch up with the plan. The
+    // controller's table, the costliest, starts out of sight; the others
+    // count as in sight until the window shows where they are.
+    const auto seen = [this](auto* panel) {
+        return [this, panel](bool visible) { panel->setInSight(visible || !isVisible()); };
+    };
+    connect(docks_[0], &QDockWidget::visibilityChanged, detail_, seen(detail_));
+    connect(docks_[1], &QDockWidget::visibilityChanged, totals_, seen(totals_));
+    connect(docks_[2], &QDockWidget::visibilityChanged, pictures_, seen(pictures_));
     connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
 }
 
@@ -461,13 +471,9 @@ void Form4::restoreArrangement()
     const QByteArray state = programSettings()->value(QLatin1String(arrangementKey)).toByteArray();
     if (!state.isEmpty() && restoreState(state, arrangementVersion))
         return;
-    // The tabs exist once the window is laid out: the group and the totals
-    // in front then.
     // On a tall screen the panels below get a third of the window; on a
     // small one the table keeps what they leave.
     QMetaObject::invokeMethod(this, [this] {
-        docks_[0]->raise();
-        docks_[1]->raise();
         if (height() > 800)
             resizeDocks({docks_[0], docks_[1]}, {height() * 3 / 10, height() * 3 / 10}, Qt::Vertical);
     }, Qt::QueuedConnection);

@@ -51,6 +51,9 @@ struct ColumnInfo {
     Qt::Alignment alignment;
     Sizing sizing;
     int most = 0;  // a Fitted column's widest, in average characters
+    // The group's figure it shows, which the kind's row says it uses or
+    // not; none for a column every group uses or a computed one.
+    std::optional<GroupFigure> figure = std::nullopt;
 };
 
 constexpr ColumnInfo columns[] = {
@@ -59,16 +62,16 @@ constexpr ColumnInfo columns[] = {
      "LED con resistenza, o una parte già pronta: striscia, LED già con resistenza, LED tremolanti, carico fisso",
      PlanField::GroupKindName, left, Sizing::Fitted, 24},
     {PlanModel::Colore, "Colore", "Il colore dei LED, che dà la loro tensione tipica", PlanField::GroupColour, left,
-     Sizing::Widest},
+     Sizing::Widest, 0, GroupFigure::Colour},
     {PlanModel::TensioneLed, "Tensione LED (V)", "Vuota: la tensione tipica del colore, in grigio",
-     PlanField::GroupForwardVoltage, right, Sizing::Fitted, 24},
+     PlanField::GroupForwardVoltage, right, Sizing::Fitted, 24, GroupFigure::ForwardVoltage},
     {PlanModel::Corrente, "Corrente (mA)",
      "La corrente di ogni LED, di un segmento di striscia o di tutto il carico, in milliampere",
-     PlanField::GroupCurrent, right, Sizing::Fitted, 24},
+     PlanField::GroupCurrent, right, Sizing::Fitted, 24, GroupFigure::Current},
     {PlanModel::NumeroLed, "N. LED", "Quanti LED ha il gruppo, o quanti pezzi", PlanField::GroupCount, right,
-     Sizing::Fitted, 24},
+     Sizing::Fitted, 24, GroupFigure::Count},
     {PlanModel::LedPerStringa, "LED per stringa", "Quanti LED in serie per stringa; vuota: la proposta, in grigio",
-     PlanField::GroupPerString, right, Sizing::Fitted, 24},
+     PlanField::GroupPerString, right, Sizing::Fitted, 24, GroupFigure::PerString},
     {PlanModel::Stringhe, "Stringhe", "Le stringhe in parallelo, ognuna con la sua resistenza", std::nullopt, left,
      Sizing::Fitted, 17},
     {PlanModel::Esatta, "R esatta", "La resistenza calcolata, per stringa", std::nullopt, right, Sizing::Details},
@@ -199,16 +202,8 @@ std::pair<int, int> PlanModel::reasonSpan()
 
 bool PlanModel::uses(const Group& group, int column)
 {
-    switch (column) {
-    case Nome:
-    case Tipo: return true;
-    case Colore: return usesFigure(group, GroupFigure::Colour);
-    case TensioneLed: return usesFigure(group, GroupFigure::ForwardVoltage);
-    case Corrente: return usesFigure(group, GroupFigure::Current);
-    case NumeroLed: return usesFigure(group, GroupFigure::Count);
-    case LedPerStringa: return usesFigure(group, GroupFigure::PerString);
-    default: return false;
-    }
+    const ColumnInfo& c = info(column);
+    return c.field && (!c.figure || usesFigure(group, *c.figure));
 }
 
 int PlanModel::rowCount(const QModelIndex& parent) const

@@ -63,7 +63,7 @@ TotalsPanel::TotalsPanel(PlanDocument* document, QWidget* parent) : QWidget(pare
     QFont strong = lblSpegnimento->font();
     strong.setBold(true);
     lblSpegnimento->setFont(strong);
-    connect(document_, &PlanDocument::changed, this, &TotalsPanel::showTotals);
+    connect(document_, &PlanDocument::changed, this, [this] { freshness_.changed(); });
     showTotals();
 }
 
