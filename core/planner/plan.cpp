@@ -855,8 +855,8 @@ void minimumLoadWarning(const Supply& supply, PlanResult& result, std::string_vi
                                     [&](const PhaseLoad& p) { return !lightest || p.current == lightest->current; });
     const std::string where = lightest && !steady ? "Nella fase «" + lightest->name + "» la scena" : "La scena";
     result.verdict.ok = false;
-    result.verdict.warning = where + " assorbe " + watts(drawn, sep) + ", meno dei " + displayText(least, sep) +
-                             " W di carico minimo del trasformatore elettronico: i LED da soli non lo fanno "
+    result.verdict.warning = where + " assorbe " + watts(drawn, sep) + ", meno dei " + figures::watts(least, sep) +
+                             " di carico minimo del trasformatore elettronico: i LED da soli non lo fanno "
                              "partire, o si accende e si spegne. Meglio un trasformatore tradizionale o un "
                              "alimentatore stabilizzato; oppure, insieme, una lampada alogena che porti il carico "
                              "oltre il minimo.";
