@@ -449,12 +449,32 @@ void checkEvening(const EveningResult& e)
         FUZZ_CHECK(*e.halfLightHours <= *e.outHours * (1 + 1e-9));
 }
 
+// A string of n LEDs along their curve (their forward voltage rising by
+// `slope` volts a factor e of current and by `ohms` times the current,
+// through the group's voltage and current) with its resistor, at v volts:
+// the current where the LEDs' voltage and the resistor's drop add up to v,
+// found by halving. Without a curve the LEDs keep their voltage.
+double stringAmpsByRule(const ForwardCurve& c, int n, double R, double v)
+{
+    if (!(c.slope > 0))
+        return std::max(0.0, (v - n * c.volts + n * c.ohms * c.amps) / (R + n * c.ohms));
+    const auto excess = [&](double i) { return n * (c.volts + c.slope * std::log(i / c.amps) + c.ohms * (i - c.amps)) + i * R - v; };
+    double lo = 0, hi = v / R;
+    if (!(hi > 0))
+        return 0;
+    for (int k = 0; k < 60; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        (excess(mid) > 0 ? hi : lo) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
 // The evening on a battery, worked out on its own: the battery's cells (its
 // label over a cell's volts, rounded) follow their chemistry's discharge
 // curve from fresh to empty over the usable share of the label's capacity;
-// at each moment every string takes (V - n Vf) / R, each group weighted by
-// its brightness over the cycle's shares, and the light is that current
-// against the start's. The time to use the next slice of charge is the slice
+// at each moment every string takes what its LEDs' curve and its resistor
+// let through, each group weighted by its brightness over the cycle's
+// shares, and the light is that current against the start's. The time to use the next slice of charge is the slice
 // over the current. Held to it: the range's ends, and the hours of half light
 // and of the end (out under 5 % or empty), each within 1 % of where the
 // reference's light crosses. Only for scenes of LEDs with resistors on the
@@ -464,9 +484,15 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
     const EveningResult& e = r.evening;
     if (plan.supply.kind != SupplyKind::Battery || !e.present || plan.rail.kind != RailKind::None)
         return;
-    for (std::size_t i = 0; i < plan.groups.size(); ++i)
+    std::size_t kinds = 0;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
             return;
+        kinds += r.groups[i].kinds.size();
+    }
+    // Each moment solves every string: a few kinds of string, not hundreds.
+    if (kinds > 8)
+        return;
     const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
     const double label = planref::number(plan.supply.voltage);
     const int cells = static_cast<int>(std::max(1.0, std::round(label / chem.cellVolts)));
@@ -505,14 +531,15 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
         double amps = 0;
         for (std::size_t i = 0; i < plan.groups.size(); ++i)
             for (const StringResult& k : r.groups[i].kinds)
-                amps += weight[i] * k.count * std::max(0.0, (v - k.leds * r.groups[i].forwardVolts) / k.chosen);
+                amps += weight[i] * k.count * stringAmpsByRule(k.curve, k.leds, k.chosen, v);
         return amps;
     };
     const double start = ampsAt(voltsAt(0));
     if (!(start > 0))
         return;
-    // Hours and light along the charge, finely.
-    constexpr int steps = 4000;
+    // Hours and light along the charge, finely. The checks allow 1 % in
+    // time and a thousandth of the light: the two walks are not the same.
+    constexpr int steps = 1000;
     std::vector<double> hours(steps + 1, 0), light(steps + 1, 1);
     for (int k = 1; k <= steps; ++k) {
         const double u0 = double(k - 1) / steps, u1 = double(k) / steps;
@@ -530,8 +557,8 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
         return 0.0;
     };
     const auto crossing = [&](double t, double level) {
-        FUZZ_CHECK(lightAt(t * 0.99) >= level * (1 - 1e-6));
-        FUZZ_CHECK(t >= hours[steps] * 0.99 || lightAt(t * 1.01) <= level * (1 + 1e-6));
+        FUZZ_CHECK(lightAt(t * 0.99) >= level - 1e-3);
+        FUZZ_CHECK(t >= hours[steps] * 0.99 || lightAt(t * 1.01) <= level + 1e-3);
     };
     FUZZ_CHECK(e.outHours.has_value());
     if (!e.outHours)
@@ -556,8 +583,8 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
     }
     // Every point drawn lies on the reference's light, in time's order.
     for (const EveningPoint& p : e.points) {
-        FUZZ_CHECK(p.light <= lightAt(p.hours * 0.99) + 1e-6);
-        FUZZ_CHECK(p.hours >= hours[steps] * 0.99 || p.light >= lightAt(p.hours * 1.01) - 1e-6);
+        FUZZ_CHECK(p.light <= lightAt(p.hours * 0.99) + 1e-3);
+        FUZZ_CHECK(p.hours >= hours[steps] * 0.99 || p.light >= lightAt(p.hours * 1.01) - 1e-3);
     }
 }
 

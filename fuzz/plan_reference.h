@@ -331,7 +331,9 @@ inline bool readScene(const nlohmann::json& item, Group& g)
 // 3 a battery names its chemistry, which no other supply has.
 inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
 {
-    if (text.size() > maxFileBytes)
+    // A zero byte is damage wherever it is: JSON has none outside its texts,
+    // where it is written \u0000.
+    if (text.size() > maxFileBytes || text.find('\0') != std::string_view::npos)
         return std::nullopt;
     Shape shape(deepest);
     nlohmann::json::sax_parse(text.begin(), text.end(), &shape);

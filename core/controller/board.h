@@ -3,7 +3,7 @@
 // The controller's kinds, each one row of one table: the boards the planner
 // programs, the drivers an output switches its group through, how the board
 // is fed, and the effects a group can play. The program (program.h) reads
-// them; nothing here knows about a plan.
+// them; of the plan they know only its OutputLimit, which keys the drivers.
 
 #include <optional>
 #include <span>

@@ -415,7 +415,7 @@ int fadeDuty(int before, int after, std::uint32_t f)
 
 int dutyAt(const Program& program, const Channel& channel, std::uint64_t ms)
 {
-    const auto t = static_cast<std::uint32_t>(ms % program.cycleMs);
+    const auto t = program.cycleMs ? static_cast<std::uint32_t>(ms % program.cycleMs) : 0u;
     const std::size_t i = phaseAt(program, t);
     const Step& s = channel.steps[i];
     const std::uint32_t q = t - program.phases[i].startMs;

@@ -294,9 +294,6 @@ struct Group;
 bool usesFigure(const Group& group, GroupFigure figure);
 // The figure's name for a kind; empty when the kind does not have it.
 std::string_view figureName(GroupKind kind, GroupFigure figure);
-// The unit a figure is typed in, as boxes write it after their name: "V",
-// "mA", "cm", "W/m"; empty for the colour and the counts.
-std::string_view figureUnit(GroupFigure figure);
 
 // A ready-made part with the figures its kind of label or datasheet usually
 // gives; presetGroup fills a group with them, and the user may change any.
@@ -326,6 +323,7 @@ struct OutputLimitInfo {
     OutputLimit limit;
     std::string_view name;  // "pin di microcontrollore": shown, listed, in files
     double maxAmps;         // 0 for None
+    std::string_view remedy{};  // what to do when a group draws more: "dividere il gruppo su più uscite"
 };
 std::span<const OutputLimitInfo> outputLimits();
 const OutputLimitInfo& outputLimitInfo(OutputLimit limit);

@@ -109,17 +109,12 @@ std::string phasesText(const Plan& plan, const Group& group, std::string_view se
 
 std::string limitText(const OutputLimitInfo& limit, double amps, std::string_view sep)
 {
-    if (limit.limit == OutputLimit::None)
+    if (!(limit.maxAmps > 0))
         return {};
     std::string text = std::string(limit.name) + ", " + current(limit.maxAmps, sep) + " al massimo";
     if (amps > limit.maxAmps * (1 + 1e-9)) {
         text += ": l'uscita ne porta " + current(amps, sep) + ", troppi";
-        if (limit.limit == OutputLimit::MicrocontrollerPin)
-            text += "; il pin comandi un modulo MOSFET o un relè";
-        else if (limit.limit == OutputLimit::MosfetModule)
-            text += "; serve un relè o dividere il gruppo su più uscite";
-        else
-            text += "; dividere il gruppo su più uscite";
+        text += "; " + std::string(limit.remedy);
     }
     return text;
 }
@@ -138,7 +133,7 @@ void fillController(const Plan& plan, PlanResult& result, std::string_view sep)
         row.current = g.current;
         row.currentText = current(g.current, sep);
         const OutputLimitInfo& limit = outputLimitInfo(group.outputLimit);
-        row.overLimit = limit.limit != OutputLimit::None && g.current > limit.maxAmps * (1 + 1e-9);
+        row.overLimit = limit.maxAmps > 0 && g.current > limit.maxAmps * (1 + 1e-9);
         row.limitText = limitText(limit, g.current, sep);
         result.controller.push_back(std::move(row));
     }
@@ -322,6 +317,12 @@ std::vector<double> boardDraw(const Plan& plan, const PlanResult& result, double
 }
 
 }  // namespace
+
+double averageDrawIn(const Group& group, std::size_t phase)
+{
+    const double b = brightnessIn(group, phase);
+    return b > 0 ? drawOf(group, b).average : 0;
+}
 
 void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_view sep)
 {

@@ -2,6 +2,7 @@
 // controller's outputs.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "core/planner/plan.h"
 #include "core/shared/enumtable.h"
@@ -61,35 +62,21 @@ static_assert(std::all_of(kinds.begin(), kinds.end(), [](const GroupKindInfo& k)
            (has(GroupFigure::WattsPerMetre) <= has(GroupFigure::Length));
 }));
 
-struct FigureUnit {
-    GroupFigure figure;
-    std::string_view unit;
-};
-constexpr std::array<FigureUnit, groupFigureCount> units{{
-    {GroupFigure::Colour, ""},
-    {GroupFigure::ForwardVoltage, "V"},
-    {GroupFigure::Current, "mA"},
-    {GroupFigure::Count, ""},
-    {GroupFigure::PerString, ""},
-    {GroupFigure::RatedVoltage, "V"},
-    {GroupFigure::Length, "cm"},
-    {GroupFigure::Segment, "cm"},
-    {GroupFigure::WattsPerMetre, "W/m"},
-}};
-static_assert(enumtable::completeTable(units, &FigureUnit::figure));
-
 // What one output can switch without help, by what it usually is in a
 // hobbyist's controller: an AVR-class microcontroller pin is rated 20 mA
 // for a lasting load (40 mA is its absolute maximum); a small logic-level
 // MOSFET module is safe to about 2 A without a heat sink; a relay module's
 // contacts are commonly rated 10 A.
 constexpr std::array<OutputLimitInfo, 4> limits{{
-    {OutputLimit::None, "nessun limite", 0},
-    {OutputLimit::MicrocontrollerPin, "pin di microcontrollore", 0.020},
-    {OutputLimit::MosfetModule, "modulo MOSFET", 2.0},
-    {OutputLimit::Relay, "relè", 10.0},
+    {OutputLimit::None, "nessun limite", 0, ""},
+    {OutputLimit::MicrocontrollerPin, "pin di microcontrollore", 0.020, "il pin comandi un modulo MOSFET o un relè"},
+    {OutputLimit::MosfetModule, "modulo MOSFET", 2.0, "serve un relè o dividere il gruppo su più uscite"},
+    {OutputLimit::Relay, "relè", 10.0, "dividere il gruppo su più uscite"},
 }};
 static_assert(enumtable::completeTable(limits, &OutputLimitInfo::limit));
+// An output with a limit says what to do beyond it.
+static_assert(std::all_of(limits.begin(), limits.end(),
+                          [](const OutputLimitInfo& l) { return (l.maxAmps > 0) == !l.remedy.empty(); }));
 
 constexpr std::array<RailKindInfo, 3> rails{{
     {RailKind::None, "nessuno", "none", 0, false},
@@ -139,10 +126,11 @@ std::optional<GroupKind> groupKindNamed(std::string_view name)
 
 std::string_view figureName(GroupKind kind, GroupFigure figure)
 {
-    return groupKindInfo(kind).figures[static_cast<std::size_t>(enumtable::row(units, figure).figure)];
+    const auto i = static_cast<std::size_t>(figure);
+    if (i >= groupFigureCount)
+        std::abort();
+    return groupKindInfo(kind).figures[i];
 }
-
-std::string_view figureUnit(GroupFigure figure) { return enumtable::row(units, figure).unit; }
 
 bool usesFigure(const Group& group, GroupFigure figure)
 {

@@ -349,7 +349,9 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
         break;
     }
     }
-    r.text = "da " + shown(r.low, sep) + " a " + shown(r.high, sep) + " V";
+    // One unit after both ends, unless an end needs millivolts.
+    r.text = r.low < 0.01 ? "da " + figures::volts(r.low, sep) + " a " + figures::volts(r.high, sep)
+                          : "da " + shown(r.low, sep) + " a " + shown(r.high, sep) + " V";
     return r;
 }
 
@@ -609,7 +611,7 @@ private:
             return 1;
         double duty = 0;
         for (std::size_t p = 0; p < weights.size(); ++p)
-            duty += weights[p] * plancycle::brightnessIn(group, p);
+            duty += weights[p] * plancycle::averageDrawIn(group, p);
         return duty;
     }
 

@@ -9,6 +9,7 @@
 #include "core/controller/outputs.h"
 #include "core/controller/program.h"
 #include "core/controller/sketch.h"
+#include "core/planner/plan_cycle.h"
 #include "core/shared/figures.h"
 #include "tests/core/plan_scene.h"
 
@@ -442,6 +443,14 @@ TEST(ControllerBudget, ThePlannersCycleCountsEffectsAndTheBoard)
     EXPECT_NEAR(fire.cycle.phases[3].current, full * r.high / 255, 1e-12);
     EXPECT_NEAR(fire.cycle.averageCurrent, 0.3 * full * r.average / 255, 1e-12);
     EXPECT_EQ(fire.cycle.worst, 3);
+    EXPECT_NEAR(plancycle::averageDrawIn(star, 3), r.average / 255, 1e-12) << "the evening's battery, alike";
+    Group pump = part("Pompa", GroupKind::FixedLoad, "12", "200");
+    pump.always = false;
+    pump.phases = litIn({nullptr, "100", nullptr, nullptr});
+    pump.effect = Effect::Events;
+    pump.eventFromPercent = "25";
+    pump.eventToPercent = "75";
+    EXPECT_NEAR(plancycle::averageDrawIn(pump, 1), 0.5, 1e-12) << "on for half of the day";
 
     struct Row {
         const char* name;

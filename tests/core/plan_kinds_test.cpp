@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "core/controller/program.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
@@ -256,5 +257,38 @@ TEST(GroupKinds, PartsAreBoughtByTheirRow)
         plan.groups = {c.group};
         const std::string text = shoppingList(plan, computePlan(plan, ","), ",").text;
         EXPECT_NE(text.find(std::string(c.line) + "\n"), std::string::npos) << text;
+    }
+}
+
+// The controller dims what its kind lets it and only switches the rest; a
+// load that gives no light is one a relay drives.
+TEST(GroupKinds, TheControllerDimsWhatItsKindLets)
+{
+    struct Case {
+        const char* name;
+        Group group;
+        bool onOff, load;
+    };
+    Group strip = part("Sole", GroupKind::Strip, "12", "20");
+    strip.lengthCm = "50";
+    strip.segmentCm = "5";
+    const Case cases[] = {
+        {"LEDs", Group{"Case", LedColour::Giallo, "", "20", "4", ""}, false, false},
+        {"strip", strip, false, false},
+        {"pre-wired", part("Nani", GroupKind::PreWired, "12", "10", "4"), false, false},
+        {"flickering", part("Fuoco", GroupKind::Flicker, "12", "20", "3"), true, false},
+        {"fixed load", part("Pompa", GroupKind::FixedLoad, "12", "200"), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = exampleScene("12");
+        plan.groups = {c.group};
+        plan.groups[0].output = "D9";
+        const PlanResult result = computePlan(plan, ",");
+        ASSERT_TRUE(result.groups[0].possible()) << result.groups[0].reason;
+        const controller::ControllerInput in = controller::controllerInput(plan, result);
+        ASSERT_EQ(in.groups.size(), 1u);
+        EXPECT_EQ(in.groups[0].onOff, c.onOff);
+        EXPECT_EQ(in.groups[0].load, c.load);
     }
 }

@@ -434,6 +434,12 @@ TEST(Plan, ImplausibleValuesAreSaidInTheRow)
          {"Corrente LED: 2000 mA sono troppi per un LED; la corrente va in milliampere.",
           "Resistenza: dissipa 21,3 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
           "alimentatore a corrente costante."}},
+        // 11.8 V / 350 mA = 33.7 -> 33 Ohm, 4.22 W: past 3.5 W, though not twice it.
+        {"a resistor just past the hot edge", {"", LedColour::Altro, "3.2", "350", "1", ""}, "15", "10 W",
+         {"Corrente LED: 350 mA sono più dei 30 mA che regge un LED di segnalazione; un LED di potenza vuole un "
+          "alimentatore a corrente costante, non una resistenza.",
+          "Resistenza: dissipa 4,22 W e scalda troppo; meglio più LED in serie, una tensione più bassa o un "
+          "alimentatore a corrente costante."}},
         {"a hot resistor", {"", LedColour::Altro, "3.2", "350", "1", ""}, "24", "20 W",
          {"Corrente LED: 350 mA sono più dei 30 mA che regge un LED di segnalazione; un LED di potenza vuole un "
           "alimentatore a corrente costante, non una resistenza.",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -73,6 +74,50 @@ TEST_F(ReaderWindowTest, BandBoxesAreNamedAndFollowTheCount)
     }
     EXPECT_EQ(band(4)->accessibleDescription(), "moltiplicatore") << "of six bands";
     EXPECT_EQ(band(6)->accessibleDescription(), "coefficiente di temperatura");
+}
+
+// Every control Tab reaches has a name a screen reader says: its own, or a
+// button's text.
+void everyStopIsNamed(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+            continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << qPrintable(w->objectName()) << " "
+                                                    << w->metaObject()->className();
+    }
+}
+
+// The letters Alt takes in a window, each once.
+void lettersOnce(QWidget* window)
+{
+    QStringList seen;
+    const auto take = [&](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size())
+            return;
+        const QString letter = text.mid(at + 1, 1).toLower();
+        EXPECT_FALSE(seen.contains(letter)) << qPrintable(text);
+        seen << letter;
+    };
+    for (auto* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            take(label->text());
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        take(button->text());
+}
+
+TEST_F(ReaderWindowTest, EveryStopIsNamed)
+{
+    window->setBands({Band::Marrone, Band::Nero, Band::Nero, Band::Rosso, Band::Marrone, Band::Rosso});
+    everyStopIsNamed(window);
+    lettersOnce(window);
+    QPointer<DrawerWindow> drawer = new DrawerWindow;
+    everyStopIsNamed(drawer);
+    lettersOnce(drawer);
+    closeAndDiscard(drawer);
 }
 
 TEST_F(ReaderWindowTest, TheKeyboardChoosesAColour)
@@ -192,9 +237,12 @@ TEST(ReaderFromTheTable, CtrlLAndTheContextMenu)
     EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_EQ(table->contextMenuPolicy(), Qt::ActionsContextMenu);
     EXPECT_TRUE(table->actions().contains(action));
+    table->showStandardValue(4700);
     action->trigger();
     QWidget* reader = visibleWindow("ReaderWindow");
     ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->findChild<QLineEdit*>("txtQuattroBande")->text(), "giallo, viola, rosso, oro")
+        << "the value drawn in the table";
     action->trigger();
     EXPECT_EQ(table->openReader(), reader) << "opened again, the same window comes to the front";
     closeAndDiscard(reader);

@@ -97,7 +97,7 @@ DrawerWindow::DrawerWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     lblAssortimento->setWordWrap(true);
     cmdAggiungi = new QPushButton(QStringLiteral("&Aggiungi al cassetto"), this);
     cmdAggiungi->setObjectName(QStringLiteral("cmdAggiungi"));
-    cmdSvuota = new QPushButton(QStringLiteral("S&vuota"), this);
+    cmdSvuota = new QPushButton(QStringLiteral("Svuo&ta"), this);
     cmdSvuota->setObjectName(QStringLiteral("cmdSvuota"));
     cmdChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
     cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));

@@ -26,7 +26,6 @@
 #include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
-#include "core/planner/plan_result.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/detailpanel.h"

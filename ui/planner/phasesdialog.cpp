@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "core/shared/figures.h"
-#include "core/planner/plan_file.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
 #include "ui/planner/phasemodel.h"

@@ -26,7 +26,6 @@
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
 #include "ui/planner/planfile.h"
-#include "ui/planner/planmodel.h"
 #include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
 
@@ -458,7 +457,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                             font}});
             // A class that heats is marked as the range is; why is said under the table.
             row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }),
-                            g.hot ? sheet.cell(true) : font, g.hot ? warning : ink}});
+                            g.classMarked() ? sheet.cell(true) : font, g.classMarked() ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
             // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
             const bool marked = g.rangeMarked();

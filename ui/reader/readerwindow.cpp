@@ -218,6 +218,8 @@ void ReaderWindow::setBands(const std::vector<Band>& bands)
     showBandCount();
 }
 
+void ReaderWindow::showValue(const QString& typed) { txtDaValore->setText(typed.trimmed()); }
+
 std::vector<Band> ReaderWindow::chosenBands() const
 {
     std::vector<Band> bands;

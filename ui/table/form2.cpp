@@ -140,7 +140,14 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(cmdLeggi, &QAction::triggered, this, &Form2::openReader);
 }
 
-ReaderWindow* Form2::openReader() { return openReaderWindow(); }
+ReaderWindow* Form2::openReader()
+{
+    // The value drawn here goes on to be written as 4 and 5 bands there.
+    ReaderWindow* reader = openReaderWindow();
+    if (!Text4->text().trimmed().isEmpty())
+        reader->showValue(Text4->text());
+    return reader;
+}
 
 void Form2::createGrid()
 {

@@ -34,7 +34,8 @@ public:
 
     // "Leggi una resistenza…", on Ctrl+L and in the window's context menu,
     // so that the window keeps its design; it opens the program's band
-    // reader, or brings it to the front.
+    // reader, or brings it to the front, with the value drawn here to be
+    // written as 4 and 5 bands.
     QAction* readerAction() const { return cmdLeggi; }
     ReaderWindow* openReader();
 
