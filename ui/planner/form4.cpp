@@ -155,6 +155,10 @@ Form4::Form4(QWidget* parent)
     // sight; the user may move and size the planner at will afterwards.
     resize(sizeHint());
     restoreArrangement();
+    // The last child, so the last deleted: the panels and their models read
+    // the document until they go.
+    document_->setParent(nullptr);
+    document_->setParent(this);
     placeAsideWhenFirstShown(this, calculatorWindow());
 }
 
