@@ -291,6 +291,26 @@ inline constexpr Named<SupplyKind> earlySupplyKindNames[] = {
     {SupplyKind::Adapter, "adapter"},
     {SupplyKind::Battery, "battery"},
 };
+// Version 4: the controller's board and feed, and a group's effect.
+inline constexpr Named<controller::Board> boardNames[] = {
+    {controller::Board::Uno, "Arduino Uno"},
+    {controller::Board::Nano, "Arduino Nano"},
+    {controller::Board::Mega2560, "Arduino Mega 2560"},
+};
+inline constexpr Named<controller::BoardFeed> boardFeedNames[] = {
+    {controller::BoardFeed::Usb, "USB"},
+    {controller::BoardFeed::Vin, "Vin dall'alimentazione"},
+    {controller::BoardFeed::StepDown, "modulo step-down a 5 V"},
+    {controller::BoardFeed::FiveVoltPin, "pin 5V da un alimentatore da 5 V"},
+};
+inline constexpr Named<controller::Effect> effectNames[] = {
+    {controller::Effect::None, "nessuno"},
+    {controller::Effect::Fire, "fuoco"},
+    {controller::Effect::FireTwo, "fuoco su due uscite"},
+    {controller::Effect::Stars, "stelle che brillano"},
+    {controller::Effect::Comet, "cometa che si accende con la notte"},
+    {controller::Effect::Events, "accensioni a orario"},
+};
 inline constexpr Named<Chemistry> chemistryNames[] = {
     {Chemistry::Alkaline, "alkaline"},
     {Chemistry::NiMH, "nimh"},
@@ -345,9 +365,10 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
     if (format == doc.end() || !format->is_string() || format->get<std::string>() != planFormatName)
         return std::nullopt;
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || (*version != 1 && *version != 2 && *version != 3))
+    if (version == doc.end() || !version->is_number_integer() ||
+        (*version != 1 && *version != 2 && *version != 3 && *version != 4))
         return std::nullopt;
-    const int v = *version == 1 ? 1 : *version == 2 ? 2 : 3;
+    const int v = *version == 1 ? 1 : *version == 2 ? 2 : *version == 3 ? 3 : 4;
 
     Plan plan;
     plan.phases = {{"alba", "20"}, {"giorno", "35"}, {"tramonto", "15"}, {"notte", "30"}};
@@ -399,7 +420,8 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         plan.phases.clear();
         for (const auto& item : *phases) {
             Phase p;
-            if (!nameField(item, p.name) || !textField(item, "sharePercent", p.sharePercent))
+            if (!nameField(item, p.name) || !textField(item, "sharePercent", p.sharePercent) ||
+                (v >= 4 && !textField(item, "transitionSeconds", p.transitionSeconds)))
                 return std::nullopt;
             plan.phases.push_back(std::move(p));
         }
@@ -407,6 +429,13 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         if (rail == doc.end() || !rail->is_object() || !namedField(*rail, "kind", railKindNames, plan.rail.kind) ||
             !textField(*rail, "voltage", plan.rail.voltage) ||
             !textField(*rail, "efficiencyPercent", plan.rail.efficiencyPercent))
+            return std::nullopt;
+    }
+    if (v >= 4) {
+        const auto c = doc.find("controller");
+        if (c == doc.end() || !c->is_object() || !namedField(*c, "board", boardNames, plan.board) ||
+            !namedField(*c, "feed", boardFeedNames, plan.boardFeed) ||
+            !textField(*c, "cycleMinutes", plan.cycleMinutes))
             return std::nullopt;
     }
 
@@ -433,6 +462,12 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         if (v >= 2 && !readScene(item, g))
             return std::nullopt;
         if (v >= 3 && (!textField(item, "wireLengthM", g.wireLengthM) || !textField(item, "wireSection", g.wireSection)))
+            return std::nullopt;
+        if (v >= 4 && (!namedField(item, "effect", effectNames, g.effect) ||
+                       !textField(item, "offsetSeconds", g.offsetSeconds) ||
+                       !textField(item, "fadeSeconds", g.fadeSeconds) ||
+                       !textField(item, "eventFromPercent", g.eventFromPercent) ||
+                       !textField(item, "eventToPercent", g.eventToPercent) || !textField(item, "output2", g.output2)))
             return std::nullopt;
         plan.groups.push_back(std::move(g));
     }

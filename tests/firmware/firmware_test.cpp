@@ -30,9 +30,10 @@ std::string caseName(const testing::TestParamInfo<BoardCase>& info) { return inf
 const BoardCase boardCases[] = {{"Uno", Board::Uno}, {"Nano", Board::Nano}, {"Mega", Board::Mega2560}};
 
 // PWM pins of each kind of the board's timers (8-bit fast, 8-bit and
-// 16-bit phase-correct), and two on/off ones. simavr steps a sleeping chip
-// a cycle at a time while timer 2's channel B drives its pin, so only the
-// test of the whole timeline uses that channel (D3, or D9 on a Mega).
+// 16-bit phase-correct), and two on/off ones. On the ATmega328P simavr
+// wakes a sleeping chip every few cycles while timer 2's channel B drives
+// D3, several times slower, so only the test of the whole timeline uses
+// that channel (and D9, the same channel, on a Mega).
 struct Pins {
     const char* pwm[4];
     const char* plain[2];
