@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 
+#include "core/resistors/drawer.h"
 #include "ui/planner/groupform.h"
 #include "ui/planner/planmodel.h"
 #include "ui/planner/schematic.h"
@@ -168,6 +169,11 @@ void DetailPanel::showText()
             });
             lines << QStringLiteral("Resistenza da usare: %1, %2")
                          .arg(perKind(g, [](const StringResult& s) { return qtext(s.choiceText); }), rating);
+            // What the user's drawer gives instead, kind by kind.
+            if (std::size_t(row_) < document_->drawerChoices().size())
+                for (std::size_t k = 0; k < document_->drawerChoices()[std::size_t(row_)].size() && k < g.kinds.size(); ++k)
+                    lines << qtext(drawerSentence(document_->drawerChoices()[std::size_t(row_)][k], g.kinds[k],
+                                                  document_->decimalSeparator().toStdString()));
             lines << QStringLiteral("%1: %2; %3: %4; %5: %6")
                          .arg(PlanModel::columnTitle(PlanModel::Esatta),
                               perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; }),

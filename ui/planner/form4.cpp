@@ -26,6 +26,7 @@
 #include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
+#include "ui/drawer/drawerwindow.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/detailpanel.h"
@@ -41,6 +42,7 @@
 #include "ui/planner/shoppinglistwindow.h"
 #include "ui/planner/sketchfile.h"
 #include "ui/planner/supplypanel.h"
+#include "ui/reader/readerwindow.h"
 #include "ui/planner/totalspanel.h"
 #include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
@@ -223,6 +225,10 @@ void Form4::createActions()
         {&Actions::fasi, "actFasi", "&Fasi del ciclo…", {}, false, [this] { openPhases(); }},
         {&Actions::calcolatrice, "actCalcolatrice", "&Calcolatrice", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          false, [this] { showCalculator(); }},
+        {&Actions::leggi, "actLeggi", "Leggi una resistenza…", {}, false, [] { openReaderWindow(); },
+         "I colori delle bande o il codice SMD di una resistenza"},
+        {&Actions::cassetto, "actCassetto", "Il mio cassetto…", {}, false, [] { openDrawerWindow(); },
+         "Le resistenze che hai, da usare prima di comprarne"},
         {&Actions::guida, "actGuida", "&Guida del progetto", {QKeySequence::HelpContents}, false,
          [this] { PlannerHelp::showFor(this); }},
     };
@@ -407,7 +413,7 @@ void Form4::createMenus()
     for (QDockWidget* dock : docks_)
         window->addAction(dock->toggleViewAction());
     window->addSeparator();
-    window->addActions({actions_.lista, actions_.calcolatrice});
+    window->addActions({actions_.lista, actions_.calcolatrice, actions_.leggi, actions_.cassetto});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Aiuto"));
     help->addAction(actions_.guida);

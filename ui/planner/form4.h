@@ -103,6 +103,8 @@ private:
         QAction* fasi;
         QAction* lista;
         QAction* calcolatrice;
+        QAction* leggi;
+        QAction* cassetto;
         QAction* guida;
         QList<QAction*> recenti;
     };

@@ -1,13 +1,16 @@
 #include "ui/planner/plandocument.h"
 
 #include <QFileInfo>
+#include <QSettings>
 #include <QUndoStack>
 #include <algorithm>
 
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
+#include "ui/drawer/drawerwindow.h"
 #include "ui/planner/plancommands.h"
+#include "ui/planner/recentplans.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -116,10 +119,19 @@ GroupCycle cycleOf(const Group& group) { return {group.always, group.phases}; }
 PlanDocument::PlanDocument(QString decimalSeparator, QObject* parent)
     : QObject(parent), separator_(std::move(decimalSeparator)), undo_(new QUndoStack(this))
 {
+    drawer_ = drawerEntries(*programSettings());
     result_ = computePlan(plan_, separator_.toStdString());
+    // The drawer is edited in its own window: every row's choice follows.
+    connect(&drawerChanges(), &DrawerChanges::changed, this, [this] {
+        drawer_ = drawerEntries(*programSettings());
+        recompute(Part::Supply, -1);
+    });
 }
 
-ShoppingList PlanDocument::shoppingList() const { return ::shoppingList(plan_, result_, separator_.toStdString()); }
+ShoppingList PlanDocument::shoppingList() const
+{
+    return shoppingListWithDrawer(plan_, result_, drawerChoices_, separator_.toStdString());
+}
 
 void PlanDocument::reset(const Plan& plan, const QString& path, const PlanFileStamp& stamp)
 {
@@ -440,6 +452,8 @@ void PlanDocument::applyPhaseMove(int from, int to, const std::vector<std::pair<
 void PlanDocument::recompute(Part part, int row)
 {
     result_ = computePlan(plan_, separator_.toStdString());
+    drawerChoices_ = drawer_.empty() ? std::vector<std::vector<DrawerChoice>>()
+                                     : chooseForPlan(plan_, result_, drawer_, separator_.toStdString());
     emit changed(part, part == Part::Whole || part == Part::Supply ? -1 : row);
     const bool modified = isModified();
     if (modified != wasModified_) {

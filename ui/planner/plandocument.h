@@ -6,6 +6,7 @@
 #include "core/planner/plan.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
+#include "core/resistors/drawer.h"
 #include "ui/planner/planfile.h"
 
 class QUndoStack;
@@ -84,6 +85,9 @@ public:
 
     const Plan& plan() const { return plan_; }
     const PlanResult& result() const { return result_; }
+    // What the user's drawer (Il mio cassetto) gives each group's strings,
+    // kind by kind; empty while the drawer is. The list buys the rest.
+    const std::vector<std::vector<DrawerChoice>>& drawerChoices() const { return drawerChoices_; }
     ShoppingList shoppingList() const;
     QString decimalSeparator() const { return separator_; }
     QString filePath() const { return path_; }
@@ -171,6 +175,8 @@ private:
     Plan plan_;
     Plan saved_;
     PlanResult result_;
+    std::vector<DrawerEntry> drawer_;
+    std::vector<std::vector<DrawerChoice>> drawerChoices_;
     QString separator_;
     QString path_;
     PlanFileStamp stamp_;

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <algorithm>
+#include <functional>
 #include <QPalette>
 #include <QStyle>
 
 #include "core/shared/figures.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_result.h"
+#include "core/resistors/drawer.h"
 #include "core/shared/numtext.h"
 #include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"
@@ -245,6 +247,41 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
+// Beside the value to buy, what the user's drawer gives instead: "; dal
+// cassetto: 2 × 68 Ohm in serie". g is one of the document's own results.
+// The row of one of the document's results; past the end for any other.
+std::size_t PlanModel::rowOf(const GroupResult& g) const
+{
+    const auto& groups = document_->result().groups;
+    const std::less<const GroupResult*> before;
+    if (groups.empty() || before(&g, groups.data()) || !before(&g, groups.data() + groups.size()))
+        return groups.size();
+    return static_cast<std::size_t>(&g - groups.data());
+}
+
+QStringList PlanModel::drawerSentences(const GroupResult& g) const
+{
+    QStringList lines;
+    const auto& choices = document_->drawerChoices();
+    const std::size_t row = rowOf(g);
+    if (row >= choices.size())
+        return lines;
+    const std::string sep = document_->decimalSeparator().toStdString();
+    for (std::size_t k = 0; k < choices[row].size() && k < g.kinds.size(); ++k)
+        lines << qtext(drawerSentence(choices[row][k], g.kinds[k], sep));
+    return lines;
+}
+
+QString PlanModel::drawerNote(const GroupResult& g) const
+{
+    const auto& choices = document_->drawerChoices();
+    const std::size_t row = rowOf(g);
+    if (row >= choices.size())
+        return {};
+    const std::string note = drawerCellText(choices[row]);
+    return note.empty() ? QString() : QStringLiteral("; ") + qtext(note);
+}
+
 QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
 {
     const std::string sep = document_->decimalSeparator().toStdString();
@@ -272,7 +309,7 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     switch (column) {
     case Stringhe: return qtext(g.wiringText);
     case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
-    case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); });
+    case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); }) + drawerNote(g);
     case Bande: return {};
     // The class to buy first; the mark after it says it is already the
     // next class, since the nominal one would heat at the high end.
@@ -313,6 +350,7 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
             if (s.raisedForHigh)
                 lines << QStringLiteral("Il valore è scelto per la tensione più alta dell'alimentazione.");
         }
+        lines << drawerSentences(g);
     }
     if (column == AllaSera || column == Classe) {
         const SupplyRange& range = document_->result().range;
