@@ -287,6 +287,10 @@ inline constexpr Named<SupplyKind> supplyKindNames[] = {
     {SupplyKind::Transformer, "transformer"},
     {SupplyKind::PowerBank, "powerBank"},
 };
+// Version 4 adds the electronic transformer.
+inline constexpr Named<SupplyKind> laterSupplyKindNames[] = {
+    {SupplyKind::ElectronicTransformer, "electronicTransformer"},
+};
 inline constexpr Named<SupplyKind> earlySupplyKindNames[] = {
     {SupplyKind::Adapter, "adapter"},
     {SupplyKind::Battery, "battery"},
@@ -375,7 +379,8 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
     const auto supply = doc.find("supply");
     if (supply == doc.end() || !supply->is_object())
         return std::nullopt;
-    const bool kindKnown = v >= 3 ? namedField(*supply, "kind", supplyKindNames, plan.supply.kind)
+    const bool kindKnown = v >= 3 ? namedField(*supply, "kind", supplyKindNames, plan.supply.kind) ||
+                                        (v >= 4 && namedField(*supply, "kind", laterSupplyKindNames, plan.supply.kind))
                                   : namedField(*supply, "kind", earlySupplyKindNames, plan.supply.kind);
     if (!kindKnown || !textField(*supply, "voltage", plan.supply.voltage) ||
         !textField(*supply, "ratingMa", plan.supply.ratingMa) ||
