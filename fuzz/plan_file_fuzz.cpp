@@ -474,11 +474,13 @@ double stringAmpsByRule(const ForwardCurve& c, int n, double R, double v)
 // curve from fresh to empty over the usable share of the label's capacity;
 // at each moment every string takes what its LEDs' curve and its resistor
 // let through, each group weighted by its brightness over the cycle's
-// shares, and the light is that current against the start's. The time to use the next slice of charge is the slice
-// over the current. Held to it: the range's ends, and the hours of half light
-// and of the end (out under 5 % or empty), each within 1 % of where the
-// reference's light crosses. Only for scenes of LEDs with resistors on the
-// battery itself, whose light can only fall as the battery does.
+// shares, and the light is that current against the start's. The next slice
+// of charge lasts the slice over that current and what the cells lose by
+// themselves. Held to it: the range's ends, the hours of half light and of
+// the end (out under 5 % or empty), each within 1 % of where the
+// reference's light crosses, the whole evenings and the points drawn. Only
+// for scenes of LEDs with resistors on the battery itself, whose light can
+// only fall as the battery does.
 void checkEveningByRule(const Plan& plan, const PlanResult& r)
 {
     const EveningResult& e = r.evening;
@@ -502,6 +504,9 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
     const double capacity = planref::number(plan.supply.capacityMah);
     FUZZ_CHECK(capacity > 0 && capacity <= planref::highestLabel);
     const double charge = capacity * chem.usableShare / 1000;  // ampere-hours
+    // What the cells lose by themselves, a share of what they still hold each
+    // month of 30.4 days, beside what the scene draws.
+    const double leakWhenFull = chem.selfDischargePerMonth / (30.4 * 24) * charge;  // amperes
 
     // Each group's weight over the cycle.
     double total = 0;
@@ -545,7 +550,8 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
         const double u0 = double(k - 1) / steps, u1 = double(k) / steps;
         const double a0 = ampsAt(voltsAt(u0)), a1 = ampsAt(voltsAt(u1));
         light[k] = a1 / start;
-        hours[k] = hours[k - 1] + (a0 > 0 && a1 > 0 ? charge / steps * 0.5 * (1 / a0 + 1 / a1) : HUGE_VAL);
+        const double d0 = a0 + leakWhenFull * (1 - u0), d1 = a1 + leakWhenFull * (1 - u1);
+        hours[k] = hours[k - 1] + (d0 > 0 && d1 > 0 ? charge / steps * 0.5 * (1 / d0 + 1 / d1) : HUGE_VAL);
     }
     if (!(hours[steps] < 1e5))
         return;
