@@ -484,16 +484,7 @@ double stringAmpsByRule(const ForwardCurve& c, int n, double R, double v)
 void checkEveningByRule(const Plan& plan, const PlanResult& r)
 {
     const EveningResult& e = r.evening;
-    if (plan.supply.kind != SupplyKind::Battery || !e.present || plan.rail.kind != RailKind::None)
-        return;
-    std::size_t kinds = 0;
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
-            return;
-        kinds += r.groups[i].kinds.size();
-    }
-    // Each moment solves every string: a few kinds of string, not hundreds.
-    if (kinds > 8)
+    if (plan.supply.kind != SupplyKind::Battery || !r.supplyReason.empty())
         return;
     const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
     const double label = planref::number(plan.supply.voltage);
@@ -501,6 +492,21 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
     FUZZ_CHECK(r.range.cells == cells);
     FUZZ_CHECK(planref::near(r.range.high, cells * chem.curve.front().volts, 1e-9));
     FUZZ_CHECK(planref::near(r.range.low, cells * chem.curve.back().volts, 1e-9));
+    if (!e.present || plan.rail.kind != RailKind::None)
+        return;
+    std::size_t kinds = 0;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
+            return;
+        // A forward voltage of no real LED (1e-20 V) leaves its curve below
+        // zero volts at a current the string can reach: no rule to hold to.
+        if (r.groups[i].possible() && r.groups[i].forwardVolts < 1)
+            return;
+        kinds += r.groups[i].kinds.size();
+    }
+    // Each moment solves every string: a few kinds of string, not hundreds.
+    if (kinds > 8)
+        return;
     const double capacity = planref::number(plan.supply.capacityMah);
     FUZZ_CHECK(capacity > 0 && capacity <= planref::highestLabel);
     const double charge = capacity * chem.usableShare / 1000;  // ampere-hours
@@ -667,12 +673,17 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     std::map<std::pair<double, std::string>, int> resistors;
     std::map<std::pair<std::string, std::string>, int> ledRows;
     int resistorCount = 0, ledCount = 0, partGroups = 0;
+    // Pre-wired LEDs share a row only when their voltage and current agree:
+    // at least as many rows as there are such pairs.
+    std::set<std::pair<double, double>> preWired;
     for (std::size_t i = 0; i < r.groups.size(); ++i) {
         const GroupResult& g = r.groups[i];
         if (!g.possible())
             continue;
         if (plan.groups[i].kind != GroupKind::LedResistor) {
             ++partGroups;
+            if (plan.groups[i].kind == GroupKind::PreWired)
+                preWired.insert({planref::number(plan.groups[i].ratedVoltage), planref::number(plan.groups[i].currentMa)});
             continue;
         }
         for (const auto& s : g.kinds) {
@@ -687,6 +698,7 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     std::map<std::pair<std::string, std::string>, int> listedLeds;
     double lastOhms = 0;
     int supplies = 0, totals = 0, parts = 0, fuseRows = 0, fuses = 0, wireRows = 0, conductor = 0;
+    std::size_t preWiredRows = 0;
     for (const auto& row : list.rows) {
         checkText(row.item);
         checkText(row.detail);
@@ -711,6 +723,7 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
             // Alike parts share a row; the rail's regulator is one more.
             FUZZ_CHECK(supplies == 0 && fuseRows == 0 && wireRows == 0 && row.quantity >= 1 && !row.item.empty());
             ++parts;
+            preWiredRows += row.item.starts_with("LED già con resistenza");
             break;
         case ShoppingKind::Fuse:
             // The branches' and the main one, by value; then the wires.
@@ -738,6 +751,7 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
         }
     }
     FUZZ_CHECK(listedResistors == resistors && listedLeds == ledRows);
+    FUZZ_CHECK(preWiredRows >= preWired.size());
     FUZZ_CHECK(parts <= partGroups + (plan.rail.kind != RailKind::None ? 1 : 0));
     FUZZ_CHECK((parts > 0) == (partGroups > 0 || (plan.rail.kind != RailKind::None && r.rail.reason.empty() &&
                                                   !r.rail.item.empty())));
@@ -838,9 +852,19 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
 }
 
 // A ready-made part: what it draws is its own; it has no strings and no
-// LEDs of the planner's, and a sensible number of pieces.
-void checkPart(const GroupResult& g)
+// LEDs of the planner's, and a sensible number of pieces. It works within
+// 10 % of its rated voltage; a flickering LED from 2 V up to its highest
+// supply and not a volt more: fed outside its window it cannot be lit.
+void checkPart(const Group& group, const GroupResult& g, double feed)
 {
+    const double rated = planref::number(group.ratedVoltage);
+    if (rated > 0 && rated <= planref::highestVolts && feed > 0) {
+        const bool flicker = group.kind == GroupKind::Flicker;
+        const double lowest = flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
+        const double highest = flicker ? rated : rated * (1 + partVoltageTolerance);
+        if (feed < lowest * (1 - planref::band) || feed > highest * (1 + planref::band))
+            FUZZ_CHECK(!g.possible());
+    }
     if (!g.possible()) {
         FUZZ_CHECK(g.kinds.empty() && g.current == 0 && g.pieces == 0);
         return;
@@ -1061,7 +1085,7 @@ void checkResults(const Plan& plan, const char* separator)
         FUZZ_CHECK(g.feedVolts == feed);
         double amps = 0;
         if (group.kind != GroupKind::LedResistor) {
-            checkPart(g);
+            checkPart(group, g, feed);
             if (!g.possible()) {
                 ++expected.impossible;
                 continue;
@@ -1126,8 +1150,29 @@ void checkResults(const Plan& plan, const char* separator)
 
 }  // namespace
 
+// The part presets' own figures reach the group made from each: a strip
+// cut in whole segments of its length, each drawing its current; any other
+// part its current times its pieces. Checked once, beside the files.
+void checkPartPresets()
+{
+    for (const PartPreset& p : partPresets()) {
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, std::string(p.kind == GroupKind::Flicker ? "5" : p.ratedVoltage), "", ""};
+        plan.groups = {presetGroup(p)};
+        const GroupResult g = computePlan(plan, ".").groups[0];
+        FUZZ_CHECK(g.possible());
+        const double ma = planref::number(p.currentMa);
+        const double pieces = p.kind == GroupKind::Strip
+                                  ? std::floor(planref::number(p.lengthCm) / planref::number(p.segmentCm) + 1e-9)
+                                  : 1;
+        FUZZ_CHECK(planref::near(g.current, pieces * ma / 1000, 1e-12));
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool presets = (checkPartPresets(), true);
+    (void)presets;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const PlanParse first = parsePlan(text);
     FUZZ_CHECK(first.plan.has_value() == first.error.empty());
