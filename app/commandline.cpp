@@ -25,7 +25,12 @@ constexpr Option options[] = {
     {"v", "version", "Mostra la versione ed esce.", CommandLine::Request::Version},
     {"", "pdf", "Scrive in FILE il foglio del progetto ed esce, senza finestre.",
      CommandLine::Request::Pdf, "FILE"},
+    {"", "sketch", "Scrive in CARTELLA lo sketch per Arduino del progetto ed esce, senza finestre.",
+     CommandLine::Request::Sketch, "CARTELLA"},
 };
+
+// An option that writes a file from one plan, and how its messages name it.
+bool writes(CommandLine::Request r) { return r == CommandLine::Request::Pdf || r == CommandLine::Request::Sketch; }
 
 QString wrong(const QString& what)
 {
@@ -71,35 +76,58 @@ Parsed parse(const QStringList& arguments)
 
     CommandLine line;
     for (qsizetype i = 0; i < declared.size(); ++i)
-        if (parser.isSet(declared.at(i)) && options[i].request != CommandLine::Request::Pdf) {
+        if (parser.isSet(declared.at(i)) && !writes(options[i].request)) {
             line.request = options[i].request;
             return {ok, line};
         }
     line.plans = parser.positionalArguments();
-    const QCommandLineOption& pdf = declared.last();
     if (!ok) {
         line.request = CommandLine::Request::Wrong;
         const QStringList unknown = parser.unknownOptionNames();
         const QString name = unknown.isEmpty() ? QString()
                              : unknown.first().size() == 1 ? QLatin1Char('-') + unknown.first()
                                                            : QLatin1String("--") + unknown.first();
-        const qsizetype pdfAt = optionAt(arguments, "pdf");
         // Qt's own words for a missing value are English.
-        const bool noFile = name.isEmpty() && pdfAt == arguments.size() - 1 && !arguments.last().contains('=');
-        line.error = wrong(!name.isEmpty() ? QStringLiteral("l'opzione «%1» non esiste").arg(name)
-                           : noFile        ? QStringLiteral("all'opzione «--pdf» manca il file da scrivere")
-                                           : parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.'))));
-    } else if (parser.isSet(pdf)) {
-        line.pdf = parser.value(pdf);
-        line.request = CommandLine::Request::Pdf;
-        if (line.pdf.isEmpty())
-            line.error = wrong(QStringLiteral("all'opzione «--pdf» manca il file da scrivere"));
-        else if (line.plans.size() != 1)
-            line.error = wrong(QStringLiteral("«--pdf FILE» vuole un solo progetto dopo il file, non %1")
-                                   .arg(line.plans.size()));
-        if (!line.error.isEmpty())
-            line.request = CommandLine::Request::Wrong;
+        QString noValue;
+        for (const Option& o : options) {
+            const qsizetype at = optionAt(arguments, o.longName);
+            if (writes(o.request) && at >= 0 && at == arguments.size() - 1 && !arguments.last().contains('='))
+                noValue = QStringLiteral("all'opzione «--%1» manca %2")
+                              .arg(QLatin1String(o.longName),
+                                   o.request == CommandLine::Request::Pdf ? QStringLiteral("il file da scrivere")
+                                                                          : QStringLiteral("la cartella"));
+        }
+        line.error = wrong(!name.isEmpty()     ? QStringLiteral("l'opzione «%1» non esiste").arg(name)
+                           : !noValue.isEmpty() ? noValue
+                                                : parser.errorText().chopped(parser.errorText().endsWith(QLatin1Char('.'))));
+        return {false, line};
     }
+    for (qsizetype i = 0; i < declared.size(); ++i) {
+        if (!parser.isSet(declared.at(i)))
+            continue;
+        const Option& o = options[i];
+        if (line.request != CommandLine::Request::Windows) {
+            line.error = wrong(QStringLiteral("«--pdf» e «--sketch» vanno dati uno alla volta"));
+            break;
+        }
+        line.request = o.request;
+        const QString value = parser.value(declared.at(i));
+        (o.request == CommandLine::Request::Pdf ? line.pdf : line.sketch) = value;
+        const QString what = o.request == CommandLine::Request::Pdf ? QStringLiteral("FILE") : QStringLiteral("CARTELLA");
+        if (value.isEmpty())
+            line.error = wrong(QStringLiteral("all'opzione «--%1» manca %2")
+                                   .arg(QLatin1String(o.longName), o.request == CommandLine::Request::Pdf
+                                                                       ? QStringLiteral("il file da scrivere")
+                                                                       : QStringLiteral("la cartella")));
+        else if (line.plans.size() != 1)
+            line.error = wrong(QStringLiteral("«--%1 %2» vuole un solo progetto dopo %3, non %4")
+                                   .arg(QLatin1String(o.longName), what,
+                                        o.request == CommandLine::Request::Pdf ? QStringLiteral("il file")
+                                                                               : QStringLiteral("la cartella"))
+                                   .arg(line.plans.size()));
+    }
+    if (!line.error.isEmpty())
+        line.request = CommandLine::Request::Wrong;
     return {ok && line.request != CommandLine::Request::Wrong, line};
 }
 
@@ -146,7 +174,7 @@ QString helpText()
     for (const Option& o : options) {
         const QString name = (QStringLiteral("--") + QLatin1String(o.longName) +
                               (*o.valueName ? QLatin1Char(' ') + QLatin1String(o.valueName) : QString()))
-                                 .leftJustified(10);
+                                 .leftJustified(17);
         optionLines += QStringLiteral("  %1%2  %3\n")
                            .arg(*o.shortName ? QStringLiteral("-%1, ").arg(QLatin1String(o.shortName))
                                              : QStringLiteral("    "),
@@ -155,11 +183,13 @@ QString helpText()
     return QStringLiteral(
                "Uso: %1 [opzioni] [progetto.presepio...]\n"
                "     %1 --pdf FILE progetto.presepio\n"
+               "     %1 --sketch CARTELLA progetto.presepio\n"
                "\n"
                "La resistenza in serie ai LED del presepio: apre la calcolatrice e, per\n"
                "ogni progetto dato, una finestra del progetto del presepio con quel file.\n"
                "Con --pdf scrive invece il foglio del progetto, come «Salva PDF...»,\n"
-               "senza finestre e senza schermo grafico.\n"
+               "senza finestre e senza schermo grafico; con --sketch lo sketch per\n"
+               "Arduino, come «Esporta sketch Arduino...»: la cartella NOME con NOME.ino.\n"
                "\n"
                "Opzioni:\n"
                "%2"
@@ -169,8 +199,8 @@ QString helpText()
                "\n"
                "Accetta anche le opzioni comuni dei programmi Qt, come -platform nome.\n"
                "Stato di uscita: 0 a finestre chiuse (o dopo --help, --version, o con il\n"
-               "PDF scritto), 1 se le finestre non si possono aprire o il PDF non si può\n"
-               "scrivere, 2 per un'opzione che non esiste.\n"
+               "PDF o lo sketch scritto), 1 se le finestre non si possono aprire o il PDF\n"
+               "o lo sketch non si può scrivere, 2 per un'opzione che non esiste.\n"
                "Il manuale: man %1\n")
         .arg(QLatin1String(program), optionLines);
 }

@@ -36,6 +36,26 @@ int writePdf(int argc, char** argv)
     return exitDone;
 }
 
+// The Arduino sketch without a window: what Esporta sketch Arduino writes,
+// or the planner's message.
+int writeSketch(int argc, char** argv)
+{
+    const auto app = startWithoutDisplay(argc, argv);
+    const CommandLine line = readCommandLine(QApplication::arguments());
+    if (line.request != CommandLine::Request::Sketch) {
+        std::fprintf(stderr, "%s\n", qPrintable(line.error));
+        return exitWrongOptions;
+    }
+    const SketchWritten written = writePlanSketch(line.sketch, line.plans.front());
+    for (const QString& notice : written.notices)
+        say(notice);
+    if (!written.error.isEmpty()) {
+        say(written.error);
+        return exitNoSketch;
+    }
+    return exitDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,6 +70,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(early.error));
         return exitWrongOptions;
     case CommandLine::Request::Pdf: return writePdf(argc, argv);
+    case CommandLine::Request::Sketch: return writeSketch(argc, argv);
     default: break;
     }
     const auto app = startProgram(argc, argv);

@@ -1,5 +1,6 @@
 #include "app/plans.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QPoint>
 
@@ -8,6 +9,7 @@
 #include "ui/planner/plandocument.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
+#include "ui/planner/sketchfile.h"
 
 std::vector<QPointer<Form4>> openPlans(Form1& calculator, const QStringList& plans)
 {
@@ -39,4 +41,16 @@ PdfWritten writePlanPdf(const QString& pdf, const QString& plan)
     return {savePlanPdf(pdf, document.plan(), document.result(), document.shoppingList(), document.decimalSeparator(),
                         pageLabel(document.filePath())),
             read.notices};
+}
+
+SketchWritten writePlanSketch(const QString& folder, const QString& plan)
+{
+    PlanFileRead read = readPlanFile(plan);
+    if (!read.plan)
+        return {read.error, {}, {}};
+    PlanDocument document(QLocale().decimalPoint());
+    document.reset(*read.plan, plan, read.stamp);
+    const SketchSaved saved = saveSketch(folder, document.plan(), document.result(), document.decimalSeparator(),
+                                         QFileInfo(plan).completeBaseName());
+    return {saved.error, read.notices, saved.path};
 }

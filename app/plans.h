@@ -25,3 +25,16 @@ struct PdfWritten {
     QStringList notices;
 };
 PdfWritten writePlanPdf(const QString& pdf, const QString& plan);
+
+// The plan in the file `plan`, as its window computes it, exported as the
+// Arduino sketch its Esporta sketch Arduino writes: the folder NAME, named
+// after the plan's file, made in `folder`, holding NAME.ino. `error` is
+// empty when it is written, else the planner's own message (a plan refused,
+// its controller's faults, a folder that cannot be written); `path` is the
+// sketch written.
+struct SketchWritten {
+    QString error;
+    QStringList notices;
+    QString path;
+};
+SketchWritten writePlanSketch(const QString& folder, const QString& plan);

@@ -2,7 +2,7 @@
 // own process on Qt's offscreen platform (no display is involved in writing
 // a PDF): the shopping list made and every page laid out, drawn and written
 // to a file, as the window's command does once its dialog has answered.
-// Two plans: the varied LEDs the window harness opens (some 70 pages), and
+// Two plans: the varied LEDs the window harness opens (over 50 pages), and
 // the scene as it runs on an evening (phases, ready-made parts, a rail, a
 // battery and a wire to every group), which adds the cycle's and the
 // controller's tables. Each is set against the same plan with its first

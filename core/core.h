@@ -8,6 +8,10 @@
 //               readPlanNumber under the planner's ("," is a point too). Every
 //               shown number goes through signedText (grid labels) or
 //               displayText (result boxes).
+//   enumtable   the tables keyed by an enum (supply and group kinds,
+//               chemistries, colours, output limits, rails): one row per
+//               enumerator in its order, checked whole at compile time, and
+//               a lookup that never falls back to another row.
 //   series      computeSeries: four input texts -> resistor, E12 match, power
 //               class and dissipated power, all as ready-to-show texts. It
 //               scans `tabella`.

@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/controller/board.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
@@ -787,6 +788,13 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
     for (const Phase& phase : plan.phases)
         total += planref::shareOf(phase);
     FUZZ_CHECK(planref::near(c.sharesTotal, total, 1e-12));
+    // Effects swing around the brightness and a board fed from the supply
+    // adds its own current: those phases draw at least what the brightness
+    // says (less a duty's rounding), and the checks by brightness alone hold
+    // for the other plans.
+    const bool budgeted = controller::boardFeedInfo(plan.boardFeed).fromSupply ||
+                          std::any_of(plan.groups.begin(), plan.groups.end(),
+                                      [](const Group& g) { return g.effect != controller::Effect::None; });
     double weighted = 0;
     for (std::size_t p = 0; p < c.phases.size() && p < plan.phases.size(); ++p) {
         double direct = 0, out = 0;
@@ -801,15 +809,19 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
         const double expected = direct + (onRail ? planref::railInput(plan, supply, out) : 0);
         const PhaseLoad& load = c.phases[p];
         FUZZ_CHECK(load.groupsOn == on);
-        FUZZ_CHECK(planref::near(load.current, expected, 1e-9));
-        FUZZ_CHECK(planref::near(load.power, supply * expected, 1e-9));
+        if (budgeted) {
+            FUZZ_CHECK(load.current >= expected * (1 - 1.0 / 255) - 1e-9);
+        } else {
+            FUZZ_CHECK(planref::near(load.current, expected, 1e-9));
+            FUZZ_CHECK(planref::near(load.power, supply * expected, 1e-9));
+        }
         FUZZ_CHECK(planref::near(load.share, planref::shareOf(plan.phases[p]) / 100, 1e-12));
         FUZZ_CHECK(planref::showsCurrent(load.currentText, load.current, sep));
         weighted += (total > 0 ? planref::shareOf(plan.phases[p]) : 1) * expected;
     }
-    if (plan.phases.empty())
+    if (plan.phases.empty() && !budgeted)
         FUZZ_CHECK(c.averageCurrent == r.totals.current);
-    else
+    else if (!budgeted)
         FUZZ_CHECK(planref::near(c.averageCurrent, weighted / (total > 0 ? total : double(plan.phases.size())), 1e-9));
     FUZZ_CHECK(planref::near(c.averagePower, supply * c.averageCurrent, 1e-9));
     FUZZ_CHECK(c.phases.size() == plan.phases.size());
@@ -818,7 +830,7 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
         FUZZ_CHECK(std::isfinite(p.current) && p.current >= 0 && std::isfinite(p.power));
         FUZZ_CHECK(p.current <= c.phases[static_cast<std::size_t>(c.worst)].current);
         // Nothing is brighter than fully lit: no phase draws more than everything at once.
-        FUZZ_CHECK(p.current <= r.totals.current * (1 + 1e-9) + 1e-12);
+        FUZZ_CHECK(budgeted || p.current <= r.totals.current * (1 + 1e-9) + 1e-12);
         for (int g : p.groupsOn)
             FUZZ_CHECK(g >= 0 && static_cast<std::size_t>(g) < r.groups.size() &&
                        r.groups[static_cast<std::size_t>(g)].possible());
@@ -1054,8 +1066,12 @@ void checkResults(const Plan& plan, const char* separator)
     // tests.
     const double read = planref::number(plan.supply.voltage);
     const bool labelled = plan.supply.kind == SupplyKind::Adapter || plan.supply.kind == SupplyKind::Battery;
-    const double supply = labelled ? (read > 0 && read <= planref::highestVolts ? read : 0)
-                                   : std::max(0.0, supplyRange(plan.supply, ".").nominal);
+    // Alternating voltage without a bridge feeds no LED.
+    const bool bare = !plan.supply.bridge && (plan.supply.kind == SupplyKind::Transformer ||
+                                              plan.supply.kind == SupplyKind::ElectronicTransformer);
+    const double supply = bare       ? 0
+                          : labelled ? (read > 0 && read <= planref::highestVolts ? read : 0)
+                                     : std::max(0.0, supplyRange(plan.supply, ".").nominal);
     FUZZ_CHECK(r.supplyReason.empty() == (supply > 0));
 
     // The rail: the reference's answer, or the core's where it is at an edge.

@@ -291,6 +291,26 @@ inline constexpr Named<SupplyKind> earlySupplyKindNames[] = {
     {SupplyKind::Adapter, "adapter"},
     {SupplyKind::Battery, "battery"},
 };
+// Version 4: the controller's board and feed, and a group's effect.
+inline constexpr Named<controller::Board> boardNames[] = {
+    {controller::Board::Uno, "Arduino Uno"},
+    {controller::Board::Nano, "Arduino Nano"},
+    {controller::Board::Mega2560, "Arduino Mega 2560"},
+};
+inline constexpr Named<controller::BoardFeed> boardFeedNames[] = {
+    {controller::BoardFeed::Usb, "USB"},
+    {controller::BoardFeed::Vin, "Vin dall'alimentazione"},
+    {controller::BoardFeed::StepDown, "modulo step-down a 5 V"},
+    {controller::BoardFeed::FiveVoltPin, "pin 5V da un alimentatore da 5 V"},
+};
+inline constexpr Named<controller::Effect> effectNames[] = {
+    {controller::Effect::None, "nessuno"},
+    {controller::Effect::Fire, "fuoco"},
+    {controller::Effect::FireTwo, "fuoco su due uscite"},
+    {controller::Effect::Stars, "stelle che brillano"},
+    {controller::Effect::Comet, "cometa che si accende con la notte"},
+    {controller::Effect::Events, "accensioni a orario"},
+};
 inline constexpr Named<Chemistry> chemistryNames[] = {
     {Chemistry::Alkaline, "alkaline"},
     {Chemistry::NiMH, "nimh"},
@@ -345,9 +365,10 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
     if (format == doc.end() || !format->is_string() || format->get<std::string>() != planFormatName)
         return std::nullopt;
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || (*version != 1 && *version != 2 && *version != 3))
+    if (version == doc.end() || !version->is_number_integer() ||
+        (*version != 1 && *version != 2 && *version != 3 && *version != 4))
         return std::nullopt;
-    const int v = *version == 1 ? 1 : *version == 2 ? 2 : 3;
+    const int v = *version == 1 ? 1 : *version == 2 ? 2 : *version == 3 ? 3 : 4;
 
     Plan plan;
     plan.phases = {{"alba", "20"}, {"giorno", "35"}, {"tramonto", "15"}, {"notte", "30"}};
@@ -371,15 +392,20 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         }
     }
     // Optional in version 3: a no-load voltage measured on an unregulated
-    // adapter or a transformer, a transformer's bridge, a power bank's
-    // keep-on current; each of the wrong type refuses the file.
+    // adapter or a transformer, an alternating supply's bridge, a power
+    // bank's keep-on current, an electronic transformer's minimum load; each
+    // of the wrong type refuses the file.
     const auto optional = [&](const char* key, auto read) { return !supply->contains(key) || read(); };
     const SupplyKind k = plan.supply.kind;
     if (v >= 3 && (k == SupplyKind::UnregulatedAdapter || k == SupplyKind::Transformer) &&
         !optional("noLoadVoltage", [&] { return textField(*supply, "noLoadVoltage", plan.supply.noLoadVoltage); }))
         return std::nullopt;
-    if (v >= 3 && k == SupplyKind::Transformer &&
+    const bool alternating = k == SupplyKind::Transformer || k == SupplyKind::ElectronicTransformer;
+    if (v >= 3 && alternating &&
         !optional("bridge", [&] { return boolField(*supply, "bridge", plan.supply.bridge); }))
+        return std::nullopt;
+    if (v >= 3 && k == SupplyKind::ElectronicTransformer &&
+        !optional("minimumLoadW", [&] { return textField(*supply, "minimumLoadW", plan.supply.minimumLoadW); }))
         return std::nullopt;
     if (v >= 3 && k == SupplyKind::PowerBank &&
         !optional("keepOnMa", [&] { return textField(*supply, "keepOnMa", plan.supply.keepOnMa); }))
@@ -394,7 +420,8 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         plan.phases.clear();
         for (const auto& item : *phases) {
             Phase p;
-            if (!nameField(item, p.name) || !textField(item, "sharePercent", p.sharePercent))
+            if (!nameField(item, p.name) || !textField(item, "sharePercent", p.sharePercent) ||
+                (v >= 4 && !textField(item, "transitionSeconds", p.transitionSeconds)))
                 return std::nullopt;
             plan.phases.push_back(std::move(p));
         }
@@ -402,6 +429,13 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         if (rail == doc.end() || !rail->is_object() || !namedField(*rail, "kind", railKindNames, plan.rail.kind) ||
             !textField(*rail, "voltage", plan.rail.voltage) ||
             !textField(*rail, "efficiencyPercent", plan.rail.efficiencyPercent))
+            return std::nullopt;
+    }
+    if (v >= 4) {
+        const auto c = doc.find("controller");
+        if (c == doc.end() || !c->is_object() || !namedField(*c, "board", boardNames, plan.board) ||
+            !namedField(*c, "feed", boardFeedNames, plan.boardFeed) ||
+            !textField(*c, "cycleMinutes", plan.cycleMinutes))
             return std::nullopt;
     }
 
@@ -428,6 +462,12 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         if (v >= 2 && !readScene(item, g))
             return std::nullopt;
         if (v >= 3 && (!textField(item, "wireLengthM", g.wireLengthM) || !textField(item, "wireSection", g.wireSection)))
+            return std::nullopt;
+        if (v >= 4 && (!namedField(item, "effect", effectNames, g.effect) ||
+                       !textField(item, "offsetSeconds", g.offsetSeconds) ||
+                       !textField(item, "fadeSeconds", g.fadeSeconds) ||
+                       !textField(item, "eventFromPercent", g.eventFromPercent) ||
+                       !textField(item, "eventToPercent", g.eventToPercent) || !textField(item, "output2", g.output2)))
             return std::nullopt;
         plan.groups.push_back(std::move(g));
     }
@@ -643,7 +683,9 @@ inline bool showsCurrent(const std::string& text, double amps, std::string_view 
     const auto s = shown(text, sep);
     if (!s)
         return false;
-    // Below 0,01 mA the figures go to µA.
+    // Below 0,01 mA the figures go to µA; below 0,0001 µA they say so.
+    if (text.starts_with("meno di "))
+        return amps > 0 && amps < 1e-10 * (1 + band) && showsCurrent(text.substr(8), 1e-10, sep);
     const double factor = s->unit == "A" ? 1 : s->unit == "mA" ? 1e-3 : s->unit == "µA" ? 1e-6 : 0;
     if (factor == 0)
         return false;
@@ -654,9 +696,9 @@ inline bool showsCurrent(const std::string& text, double amps, std::string_view 
 
 inline bool showsWatts(const std::string& text, double watts, std::string_view sep)
 {
-    // Below 0,01 W the figures go to mW.
-    if (showsUnder(text, watts, sep, [](std::string_view u) { return u == "W" ? 1 : u == "mW" ? 1e-3 : 0.0; }))
-        return true;
+    // Below 0,01 W the figures go to mW; below 0,0001 mW they say so.
+    if (text.starts_with("meno di "))
+        return watts > 0 && watts < 1e-7 * (1 + band) && showsWatts(text.substr(8), 1e-7, sep);
     const auto s = shown(text, sep);
     return s && (s->unit == "W" || s->unit == "mW") && threeDigits(s->unit == "mW" ? s->value / 1000 : s->value, watts);
 }

@@ -11,17 +11,6 @@ namespace controller {
 
 namespace {
 
-// The driver table is keyed by the plan's OutputLimit, which has no Last:
-// its size is checked against the last enumerator instead.
-template <class Row, std::size_t N, class Key>
-constexpr bool keyedInOrder(const std::array<Row, N>& rows, Key Row::*key)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (static_cast<std::size_t>(rows[i].*key) != i)
-            return false;
-    return true;
-}
-
 // The Uno and the Nano share the ATmega328P's pins: PWM on the three
 // timers' six outputs, the others on/off; D0 and D1 are the USB serial line.
 constexpr std::array<PinInfo, 18> smallPins{{
@@ -81,8 +70,7 @@ constexpr std::array<DriverInfo, 4> driverRows{{
      "IN del modulo al pin, VCC al 5V della scheda, GND a GND; il + dell'alimentazione al comune (COM), il "
      "contatto normalmente aperto (NO) al + del carico"},
 }};
-static_assert(driverRows.size() == static_cast<std::size_t>(OutputLimit::Relay) + 1 &&
-              keyedInOrder(driverRows, &DriverInfo::limit));
+static_assert(enumtable::completeTable(driverRows, &DriverInfo::limit));
 
 constexpr std::array<BoardFeedInfo, 4> feedRows{{
     {BoardFeed::Usb, "USB", false},

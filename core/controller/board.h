@@ -3,12 +3,13 @@
 // The controller's kinds, each one row of one table: the boards the planner
 // programs, the drivers an output switches its group through, how the board
 // is fed, and the effects a group can play. The program (program.h) reads
-// them; nothing here knows about a plan.
+// them; of the plan they know only its OutputLimit, which keys the drivers.
 
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "core/controller/kinds.h"
 #include "core/planner/plan.h"
 
 namespace controller {
@@ -16,7 +17,6 @@ namespace controller {
 // ---------------------------------------------------------------------------
 // Boards
 
-enum class Board { Uno, Nano, Mega2560, Last = Mega2560 };
 
 // One pin the board offers a group, as the board prints it.
 struct PinInfo {
@@ -71,7 +71,6 @@ const DriverInfo& driverInfo(OutputLimit limit);
 // ---------------------------------------------------------------------------
 // How the board is fed
 
-enum class BoardFeed { Usb, Vin, StepDown, FiveVoltPin, Last = FiveVoltPin };
 
 struct BoardFeedInfo {
     BoardFeed feed;
@@ -85,7 +84,6 @@ std::optional<BoardFeed> boardFeedNamed(std::string_view name);
 // ---------------------------------------------------------------------------
 // Effects
 
-enum class Effect { None, Fire, FireTwo, Stars, Comet, Events, Last = Events };
 
 // What an effect does to a group's duty d (0..255) at rest, as the sketch
 // plays it: it stays within [low, high] and averages `average`.

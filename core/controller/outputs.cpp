@@ -110,8 +110,14 @@ OutputProposal proposeOutputs(const ControllerInput& in)
 
     const int havePwm = pwmPins(board), have = static_cast<int>(board.pins.size());
     if (r.fits) {
-        r.text = "Uscite proposte per " + std::string(board.name) + ": " +
-                 plantext::counted(r.pinsNeeded, "pin", "pin") + ", di cui " + std::to_string(r.pwmNeeded) + " PWM.";
+        r.text = "Uscite proposte per " + std::string(board.name) + ": " + plantext::counted(long(n), "gruppo", "gruppi") +
+                 " su " + plantext::counted(r.pinsNeeded, "pin", "pin") + ", di cui " + std::to_string(r.pwmNeeded) +
+                 " PWM.";
+        int alone = 0;
+        for (const ControllerGroup& g : in.groups)
+            alone += effectInfo(g.effect).outputs;
+        if (r.pinsNeeded < alone)
+            r.text += " I gruppi che si accendono allo stesso modo condividono un pin.";
         return r;
     }
     for (const BoardInfo& b : boards())

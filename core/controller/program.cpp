@@ -175,14 +175,28 @@ void checkFeed(const ControllerInput& in, const BoardInfo& board, Program& p, st
 
 }  // namespace
 
+namespace {
+
+// A typed number of the controller's, or `blank` for a blank cell.
+double typed(const std::string& text, double blank)
+{
+    return plantext::isBlank(text) ? blank : readPlanNumber(text);
+}
+
+}  // namespace
+
 ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
 {
     ControllerInput in;
+    in.board = plan.board;
+    in.feed = plan.boardFeed;
+    in.cycleMinutes = typed(plan.cycleMinutes, defaultCycleMinutes);
     in.supplyVolts = result.range.nominal;
     for (const Phase& ph : plan.phases) {
         in.phaseNames.push_back(ph.name);
         in.phaseShares.push_back(readPlanNumber(ph.sharePercent));
-        in.transitionSeconds.push_back(-1);
+        const double t = typed(ph.transitionSeconds, -1);
+        in.transitionSeconds.push_back(std::isfinite(t) && t >= 0 ? t : -1);
     }
     const std::size_t phases = std::max<std::size_t>(1, plan.phases.size());
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {
@@ -191,14 +205,21 @@ ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
         if (!r.possible() || (group.always && plantext::trimmed(group.output).empty()))
             continue;
         ControllerGroup g;
+        g.planGroup = static_cast<int>(i);
         g.name = group.name;
         g.amps = r.current;
         g.feedVolts = r.feedVolts;
-        g.load = group.kind == GroupKind::FixedLoad;
-        g.onOff = g.load || group.kind == GroupKind::Flicker || group.outputLimit == OutputLimit::Relay;
+        g.load = !groupKindInfo(group.kind).lit;
+        g.onOff = !groupKindInfo(group.kind).dimmable || group.outputLimit == OutputLimit::Relay;
         for (std::size_t ph = 0; ph < phases; ++ph)
             g.levels.push_back(plan.phases.empty() ? 1.0 : plancycle::brightnessIn(group, ph));
+        g.effect = group.effect;
+        g.offsetSeconds = typed(group.offsetSeconds, 0);
+        g.fadeSeconds = typed(group.fadeSeconds, 0);
+        g.eventFrom = typed(group.eventFromPercent, 0) / 100;
+        g.eventTo = typed(group.eventToPercent, 100) / 100;
         g.pin = group.output;
+        g.pin2 = group.output2;
         g.driver = group.outputLimit;
         in.groups.push_back(std::move(g));
     }
@@ -394,7 +415,7 @@ int fadeDuty(int before, int after, std::uint32_t f)
 
 int dutyAt(const Program& program, const Channel& channel, std::uint64_t ms)
 {
-    const auto t = static_cast<std::uint32_t>(ms % program.cycleMs);
+    const auto t = program.cycleMs ? static_cast<std::uint32_t>(ms % program.cycleMs) : 0u;
     const std::size_t i = phaseAt(program, t);
     const Step& s = channel.steps[i];
     const std::uint32_t q = t - program.phases[i].startMs;

@@ -48,6 +48,7 @@ inline constexpr double stepDownEfficiency = 0.85;
 
 // One group as the controller drives it.
 struct ControllerGroup {
+    int planGroup = -1;          // its index among the plan's groups; -1 when it comes from no plan
     std::string name;
     double amps = 0;             // lit at full brightness, from what feeds it
     double feedVolts = 0;        // the voltage feeding it
@@ -76,8 +77,10 @@ struct ControllerInput {
     std::vector<ControllerGroup> groups;
 };
 
-// The plan's controller as the planner has it today: its outputs and
-// drivers, its phases and brightness; the rest at its defaults.
+// The plan's controller: its board and feed, the cycle, each group lit by
+// phases or given an output, with its levels, effect, offset, fade, events,
+// pins and driver. Groups lit always without an output are wired to the
+// supply, not to the board; impossible groups are left out.
 ControllerInput controllerInput(const Plan& plan, const PlanResult& result);
 
 // One output's behaviour within one phase, q milliseconds into it: before

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "core/shared/figures.h"
 #include "core/shared/plan_text.h"
@@ -40,12 +41,18 @@ std::string pinCode(const PinInfo& pin)
     return pin.label.front() == 'A' ? std::string(pin.label) : std::to_string(pin.number);
 }
 
-std::string padded(std::string text, std::size_t width)
+// Widths count characters, not the bytes of accented letters.
+std::size_t characters(std::string_view text)
 {
-    // Widths count characters, not the bytes of accented letters.
     std::size_t chars = 0;
     for (unsigned char c : text)
         chars += (c & 0xC0) != 0x80;
+    return chars;
+}
+
+std::string padded(std::string text, std::size_t width)
+{
+    const std::size_t chars = characters(text);
     text.append(chars < width ? width - chars : 1, ' ');
     return text;
 }
@@ -64,14 +71,22 @@ void head(std::string& o, const ControllerInput& in, const Program& p, std::stri
         o += "    " + padded(commentSafe(ph.name), 14) + " " + padded(seconds(ph.lengthMs), 14) +
              "dissolvenza di " + seconds(ph.transitionMs) + "\n";
     o += "\n  Uscite\n";
-    o += "    " + padded("Pin", 6) + padded("Gruppo", 26) + padded("Driver", 26) + "Corrente\n";
+    std::vector<std::string> whats;
+    std::size_t whatWidth = 8, driverWidth = 8;
     for (const Channel& c : p.channels) {
         const ControllerGroup& g = in.groups[static_cast<std::size_t>(c.group)];
         std::string what = commentSafe(g.name);
-        if (effectInfo(c.effect).code != 0 || c.effect == Effect::Comet || c.effect == Effect::Events)
+        if (c.effect != Effect::None)
             what += " (" + std::string(effectInfo(c.effect).name) + ")";
-        o += "    " + padded(std::string(c.pin.label), 6) + padded(what, 26) +
-             padded(std::string(outputLimitInfo(c.driver).name), 26) + figures::amperes(c.amps, sep) + "\n";
+        whatWidth = std::max(whatWidth, characters(what) + 2);
+        driverWidth = std::max(driverWidth, characters(outputLimitInfo(c.driver).name) + 2);
+        whats.push_back(std::move(what));
+    }
+    o += "    " + padded("Pin", 6) + padded("Gruppo", whatWidth) + padded("Driver", driverWidth) + "Corrente\n";
+    for (std::size_t u = 0; u < p.channels.size(); ++u) {
+        const Channel& c = p.channels[u];
+        o += "    " + padded(std::string(c.pin.label), 6) + padded(whats[u], whatWidth) +
+             padded(std::string(outputLimitInfo(c.driver).name), driverWidth) + figures::amperes(c.amps, sep) + "\n";
     }
     o += "\n  Come collegarla\n";
     switch (in.feed) {

@@ -1,6 +1,7 @@
 #include "core/planner/ledcurve.h"
 
 #include "core/planner/plan.h"
+#include "core/shared/enumtable.h"
 
 #include <algorithm>
 #include <array>
@@ -39,15 +40,7 @@ constexpr std::array<LedCurveShape, 9> shapes = {{
     {LedColour::Altro, 0, 0},
 }};
 
-constexpr bool inEnumOrder()
-{
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-        if (static_cast<std::size_t>(shapes[i].colour) != i)
-            return false;
-    return true;
-}
-static_assert(shapes.size() == static_cast<std::size_t>(LedColour::Altro) + 1 && inEnumOrder(),
-              "one curve per LED colour, in the enum's order");
+static_assert(enumtable::completeTable(shapes, &LedCurveShape::colour), "one curve per LED colour, in the enum's order");
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "core/planner/plan_result.h"
 #include "core/planner/plan_supply.h"
 #include "core/planner/plan_wire.h"
+#include "core/shared/enumtable.h"
 #include "core/shared/module1.h"
 #include "core/shared/numtext.h"
 #include "core/shared/plan_text.h"
@@ -46,16 +47,17 @@ constexpr std::array<SupplyPreset, 9> supplies = {{
 // datasheets of such LEDs give from the smallest current to the largest;
 // green reaches down to 1.8 V because the older GaP green is still sold.
 constexpr std::array<LedColourInfo, 9> colours = {{
-    {LedColour::Rosso, "rosso", "2.0", 1.6, 2.4},
-    {LedColour::Arancione, "arancione", "2.0", 1.7, 2.5},
-    {LedColour::Giallo, "giallo", "2.1", 1.7, 2.5},
-    {LedColour::Verde, "verde", "3.2", 1.8, 3.6},
-    {LedColour::Blu, "blu", "3.2", 2.5, 3.7},
-    {LedColour::Bianco, "bianco", "3.2", 2.7, 3.6},
-    {LedColour::BiancoCaldo, "bianco caldo", "3.2", 2.7, 3.6},
-    {LedColour::UV, "UV", "3.4", 2.9, 4.0},
-    {LedColour::Altro, "altro", "", 0, 0},
+    {LedColour::Rosso, "rosso", "2.0", 1.6, 2.4, "rosso", "rossi"},
+    {LedColour::Arancione, "arancione", "2.0", 1.7, 2.5, "arancione", "arancioni"},
+    {LedColour::Giallo, "giallo", "2.1", 1.7, 2.5, "giallo", "gialli"},
+    {LedColour::Verde, "verde", "3.2", 1.8, 3.6, "verde", "verdi"},
+    {LedColour::Blu, "blu", "3.2", 2.5, 3.7, "blu", "blu"},
+    {LedColour::Bianco, "bianco", "3.2", 2.7, 3.6, "bianco", "bianchi"},
+    {LedColour::BiancoCaldo, "bianco caldo", "3.2", 2.7, 3.6, "bianco caldo", "bianchi caldi"},
+    {LedColour::UV, "UV", "3.4", 2.9, 4.0, "UV", "UV"},
+    {LedColour::Altro, "altro", "", 0, 0, "di altro colore", "di altro colore"},
 }};
+static_assert(enumtable::completeTable(colours, &LedColourInfo::colour));
 
 }  // namespace
 
@@ -85,20 +87,11 @@ std::optional<std::size_t> matchingSupplyPreset(const Supply& supply)
 
 std::span<const LedColourInfo> ledColours() { return colours; }
 
-const LedColourInfo& ledColourInfo(LedColour colour)
-{
-    for (const auto& info : colours)
-        if (info.colour == colour)
-            return info;
-    return colours.back();
-}
+const LedColourInfo& ledColourInfo(LedColour colour) { return enumtable::row(colours, colour); }
 
 std::optional<LedColour> ledColourNamed(std::string_view name)
 {
-    for (const auto& info : colours)
-        if (info.name == name)
-            return info.colour;
-    return std::nullopt;
+    return enumtable::named(colours, &LedColourInfo::name, name, &LedColourInfo::colour);
 }
 
 // ---------------------------------------------------------------------------
@@ -520,12 +513,7 @@ std::string computeGroup(const Group& group, const Reading& in, GroupResult& res
 // What a part's label calls it in a reason: "una striscia da 12 V".
 std::string partCalled(GroupKind kind, double rated, std::string_view sep)
 {
-    switch (kind) {
-    case GroupKind::Strip: return "una striscia da " + volts(rated, sep);
-    case GroupKind::PreWired: return "un LED già con resistenza da " + volts(rated, sep);
-    case GroupKind::Flicker: return "un LED tremolante";
-    default: return "un carico da " + volts(rated, sep);
-    }
+    return filled(groupKindInfo(kind).called, {{"volts", volts(rated, sep)}});
 }
 
 // Why a part cannot run on feed volts, or "" when it can.
@@ -534,12 +522,13 @@ std::string voltageFit(GroupKind kind, double rated, double feed, std::string_vi
     const std::string on = "Con " + volts(feed, sep) + " ";
     const bool dark = feed < plansupply::partLowestVolts(kind, rated);
     const bool burns = feed > plansupply::partHighestVolts(kind, rated);
-    if (kind == GroupKind::Flicker) {
+    if (groupKindInfo(kind).ratedIsHighest) {
         if (burns)
-            return on + "un LED tremolante si brucia: regge al massimo " + volts(rated, sep) +
+            return on + partCalled(kind, rated, sep) + " si brucia: regge al massimo " + volts(rated, sep) +
                    ". Metterlo sulla seconda linea, a una tensione più bassa.";
         if (dark)
-            return on + "un LED tremolante non si accende: vuole almeno " + volts(flickerLowestVolts, sep) + ".";
+            return on + partCalled(kind, rated, sep) + " non si accende: vuole almeno " +
+                   volts(flickerLowestVolts, sep) + ".";
         return {};
     }
     const double low = rated * (1 - partVoltageTolerance);
@@ -550,7 +539,8 @@ std::string voltageFit(GroupKind kind, double rated, double feed, std::string_vi
                range + ".";
     if (burns)
         return on + partCalled(kind, rated, sep) + " si brucia: vuole la sua tensione, " + volts(rated, sep) + range +
-               (kind == GroupKind::Strip ? "; altrimenti va messa" : "; altrimenti va messo") + " sulla seconda linea.";
+               (groupKindInfo(kind).feminine ? "; altrimenti va messa" : "; altrimenti va messo") +
+               " sulla seconda linea.";
     return {};
 }
 
@@ -563,8 +553,9 @@ void fillPartRange(GroupKind kind, double rated, const Reading& in, GroupResult&
     res.rangeText = (res.darkLow ? "0–" : "") + res.currentText;
     if (res.overMax)
         res.rangeText += ", brucia a " + endVolts(in.high, in.sep);
-    const double lowest = kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
-    const double highest = kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance);
+    const bool upTo = groupKindInfo(kind).ratedIsHighest;
+    const double lowest = upTo ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
+    const double highest = upTo ? rated : rated * (1 + partVoltageTolerance);
     if (res.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + partCalled(kind, rated, in.sep) +
                                    " non si accende: vuole almeno " + endVolts(lowest, in.sep) + ".");
@@ -590,21 +581,20 @@ std::string positiveWithin(double x, double limit, std::string_view what, std::s
 std::string computePart(const Group& group, const Reading& in, GroupResult& res)
 {
     const GroupKind kind = group.kind;
-    const bool strip = kind == GroupKind::Strip;
-    const bool byWatts = strip && !isBlank(group.wattsPerMetre);
-    const std::string_view currentField = strip ? fieldSegmentCurrent
-                                          : kind == GroupKind::FixedLoad ? fieldLoadCurrent
-                                                                          : fieldPartCurrent;
-    addNotice(res.notices, plannerReading(fieldRatedVoltage, group.ratedVoltage, Unit::Volt, in.sep));
+    const bool strip = usesFigure(group, GroupFigure::Segment);  // cut in segments by its length
+    const bool byWatts = !usesFigure(group, GroupFigure::Current);
+    addNotice(res.notices, plannerReading(figureName(kind, GroupFigure::RatedVoltage), group.ratedVoltage, Unit::Volt,
+                                          in.sep));
     if (!byWatts)
-        addNotice(res.notices, plannerReading(currentField, group.currentMa, Unit::Milliampere, in.sep));
-    if (kind == GroupKind::PreWired || kind == GroupKind::Flicker)
-        addNotice(res.notices, plannerReading(fieldPieces, group.count, Unit::Count, in.sep));
+        addNotice(res.notices,
+                  plannerReading(figureName(kind, GroupFigure::Current), group.currentMa, Unit::Milliampere, in.sep));
+    if (usesFigure(group, GroupFigure::Count))
+        addNotice(res.notices, plannerReading(figureName(kind, GroupFigure::Count), group.count, Unit::Count, in.sep));
 
     if (in.supply <= 0)
         return "Manca una tensione di alimentazione valida.";
     if (isBlank(group.ratedVoltage))
-        return kind == GroupKind::Flicker ? "Indicare la tensione più alta che regge il LED tremolante (di solito 5,5 V)."
+        return groupKindInfo(kind).ratedIsHighest ? "Indicare la tensione più alta che regge il LED tremolante (di solito 5,5 V)."
                                           : "Indicare la tensione nominale, quella scritta sull'etichetta.";
     const double rated = readPlanNumber(group.ratedVoltage);
     if (auto why = positiveWithin(rated, maxSupplyVolts, "La tensione nominale", "V", in.sep); !why.empty())
@@ -621,7 +611,7 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
             if (!read->unknownUnit.empty())
                 res.notices.push_back(std::string(what) + ": «" + read->unknownUnit +
                                       "» non è un'unità di lunghezza che il programma conosca (cm, m, mm): letto come " +
-                                      displayText(read->centimetres, in.sep) + " cm.");
+                                      figures::number(read->centimetres, 6, in.sep) + " cm.");
         if (auto why = positiveWithin(length, maxStripCm, "La lunghezza della striscia", "cm", in.sep); !why.empty())
             return why;
         if (auto why = positiveWithin(segment, maxStripCm, "La lunghezza del segmento", "cm", in.sep); !why.empty())
@@ -661,7 +651,7 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
         if (auto why = positiveWithin(ma, maxCurrentMa, "La corrente", "mA", in.sep); !why.empty())
             return why;
         double pieces = 1;
-        if (kind != GroupKind::FixedLoad) {
+        if (usesFigure(group, GroupFigure::Count)) {
             pieces = floorWhole(readPlanNumber(group.count));
             if (!(pieces >= 1))
                 return "Il numero di pezzi deve essere almeno 1.";
@@ -693,8 +683,8 @@ void noLoadNotices(const Supply& supply, double label, std::string_view sep, std
     const double v = readPlanNumber(supply.noLoadVoltage);
     const std::string_view unit = kind.alternating ? " V~" : " V";
     if (std::isfinite(v) && v < label)
-        notices.push_back(std::string(fieldNoLoadVoltage) + ": " + displayText(v, sep) + std::string(unit) +
-                          " è meno dei " + displayText(label, sep) + std::string(unit) +
+        notices.push_back(std::string(fieldNoLoadVoltage) + ": " + figures::number(v, 15, sep) + std::string(unit) +
+                          " è meno dei " + figures::number(label, 15, sep) + std::string(unit) +
                           " dell'etichetta, ma senza carico la tensione sale: non se ne tiene conto; misurarla "
                           "con nulla collegato.");
     else if (std::isfinite(v) && v > maxSupplyVolts)
@@ -738,7 +728,7 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
             continue;
         }
         ++t.groups;
-        if (plan.groups[i].kind == GroupKind::LedResistor)
+        if (groupKindInfo(plan.groups[i].kind).leds)
             ledGroupsPower += g.feedVolts * g.current;
         else
             ++t.parts;
@@ -837,6 +827,46 @@ SupplyVerdict adapterVerdict(const Supply& supply, double amps, std::string_view
     return v;
 }
 
+// The least load the supply starts with, watts: the typed one when it reads
+// as a power above zero, otherwise its kind's (0: none).
+double minimumLoadW(const Supply& supply)
+{
+    const double usual = supplyKindInfo(supply.kind).minimumLoadW;
+    const double typed = readPlanNumber(supply.minimumLoadW);
+    return usual > 0 && !isBlank(supply.minimumLoadW) && typed > 0 && typed <= maxSupplyFigure ? typed : usual;
+}
+
+// An electronic transformer below its minimum load does not start, or
+// starts and stops: said for the whole scene or for its lightest phase.
+void minimumLoadWarning(const Supply& supply, PlanResult& result, std::string_view sep)
+{
+    const double least = minimumLoadW(supply);
+    if (!(least > 0))
+        return;
+    const CycleResult& cycle = result.cycle;
+    const PhaseLoad* lightest = nullptr;
+    for (const PhaseLoad& p : cycle.phases)
+        if ((cycle.sharesTotal <= 0 || p.share > 0) && p.current > 0 && (!lightest || p.current < lightest->current))
+            lightest = &p;
+    const double drawn = result.range.nominal * (lightest ? lightest->current : result.totals.current);
+    if (drawn >= least * (1 - 1e-9))
+        return;
+    const bool steady = std::all_of(cycle.phases.begin(), cycle.phases.end(),
+                                    [&](const PhaseLoad& p) { return !lightest || p.current == lightest->current; });
+    const std::string where = lightest && !steady ? "Nella fase «" + lightest->name + "» la scena" : "La scena";
+    result.verdict.ok = false;
+    result.verdict.warning = where + " assorbe " + watts(drawn, sep) + ", meno dei " + figures::watts(least, sep) +
+                             " di carico minimo del trasformatore elettronico: i LED da soli non lo fanno "
+                             "partire, o si accende e si spegne. Meglio un trasformatore tradizionale o un "
+                             "alimentatore stabilizzato; oppure, insieme, una lampada alogena che porti il carico "
+                             "oltre il minimo.";
+    // What it would carry holds only once it starts.
+    std::string& text = result.verdict.text;
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    text = "Se parte: " + text;
+}
+
 }  // namespace
 
 std::optional<int> proposedPerString(const Supply& supply, const Group& group)
@@ -876,8 +906,8 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         const double keepOn = readPlanNumber(supply.keepOnMa);
         if (!isBlank(supply.keepOnMa) && std::isfinite(keepOn) && !(keepOn > 0 && keepOn <= maxSupplyFigure))
             result.supplyNotices.push_back(std::string(fieldKeepOn) + ": " + quoted(trimmed(supply.keepOnMa)) +
-                                           " non è una corrente: si contano " + displayText(kind.keepOnMa, sep) +
-                                           " mA.");
+                                           " non è una corrente: si contano " +
+                                           figures::milliamperes(kind.keepOnMa, sep) + ".");
     }
     supplyLimitNotices(plan, result.supplyNotices);
     result.supplyReason = supplyReasonFor(supply, s, sep);
@@ -898,7 +928,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
         const Reading& feed = group.onRail && railUsable ? onRail : in;
-        g.reason = group.kind == GroupKind::LedResistor ? computeGroup(group, feed, g) : computePart(group, feed, g);
+        g.reason = groupKindInfo(group.kind).leds ? computeGroup(group, feed, g) : computePart(group, feed, g);
         g.feedVolts = feed.supply;
         if (group.onRail && plan.rail.kind == RailKind::None)
             g.reason = "Il gruppo è sulla seconda linea, ma il progetto non ne ha una.";
@@ -933,6 +963,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         result.verdict.text = "Nessuna fase accende qualcosa.";
     } else if (kind.rated) {
         result.verdict = adapterVerdict(supply, peak, sep);
+        minimumLoadWarning(supply, result, sep);
     }
     // A battery's or a power bank's verdict comes from its evening.
     plansupply::fillEvening(plan, result, sep);

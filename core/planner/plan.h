@@ -14,12 +14,14 @@
 // All texts handed back are whole UTF-8, Italian, with the decimal separator
 // passed in; no result holds an infinity or a NaN.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/controller/kinds.h"
 
 // ---------------------------------------------------------------------------
 // The model
@@ -34,7 +36,10 @@ enum class SupplyKind {
     UnregulatedAdapter,  // "alimentatore non stabilizzato": higher than its label at a light load
     Transformer,         // "trasformatore (alternata)": V~ on its label, rectified by a bridge
     PowerBank,           // "power bank": 5 V from a lithium cell, until it is empty or switches off
-    Last = PowerBank,
+    // "trasformatore elettronico (alogene)": V~ at a high frequency, for
+    // halogen lamps; it starts only above a minimum load.
+    ElectronicTransformer,
+    Last = ElectronicTransformer,
 };
 
 // How a supply's voltage moves between the low and the high end of the
@@ -95,6 +100,9 @@ struct SupplyKindInfo {
     // (Supply::noLoadVoltage); without it `above` is the typical rise, which
     // rangeWhy says in {idle}.
     bool noLoad = false;
+    // The least load it starts with, watts (0: none); Supply::minimumLoadW
+    // may give its own.
+    double minimumLoadW = 0;
 
     bool regulated() const { return range == RangeModel::Tolerance; }
 };
@@ -126,6 +134,14 @@ struct ChemistryInfo {
     // counted in the evening's estimate, and how the note says it.
     double selfDischargePerMonth = 0;
     std::string_view selfDischargeText = "";
+    // The word a preset's name says it by ("nimh", "piombo", in lower
+    // case); empty for the cells a battery is taken to have unless told.
+    std::string_view presetWord{};
+    // How the range's sentence says the battery, and it full and empty:
+    // "Pile alcaline", "nuove", "scariche".
+    std::string_view called{};
+    std::string_view full{};
+    std::string_view empty{};
 };
 std::span<const ChemistryInfo> chemistries();
 const ChemistryInfo& chemistryInfo(Chemistry chemistry);
@@ -152,6 +168,9 @@ struct Supply {
     // Power bank: the current below which it switches itself off; blank
     // takes powerBankKeepOnMa.
     std::string keepOnMa{};
+    // Electronic transformer: the least load on its label, watts; blank
+    // takes its kind's.
+    std::string minimumLoadW{};
     bool operator==(const Supply&) const = default;
 };
 
@@ -180,7 +199,7 @@ std::optional<std::size_t> matchingSupplyPreset(const Supply& supply);
 
 // The colours on offer, in this order in every list; Altro has no typical
 // forward voltage and needs one typed.
-enum class LedColour { Rosso, Arancione, Giallo, Verde, Blu, Bianco, BiancoCaldo, UV, Altro };
+enum class LedColour { Rosso, Arancione, Giallo, Verde, Blu, Bianco, BiancoCaldo, UV, Altro, Last = Altro };
 
 struct LedColourInfo {
     LedColour colour;
@@ -190,6 +209,9 @@ struct LedColourInfo {
     // gets a notice. Both 0 for Altro, which has no range.
     double lowestVf = 0;
     double highestVf = 0;
+    // The colour said of one LED and of several: "bianco caldo", "bianchi caldi".
+    std::string_view one{};
+    std::string_view many{};
 };
 
 std::span<const LedColourInfo> ledColours();
@@ -205,17 +227,73 @@ enum class GroupKind {
     PreWired,     // "LED con resistenza già montata" ("nano" LEDs): rated voltage, mA each
     Flicker,      // "LED tremolante o lampeggiante": its own maximum supply, typical mA
     FixedLoad,    // "Carico fisso": a controller, relays, a motor, a pump
+    Last = FixedLoad,
 };
+
+// The figures a group is typed with, each a cell of the groups' table or a
+// box of the selected group's part. Which of them a kind has, and what it
+// calls each, is its row of groupKinds().
+enum class GroupFigure {
+    Colour,
+    ForwardVoltage,
+    Current,        // per LED, per segment, per piece or the whole load, as the kind's name says
+    Count,          // LEDs or pieces
+    PerString,
+    RatedVoltage,   // the label's voltage, or the highest supply it takes
+    Length,
+    Segment,
+    WattsPerMetre,  // a strip's, from its label; given, it replaces the current
+    Last = WattsPerMetre,
+};
+inline constexpr std::size_t groupFigureCount = static_cast<std::size_t>(GroupFigure::Last) + 1;
 
 struct GroupKindInfo {
     GroupKind kind;
     std::string_view name;  // shown, listed, and written in files
+    // LEDs with a resistor per string, worked out by the calculator; the
+    // others are ready-made parts that only draw their current.
+    bool leds = false;
+    // Gives light, so that its light follows the supply over the evening;
+    // a fixed load only draws its current.
+    bool lit = true;
+    // Its rated voltage is the highest supply it takes, and it works from
+    // flickerLowestVolts up (a flickering LED); else it wants its rated
+    // voltage within partVoltageTolerance.
+    bool ratedIsHighest = false;
+    // How a reason names a part, {volts} its rated voltage: "una striscia da
+    // {volts}"; empty for LEDs with resistors.
+    std::string_view called{};
+    // What it is called is feminine ("una striscia"): "va messa", not "va messo".
+    bool feminine = false;
+    // Its light follows the brightness a controller's PWM sets; a
+    // flickering LED's own circuit and a fixed load are only switched.
+    bool dimmable = true;
+    // A part's row of the shopping list: its item and its detail, and the
+    // detail when its watts per metre replace its current. {volts} is its
+    // rated voltage, {mA} its current as typed, {wpm} its watts per metre,
+    // {current} what it draws, {cm} and {segments} a strip's cut length and
+    // segments, {name} the group's name (or the kind's when it has none).
+    // It is bought by the piece when it has a count, else as one.
+    std::string_view listItem{};
+    std::string_view listDetail{};
+    std::string_view listDetailByWatts{};
+    // What each figure is called for this kind, in GroupFigure's order, as
+    // the notices, the boxes and the undo steps name it ("Corrente per
+    // segmento", "Tensione massima"); empty for a figure it does not have.
+    std::array<std::string_view, groupFigureCount> figures{};
 };
 std::span<const GroupKindInfo> groupKinds();
 const GroupKindInfo& groupKindInfo(GroupKind kind);
 std::optional<GroupKind> groupKindNamed(std::string_view name);
 
 struct Group;
+
+// Whether this group uses the figure: its kind has it, and for a strip whose
+// watts per metre are given, not its current. A figure it does not use is
+// greyed in the table and hidden in the form, and the page leaves it out.
+bool usesFigure(const Group& group, GroupFigure figure);
+// The figure's name for a kind; empty when the kind does not have it.
+std::string_view figureName(GroupKind kind, GroupFigure figure);
 
 // A ready-made part with the figures its kind of label or datasheet usually
 // gives; presetGroup fills a group with them, and the user may change any.
@@ -240,11 +318,12 @@ struct PhaseUse {
 };
 
 // What limits one output of the controller that switches a group.
-enum class OutputLimit { None, MicrocontrollerPin, MosfetModule, Relay };
+enum class OutputLimit { None, MicrocontrollerPin, MosfetModule, Relay, Last = Relay };
 struct OutputLimitInfo {
     OutputLimit limit;
     std::string_view name;  // "pin di microcontrollore": shown, listed, in files
     double maxAmps;         // 0 for None
+    std::string_view remedy{};  // what to do when a group draws more: "dividere il gruppo su più uscite"
 };
 std::span<const OutputLimitInfo> outputLimits();
 const OutputLimitInfo& outputLimitInfo(OutputLimit limit);
@@ -284,6 +363,17 @@ struct Group {
     // and its cross-section as typed (readWireSection); blank when not given.
     std::string wireLengthM{};
     std::string wireSection{};
+    // How the controller plays it (core/controller): an effect; a start this
+    // many seconds into each phase (the houses one after the other); its
+    // own fade in seconds, slower than the scene's; an event's moments, in
+    // percent of each phase it is lit in; a fire's second output. Blank
+    // texts take the defaults: at once, the scene's fade, 0 to 100 %.
+    controller::Effect effect = controller::Effect::None;
+    std::string offsetSeconds{};
+    std::string fadeSeconds{};
+    std::string eventFromPercent{};
+    std::string eventToPercent{};
+    std::string output2{};
     bool operator==(const Group&) const = default;
 };
 
@@ -291,6 +381,9 @@ struct Group {
 struct Phase {
     std::string name;
     std::string sharePercent;
+    // The fade into it, seconds; blank takes a tenth of the shorter of the
+    // two phases it joins.
+    std::string transitionSeconds{};
     bool operator==(const Phase&) const = default;
 };
 
@@ -299,7 +392,19 @@ std::vector<Phase> defaultPhases();
 inline constexpr std::size_t maxPhases = 12;
 
 // A lower voltage made from the supply for some groups.
-enum class RailKind { None, Linear, StepDown };
+enum class RailKind { None, Linear, StepDown, Last = StepDown };
+struct RailKindInfo {
+    RailKind kind;
+    std::string_view name;      // as the window lists it: "regolatore lineare"
+    std::string_view fileName;  // in a .presepio file: "linear"
+    double headroomVolts;       // how far its input must stay above its output; 0 for None
+    bool efficiency;            // has an efficiency (a step-down module), else its current goes through
+};
+// In RailKind's order, as the window lists them.
+std::span<const RailKindInfo> railKinds();
+const RailKindInfo& railKindInfo(RailKind kind);
+// The kind a file names so; empty for a name no kind has.
+std::optional<RailKind> railKindFiled(std::string_view fileName);
 struct Rail {
     RailKind kind = RailKind::None;
     std::string voltage = "5";
@@ -316,6 +421,11 @@ struct Plan {
     // The most a group's wire may drop, percent of the voltage feeding it;
     // the proposed section keeps within it.
     std::string wireDropPercent = "3";
+    // The controller that runs the cycle: its board, how it is fed, and the
+    // cycle's length in minutes as typed (1 to 1440).
+    controller::Board board = controller::Board::Uno;
+    controller::BoardFeed boardFeed = controller::BoardFeed::Usb;
+    std::string cycleMinutes = "8";
     bool operator==(const Plan&) const = default;
 };
 
@@ -324,11 +434,13 @@ inline constexpr std::string_view fieldSupplyVoltage = "Tensione di alimentazion
 inline constexpr std::string_view fieldRating = "Corrente nominale";
 inline constexpr std::string_view fieldCapacity = "Capacità";
 inline constexpr std::string_view fieldEveningHours = "Ore per sera";
+inline constexpr std::string_view fieldColour = "Colore";
 inline constexpr std::string_view fieldForwardVoltage = "Tensione LED";
 inline constexpr std::string_view fieldCurrent = "Corrente LED";
 inline constexpr std::string_view fieldCount = "Numero di LED";
 inline constexpr std::string_view fieldPerString = "LED per stringa";
 inline constexpr std::string_view fieldRatedVoltage = "Tensione nominale";
+inline constexpr std::string_view fieldMaximumVoltage = "Tensione massima";
 inline constexpr std::string_view fieldSegmentCurrent = "Corrente per segmento";
 inline constexpr std::string_view fieldPartCurrent = "Corrente per pezzo";
 inline constexpr std::string_view fieldLoadCurrent = "Corrente del carico";
@@ -442,6 +554,10 @@ inline constexpr double unregulatedFullLoadSag = 0.05;
 inline constexpr double bridgeDropVolts = 1.4;
 inline constexpr double transformerFullLoadSag = 0.10;
 inline constexpr double transformerNoLoadRise = 0.12;
+// An electronic transformer for 12 V halogen lamps starts only with a load
+// of at least this many watts, the figure most of their labels give (20-60
+// or 20-105 W).
+inline constexpr double electronicMinimumLoadW = 20;
 // Behind a bridge and a smoothing capacitor the transformer's winding
 // carries about this many times the direct current (it flows in short
 // peaks), so its rating is compared with the load times this.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/controller/program.h"
+
 #include "core/shared/figures.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
@@ -107,17 +109,12 @@ std::string phasesText(const Plan& plan, const Group& group, std::string_view se
 
 std::string limitText(const OutputLimitInfo& limit, double amps, std::string_view sep)
 {
-    if (limit.limit == OutputLimit::None)
+    if (!(limit.maxAmps > 0))
         return {};
     std::string text = std::string(limit.name) + ", " + current(limit.maxAmps, sep) + " al massimo";
     if (amps > limit.maxAmps * (1 + 1e-9)) {
         text += ": l'uscita ne porta " + current(amps, sep) + ", troppi";
-        if (limit.limit == OutputLimit::MicrocontrollerPin)
-            text += "; il pin comandi un modulo MOSFET o un relè";
-        else if (limit.limit == OutputLimit::MosfetModule)
-            text += "; serve un relè o dividere il gruppo su più uscite";
-        else
-            text += "; dividere il gruppo su più uscite";
+        text += "; " + std::string(limit.remedy);
     }
     return text;
 }
@@ -136,7 +133,7 @@ void fillController(const Plan& plan, PlanResult& result, std::string_view sep)
         row.current = g.current;
         row.currentText = current(g.current, sep);
         const OutputLimitInfo& limit = outputLimitInfo(group.outputLimit);
-        row.overLimit = limit.limit != OutputLimit::None && g.current > limit.maxAmps * (1 + 1e-9);
+        row.overLimit = limit.maxAmps > 0 && g.current > limit.maxAmps * (1 + 1e-9);
         row.limitText = limitText(limit, g.current, sep);
         result.controller.push_back(std::move(row));
     }
@@ -275,6 +272,58 @@ void brightnessNotices(const Plan& plan, const Group& group, std::vector<std::st
     }
 }
 
+namespace {
+
+// What a lit group draws in a phase, as shares of its full current: at its
+// peak, which the supply is sized for, and on average, which a battery
+// lasts by. A flickering effect swings around its duty; an event is on
+// for its part of the phase.
+struct Draw {
+    double peak;
+    double average;
+};
+Draw drawOf(const Group& group, double b)
+{
+    const controller::EffectInfo& effect = controller::effectInfo(group.effect);
+    if (effect.random) {
+        const controller::EffectRange r = controller::effectRange(group.effect, int(std::lround(b * 255)));
+        return {r.high / 255.0, r.average / 255.0};
+    }
+    if (effect.onOff) {
+        const auto share = [](const std::string& text, double blank) {
+            const double x = plantext::isBlank(text) ? blank : readPlanNumber(text) / 100;
+            return std::isfinite(x) ? std::clamp(x, 0.0, 1.0) : blank;
+        };
+        const double from = share(group.eventFromPercent, 0), to = share(group.eventToPercent, 1);
+        return {b, b * std::max(0.0, to - from)};
+    }
+    return {b, b};
+}
+
+// What the board itself takes from the supply in each phase, when it is fed
+// from it: the chip, the relays' coils, the groups on its pins.
+std::vector<double> boardDraw(const Plan& plan, const PlanResult& result, double supply)
+{
+    if (!controller::boardFeedInfo(plan.boardFeed).fromSupply || supply <= 0)
+        return {};
+    const controller::Program program =
+        controller::buildProgram(controller::controllerInput(plan, result), ",");
+    std::vector<double> amps;
+    for (const controller::PhaseBudget& phase : program.phases)
+        amps.push_back(plan.boardFeed == controller::BoardFeed::StepDown
+                           ? phase.boardAmps * controller::boardVolts / (supply * controller::stepDownEfficiency)
+                           : phase.boardAmps);
+    return amps;
+}
+
+}  // namespace
+
+double averageDrawIn(const Group& group, std::size_t phase)
+{
+    const double b = brightnessIn(group, phase);
+    return b > 0 ? drawOf(group, b).average : 0;
+}
+
 void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_view sep)
 {
     CycleResult& cycle = result.cycle;
@@ -285,13 +334,15 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
             railOutAll += groups[i].current;
 
     fillShares(plan, cycle, sep);
+    const std::vector<double> board = boardDraw(plan, result, supply);
     double railOutWorst = plan.phases.empty() ? railOutAll : 0;
     double weighted = 0;
+    std::vector<double> averages;
     for (std::size_t p = 0; p < plan.phases.size(); ++p) {
         PhaseLoad load;
         load.name = phaseName(plan.phases[p], p);
         load.share = shareOf(plan.phases[p]) / 100;
-        double direct = 0, out = 0;
+        double direct = 0, out = 0, directAverage = 0, outAverage = 0;
         for (std::size_t i = 0; i < groups.size(); ++i) {
             if (!groups[i].possible())
                 continue;
@@ -299,31 +350,34 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
             if (b <= 0)
                 continue;
             load.groupsOn.push_back(static_cast<int>(i));
-            (plan.groups[i].onRail ? out : direct) += b * groups[i].current;
+            const Draw draw = drawOf(plan.groups[i], b);
+            (plan.groups[i].onRail ? out : direct) += draw.peak * groups[i].current;
+            (plan.groups[i].onRail ? outAverage : directAverage) += draw.average * groups[i].current;
             load.groupsText += (load.groupsText.empty() ? "" : ", ") + groupName(plan.groups[i], i);
         }
         if (load.groupsText.empty())
             load.groupsText = "nessun gruppo";
+        const double own = p < board.size() ? board[p] : 0;
         railOutWorst = std::max(railOutWorst, out);
-        load.current = direct + railInput(plan, result.rail, supply, out);
+        load.current = direct + own + railInput(plan, result.rail, supply, out);
         load.power = supply * load.current;
         load.currentText = current(load.current, sep);
         load.powerText = watts(load.power, sep);
-        weighted += (cycle.sharesTotal > 0 ? load.share : 1) * load.current;
+        const double average = directAverage + own + railInput(plan, result.rail, supply, outAverage);
+        averages.push_back(average);
+        weighted += (cycle.sharesTotal > 0 ? load.share : 1) * average;
         if (cycle.worst < 0 || load.current > cycle.phases[static_cast<std::size_t>(cycle.worst)].current)
             cycle.worst = static_cast<int>(p);
         cycle.phases.push_back(std::move(load));
     }
 
     if (cycle.phases.empty()) {
-        cycle.averageCurrent = result.totals.current;
+        cycle.averageCurrent = result.totals.current + (board.empty() ? 0 : board.front());
     } else {
-        const bool even = std::all_of(cycle.phases.begin(), cycle.phases.end(), [&](const PhaseLoad& l) {
-            return l.current == cycle.phases.front().current;
-        });
+        const bool even = std::all_of(averages.begin(), averages.end(), [&](double a) { return a == averages.front(); });
         // Equal phases give their own current, not one rounded by the weighting.
         const double weights = cycle.sharesTotal > 0 ? cycle.sharesTotal / 100 : double(cycle.phases.size());
-        cycle.averageCurrent = even ? cycle.phases.front().current : weighted / weights;
+        cycle.averageCurrent = even ? averages.front() : weighted / weights;
     }
     cycle.averagePower = supply * cycle.averageCurrent;
     cycle.averageText = current(cycle.averageCurrent, sep);

@@ -30,6 +30,10 @@ std::string phaseCalled(const Phase& phase, std::size_t index);
 // How bright a group is in one phase, 0 (off) to 1.
 double brightnessIn(const Group& group, std::size_t phase);
 
+// What it draws on average in one phase, as a share of its full current:
+// its brightness, a flickering effect's average, an event's part of it.
+double averageDrawIn(const Group& group, std::size_t phase);
+
 // A notice for each phase in which a lit group's brightness is not a number
 // from 1 to 100.
 void brightnessNotices(const Plan& plan, const Group& group, std::vector<std::string>& notices);

@@ -4,6 +4,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
+#include "core/controller/board.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_file.h"
 #include "core/shared/plan_text.h"
@@ -14,13 +15,9 @@ using namespace plantext;
 
 namespace {
 
-constexpr std::string_view noRailName = "none";
-constexpr std::string_view linearName = "linear";
-constexpr std::string_view stepDownName = "stepDown";
-
 // Which object a key is in: "kind" and "voltage" mean one thing in the
 // supply, another in the rail or a group.
-enum class Scope { Any, File, Supply, Group, Phase, Use, Rail };
+enum class Scope { Any, File, Supply, Group, Phase, Use, Rail, Controller };
 
 // Italian names for the fields of a file, for the messages about them.
 struct FieldName {
@@ -28,7 +25,7 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 40> fieldNames = {{
+constexpr std::array<FieldName, 52> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
@@ -46,6 +43,7 @@ constexpr std::array<FieldName, 40> fieldNames = {{
     {Scope::Supply, "noLoadVoltage", "tensione misurata a vuoto"},
     {Scope::Supply, "bridge", "ponte raddrizzatore"},
     {Scope::Supply, "keepOnMa", "corrente minima del power bank"},
+    {Scope::Supply, "minimumLoadW", "carico minimo"},
     {Scope::Group, "colour", "colore"},
     {Scope::Group, "forwardVoltage", "tensione del LED"},
     {Scope::Group, "currentMa", "corrente"},
@@ -69,6 +67,17 @@ constexpr std::array<FieldName, 40> fieldNames = {{
     {Scope::Rail, "kind", "tipo di seconda linea"},
     {Scope::Rail, "voltage", "tensione della seconda linea"},
     {Scope::Rail, "efficiencyPercent", "rendimento"},
+    {Scope::File, "controller", "scheda"},
+    {Scope::Controller, "board", "tipo di scheda"},
+    {Scope::Controller, "feed", "alimentazione della scheda"},
+    {Scope::Controller, "cycleMinutes", "durata del ciclo"},
+    {Scope::Phase, "transitionSeconds", "dissolvenza"},
+    {Scope::Group, "effect", "effetto"},
+    {Scope::Group, "offsetSeconds", "ritardo nella fase"},
+    {Scope::Group, "fadeSeconds", "dissolvenza del gruppo"},
+    {Scope::Group, "eventFromPercent", "inizio dell'accensione"},
+    {Scope::Group, "eventToPercent", "fine dell'accensione"},
+    {Scope::Group, "output2", "seconda uscita"},
 }};
 
 const FieldName* fieldNamed(std::string_view key, Scope scope)
@@ -286,6 +295,9 @@ private:
             } else if (object && inFile && parent.lastKey == "rail") {
                 f.where = "Seconda linea: ";
                 f.scope = Scope::Rail;
+            } else if (object && inFile && parent.lastKey == "controller") {
+                f.where = "Scheda: ";
+                f.scope = Scope::Controller;
             } else if (object && parent.groupList) {
                 f.where = "Gruppo " + std::to_string(index + 1) + ": ";
                 f.scope = Scope::Group;
@@ -388,10 +400,12 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
         r.boolean(*supply, "bridge", where, plan.supply.bridge);
     if (version >= 3 && has.keepOnMa > 0 && supply->contains("keepOnMa"))
         r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
+    if (version >= 3 && has.minimumLoadW > 0 && supply->contains("minimumLoadW"))
+        r.text(*supply, "minimumLoadW", where, plan.supply.minimumLoadW);
     r.scope = Scope::File;
 }
 
-void readPhases(const json& doc, Reader& r, Plan& plan)
+void readPhases(const json& doc, long long version, Reader& r, Plan& plan)
 {
     const json* phases = r.list(doc, "phases", "");
     if (!phases)
@@ -405,6 +419,8 @@ void readPhases(const json& doc, Reader& r, Plan& plan)
             return r.fail(where, "non è descritta come un oggetto.");
         r.name(item, where, plan.phases[i].name);
         r.text(item, "sharePercent", where, plan.phases[i].sharePercent);
+        if (version >= 4)
+            r.text(item, "transitionSeconds", where, plan.phases[i].transitionSeconds);
     }
     r.scope = Scope::File;
 }
@@ -422,12 +438,8 @@ void readRail(const json& doc, Reader& r, Plan& plan)
     r.text(*rail, "kind", where, kind);
     if (r.failed())
         return;
-    if (kind == noRailName)
-        plan.rail.kind = RailKind::None;
-    else if (kind == linearName)
-        plan.rail.kind = RailKind::Linear;
-    else if (kind == stepDownName)
-        plan.rail.kind = RailKind::StepDown;
+    if (const auto known = railKindFiled(kind))
+        plan.rail.kind = *known;
     else
         return r.fail(where, "il tipo " + plantext::quoted(kind) +
                                  " non è né un regolatore lineare né un modulo step-down.");
@@ -480,6 +492,51 @@ void readGroupScene(const json& item, const std::string& where, Reader& r, Group
     g.outputLimit = *knownLimit;
 }
 
+// What version 4 adds to a group: how the controller plays it.
+void readGroupController(const json& item, const std::string& where, Reader& r, Group& g)
+{
+    std::string effect;
+    r.text(item, "effect", where, effect);
+    if (r.failed())
+        return;
+    const auto known = controller::effectNamed(effect);
+    if (!known)
+        return r.fail(where, "l'effetto " + plantext::quoted(effect) + " non è tra quelli conosciuti.");
+    g.effect = *known;
+    r.text(item, "offsetSeconds", where, g.offsetSeconds);
+    r.text(item, "fadeSeconds", where, g.fadeSeconds);
+    r.text(item, "eventFromPercent", where, g.eventFromPercent);
+    r.text(item, "eventToPercent", where, g.eventToPercent);
+    r.text(item, "output2", where, g.output2);
+}
+
+// Version 4's controller: the board, how it is fed, the cycle's length.
+void readController(const json& doc, Reader& r, Plan& plan)
+{
+    const json* c = r.member(doc, "controller", "");
+    if (!c)
+        return;
+    if (!c->is_object())
+        return r.fail("", "la scheda non è descritta come un oggetto.");
+    const std::string where = "Scheda: ";
+    r.scope = Scope::Controller;
+    std::string board, feed;
+    r.text(*c, "board", where, board);
+    r.text(*c, "feed", where, feed);
+    r.text(*c, "cycleMinutes", where, plan.cycleMinutes);
+    if (r.failed())
+        return;
+    const auto knownBoard = controller::boardNamed(board);
+    if (!knownBoard)
+        return r.fail(where, "la scheda " + plantext::quoted(board) + " non è tra quelle conosciute.");
+    const auto knownFeed = controller::boardFeedNamed(feed);
+    if (!knownFeed)
+        return r.fail(where, "l'alimentazione " + plantext::quoted(feed) + " non è tra quelle conosciute.");
+    plan.board = *knownBoard;
+    plan.boardFeed = *knownFeed;
+    r.scope = Scope::File;
+}
+
 void readGroup(const json& item, std::size_t index, long long version, Reader& r, Group& g)
 {
     const std::string where = "Gruppo " + std::to_string(index + 1) + ": ";
@@ -504,6 +561,8 @@ void readGroup(const json& item, std::size_t index, long long version, Reader& r
         r.text(item, "wireLengthM", where, g.wireLengthM);
         r.text(item, "wireSection", where, g.wireSection);
     }
+    if (version >= 4 && !r.failed())
+        readGroupController(item, where, r, g);
 }
 
 void readGroups(const json& doc, long long version, Reader& r, Plan& plan)
@@ -521,11 +580,6 @@ void readGroups(const json& doc, long long version, Reader& r, Plan& plan)
     for (std::size_t i = 0; i < groups->size() && !r.failed(); ++i)
         readGroup((*groups)[i], i, version, r, plan.groups[i]);
     r.scope = Scope::File;
-}
-
-std::string_view railName(RailKind kind)
-{
-    return kind == RailKind::Linear ? linearName : kind == RailKind::StepDown ? stepDownName : noRailName;
 }
 
 }  // namespace
@@ -556,11 +610,17 @@ std::string serializePlan(const Plan& plan)
             {"outputLimit", outputLimitInfo(g.outputLimit).name},
             {"wireLengthM", g.wireLengthM},
             {"wireSection", g.wireSection},
+            {"effect", controller::effectInfo(g.effect).name},
+            {"offsetSeconds", g.offsetSeconds},
+            {"fadeSeconds", g.fadeSeconds},
+            {"eventFromPercent", g.eventFromPercent},
+            {"eventToPercent", g.eventToPercent},
+            {"output2", g.output2},
         });
     }
     json phases = json::array();
     for (const auto& p : plan.phases)
-        phases.push_back({{"name", p.name}, {"sharePercent", p.sharePercent}});
+        phases.push_back({{"name", p.name}, {"sharePercent", p.sharePercent}, {"transitionSeconds", p.transitionSeconds}});
     json supply = {
         {"kind", supplyKindInfo(plan.supply.kind).fileName},
         {"voltage", plan.supply.voltage},
@@ -579,6 +639,8 @@ std::string serializePlan(const Plan& plan)
         supply["bridge"] = plan.supply.bridge;
     if (kind.keepOnMa > 0)
         supply["keepOnMa"] = plan.supply.keepOnMa;
+    if (kind.minimumLoadW > 0)
+        supply["minimumLoadW"] = plan.supply.minimumLoadW;
     const json doc = {
         {"format", planFormatName},
         {"version", planFormatVersion},
@@ -588,9 +650,15 @@ std::string serializePlan(const Plan& plan)
         {"phases", phases},
         {"rail",
          {
-             {"kind", railName(plan.rail.kind)},
+             {"kind", railKindInfo(plan.rail.kind).fileName},
              {"voltage", plan.rail.voltage},
              {"efficiencyPercent", plan.rail.efficiencyPercent},
+         }},
+        {"controller",
+         {
+             {"board", controller::boardInfo(plan.board).name},
+             {"feed", controller::boardFeedInfo(plan.boardFeed).name},
+             {"cycleMinutes", plan.cycleMinutes},
          }},
         {"groups", groups},
     };
@@ -637,7 +705,9 @@ PlanParse parsePlan(std::string_view text)
     Plan plan;
     // A version 1 file has none of the scene's fields: its groups are LEDs
     // with resistors lit sempre, in the default phases, with no rail. Before
-    // version 3 no group has a wire and the margin is the default.
+    // version 3 no group has a wire and the margin is the default; before
+    // version 4 the controller is an Uno on USB with an 8-minute cycle, every
+    // fade the default and no group has an effect.
     const long long version = readHeader(doc, r);
     if (!r.failed())
         readSupply(doc, version, r, plan);
@@ -646,9 +716,11 @@ PlanParse parsePlan(std::string_view text)
     if (!r.failed() && version >= 3)
         r.text(doc, "wireDropPercent", "", plan.wireDropPercent);
     if (!r.failed() && version >= 2)
-        readPhases(doc, r, plan);
+        readPhases(doc, version, r, plan);
     if (!r.failed() && version >= 2)
         readRail(doc, r, plan);
+    if (!r.failed() && version >= 4)
+        readController(doc, r, plan);
     if (!r.failed())
         readGroups(doc, version, r, plan);
     if (r.failed()) {

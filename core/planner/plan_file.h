@@ -20,7 +20,16 @@ inline constexpr std::string_view planFormatName = "luci-presepio";
 // chemistry, each group's wire and the plan's margin for the wires' drop;
 // an earlier file's adapter is a regulated one, its battery of the
 // chemistry likelyChemistry gives, its groups without wires, its margin 3 %.
-inline constexpr int planFormatVersion = 3;
+// From version 3 a supply may also give, as its kind has them, the
+// voltage measured with no load, an alternating one's bridge, a power
+// bank's keep-on current and an electronic transformer's minimum load; a
+// file without them has none measured, a bridge and the kind's figures.
+// The electronic transformer itself came with version 4.
+// Version 4 adds the controller: its board and feed, the cycle's length,
+// each phase's transition, and each group's effect, offset, fade, events
+// and second output; an earlier file has an Uno on USB, 8 minutes, the
+// default fades and no effects.
+inline constexpr int planFormatVersion = 4;
 
 // Limits a file is held to. The window should hold its cells to the same
 // (maxTextBytes and maxNameBytes count UTF-8 bytes), so that every plan it

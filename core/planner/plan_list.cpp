@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -38,13 +39,8 @@ bool startsWithKindWord(std::string_view presetName)
 // Alkaline cells are what a battery has always been here, and are not said.
 bool saysChemistry(std::string_view presetName, Chemistry chemistry)
 {
-    const std::string name = lowerAscii(presetName);
-    switch (chemistry) {
-    case Chemistry::Alkaline: return true;
-    case Chemistry::NiMH: return name.find("nimh") != std::string::npos;
-    case Chemistry::Lead: return name.find("piombo") != std::string::npos;
-    }
-    return false;
+    const std::string_view word = chemistryInfo(chemistry).presetWord;
+    return word.empty() || lowerAscii(presetName).find(word) != std::string::npos;
 }
 
 std::string supplyItem(const Supply& supply, std::string_view sep)
@@ -57,7 +53,7 @@ std::string supplyItem(const Supply& supply, std::string_view sep)
         item += " " + volts(v, sep) + (kind.alternating ? "~" : "");
     const bool battery = kind.cells;
     std::vector<std::string> said;
-    bool chemistrySaid = !battery || supply.chemistry == Chemistry::Alkaline;
+    bool chemistrySaid = !battery || chemistryInfo(supply.chemistry).presetWord.empty();
     if (const auto preset = matchingSupplyPreset(supply);
         preset && (!battery || supplyPresets()[*preset].chemistry == supply.chemistry)) {
         const std::string_view name = supplyPresets()[*preset].name;
@@ -133,34 +129,30 @@ void addWireRows(const Plan& plan, const PlanResult& result, std::size_t groups,
     }
 }
 
-// A ready-made part as it is bought: quantity, item and detail.
+// A ready-made part as it is bought: quantity, item and detail, as its
+// kind's row words them.
 ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view sep)
 {
+    const GroupKindInfo& kind = groupKindInfo(group.kind);
     const double rated = readPlanNumber(group.ratedVoltage);
-    const std::string v = volts(rated, sep);
-    switch (group.kind) {
-    case GroupKind::Strip: {
-        const double segment = readCentimetres(group.segmentCm).centimetres;
-        const std::string detail = isBlank(group.wattsPerMetre)
-                                       ? figures::number(readPlanNumber(group.currentMa), sep) + " mA per segmento"
-                                       : figures::number(readPlanNumber(group.wattsPerMetre), sep) + " W/m";
-        return {ShoppingKind::Part, 1,
-                "Striscia LED " + v + ", " + figures::number(g.pieces * segment, 6, sep) + " cm (" +
-                    counted(g.pieces, "segmento", "segmenti") + ")",
-                detail};
+    const double segment = readCentimetres(group.segmentCm).centimetres;
+    std::string name(trimmed(group.name));
+    if (name.empty()) {
+        name = kind.name;
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     }
-    case GroupKind::PreWired:
-        return {ShoppingKind::Part, g.pieces, "LED già con resistenza " + v,
-                figures::number(readPlanNumber(group.currentMa), sep) + " mA"};
-    case GroupKind::Flicker:
-        return {ShoppingKind::Part, g.pieces, "LED tremolante",
-                figures::number(readPlanNumber(group.currentMa), sep) + " mA, fino a " + v};
-    default: {
-        const std::string_view name = trimmed(group.name);
-        return {ShoppingKind::Part, 1, name.empty() ? std::string("Carico fisso") : std::string(name),
-                current(g.current, sep) + " a " + v};
-    }
-    }
+    const auto words = [&](std::string_view text) {
+        return filled(text, {{"volts", volts(rated, sep)},
+                             {"mA", figures::number(readPlanNumber(group.currentMa), sep)},
+                             {"wpm", figures::number(readPlanNumber(group.wattsPerMetre), sep)},
+                             {"current", current(g.current, sep)},
+                             {"cm", figures::number(g.pieces * segment, 6, sep)},
+                             {"segments", counted(g.pieces, "segmento", "segmenti")},
+                             {"name", name}});
+    };
+    const bool byWatts = !usesFigure(group, GroupFigure::Current);
+    return {ShoppingKind::Part, usesFigure(group, GroupFigure::Count) ? g.pieces : 1, words(kind.listItem),
+            words(byWatts ? kind.listDetailByWatts : kind.listDetail)};
 }
 
 std::string line(const ShoppingRow& row)
@@ -186,7 +178,7 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
         const GroupResult& g = result.groups[i];
         if (!g.possible())
             continue;
-        if (plan.groups[i].kind != GroupKind::LedResistor) {
+        if (!groupKindInfo(plan.groups[i].kind).leds) {
             ShoppingRow row = partRow(plan.groups[i], g, sep);
             const auto same = std::find_if(parts.begin(), parts.end(), [&](const ShoppingRow& r) {
                 return r.item == row.item && r.detail == row.detail;
@@ -247,7 +239,7 @@ std::string supplyLine(const Supply& supply, std::string_view decimalSeparator)
     std::string line = supplyItem(supply, decimalSeparator);
     const double amount = readPlanNumber(kind.rated ? supply.ratingMa : supply.capacityMah);
     if (amount > 0 && amount <= maxSupplyFigure)
-        line += (kind.rated ? ", corrente nominale " : ", capacità ") + displayText(amount, decimalSeparator) +
-                (kind.rated ? " mA" : " mAh");
+        line += (kind.rated ? ", corrente nominale " : ", capacità ") +
+                figures::measured(amount, kind.rated ? "mA" : "mAh", decimalSeparator, 15);
     return line;
 }

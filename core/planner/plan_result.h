@@ -175,6 +175,11 @@ struct GroupResult {
     FuseResult fuse;
 
     bool possible() const { return reason.empty(); }
+    // What the window's cells and the page mark (amber): at one of the
+    // supply's ends the group burns, stays dark or its resistor heats; and
+    // the class to buy is the next one because of that heat.
+    bool rangeMarked() const { return possible() && (overMax || darkLow || hot); }
+    bool classMarked() const { return possible() && hot; }
 };
 
 struct Totals {

@@ -2,18 +2,65 @@
 // controller's outputs.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "core/planner/plan.h"
+#include "core/shared/enumtable.h"
+#include "core/shared/plan_text.h"
 
 namespace {
 
+// Each kind's figures are named in GroupFigure's order: colour, forward
+// voltage, current, count, per string, rated voltage, length, segment, watts
+// per metre.
 constexpr std::array<GroupKindInfo, 5> kinds{{
-    {GroupKind::LedResistor, "LED con resistenza"},
-    {GroupKind::Strip, "striscia LED"},
-    {GroupKind::PreWired, "LED già con resistenza"},
-    {GroupKind::Flicker, "LED tremolante o lampeggiante"},
-    {GroupKind::FixedLoad, "carico fisso"},
+    {.kind = GroupKind::LedResistor,
+     .name = "LED con resistenza",
+     .leds = true,
+     .figures = {fieldColour, fieldForwardVoltage, fieldCurrent, fieldCount, fieldPerString, "", "", "", ""}},
+    {.kind = GroupKind::Strip,
+     .name = "striscia LED",
+     .called = "una striscia da {volts}",
+     .feminine = true,
+     .listItem = "Striscia LED {volts}, {cm} cm ({segments})",
+     .listDetail = "{mA} mA per segmento",
+     .listDetailByWatts = "{wpm} W/m",
+     .figures = {"", "", fieldSegmentCurrent, "", "", fieldRatedVoltage, fieldLength, fieldSegment,
+                 fieldWattsPerMetre}},
+    {.kind = GroupKind::PreWired,
+     .name = "LED già con resistenza",
+     .called = "un LED già con resistenza da {volts}",
+     .listItem = "LED già con resistenza {volts}",
+     .listDetail = "{mA} mA",
+     .figures = {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldRatedVoltage, "", "", ""}},
+    {.kind = GroupKind::Flicker,
+     .name = "LED tremolante o lampeggiante",
+     .ratedIsHighest = true,
+     .called = "un LED tremolante",
+     .dimmable = false,
+     .listItem = "LED tremolante",
+     .listDetail = "{mA} mA, fino a {volts}",
+     .figures = {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldMaximumVoltage, "", "", ""}},
+    {.kind = GroupKind::FixedLoad,
+     .name = "carico fisso",
+     .lit = false,
+     .called = "un carico da {volts}",
+     .dimmable = false,
+     .listItem = "{name}",
+     .listDetail = "{current} a {volts}",
+     .figures = {"", "", fieldLoadCurrent, "", "", fieldRatedVoltage, "", "", ""}},
 }};
+static_assert(enumtable::completeTable(kinds, &GroupKindInfo::kind));
+// Every kind draws a current; a ready-made part has its label's voltage and
+// LEDs with resistors have none.
+static_assert(std::all_of(kinds.begin(), kinds.end(), [](const GroupKindInfo& k) {
+    const auto has = [&](GroupFigure f) { return !k.figures[static_cast<std::size_t>(f)].empty(); };
+    return !k.name.empty() && has(GroupFigure::Current) && has(GroupFigure::RatedVoltage) != k.leds &&
+           k.called.empty() == k.leds && k.listItem.empty() == k.leds && k.listDetail.empty() == k.leds &&
+           (k.lit || !k.dimmable) &&
+           k.listDetailByWatts.empty() != has(GroupFigure::WattsPerMetre) &&
+           (has(GroupFigure::WattsPerMetre) <= has(GroupFigure::Length));
+}));
 
 // What one output can switch without help, by what it usually is in a
 // hobbyist's controller: an AVR-class microcontroller pin is rated 20 mA
@@ -21,11 +68,22 @@ constexpr std::array<GroupKindInfo, 5> kinds{{
 // MOSFET module is safe to about 2 A without a heat sink; a relay module's
 // contacts are commonly rated 10 A.
 constexpr std::array<OutputLimitInfo, 4> limits{{
-    {OutputLimit::None, "nessun limite", 0},
-    {OutputLimit::MicrocontrollerPin, "pin di microcontrollore", 0.020},
-    {OutputLimit::MosfetModule, "modulo MOSFET", 2.0},
-    {OutputLimit::Relay, "relè", 10.0},
+    {OutputLimit::None, "nessun limite", 0, ""},
+    {OutputLimit::MicrocontrollerPin, "pin di microcontrollore", 0.020, "il pin comandi un modulo MOSFET o un relè"},
+    {OutputLimit::MosfetModule, "modulo MOSFET", 2.0, "serve un relè o dividere il gruppo su più uscite"},
+    {OutputLimit::Relay, "relè", 10.0, "dividere il gruppo su più uscite"},
 }};
+static_assert(enumtable::completeTable(limits, &OutputLimitInfo::limit));
+// An output with a limit says what to do beyond it.
+static_assert(std::all_of(limits.begin(), limits.end(),
+                          [](const OutputLimitInfo& l) { return (l.maxAmps > 0) == !l.remedy.empty(); }));
+
+constexpr std::array<RailKindInfo, 3> rails{{
+    {RailKind::None, "nessuno", "none", 0, false},
+    {RailKind::Linear, "regolatore lineare", "linear", linearHeadroomVolts, false},
+    {RailKind::StepDown, "modulo step-down", "stepDown", stepDownHeadroomVolts, true},
+}};
+static_assert(enumtable::completeTable(rails, &RailKindInfo::kind));
 
 // Typical figures of the parts a presepio is built with, as their labels
 // and the datasheets of their kind give them (see each source).
@@ -57,35 +115,44 @@ constexpr std::array<PartPreset, 10> parts{{
      "Motoriduttori a 12 V per mulini e ruote: circa 100 mA a vuoto e con un carico leggero."},
 }};
 
-const GroupKindInfo& keyed(GroupKind kind)
-{
-    return *std::find_if(kinds.begin(), kinds.end(), [&](const GroupKindInfo& k) { return k.kind == kind; });
-}
-
-const OutputLimitInfo& keyed(OutputLimit limit)
-{
-    return *std::find_if(limits.begin(), limits.end(), [&](const OutputLimitInfo& l) { return l.limit == limit; });
-}
-
-// The key of the row a table names so; empty for a name it does not have.
-template <class Row, std::size_t N, class Key>
-std::optional<Key> named(const std::array<Row, N>& table, std::string_view name, Key Row::*key)
-{
-    for (const Row& row : table)
-        if (row.name == name)
-            return row.*key;
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::span<const GroupKindInfo> groupKinds() { return kinds; }
-const GroupKindInfo& groupKindInfo(GroupKind kind) { return keyed(kind); }
-std::optional<GroupKind> groupKindNamed(std::string_view name) { return named(kinds, name, &GroupKindInfo::kind); }
+const GroupKindInfo& groupKindInfo(GroupKind kind) { return enumtable::row(kinds, kind); }
+std::optional<GroupKind> groupKindNamed(std::string_view name)
+{
+    return enumtable::named(kinds, &GroupKindInfo::name, name, &GroupKindInfo::kind);
+}
+
+std::string_view figureName(GroupKind kind, GroupFigure figure)
+{
+    const auto i = static_cast<std::size_t>(figure);
+    if (i >= groupFigureCount)
+        std::abort();
+    return groupKindInfo(kind).figures[i];
+}
+
+bool usesFigure(const Group& group, GroupFigure figure)
+{
+    if (figure == GroupFigure::Current && usesFigure(group, GroupFigure::WattsPerMetre) &&
+        !plantext::isBlank(group.wattsPerMetre))
+        return false;
+    return !figureName(group.kind, figure).empty();
+}
 
 std::span<const OutputLimitInfo> outputLimits() { return limits; }
-const OutputLimitInfo& outputLimitInfo(OutputLimit limit) { return keyed(limit); }
-std::optional<OutputLimit> outputLimitNamed(std::string_view name) { return named(limits, name, &OutputLimitInfo::limit); }
+const OutputLimitInfo& outputLimitInfo(OutputLimit limit) { return enumtable::row(limits, limit); }
+std::optional<OutputLimit> outputLimitNamed(std::string_view name)
+{
+    return enumtable::named(limits, &OutputLimitInfo::name, name, &OutputLimitInfo::limit);
+}
+
+std::span<const RailKindInfo> railKinds() { return rails; }
+const RailKindInfo& railKindInfo(RailKind kind) { return enumtable::row(rails, kind); }
+std::optional<RailKind> railKindFiled(std::string_view fileName)
+{
+    return enumtable::named(rails, &RailKindInfo::fileName, fileName, &RailKindInfo::kind);
+}
 
 std::span<const PartPreset> partPresets() { return parts; }
 

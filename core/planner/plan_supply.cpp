@@ -20,7 +20,7 @@ using namespace plantext;
 namespace {
 
 // In the enum's order; the window lists them as `listed` says.
-constexpr std::array<SupplyKindInfo, 5> kinds = {{
+constexpr std::array<SupplyKindInfo, 6> kinds = {{
     {.kind = SupplyKind::Adapter,
      .name = "alimentatore stabilizzato",
      .fileName = "adapter",
@@ -71,7 +71,7 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
      .above = unregulatedNoLoadRise,
      .rangeWhy = "Alimentatore non stabilizzato: a vuoto {high} V, {idle}; al suo carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
-     .highEnd = "Con poco carico",
+     .highEnd = "A vuoto",
      .called = "L'alimentatore",
      .one = "un alimentatore",
      .many = "alimentatori",
@@ -94,7 +94,7 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
                  "(i due diodi del ponte tolgono {bridgeVolts}); a vuoto {idleVolts} V~, {idle}, cioè {high} V; al "
                  "carico nominale circa {below} meno.",
      .lowEnd = "Al carico nominale",
-     .highEnd = "Con poco carico",
+     .highEnd = "A vuoto",
      .ratingFactor = transformerRmsFactor,
      .called = "Il trasformatore",
      .one = "un trasformatore",
@@ -125,6 +125,31 @@ constexpr std::array<SupplyKindInfo, 5> kinds = {{
                     "carico, poi si spegne.",
      .ofIt = "del power bank",
      .goesOut = "poi il power bank si spegne"},
+    // Its output is a high-frequency V~ that holds near its label under
+    // load and stops below the minimum; diodes for it must be fast.
+    {.kind = SupplyKind::ElectronicTransformer,
+     .name = "trasformatore elettronico (alogene)",
+     .fileName = "electronicTransformer",
+     .sinceVersion = 4,
+     .listWord = "Trasformatore elettronico",
+     .alternating = true,
+     .rated = true,
+     .capacity = false,
+     .cells = false,
+     .sizedForHigh = false,
+     .range = RangeModel::Rectified,
+     .below = transformerFullLoadSag,
+     .rangeWhy = "Trasformatore elettronico: {label} V~ ad alta frequenza, con un ponte di diodi veloci e un "
+                 "condensatore, danno {label} × 1,41 − {bridge} = {nominal} V (i due diodi del ponte tolgono "
+                 "{bridgeVolts}); al carico nominale circa {below} meno, e sotto il suo carico minimo non parte.",
+     .lowEnd = "Al carico nominale",
+     .highEnd = "Con poco carico",
+     .ratingFactor = transformerRmsFactor,
+     .called = "Il trasformatore elettronico",
+     .one = "un trasformatore elettronico",
+     .many = "trasformatori elettronici",
+     .fuseAfter = "il ponte raddrizzatore",
+     .minimumLoadW = electronicMinimumLoadW},
 }};
 static_assert(enumtable::completeTable(kinds, &SupplyKindInfo::kind));
 
@@ -145,11 +170,11 @@ static_assert(std::all_of(kinds.begin(), kinds.end(), wellFormed));
 
 // The window's order: the adapters and the transformer, then what has a
 // capacity.
-constexpr std::array<SupplyKind, 5> listedOrder = {SupplyKind::Adapter, SupplyKind::UnregulatedAdapter,
-                                                   SupplyKind::Transformer, SupplyKind::Battery,
-                                                   SupplyKind::PowerBank};
-constexpr std::array<SupplyKindInfo, 5> listed = [] {
-    std::array<SupplyKindInfo, 5> out{kinds};
+constexpr std::array<SupplyKind, 6> listedOrder = {SupplyKind::Adapter, SupplyKind::UnregulatedAdapter,
+                                                   SupplyKind::Transformer, SupplyKind::ElectronicTransformer,
+                                                   SupplyKind::Battery, SupplyKind::PowerBank};
+constexpr std::array<SupplyKindInfo, 6> listed = [] {
+    std::array<SupplyKindInfo, 6> out{kinds};
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = kinds[static_cast<std::size_t>(listedOrder[i])];
     return out;
@@ -162,26 +187,6 @@ static_assert(
         return std::all_of(seen.begin(), seen.end(), [](bool b) { return b; });
     }(),
     "every supply kind is listed once");
-
-// A sentence of a row with its {names} filled in.
-std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        bool done = false;
-        if (text[i] == '{')
-            for (const auto& [name, value] : values)
-                if (text.substr(i + 1).starts_with(name) && text.substr(i + 1 + name.size()).starts_with("}")) {
-                    out += value;
-                    i += name.size() + 2;
-                    done = true;
-                    break;
-                }
-        if (!done)
-            out += text[i++];
-    }
-    return out;
-}
 
 // Volts per cell against the share of the usable capacity used, as the
 // typical discharge curves of the datasheets draw them at the currents a
@@ -225,16 +230,23 @@ constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
      "elemento",
-     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno"},
+     0.02 / 12, "le alcaline perdono da sole circa il 2 % all'anno", "", "Pile alcaline",
+     "nuove", "scariche"},
     {Chemistry::NiMH, "NiMH ricaricabili", "nimh", 1.2, 0.9, nimhCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile NiMH stilo AA a 0,1-0,2 C, fino a 1 V per elemento",
-     0.20, "le NiMH perdono da sole circa il 20 % al mese"},
+     0.20, "le NiMH perdono da sole circa il 20 % al mese", "nimh", "Pile NiMH ricaricabili",
+     "cariche", "scariche"},
     {Chemistry::Lead, "piombo sigillato", "lead", 2.0, 0.9, leadCurve,
      "curve di scarica tipiche dei fogli tecnici delle batterie al piombo sigillate a 0,05 C (in 20 ore), fino a "
      "1,75 V per elemento",
-     0.03, "il piombo sigillato perde da solo circa il 3 % al mese"},
+     0.03, "il piombo sigillato perde da solo circa il 3 % al mese", "piombo",
+     "Batteria al piombo sigillato", "carica", "scarica"},
 }};
 static_assert(enumtable::completeTable(chems, &ChemistryInfo::chemistry));
+static_assert(std::all_of(chems.begin(), chems.end(), [](const ChemistryInfo& c) {
+    return !c.name.empty() && !c.fileName.empty() && c.cellVolts > 0 && c.usableShare > 0 && c.curve.size() >= 2 &&
+           !c.called.empty() && !c.full.empty() && !c.empty.empty();
+}));
 
 // A figure of a range as it is shown: three digits.
 std::string shown(double v, std::string_view sep) { return figures::number(v, sep); }
@@ -253,12 +265,9 @@ std::optional<double> measuredNoLoad(const Supply& supply, double label)
 
 std::string batteryWhy(const ChemistryInfo& chem, int cells, const SupplyRange& r, std::string_view sep)
 {
-    const bool lead = chem.chemistry == Chemistry::Lead;
-    const std::string what = lead ? "Batteria al piombo sigillato" : "Pile " + std::string(chem.name);
-    const std::string_view full = lead ? " V carica a " : chem.chemistry == Chemistry::Alkaline ? " V nuove a " : " V cariche a ";
-    return what + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) + std::string(full) +
-           shown(r.low, sep) + (lead ? " V scarica (da " : " V scariche (da ") + shown(chem.curve.front().volts, sep) +
-           " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
+    return std::string(chem.called) + ", " + counted(cells, "elemento", "elementi") + ": da " + shown(r.high, sep) +
+           " V " + std::string(chem.full) + " a " + shown(r.low, sep) + " V " + std::string(chem.empty) + " (da " +
+           shown(chem.curve.front().volts, sep) + " a " + shown(chem.curve.back().volts, sep) + " V per elemento).";
 }
 
 }  // namespace
@@ -340,7 +349,9 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
         break;
     }
     }
-    r.text = "da " + shown(r.low, sep) + " a " + shown(r.high, sep) + " V";
+    // One unit after both ends, unless an end needs millivolts.
+    r.text = r.low < 0.01 ? "da " + figures::volts(r.low, sep) + " a " + figures::volts(r.high, sep)
+                          : "da " + shown(r.low, sep) + " a " + shown(r.high, sep) + " V";
     return r;
 }
 
@@ -350,7 +361,7 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 {
     if (!plancycle::railUsable(plan, rail))
         return 0;
-    const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+    const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
     return std::clamp(supplyVolts - headroom, 0.0, rail.volts);
 }
 
@@ -358,12 +369,12 @@ double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
 // 5 V. A flickering LED's lowest supply is a figure of its own, not a share.
 double partLowestVolts(GroupKind kind, double rated)
 {
-    return kind == GroupKind::Flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
+    return groupKindInfo(kind).ratedIsHighest ? flickerLowestVolts : rated * (1 - partVoltageTolerance) * (1 - 1e-9);
 }
 
 double partHighestVolts(GroupKind kind, double rated)
 {
-    return (kind == GroupKind::Flicker ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
+    return (groupKindInfo(kind).ratedIsHighest ? rated : rated * (1 + partVoltageTolerance)) * (1 + 1e-9);
 }
 
 double keepOnMa(const Supply& supply)
@@ -496,7 +507,7 @@ public:
     Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
     {
         const bool railOn = plancycle::railUsable(plan, result.rail);
-        const double headroom = plan.rail.kind == RailKind::Linear ? linearHeadroomVolts : stepDownHeadroomVolts;
+        const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
         if (railOn)
             breaks_.push_back(rail_.volts + headroom);
         const auto weights = phaseWeights(plan, result.cycle);
@@ -511,7 +522,7 @@ public:
             Side& side = group.onRail ? railSide_ : directSide_;
             // Seen from the battery, a voltage on the rail is the headroom higher.
             const double shift = group.onRail ? headroom : 0;
-            if (group.kind == GroupKind::LedResistor) {
+            if (groupKindInfo(group.kind).leds) {
                 for (const StringResult& s : g.kinds) {
                     side.strings.add(s, duty * s.count);
                     // A string with no curve (altro) starts to conduct at its LEDs' voltage.
@@ -520,7 +531,7 @@ public:
                 }
             } else {
                 const double rated = readPlanNumber(group.ratedVoltage);
-                Windows& w = group.kind == GroupKind::FixedLoad ? side.dark : side.lit;
+                Windows& w = groupKindInfo(group.kind).lit ? side.lit : side.dark;
                 // Past its maximum a part is marked (its rangeNotices) but
                 // still draws, as the totals count it: only below its
                 // lowest voltage does it stop.
@@ -600,7 +611,7 @@ private:
             return 1;
         double duty = 0;
         for (std::size_t p = 0; p < weights.size(); ++p)
-            duty += weights[p] * plancycle::brightnessIn(group, p);
+            duty += weights[p] * plancycle::averageDrawIn(group, p);
         return duty;
     }
 

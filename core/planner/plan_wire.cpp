@@ -304,7 +304,7 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
                             ": senza la lunghezza del filo non si calcola quanto cade.");
 
     const double margin = dropMargin(plan, sep).share;
-    const bool leds = group.kind == GroupKind::LedResistor;
+    const bool leds = groupKindInfo(group.kind).leds;
     // The current through a wire of so many ohms: LED strings draw less as
     // it drops more, a part the same.
     const auto through = [&](double ohms) { return leds ? stringsThroughWire(g, ohms) : load; };
@@ -353,7 +353,7 @@ void fillWire(const Plan& plan, std::size_t index, GroupResult& g, std::string_v
             w.text += " a " + current(w.current, sep) + ".";
 
         const std::string higher =
-            group.kind != GroupKind::Flicker && rated > feed ? ", per esempio da " + volts(rated, sep) : std::string();
+            !groupKindInfo(group.kind).ratedIsHighest && rated > feed ? ", per esempio da " + volts(rated, sep) : std::string();
         const std::string thicker =
             atEdge ? "nessun filo basta: con " + volts(feed, sep) + " il gruppo è già al limite più basso della sua "
                      "tensione, serve un'alimentazione più alta" + higher + "."

@@ -14,28 +14,8 @@ namespace {
 // "rossi", "bianchi caldi": the colour said of a count of LEDs.
 std::string colourWord(LedColour colour, int count)
 {
-    const bool one = count == 1;
-    switch (colour) {
-    case LedColour::Rosso:
-        return one ? "rosso" : "rossi";
-    case LedColour::Arancione:
-        return one ? "arancione" : "arancioni";
-    case LedColour::Giallo:
-        return one ? "giallo" : "gialli";
-    case LedColour::Verde:
-        return one ? "verde" : "verdi";
-    case LedColour::Blu:
-        return "blu";
-    case LedColour::Bianco:
-        return one ? "bianco" : "bianchi";
-    case LedColour::BiancoCaldo:
-        return one ? "bianco caldo" : "bianchi caldi";
-    case LedColour::UV:
-        return "UV";
-    case LedColour::Altro:
-        return "di altro colore";
-    }
-    return {};
+    const LedColourInfo& info = ledColourInfo(colour);
+    return std::string(count == 1 ? info.one : info.many);
 }
 
 // A name that already says "Gruppo" ("Gruppo 3", the window's default) is
@@ -183,7 +163,7 @@ std::string groupHeading(const Group& group, std::size_t index)
 Wiring groupWiring(const Group& group, const GroupResult& result, std::string_view decimalSeparator)
 {
     Wiring wiring;
-    if (result.possible() && group.kind != GroupKind::LedResistor) {
+    if (result.possible() && !groupKindInfo(group.kind).leds) {
         wiring.hint = partSentence(group, result, decimalSeparator);
         wiring.description = groupTitle(group) + ": " + wiring.hint;
         return wiring;

@@ -130,6 +130,10 @@ BandParse readBands(std::span<const Band> bands, std::string_view sep)
     }
     r.series = smallestSeries(r.ohms);
     r.valueText = ohmsText(r.ohms, sep);
+    r.seriesText = r.series ? "serie " + std::string(eSeriesInfo(*r.series).name) : std::string("non standard");
+    r.valueLine = r.valueText + ", " + r.seriesText;
+    if (!r.tempco)
+        r.tempcoText = "—";
     r.toleranceText = percentText(r.tolerance, sep);
     return {r, {}};
 }
@@ -305,7 +309,7 @@ std::string readingLine(const BandParse& parse)
         return parse.why;
     const BandReading& r = *parse.reading;
     return r.valueText + " " + r.toleranceText + (r.tempco ? ", " + r.tempcoText : std::string()) + ", " +
-           (r.series ? "serie " + std::string(eSeriesInfo(*r.series).name) : std::string("non standard"));
+           r.seriesText;
 }
 
 ValueCodes codesFor(double ohms)

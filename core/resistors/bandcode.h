@@ -49,8 +49,10 @@ struct BandReading {
     std::optional<int> tempco;      // ppm/K, for 6 bands
     std::optional<ESeries> series;  // the first series that holds the value
     std::string valueText;          // "4,7 kOhm"
+    std::string seriesText;         // "serie E6"; "non standard"
+    std::string valueLine;          // "4,7 kOhm, serie E6"
     std::string toleranceText;      // "± 5 %"
-    std::string tempcoText;         // "100 ppm/K"; "" without
+    std::string tempcoText;         // "100 ppm/K"; "—" without
 };
 
 // The bands from the first (a digit) to the last. Empty, with why in

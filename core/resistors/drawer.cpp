@@ -498,7 +498,7 @@ std::vector<std::vector<DrawerChoice>> chooseForPlan(const Plan& plan, const Pla
     std::vector<std::vector<DrawerChoice>> out(result.groups.size());
     for (std::size_t i = 0; i < result.groups.size() && i < plan.groups.size(); ++i) {
         const GroupResult& g = result.groups[i];
-        if (!g.possible() || plan.groups[i].kind != GroupKind::LedResistor)
+        if (!g.possible() || !groupKindInfo(plan.groups[i].kind).leds)
             continue;
         for (const StringResult& s : g.kinds)
             out[i].push_back(chooseFromDrawer(drawerNeed(s), stock, sep));

@@ -122,17 +122,23 @@ struct DrawerPick {
     std::vector<std::pair<double, int>> missing;
     std::string parts;   // "2 × 68 Ohm in serie"
     std::string text;    // "dal cassetto: 2 × 68 Ohm in serie"
-    std::string detail;  // "20,4 mA (19,2–21,6 mA), 1/4 W ciascuna"
+    std::string detail;  // "17,6 mA (13,2–22,1 mA), 1/4 W ciascuna; mancano 1 × 68 Ohm"
 };
 
 struct DrawerChoice {
     std::optional<DrawerPick> pick;
-    std::string why;  // when nothing owned will do: "dal cassetto niente fra 123 e 157 Ohm, né in coppia"
+    // When nothing owned will do: "nel cassetto niente fra 109 Ohm e 171 Ohm,
+    // né da solo né in coppia", or that the values that would do heat or
+    // are used up.
+    std::string why;
 };
 
-// The drawer's resistors are the usual quarter-watt ones.
+// The drawer's resistors are the usual quarter-watt ones: the smallest class
+// buyableRating gives.
 inline constexpr std::string_view drawerRating = "1/4 W";
 
+// Of the values and pairs in the band, one that needs nothing bought first,
+// then one resistor before two, then the current nearest the one asked.
 // Takes from `stock` what the pick uses; sorts it by value first if it is not.
 DrawerChoice chooseFromDrawer(const DrawerNeed& need, std::vector<DrawerEntry>& stock,
                               std::string_view decimalSeparator);

@@ -98,7 +98,7 @@ std::string number(double x, int digits, std::string_view sep)
         return a == 1e6 ? sign + "1 milione" : sign + plain(r / 1e6, digits, sep) + " milioni";
     if (a < 1e12)
         return a == 1e9 ? sign + "1 miliardo" : sign + plain(r / 1e9, digits, sep) + " miliardi";
-    return r > 0 ? "più di mille miliardi" : "meno di meno mille miliardi";
+    return r > 0 ? "più di 1000 miliardi" : "meno di -1000 miliardi";
 }
 
 std::string number(double x, std::string_view sep) { return number(x, 3, sep); }

@@ -12,7 +12,7 @@
 // separator passed in. Where three digits of the unit would need an
 // exponent, the smaller unit takes over (mV, µA, mW, mOhm) and the larger
 // one for resistors (kOhm, MOhm). Beyond the figures a scene can have the
-// words take over: "1,5 milioni di V", "più di mille miliardi di V", and a
+// words take over: "1,5 milioni di V", "più di 1000 miliardi di V", and a
 // value too small to show in the smallest unit is "meno di 0,0001 mV".
 
 #include <string>

@@ -110,4 +110,23 @@ std::string counted(long long n, std::string_view one, std::string_view many)
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool done = false;
+        if (text[i] == '{')
+            for (const auto& [name, value] : values)
+                if (text.substr(i + 1).starts_with(name) && text.substr(i + 1 + name.size()).starts_with("}")) {
+                    out += value;
+                    i += name.size() + 2;
+                    done = true;
+                    break;
+                }
+        if (!done)
+            out += text[i++];
+    }
+    return out;
+}
+
 }  // namespace plantext

@@ -3,7 +3,9 @@
 // Number and text helpers shared by the core's sources that write Italian
 // sentences (the notices and the planner); not part of the core's interface.
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace plantext {
@@ -46,6 +48,10 @@ std::string volts(double v, std::string_view decimalSeparator);
 // percentage with its article ("il " or "del "), which elides before a
 // number said with a vowel (1, 8, 11, 80 ...).
 std::string percent(double share, std::string_view article);
+
+// A table row's sentence with its {names} filled in: filled("da {volts}",
+// {{"volts", "12 V"}}) is "da 12 V". A name not given stays as written.
+std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 // "1 gruppo", "3 gruppi": a count with its singular or plural word.
 std::string counted(long long n, std::string_view one, std::string_view many);

@@ -16,6 +16,7 @@ struct Case {
     QStringList plans;
     const char* errorNames;  // what the error must quote, for Wrong
     const char* pdf = "";    // the file --pdf writes, for Pdf
+    const char* sketch = ""; // the folder --sketch writes in, for Sketch
 };
 
 const Case cases[] = {
@@ -40,6 +41,13 @@ const Case cases[] = {
      {"a.presepio", "b.presepio"}, "un solo progetto"},
     {"a PDF with an unknown option", {"--pdf", "scena.pdf", "a.presepio", "-x"}, Request::Wrong, {"a.presepio"},
      "«-x»"},
+    {"a plan's sketch", {"--sketch", "Arduino", "scena.presepio"}, Request::Sketch, {"scena.presepio"}, nullptr, "",
+     "Arduino"},
+    {"a sketch without its folder", {"--sketch"}, Request::Wrong, {}, "all'opzione «--sketch» manca la cartella"},
+    {"a sketch of two plans", {"--sketch", "Arduino", "a.presepio", "b.presepio"}, Request::Wrong,
+     {"a.presepio", "b.presepio"}, "«--sketch CARTELLA» vuole un solo progetto"},
+    {"a sketch and a PDF", {"--sketch", "Arduino", "--pdf", "a.pdf", "a.presepio"}, Request::Wrong, {"a.presepio"},
+     "uno alla volta"},
 };
 
 TEST(CommandLine, ReadsHelpVersionPlansAndRefusesOtherOptions)
@@ -50,11 +58,15 @@ TEST(CommandLine, ReadsHelpVersionPlansAndRefusesOtherOptions)
         arguments += c.arguments;
         const CommandLine line = readCommandLine(arguments);
         EXPECT_EQ(line.request, c.request);
-        if (c.request == Request::Windows || c.request == Request::Wrong || c.request == Request::Pdf) {
+        if (c.request == Request::Windows || c.request == Request::Wrong || c.request == Request::Pdf ||
+            c.request == Request::Sketch) {
             EXPECT_EQ(line.plans, c.plans);
         }
         if (c.request == Request::Pdf) {
             EXPECT_EQ(line.pdf, QString::fromUtf8(c.pdf));
+        }
+        if (c.request == Request::Sketch) {
+            EXPECT_EQ(line.sketch, QString::fromUtf8(c.sketch));
         }
         if (c.request == Request::Wrong) {
             EXPECT_TRUE(line.error.startsWith(QStringLiteral("luci-presepio: "))) << line.error.toStdString();

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/controller/firstpower.h"
 #include "core/controller/outputs.h"
 #include "core/controller/program.h"
 #include "core/controller/sketch.h"
+#include "core/planner/plan_cycle.h"
+#include "core/shared/figures.h"
 #include "tests/core/plan_scene.h"
 
 using namespace controller;
@@ -339,6 +342,8 @@ TEST(ControllerOutputs, ProposalAssignsPinsByWhatGroupsNeed)
     ASSERT_TRUE(r.fits) << r.text;
     EXPECT_EQ(r.pins, (std::vector<std::string>{"D2", "D3", "D5", "D3", "D9"}));
     EXPECT_EQ(r.pins2[2], "D6");
+    EXPECT_EQ(r.text, "Uscite proposte per Arduino Uno: 5 gruppi su 5 pin, di cui 4 PWM. I gruppi che si accendono "
+                      "allo stesso modo condividono un pin.");
     EXPECT_EQ(r.drivers[0], OutputLimit::Relay);
     EXPECT_EQ(r.drivers[1], OutputLimit::MosfetModule);
     EXPECT_EQ(r.drivers[4], OutputLimit::MicrocontrollerPin) << "10 mA at 5 V: the pin itself";
@@ -414,6 +419,79 @@ TEST(ControllerSketch, TextABeginnerCanUpload)
         EXPECT_NE(head.find(words), std::string::npos) << words;
     EXPECT_EQ(head.find("*/"), head.size() - 2) << "a name cannot end the comment";
     EXPECT_NE(s.text.find("#define PIN_PROVA A5"), std::string::npos);
+}
+
+// The planner's cycle counts a fire by its peak in the phase's current (the
+// adapter's sizing) and by its average in the cycle's average (a battery's
+// hours); a board fed from the supply adds its own current to every phase.
+TEST(ControllerBudget, ThePlannersCycleCountsEffectsAndTheBoard)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.resize(1);
+    Group& star = plan.groups[0];
+    star.always = false;
+    star.phases = litIn({nullptr, nullptr, nullptr, "60"});
+    star.output = "D9";
+    star.outputLimit = OutputLimit::MosfetModule;
+    const PlanResult plain = computePlan(plan, ",");
+    const double full = plain.groups[0].current;
+    EXPECT_NEAR(plain.cycle.phases[3].current, 0.6 * full, 1e-12) << "no effect: as before";
+
+    star.effect = Effect::Fire;
+    const PlanResult fire = computePlan(plan, ",");
+    const EffectRange r = effectRange(Effect::Fire, 153);
+    EXPECT_NEAR(fire.cycle.phases[3].current, full * r.high / 255, 1e-12);
+    EXPECT_NEAR(fire.cycle.averageCurrent, 0.3 * full * r.average / 255, 1e-12);
+    EXPECT_EQ(fire.cycle.worst, 3);
+    EXPECT_NEAR(plancycle::averageDrawIn(star, 3), r.average / 255, 1e-12) << "the evening's battery, alike";
+    Group pump = part("Pompa", GroupKind::FixedLoad, "12", "200");
+    pump.always = false;
+    pump.phases = litIn({nullptr, "100", nullptr, nullptr});
+    pump.effect = Effect::Events;
+    pump.eventFromPercent = "25";
+    pump.eventToPercent = "75";
+    EXPECT_NEAR(plancycle::averageDrawIn(pump, 1), 0.5, 1e-12) << "on for half of the day";
+
+    struct Row {
+        const char* name;
+        BoardFeed feed;
+        double own;  // amperes the board adds to each phase
+    };
+    const double board = boardInfo(Board::Uno).ownAmps;
+    for (const Row& row : {Row{"USB", BoardFeed::Usb, 0}, Row{"Vin", BoardFeed::Vin, board},
+                           Row{"step-down", BoardFeed::StepDown, board * 5 / (12 * stepDownEfficiency)}}) {
+        SCOPED_TRACE(row.name);
+        plan.boardFeed = row.feed;
+        const PlanResult fed = computePlan(plan, ",");
+        EXPECT_NEAR(fed.cycle.phases[0].current, row.own, 1e-12);
+        EXPECT_NEAR(fed.cycle.phases[3].current, full * r.high / 255 + row.own, 1e-12);
+    }
+}
+
+// The first power-up names each branch's fuse and what the multimeter reads
+// on its resistors: a 12 V adapter and 5 white LEDs of 3.2 V, 20 mA.
+TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.resize(1);
+    plan.groups[0].always = false;
+    plan.groups[0].phases = litIn({nullptr, nullptr, "100", "40"});
+    plan.groups[0].output = "D9";
+    plan.groups[0].outputLimit = OutputLimit::MosfetModule;
+    const PlanResult result = computePlan(plan, ",");
+    const ControllerInput in = controllerInput(plan, result);
+    const Program p = buildProgram(in, ",");
+    const auto sections = firstPowerUp(plan, result, in, p, ",");
+    ASSERT_EQ(sections.size(), 4u);
+    EXPECT_EQ(sections[1].title, "Un ramo alla volta");
+    ASSERT_EQ(sections[1].lines.size(), 2u);
+    const std::string& star = sections[1].lines[1];
+    const StringResult& k = result.groups[0].kinds.front();
+    for (const std::string& words : {std::string("«Stella cometa» (D9)"), result.groups[0].fuse.text,
+                                     "Sulla resistenza da " + k.chosenText,
+                                     figures::volts(k.current * k.chosen, ","), std::string("a piena luce")})
+        EXPECT_NE(star.find(words), std::string::npos) << words << " in: " << star;
+    EXPECT_NE(sections[2].lines[0].find("Collega A5 a GND"), std::string::npos);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(Figures, ThreeDigitsAndTheUnitThatNeedsNoExponent)
         {"a billion, a label's limit", figures::measured(1e9, "mA", ","), "1 miliardo di mA"},
         {"millions", figures::volts(1.5e6, ","), "1,5 milioni di V"},
         {"just under a million rounds to one", figures::number(999999, ","), "1 milione"},
-        {"past any scene", figures::volts(-1e308, ","), "meno di meno mille miliardi di V"},
+        {"past any scene", figures::volts(-1e308, ","), "meno di -1000 miliardi di V"},
+        {"past any scene, upwards", figures::ohms(1e300, ","), "più di 1000 miliardi di MOhm"},
         {"too small to show", figures::volts(4.9e-324, ","), "meno di 0,0001 mV"},
         {"just below zero", figures::volts(-4.9e-324, ","), "appena sotto 0 mV"},
         {"an infinity", figures::volts(std::numeric_limits<double>::infinity(), ","), "infinito V"},
@@ -73,8 +74,8 @@ TEST(Figures, ReadingNoticesShowNoExponent)
         {"a supply too small to show", {"4.9e-324", "3.2", "0.02", "1"},
          "Con meno di 0,0001 mV non si accende 1 LED da 3,2 V: servono più di 3,2 V, meglio almeno 4 V."},
         {"a supply far below zero", {"-1e308", "3.2", "0.02", "1"},
-         "Tensione di alimentazione: meno di meno mille miliardi di V è un valore negativo; si scrive senza il "
-         "segno meno. Con meno di meno mille miliardi di V non si accende 1 LED da 3,2 V: servono più di 3,2 V, "
+         "Tensione di alimentazione: meno di -1000 miliardi di V è un valore negativo; si scrive senza il "
+         "segno meno. Con meno di -1000 miliardi di V non si accende 1 LED da 3,2 V: servono più di 3,2 V, "
          "meglio almeno 4 V."},
         {"a worked-out supply with many digits", {"3.14159265358979", "3.2", "0.02", "1"},
          "Con 3,14 V non si accende 1 LED da 3,2 V: servono più di 3,2 V, meglio almeno 4 V."},

@@ -242,6 +242,7 @@ TEST(PlanCycle, PartsBesideTheLedsWithResistors)
         const char* count;
         const char* wiring;
         const char* note;
+        bool relay = false;  // a second part, a 5 V relay
     };
     const Case cases[] = {
         {"one flickering LED", "1", "1 pezzo",
@@ -250,15 +251,21 @@ TEST(PlanCycle, PartsBesideTheLedsWithResistors)
         {"two flickering LEDs", "2", "2 in parallelo",
          "Il rendimento (55 %) e la potenza ai LED (1,14 W) contano i soli LED con resistenza; la potenza "
          "assorbita, 2,26 W, anche la parte già pronta, che non dice quanto ne perde."},
+        {"a flickering LED and a relay", "1", "1 pezzo",
+         "Il rendimento (55 %) e la potenza ai LED (1,14 W) contano i soli LED con resistenza; la potenza "
+         "assorbita, 2,51 W, anche le parti già pronte, che non dicono quanto ne perdono.",
+         true},
     };
     const PlanResult alone = computePlan(exampleScene("5"), ",");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Plan plan = exampleScene("5");
         plan.groups.push_back(part("Fuoco", GroupKind::Flicker, "5.5", "20", c.count));
+        if (c.relay)
+            plan.groups.push_back(part("Relè", GroupKind::FixedLoad, "5", "70"));
         const PlanResult r = computePlan(plan, ",");
-        EXPECT_EQ(r.groups.back().reason, "");
-        EXPECT_EQ(r.groups.back().wiringText, c.wiring);
+        EXPECT_EQ(r.groups[5].reason, "");
+        EXPECT_EQ(r.groups[5].wiringText, c.wiring);
         EXPECT_GT(r.totals.power, alone.totals.power);
         EXPECT_EQ(r.totals.ledPower, alone.totals.ledPower);
         ASSERT_TRUE(r.totals.efficiency && alone.totals.efficiency);

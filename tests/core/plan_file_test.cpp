@@ -59,7 +59,7 @@ TEST(PlanFile, RoundTripKeepsEveryField)
 TEST(PlanFile, NamesTheFormatAndItsVersion)
 {
     const std::string text = serializePlan(exampleScene("12"));
-    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 3,\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 4,\n", 0), 0u) << text;
     EXPECT_NE(text.find("\"name\": \"Stella cometa\""), std::string::npos) << "UTF-8 as it is, not escaped";
     EXPECT_EQ(text.back(), '\n');
 }
@@ -121,14 +121,14 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         {"another format", edited(good, "\"luci-presepio\"", "\"altro\""),
          refused + "non è un progetto di luci-presepio."},
         {"no format", edited(good, "\"format\"", "\"formato\""), refused + "non è un progetto di luci-presepio."},
-        {"newer version", edited(good, "\"version\": 3", "\"version\": 4"),
-         refused + "è stato scritto da una versione più recente del programma (formato 4); questa legge fino al "
-                   "formato 3."},
-        {"version as text", edited(good, "\"version\": 3", "\"version\": \"1\""),
+        {"newer version", edited(good, "\"version\": 4", "\"version\": 5"),
+         refused + "è stato scritto da una versione più recente del programma (formato 5); questa legge fino al "
+                   "formato 4."},
+        {"version as text", edited(good, "\"version\": 4", "\"version\": \"1\""),
          refused + "la versione del formato non è valida."},
-        {"version zero", edited(good, "\"version\": 3", "\"version\": 0"),
+        {"version zero", edited(good, "\"version\": 4", "\"version\": 0"),
          refused + "la versione del formato non è valida."},
-        {"version with a fraction", edited(good, "\"version\": 3", "\"version\": 2.5"),
+        {"version with a fraction", edited(good, "\"version\": 4", "\"version\": 2.5"),
          refused + "la versione del formato non è valida."},
         {"no version", edited(good, "\"version\"", "\"versione\""), inside + "Manca il campo «versione»."},
         {"no supply", edited(good, "\"supply\"", "\"supplies\""), inside + "Manca il campo «alimentazione»."},
@@ -282,7 +282,7 @@ TEST(PlanFile, VersionOneFilesOpenAsLedsLitSempre)
         for (const auto& phase : now.cycle.phases)
             EXPECT_EQ(phase.current, now.totals.current) << phase.name;
         EXPECT_EQ(shoppingList(plan, now, ",").text, shoppingList(atOnce, before, ",").text);
-        // Saved again it is a version 3 file of the same plan.
+        // Saved again it is a version 4 file of the same plan.
         const PlanParse again = parsePlan(serializePlan(plan));
         ASSERT_TRUE(again.plan) << again.error;
         EXPECT_EQ(*again.plan, plan);
@@ -352,11 +352,11 @@ TEST(PlanFile, NewFieldsAreReadWithTheSameCare)
         {"a chemistry as a number", edited(good, "\"lead\"", "3"),
          inside + "Alimentazione: il campo «tipo di pile» non è un testo."},
         {"a transformer in a version 2 file",
-         edited(edited(adapter, "\"version\": 3", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
+         edited(edited(adapter, "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
          inside + "Alimentazione: il tipo «transformer» è arrivato con il formato 3, ma il file dice di essere del "
                   "formato 2, che conosce solo alimentatori e batterie."},
         {"a power bank in a version 2 file",
-         edited(edited(adapter, "\"version\": 3", "\"version\": 2"), "\"adapter\"", "\"powerBank\""),
+         edited(edited(adapter, "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"powerBank\""),
          inside + "Alimentazione: il tipo «powerBank» è arrivato con il formato 3, ma il file dice di essere del "
                   "formato 2, che conosce solo alimentatori e batterie."},
         {"an unregulated adapter in a version 1 file", edited(groupsOf(0), "\"adapter\"", "\"unregulatedAdapter\""),
@@ -514,8 +514,8 @@ TEST(PlanFile, AcceptedOddities)
         {"nesting at the limit: the file and 15 levels of a field it does not know",
          edited(good, "\"groups\"", "\"note\": " + nested(15) + ", \"groups\"")},
         {"one key in an object and in the object inside it", edited(good, "\"groups\"", "\"note\": {\"a\": {\"a\": 1}}, \"groups\"")},
-        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 3,",
-                                           "\"version\": 3, \"format\": \"luci-presepio\",")},
+        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 4,",
+                                           "\"version\": 4, \"format\": \"luci-presepio\",")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -541,6 +541,65 @@ TEST(PlanFile, AbsurdNumbersOpenAndTheRowSaysWhy)
 
 }  // namespace
 
+// Version 4 keeps the controller: the board and its feed, the cycle's
+// length, the transitions, and each group's effect, offset, fade, events
+// and second output. An earlier file takes the defaults.
+TEST(PlanFile, ControllerFieldsAndTheirDefaultsInEarlierFiles)
+{
+    Plan plan = workedScene(SupplyKind::Adapter);
+    plan.board = controller::Board::Mega2560;
+    plan.boardFeed = controller::BoardFeed::StepDown;
+    plan.cycleMinutes = "12,5";
+    plan.phases[2].transitionSeconds = "40";
+    plan.groups[1].effect = controller::Effect::FireTwo;
+    plan.groups[1].output2 = "D7";
+    plan.groups[1].offsetSeconds = "15";
+    plan.groups[1].fadeSeconds = "90";
+    plan.groups[4].effect = controller::Effect::Events;
+    plan.groups[4].eventFromPercent = "25";
+    plan.groups[4].eventToPercent = "75";
+    const std::string text = serializePlan(plan);
+    const PlanParse back = parsePlan(text);
+    ASSERT_TRUE(back.plan) << back.error;
+    EXPECT_EQ(*back.plan, plan);
+
+    PlanParse three = parsePlan(edited(text, "\"version\": 4", "\"version\": 3"));
+    ASSERT_TRUE(three.plan) << three.error;
+    EXPECT_EQ(three.plan->board, controller::Board::Uno);
+    EXPECT_EQ(three.plan->boardFeed, controller::BoardFeed::Usb);
+    EXPECT_EQ(three.plan->cycleMinutes, "8");
+    EXPECT_EQ(three.plan->phases[2].transitionSeconds, "");
+    EXPECT_EQ(three.plan->groups[1].effect, controller::Effect::None);
+    EXPECT_EQ(three.plan->groups[1].output2, "");
+    EXPECT_EQ(three.plan->groups[4].eventToPercent, "");
+    EXPECT_EQ(three.plan->groups[1].output, plan.groups[1].output) << "what version 3 had stays";
+
+    const std::string inside = "Il file non si può aprire. ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"an unknown effect", edited(text, "\"fuoco su due uscite\"", "\"fumo\""),
+         inside + "Gruppo 2: l'effetto «fumo» non è tra quelli conosciuti."},
+        {"an unknown board", edited(text, "\"Arduino Mega 2560\"", "\"Arduino Due\""),
+         inside + "Scheda: la scheda «Arduino Due» non è tra quelle conosciute."},
+        {"an unknown feed", edited(text, "\"modulo step-down a 5 V\"", "\"pila\""),
+         inside + "Scheda: l'alimentazione «pila» non è tra quelle conosciute."},
+        {"no cycle", edited(text, "\"cycleMinutes\"", "\"ciclo\""), inside + "Scheda: manca il campo «durata del ciclo»."},
+        {"no controller", edited(text, "\"controller\"", "\"scheda\""), inside + "Manca il campo «scheda»."},
+        {"a transition as a number", edited(text, "\"transitionSeconds\": \"40\"", "\"transitionSeconds\": 40"),
+         inside + "Fase 3: il campo «dissolvenza» non è un testo."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_FALSE(r.plan);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
 // What a meter showed with no load, a transformer's bridge and a power
 // bank's keep-on current: kept by a file, absent from an earlier one.
 TEST(PlanFile, TheSuppliesAsMeasured)
@@ -555,7 +614,10 @@ TEST(PlanFile, TheSuppliesAsMeasured)
     Plan bank = exampleScene("5");
     bank.supply = {SupplyKind::PowerBank, "5", "", "10000"};
     bank.supply.keepOnMa = "80";
-    for (const Plan& plan : {unregulated, bare, bank}) {
+    Plan halogen = exampleScene("12");
+    halogen.supply = {SupplyKind::ElectronicTransformer, "12", "5000", ""};
+    halogen.supply.minimumLoadW = "35 W";
+    for (const Plan& plan : {unregulated, bare, bank, halogen}) {
         SCOPED_TRACE(supplyKindInfo(plan.supply.kind).name);
         const std::string text = serializePlan(plan);
         const PlanParse back = parsePlan(text);
@@ -563,10 +625,18 @@ TEST(PlanFile, TheSuppliesAsMeasured)
         EXPECT_EQ(*back.plan, plan);
         EXPECT_EQ(serializePlan(*back.plan), text);
         // Only the kinds that have them write them.
-        EXPECT_EQ(text.find("\"noLoadVoltage\"") != std::string::npos, plan.supply.kind != SupplyKind::PowerBank);
-        EXPECT_EQ(text.find("\"bridge\"") != std::string::npos, plan.supply.kind == SupplyKind::Transformer);
+        const SupplyKindInfo& kind = supplyKindInfo(plan.supply.kind);
+        EXPECT_EQ(text.find("\"noLoadVoltage\"") != std::string::npos, kind.noLoad);
+        EXPECT_EQ(text.find("\"bridge\"") != std::string::npos, kind.alternating);
         EXPECT_EQ(text.find("\"keepOnMa\"") != std::string::npos, plan.supply.kind == SupplyKind::PowerBank);
+        EXPECT_EQ(text.find("\"minimumLoadW\"") != std::string::npos,
+                  plan.supply.kind == SupplyKind::ElectronicTransformer);
     }
+
+    // The electronic transformer came with version 4.
+    const PlanParse early = parsePlan(edited(serializePlan(halogen), "\"version\": 4", "\"version\": 3"));
+    EXPECT_FALSE(early.plan);
+    EXPECT_NE(early.error.find("«electronicTransformer» è arrivato con il formato 4"), std::string::npos) << early.error;
 
     const std::string written = serializePlan(bare);
     const std::string inside = "Il file non si può aprire. Alimentazione: ";

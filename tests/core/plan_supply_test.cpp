@@ -218,7 +218,7 @@ TEST(PlanSupply, TheHighEndAndTheSafeChoice)
         // there: 222 -> 270 Ohm, 15.1 mA at 14 V along the curve and 8.89 mA at 12 V.
         {"unregulated 12 V: raised", on(measured(supply(SupplyKind::UnregulatedAdapter, "12"), "14.04"), {threeInOne}),
          "120 Ohm (sicuro fino a 14 V: 270 Ohm)", 270, true, false,
-         "Con poco carico, 14 V, con 120 Ohm la stringa da 3 LED prenderebbe 32,4 mA, oltre i 30 mA che regge un LED: "
+         "A vuoto, 14 V, con 120 Ohm la stringa da 3 LED prenderebbe 32,4 mA, oltre i 30 mA che regge un LED: "
          "si usa 270 Ohm, che lì dà 15,1 mA e a 12 V 8,89 mA.",
          ""},
         // Measured at its label's 12 V~ with no load, the transformer's high
@@ -232,7 +232,7 @@ TEST(PlanSupply, TheHighEndAndTheSafeChoice)
         // For 20 mA there 740 -> 820 Ohm: 17.9 mA at 18 V, 10.7 mA at 12 V.
         {"unregulated 12 V, typical: raised", on(supply(SupplyKind::UnregulatedAdapter, "12"), {leds(LedColour::Bianco, "1")}),
          "470 Ohm (sicuro fino a 18 V: 820 Ohm)", 820, true, false,
-         "Con poco carico, 18 V, con 470 Ohm la stringa da 1 LED prenderebbe 31,1 mA, oltre i 30 mA che regge un LED: "
+         "A vuoto, 18 V, con 470 Ohm la stringa da 1 LED prenderebbe 31,1 mA, oltre i 30 mA che regge un LED: "
          "si usa 820 Ohm, che lì dà 17,9 mA e a 12 V 10,7 mA.",
          "Resistenza da 820 Ohm: scalda (0,262 W alla tensione più alta, 18 V): serve la classe 1 W."},
         // At 12.6 V the same 120 Ohm gives 3.0 V / 120 = 25 mA: within the LED.
@@ -582,6 +582,58 @@ TEST(PlanSupply, ChemistriesAndBatteryPresets)
         // battery of the same voltage is read as the same.
         EXPECT_EQ(p.chemistry, p.chemistry == Chemistry::NiMH ? Chemistry::NiMH : likelyChemistry(p.voltage));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An electronic transformer for halogen lamps starts only above its minimum
+// load: LEDs alone are far below it.
+TEST(PlanSupply, TheElectronicTransformersMinimumLoad)
+{
+    struct Row {
+        const char* name;
+        std::vector<Group> groups;
+        const char* minimumW;  // as typed
+        const char* warning;   // its start; "" for none
+    };
+    // 12 V~ through a fast bridge: 15.57 V. Five white LEDs at 20 mA draw
+    // about 40 mA, 0.6 W.
+    const Group stars = leds(LedColour::Bianco, "5");
+    // A 15 V load of 1.5 A: 23.4 W at 15.57 V, above 20 W.
+    const Group lamp = part("Lampada", GroupKind::FixedLoad, "15", "1500");
+    const Row rows[] = {
+        {"LEDs alone", {stars}, "", "La scena assorbe "},
+        {"with a load above 20 W", {stars, lamp}, "", ""},
+        {"a label that says 0,5 W", {stars}, "0,5 W", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Supply electronic = supply(SupplyKind::ElectronicTransformer, "12");
+        electronic.minimumLoadW = row.minimumW;
+        const PlanResult r = computePlan(on(electronic, row.groups), ",");
+        ASSERT_TRUE(r.supplyReason.empty()) << r.supplyReason;
+        for (const GroupResult& g : r.groups)
+            ASSERT_TRUE(g.possible()) << g.reason;
+        EXPECT_NEAR(r.range.nominal, 12 * std::sqrt(2.0) - 1.4, 1e-9);
+        EXPECT_EQ(r.range.high, r.range.nominal) << "it does not rise with little load";
+        EXPECT_NE(r.range.why.find("non parte"), std::string::npos) << r.range.why;
+        EXPECT_EQ(r.verdict.warning.rfind(row.warning, 0), 0u) << r.verdict.warning;
+        EXPECT_EQ(r.verdict.warning.empty(), !*row.warning);
+        if (*row.warning) {
+            EXPECT_NE(r.verdict.warning.find("meno dei 20 W di carico minimo"), std::string::npos) << r.verdict.warning;
+            EXPECT_NE(r.verdict.warning.find("i LED da soli non lo fanno partire"), std::string::npos);
+            EXPECT_EQ(r.verdict.text.rfind("Se parte: ", 0), 0u) << r.verdict.text;
+        }
+        if (*row.warning) {
+            EXPECT_FALSE(r.verdict.ok);
+        }
+    }
+    // Without its bridge it feeds no LED either.
+    Supply bare = supply(SupplyKind::ElectronicTransformer, "12");
+    bare.bridge = false;
+    EXPECT_NE(computePlan(on(bare, {stars}), ",").supplyReason.find("Senza ponte raddrizzatore"), std::string::npos);
 }
 
 }  // namespace

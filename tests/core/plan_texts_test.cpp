@@ -81,6 +81,7 @@ std::vector<Text> textsOf(const Plan& plan, const PlanResult& r, const ShoppingL
         add("list.detail", row.detail);
     }
     add("list.text", list.text);
+    add("supplyLine", supplyLine(plan.supply, ","));
     return out;
 }
 
@@ -130,7 +131,9 @@ TEST(PlanTexts, NoFigureNeedsAnExponentOrSevenDecimals)
         Plan plan;
     };
     std::vector<Case> cases;
-    for (const char* v : {"12", "4.5", "5"})
+    // The example on ordinary supplies, and on voltages typed far from any
+    // scene, which the notices still tell without an exponent.
+    for (const char* v : {"12", "4.5", "5", "4,9e-324", "1e-7", "-1e308", "1e308", "999.9999"})
         cases.push_back({std::string("the example on ") + v + " V", exampleScene(v)});
     struct SupplyRow {
         const char* name;

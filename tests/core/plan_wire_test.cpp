@@ -182,7 +182,7 @@ TEST(PlanWire, ProposedSectionKeepsWithinTheMargin)
     // 0,2 V, 4 % (the 0,3 A without the wire would drop 4,5 %), within 4,2 %.
     Plan strings = oneGroup("5", withWire(Group{"Stelle", LedColour::Bianco, "", "15", "20", ""}, "3", "0,14 mm²"));
     strings.wireDropPercent = "4.2";
-    const WireResult& through = computePlan(strings, ",").groups[0].wire;
+    const WireResult through = computePlan(strings, ",").groups[0].wire;
     EXPECT_EQ(through.proposedText, "0,14 mm²");
     EXPECT_FALSE(through.overMargin);
     // Without a section the proposal is still made from the length.

@@ -10,6 +10,7 @@
 #include "core/controller/program.h"
 #include "core/controller/sketch.h"
 #include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
 #include "testsupport/controllerplans.h"
 #include "tests/firmware/avr_build.h"
 #include "tests/firmware/simulation.h"
@@ -29,9 +30,10 @@ std::string caseName(const testing::TestParamInfo<BoardCase>& info) { return inf
 const BoardCase boardCases[] = {{"Uno", Board::Uno}, {"Nano", Board::Nano}, {"Mega", Board::Mega2560}};
 
 // PWM pins of each kind of the board's timers (8-bit fast, 8-bit and
-// 16-bit phase-correct), and two on/off ones. simavr steps a sleeping chip
-// a cycle at a time while timer 2's channel B drives its pin, so only the
-// test of the whole timeline uses that channel (D3, or D9 on a Mega).
+// 16-bit phase-correct), and two on/off ones. On the ATmega328P simavr
+// wakes a sleeping chip every few cycles while timer 2's channel B drives
+// D3, several times slower, so only the test of the whole timeline uses
+// that channel (and D9, the same channel, on a Mega).
 struct Pins {
     const char* pwm[4];
     const char* plain[2];
@@ -369,21 +371,21 @@ TEST(FirmwareGenerated, EveryPlanExportsASketchThatCompiles)
     for (const BoardCase& board : boardCases)
         for (std::size_t phases : {1u, 4u, 12u}) {
             ++seed;
-            const Plan plan = generatedPlan(seed, phases);
-            ControllerInput in = controllerInput(plan, computePlan(plan, ","));
-            in.board = board.board;
-            in.name = "Generato " + std::to_string(seed);
+            Plan plan = generatedPlan(seed, phases);
+            plan.board = board.board;
             int k = seed;
-            for (ControllerGroup& g : in.groups) {
-                if (g.load) {
+            for (Group& g : plan.groups) {
+                if (g.kind == GroupKind::FixedLoad) {
                     g.effect = Effect::Events;
-                    g.eventFrom = 0.3;
-                    g.eventTo = 0.7;
-                } else if (!g.onOff) {
+                    g.eventFromPercent = "30";
+                    g.eventToPercent = "70";
+                } else if (g.kind != GroupKind::Flicker) {
                     g.effect = dimmedEffects[k++ % 5];
-                    g.offsetSeconds = k % 2 * 4.0;
+                    g.offsetSeconds = k % 2 ? "4" : "";
                 }
             }
+            ControllerInput in = controllerInput(plan, computePlan(plan, ","));
+            in.name = "Generato " + std::to_string(seed);
             OutputProposal proposal = proposeOutputs(in);
             if (!proposal.fits) {
                 // Told so, with the board that would do: take it.

@@ -1,6 +1,7 @@
 #include "tests/firmware/simulation.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 
@@ -112,6 +113,9 @@ Simulation::Simulation(const std::string& elf, controller::Board board, int hold
     avr_->sleep = [](avr_t*, avr_cycle_count_t) {};
     firmware.frequency = 16000000;
     avr_load_firmware(avr_, &firmware);
+    // The chip keeps its own copy; what the reader allocated goes.
+    for (std::uint8_t* part : {firmware.flash, firmware.eeprom, firmware.fuse, firmware.lockbits})
+        free(part);
     // The test mode's pin held to ground, whatever its pull-up does.
     if (holdLow >= 0) {
         const Pin p = pinOf(board, holdLow);

@@ -601,10 +601,12 @@ TEST_F(PlanFileTest, SavingAnOlderFormatSaysSo)
         QByteArray before;  // empty: no file yet
         const char* note;
     } cases[] = {
-        {"version 1", one, "Il file era nel formato 1 e ora è nel formato 3"},
-        {"version 2", replaced(replaced(good(), "\"version\": 3", "\"version\": 2"), "\"wireDropPercent\": \"3\",", ""),
-         "Il file era nel formato 2 e ora è nel formato 3"},
-        {"version 3", good(), ""},
+        {"version 1", one, "Il file era nel formato 1 e ora è nel formato 4"},
+        {"version 2", replaced(replaced(good(), "\"version\": 4", "\"version\": 2"), "\"wireDropPercent\": \"3\",", ""),
+         "Il file era nel formato 2 e ora è nel formato 4"},
+        {"version 3", replaced(good(), "\"version\": 4", "\"version\": 3"),
+         "Il file era nel formato 3 e ora è nel formato 4"},
+        {"version 4", good(), ""},
         {"a new file", {}, ""},
         {"a damaged file", "{", ""},
     };

@@ -413,6 +413,13 @@ TEST(PlannerColumns, OnlyTheInputColumnsEditAField)
         }
         EXPECT_FALSE(PlanModel::columnTitle(column).isEmpty());
     }
+    // A name, a colour or an evening's range too long for its cell is whole in its tooltip.
+    for (int column : {int(PlanModel::Nome), int(PlanModel::Colore), int(PlanModel::AllaSera)}) {
+        SCOPED_TRACE(PlanModel::columnTitle(column).toStdString());
+        const QModelIndex cell = model.index(1, column);
+        ASSERT_FALSE(cell.data().toString().isEmpty());
+        EXPECT_TRUE(cell.data(Qt::ToolTipRole).toString().contains(cell.data().toString()));
+    }
 }
 
 }  // namespace
@@ -436,6 +443,29 @@ TEST(PlannerPhases, TheChosenPhaseStaysWithItsPhase)
     document.undoStack()->undo();
     EXPECT_EQ(dialog.currentPhase(), 2);
     EXPECT_EQ(document.plan().phases[std::size_t(dialog.currentPhase())].name, name);
+}
+
+}  // namespace
+
+namespace {
+
+// A closed panel skips the plan's changes and catches up when it is back.
+TEST_F(Window, AClosedPanelCatchesUpWhenShownAgain)
+{
+    open(exampleScene("12"));
+    auto* totals = find<QDockWidget>("dckTotali");
+    auto* current = find<QLineEdit>("txtCorrenteTotale");
+    const QString before = current->text();
+    totals->toggleViewAction()->trigger();
+    settle();
+    ASSERT_TRUE(totals->isHidden());
+    form->document()->editText(PlanField::GroupCount, 0, "9");
+    EXPECT_EQ(current->text(), before) << "not worked on while closed";
+    totals->toggleViewAction()->trigger();
+    settle();
+    EXPECT_EQ(current->text().toStdString(), form->result().totals.currentText);
+    EXPECT_NE(current->text(), before);
+    programSettings()->remove("planner/arrangement");
 }
 
 }  // namespace

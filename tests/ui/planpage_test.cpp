@@ -14,6 +14,7 @@
 #include "core/planner/wiring.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planpage.h"
+#include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -359,6 +360,53 @@ TEST(PlanPage, ALabelNamesThePlanAndTheDay)
         p.label = pageLabel(c.path, c.date);
         EXPECT_TRUE(pageWords(p).contains(squeezed(QString::fromUtf8(c.shown))));
     }
+}
+
+// A drawing made once for the page and repeated paints what the drawing
+// itself paints: every stroke, band and label, in its place (antialiased
+// edges aside), for strings of every shape the scenes have.
+TEST(PlanPage, ARepeatedDrawingIsTheDrawing)
+{
+    const Printed p(elevenGroupsOn(SupplyKind::Transformer));
+    SchematicStyle style;
+    style.font = QFont(QStringLiteral("Liberation Sans"));
+    style.font.setPixelSize(20);
+    style.unit = 24;
+    style.line = Qt::black;
+    style.text = Qt::black;
+    style.background = Qt::white;
+    int drawn = 0;
+    for (std::size_t i = 0; i < p.plan.groups.size(); ++i) {
+        const Wiring w = groupWiring(p.plan.groups[i], p.result.groups[i], ",");
+        if (!w.drawn())
+            continue;
+        SCOPED_TRACE(p.plan.groups[i].name);
+        ++drawn;
+        QImage direct(900, 600, QImage::Format_RGB32);
+        direct.fill(Qt::white);
+        QImage repeated = direct;
+        const PreparedSchematic prepared(w, style, &repeated);
+        {
+            QPainter painter(&direct);
+            paintSchematic(painter, QRectF(QPointF(), prepared.size()), w, style);
+        }
+        {
+            QPainter painter(&repeated);
+            prepared.paint(painter, QPointF());
+        }
+        int ink = 0;
+        int differ = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = direct.pixel(x, y);
+                const QRgb b = repeated.pixel(x, y);
+                ink += a != qRgb(255, 255, 255);
+                differ += std::abs(qGray(a) - qGray(b)) > 96;
+            }
+        EXPECT_GT(ink, 2000);
+        EXPECT_LT(differ, ink / 50) << "of " << ink << " pixels of ink";
+    }
+    EXPECT_GE(drawn, 5);
 }
 
 TEST(PlanPage, APdfThatCannotBeSavedSaysWhy)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +19,10 @@
 #include "core/resistors/drawer.h"
 #include "testsupport/toplevel.h"
 #include "ui/drawer/drawerwindow.h"
+#include "tests/core/plan_scene.h"
+#include "ui/planner/form4.h"
+#include "ui/planner/plandocument.h"
+#include "ui/planner/planmodel.h"
 #include "ui/planner/recentplans.h"
 #include "ui/reader/bandpicture.h"
 #include "ui/reader/readerwindow.h"
@@ -73,6 +80,50 @@ TEST_F(ReaderWindowTest, BandBoxesAreNamedAndFollowTheCount)
     }
     EXPECT_EQ(band(4)->accessibleDescription(), "moltiplicatore") << "of six bands";
     EXPECT_EQ(band(6)->accessibleDescription(), "coefficiente di temperatura");
+}
+
+// Every control Tab reaches has a name a screen reader says: its own, or a
+// button's text.
+void everyStopIsNamed(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+            continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << qPrintable(w->objectName()) << " "
+                                                    << w->metaObject()->className();
+    }
+}
+
+// The letters Alt takes in a window, each once.
+void lettersOnce(QWidget* window)
+{
+    QStringList seen;
+    const auto take = [&](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size())
+            return;
+        const QString letter = text.mid(at + 1, 1).toLower();
+        EXPECT_FALSE(seen.contains(letter)) << qPrintable(text);
+        seen << letter;
+    };
+    for (auto* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            take(label->text());
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        take(button->text());
+}
+
+TEST_F(ReaderWindowTest, EveryStopIsNamed)
+{
+    window->setBands({Band::Marrone, Band::Nero, Band::Nero, Band::Rosso, Band::Marrone, Band::Rosso});
+    everyStopIsNamed(window);
+    lettersOnce(window);
+    QPointer<DrawerWindow> drawer = new DrawerWindow;
+    everyStopIsNamed(drawer);
+    lettersOnce(drawer);
+    closeAndDiscard(drawer);
 }
 
 TEST_F(ReaderWindowTest, TheKeyboardChoosesAColour)
@@ -192,9 +243,12 @@ TEST(ReaderFromTheTable, CtrlLAndTheContextMenu)
     EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_EQ(table->contextMenuPolicy(), Qt::ActionsContextMenu);
     EXPECT_TRUE(table->actions().contains(action));
+    table->showStandardValue(4700);
     action->trigger();
     QWidget* reader = visibleWindow("ReaderWindow");
     ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->findChild<QLineEdit*>("txtQuattroBande")->text(), "giallo, viola, rosso, oro")
+        << "the value drawn in the table";
     action->trigger();
     EXPECT_EQ(table->openReader(), reader) << "opened again, the same window comes to the front";
     closeAndDiscard(reader);
@@ -250,6 +304,55 @@ TEST_F(DrawerWindowTest, AnAssortmentMergesWithWhatIsThere)
     EXPECT_EQ(lines.back(), "boh") << "a line not read is kept";
     EXPECT_EQ(window->findChild<QLabel*>("lblRiepilogo")->text(), "30 valori, 603 pezzi. Non letti: «boh».");
     closeAndDiscard(window);
+}
+
+// The planner takes from the drawer as it is stored, and follows it when
+// it changes: the cell beside the value to buy, its tooltip, the list.
+TEST_F(DrawerWindowTest, ThePlannerTakesFromIt)
+{
+    PlanDocument document(QStringLiteral(","));
+    document.reset(exampleScene("12"));
+    PlanModel model(&document);
+    const auto cell = [&](int row, int role) {
+        return model.index(row, PlanModel::DaUsare).data(role).toString().toStdString();
+    };
+    const auto has = [](const std::string& text, const char* part) { return text.find(part) != std::string::npos; };
+    EXPECT_FALSE(has(cell(0, Qt::DisplayRole), "cassetto")) << "an empty drawer says nothing";
+    EXPECT_FALSE(QString::fromStdString(document.shoppingList().text).contains("cassetto"));
+
+    storeDrawer(*programSettings(), {"3 × 68", "2 × 330 Ohm"});
+    EXPECT_EQ(cell(0, Qt::DisplayRole), "120 Ohm / 270 Ohm; dal cassetto: 2 × 68 Ohm in serie / 330 Ohm");
+    EXPECT_TRUE(has(cell(0, Qt::ToolTipRole), "Dal cassetto: 2 × 68 Ohm in serie, 17,6 mA (")) << cell(0, Qt::ToolTipRole);
+    EXPECT_TRUE(has(cell(0, Qt::ToolTipRole), "Dal cassetto: 330 Ohm, 17 mA ("));
+    const QString list = QString::fromStdString(document.shoppingList().text);
+    EXPECT_TRUE(list.contains("dal cassetto 3 resistenze")) << qPrintable(list);
+    EXPECT_FALSE(list.contains("Resistenza 270 Ohm")) << "the 330 Ohm of the drawer takes its place";
+
+    storeDrawer(*programSettings(), {});
+    EXPECT_FALSE(has(cell(0, Qt::DisplayRole), "cassetto"));
+}
+
+TEST(ReaderFromThePlanner, FinestraOpensBothWindows)
+{
+    QPointer<Form4> planner = new Form4;
+    QMenu* finestra = nullptr;
+    for (QAction* menu : planner->menuBar()->actions())
+        if (menu->text().remove(QLatin1Char('&')) == "Finestra")
+            finestra = menu->menu();
+    ASSERT_TRUE(finestra);
+    for (const auto& [action, window] : {std::pair{"actLeggi", "ReaderWindow"}, std::pair{"actCassetto", "DrawerWindow"}}) {
+        SCOPED_TRACE(action);
+        auto* a = planner->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(finestra->actions().contains(a));
+        a->trigger();
+        QWidget* opened = visibleWindow(window);
+        ASSERT_TRUE(opened);
+        a->trigger();
+        EXPECT_EQ(visibleWindow(window), opened) << "one window, brought to the front";
+        closeAndDiscard(opened);
+    }
+    closeAndDiscard(planner);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/resistors/bandcode.h"
 #include "core/resistors/drawer.h"
 #include "ui/planner/recentplans.h"
+#include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
 
 namespace {
@@ -95,7 +97,7 @@ DrawerWindow::DrawerWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     lblAssortimento->setWordWrap(true);
     cmdAggiungi = new QPushButton(QStringLiteral("&Aggiungi al cassetto"), this);
     cmdAggiungi->setObjectName(QStringLiteral("cmdAggiungi"));
-    cmdSvuota = new QPushButton(QStringLiteral("S&vuota"), this);
+    cmdSvuota = new QPushButton(QStringLiteral("Svuo&ta"), this);
     cmdSvuota->setObjectName(QStringLiteral("cmdSvuota"));
     cmdChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
     cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
@@ -150,3 +152,12 @@ void DrawerWindow::edited()
 }
 
 void DrawerWindow::showSummary() { lblRiepilogo->setText(qs(drawerSummary(readDrawer(toStd(lines()))))); }
+
+DrawerWindow* openDrawerWindow()
+{
+    static QPointer<DrawerWindow> drawer;
+    if (!drawer)
+        drawer = new DrawerWindow;
+    showInFront(drawer);
+    return drawer;
+}

@@ -59,3 +59,7 @@ private:
     QPushButton* cmdSvuota = nullptr;
     QPushButton* cmdChiudi = nullptr;
 };
+
+// The program's one drawer window: made when it is not open, brought to the
+// front when it is.
+DrawerWindow* openDrawerWindow();

@@ -49,16 +49,18 @@ ControllerView::ControllerView(QWidget* parent) : QTableWidget(0, ControllerColu
     setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->hide();
-    for (int c : {Uscita, CorrenteUscita})
-        horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    horizontalHeader()->setSectionResizeMode(Gruppo, QHeaderView::Interactive);
+    // Fitted once a plan is shown, to its first hundred rows: a section fitted to
+    // its contents measured all of a long plan's rows at every cell set.
+    for (int c : {Uscita, Gruppo, CorrenteUscita, Limite})
+        horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
     horizontalHeader()->setSectionResizeMode(FasiLuce, QHeaderView::Stretch);
-    horizontalHeader()->setSectionResizeMode(Limite, QHeaderView::ResizeToContents);
+    horizontalHeader()->setResizeContentsPrecision(100);
 }
 
 void ControllerView::showPlan(const Plan& plan, const PlanResult& result)
 {
     const std::vector<ControllerLine> lines = controllerLines(plan, result);
+    setUpdatesEnabled(false);
     setRowCount(int(lines.size()));
     for (std::size_t r = 0; r < lines.size(); ++r) {
         const ControllerLine& l = lines[r];
@@ -75,5 +77,7 @@ void ControllerView::showPlan(const Plan& plan, const PlanResult& result)
             setItem(int(r), c, item);
         }
     }
-    resizeColumnToContents(Gruppo);
+    for (int c : {Uscita, Gruppo, CorrenteUscita, Limite})
+        resizeColumnToContents(c);
+    setUpdatesEnabled(true);
 }

@@ -57,7 +57,7 @@ std::vector<Segment> segmentsOf(const Plan& plan, const CycleResult& cycle)
 // that gives no light.
 QColor markColour(const Group& group)
 {
-    if (group.kind == GroupKind::FixedLoad)
+    if (!groupKindInfo(group.kind).lit)
         return QColor(128, 128, 128);
     switch (group.colour) {
     case LedColour::Rosso: return QColor(220, 30, 30);

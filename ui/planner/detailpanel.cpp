@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 
+#include "core/resistors/drawer.h"
 #include "ui/planner/groupform.h"
 #include "ui/planner/planmodel.h"
 #include "ui/planner/schematic.h"
@@ -101,7 +102,7 @@ DetailPanel::DetailPanel(PlanDocument* document, QWidget* parent) : QWidget(pare
     connect(document_, &PlanDocument::changed, this, [this](PlanDocument::Part part, int changed) {
         if (part == PlanDocument::Part::Group && changed != row_)
             return;
-        showGroup(row_);
+        freshness_.changed();
     });
     showGroup(-1);
 }
@@ -120,8 +121,15 @@ void DetailPanel::commit() { frmParte->commit(); }
 void DetailPanel::showGroup(int row)
 {
     row_ = row >= 0 && std::size_t(row) < document_->plan().groups.size() ? row : -1;
+    freshness_.changed();
+}
+
+void DetailPanel::refresh()
+{
+    if (row_ >= 0 && std::size_t(row_) >= document_->plan().groups.size())
+        row_ = -1;
     frmParte->showGroup(row_);
-    const bool part = row_ >= 0 && document_->plan().groups[std::size_t(row_)].kind != GroupKind::LedResistor;
+    const bool part = row_ >= 0 && !groupKindInfo(document_->plan().groups[std::size_t(row_)].kind).leds;
     auto* stack = static_cast<QStackedLayout*>(scrSchema->parentWidget()->layout());
     stack->setCurrentWidget(part ? static_cast<QWidget*>(lblSenzaSchema) : scrSchema);
     if (row_ < 0)
@@ -148,7 +156,7 @@ void DetailPanel::showText()
         const QString name = qtext(group.name);
         const QString heading = QStringLiteral("Gruppo %1").arg(row_ + 1);
         lines << (name.isEmpty() || name == heading ? heading : QStringLiteral("%1: %2").arg(heading, name));
-        if (g.possible() && group.kind != GroupKind::LedResistor) {
+        if (g.possible() && !groupKindInfo(group.kind).leds) {
             // A ready-made part has no resistor to buy: its wiring and what it draws.
             if (!g.wiringText.empty())
                 lines << qtext(g.wiringText);
@@ -161,6 +169,11 @@ void DetailPanel::showText()
             });
             lines << QStringLiteral("Resistenza da usare: %1, %2")
                          .arg(perKind(g, [](const StringResult& s) { return qtext(s.choiceText); }), rating);
+            // What the user's drawer gives instead, kind by kind.
+            if (std::size_t(row_) < document_->drawerChoices().size())
+                for (std::size_t k = 0; k < document_->drawerChoices()[std::size_t(row_)].size() && k < g.kinds.size(); ++k)
+                    lines << qtext(drawerSentence(document_->drawerChoices()[std::size_t(row_)][k], g.kinds[k],
+                                                  document_->decimalSeparator().toStdString()));
             lines << QStringLiteral("%1: %2; %3: %4; %5: %6")
                          .arg(PlanModel::columnTitle(PlanModel::Esatta),
                               perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; }),

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "ui/planner/panelparts.h"
 #include "ui/planner/plandocument.h"
 
 class GroupForm;
@@ -26,12 +27,15 @@ public:
     GroupForm* form() const { return frmParte; }
     QList<QWidget*> tabChain() const;
     void commit();
+    void setInSight(bool inSight) { freshness_.setInSight(inSight); }
 
 private:
+    void refresh();
     void showText();
 
     PlanDocument* document_;
     int row_ = -1;
+    panel::Freshness freshness_{[this] { refresh(); }};
     QLabel* lblDettaglio = nullptr;
     GroupForm* frmParte = nullptr;
     QScrollArea* scrSchema = nullptr;

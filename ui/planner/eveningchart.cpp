@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/shared/figures.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
 #include "ui/shared/colours.h"
@@ -52,7 +53,7 @@ double niceStep(double span, int most)
 
 QString hoursLabel(double hours, const QString& separator)
 {
-    return qtext(displayText(hours, separator.toStdString())) + QStringLiteral("\u00a0h");
+    return qtext(figures::hours(hours, separator.toStdString())) + QStringLiteral("\u00a0h");
 }
 
 // Where the plot's lengths fall in the rectangle.

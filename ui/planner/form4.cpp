@@ -23,9 +23,10 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
-#include "core/planner/plan_result.h"
+#include "ui/drawer/drawerwindow.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/detailpanel.h"
@@ -39,7 +40,9 @@
 #include "ui/planner/planpage.h"
 #include "ui/planner/recentplans.h"
 #include "ui/planner/shoppinglistwindow.h"
+#include "ui/planner/sketchfile.h"
 #include "ui/planner/supplypanel.h"
+#include "ui/reader/readerwindow.h"
 #include "ui/planner/totalspanel.h"
 #include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
@@ -48,9 +51,9 @@
 namespace {
 
 constexpr const char* caption = "Progetto del presepio";
-// Room for the table of the example scene and the selected group's details;
+// Room for the table of an eleven-group scene and the panels around it;
 // a smaller screen gets what it has (see Form4::sizeHint).
-constexpr QSize startSize(1400, 760);
+constexpr QSize startSize(1500, 940);
 
 // The arrangement of the docks, in the settings; a new version drops an
 // arrangement of docks that no longer exist.
@@ -154,6 +157,10 @@ Form4::Form4(QWidget* parent)
     // sight; the user may move and size the planner at will afterwards.
     resize(sizeHint());
     restoreArrangement();
+    // The last child, so the last deleted: the panels and their models read
+    // the document until they go.
+    document_->setParent(nullptr);
+    document_->setParent(this);
     placeAsideWhenFirstShown(this, calculatorWindow());
 }
 
@@ -195,6 +202,8 @@ void Form4::createActions()
          {QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, true, [this] { saveAs(); }},
         {&Actions::stampa, "actStampa", "S&tampa…", {QKeySequence::Print}, false, [this] { print(); }},
         {&Actions::salvaPdf, "actSalvaPdf", "Salva P&DF…", {}, true, [this] { savePdf(); }},
+        {&Actions::esportaSketch, "actEsportaSketch", "Esporta s&ketch Arduino…", {}, false, [this] { exportSketch(); },
+         "La cartella dello sketch che l'IDE di Arduino carica sulla scheda"},
         {&Actions::svuotaRecenti, "actSvuotaRecenti", "S&vuota l'elenco", {}, false, [this] { clearRecent(); },
          "Toglie tutti i progetti dall'elenco dei recenti"},
         {&Actions::chiudi, "actChiudi", "C&hiudi", {QKeySequence::Close}, false, [this] { close(); }},
@@ -209,11 +218,17 @@ void Form4::createActions()
          "Ctrl+Freccia giù"},
         {&Actions::proponi, "actProponi", "&Proponi collegamento", {}, true, [this] { proposeWiring(); },
          "I LED per stringa più adatti a questa alimentazione"},
+        {&Actions::proponiUscite, "actProponiUscite", "Proponi usci&te", {}, false, [this] { proposeBoardOutputs(); },
+         "Un pin della scheda per ogni gruppo del ciclo: PWM a chi si regola, gli altri a chi si accende e si spegne"},
         {&Actions::lista, "actLista", "&Lista della spesa", {}, true, [this] { openShoppingList(); },
          "Resistenze, LED e alimentazione da comprare"},
         {&Actions::fasi, "actFasi", "&Fasi del ciclo…", {}, false, [this] { openPhases(); }},
         {&Actions::calcolatrice, "actCalcolatrice", "&Calcolatrice", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          false, [this] { showCalculator(); }},
+        {&Actions::leggi, "actLeggi", "Leggi una resistenza…", {}, false, [] { openReaderWindow(); },
+         "I colori delle bande o il codice SMD di una resistenza"},
+        {&Actions::cassetto, "actCassetto", "Il mio cassetto…", {}, false, [] { openDrawerWindow(); },
+         "Le resistenze che hai, da usare prima di comprarne"},
         {&Actions::guida, "actGuida", "&Guida del progetto", {QKeySequence::HelpContents}, false,
          [this] { PlannerHelp::showFor(this); }},
     };
@@ -347,6 +362,8 @@ void Form4::createDocks()
     splitDockWidget(group, totals, Qt::Horizontal);
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
+    group->raise();
+    totals->raise();
     resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
     // Finestra shows a closed panel again and brings one behind another forward.
     for (QDockWidget* dock : docks_)
@@ -355,6 +372,15 @@ void Form4::createDocks()
                 dock->raise();
         });
     docks_[3]->toggleViewAction()->setObjectName("actControllore");
+    // A panel out of sight waits to be seen to catch up with the plan. The
+    // controller's table, the costliest, starts out of sight; the others
+    // count as in sight until the window shows where they are.
+    const auto seen = [this](auto* panel) {
+        return [this, panel](bool visible) { panel->setInSight(visible || !isVisible()); };
+    };
+    connect(docks_[0], &QDockWidget::visibilityChanged, detail_, seen(detail_));
+    connect(docks_[1], &QDockWidget::visibilityChanged, totals_, seen(totals_));
+    connect(docks_[2], &QDockWidget::visibilityChanged, pictures_, seen(pictures_));
     connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
 }
 
@@ -365,7 +391,7 @@ void Form4::createMenus()
     file->addSeparator();
     file->addActions({actions_.salva, actions_.salvaConNome});
     file->addSeparator();
-    file->addActions({actions_.stampa, actions_.salvaPdf});
+    file->addActions({actions_.stampa, actions_.salvaPdf, actions_.esportaSketch});
     file->addSeparator();
     file->addActions(actions_.recenti);
     file->addAction(actions_.svuotaRecenti);
@@ -378,7 +404,8 @@ void Form4::createMenus()
     edit->addSeparator();
     edit->addAction(actions_.aggiungi);
     edit->addMenu(partsMenu_);
-    edit->addActions({actions_.duplica, actions_.rimuovi, actions_.su, actions_.giu, actions_.proponi});
+    edit->addActions({actions_.duplica, actions_.rimuovi, actions_.su, actions_.giu, actions_.proponi,
+                      actions_.proponiUscite});
     edit->addSeparator();
     edit->addAction(actions_.fasi);
 
@@ -386,7 +413,7 @@ void Form4::createMenus()
     for (QDockWidget* dock : docks_)
         window->addAction(dock->toggleViewAction());
     window->addSeparator();
-    window->addActions({actions_.lista, actions_.calcolatrice});
+    window->addActions({actions_.lista, actions_.calcolatrice, actions_.leggi, actions_.cassetto});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Aiuto"));
     help->addAction(actions_.guida);
@@ -454,11 +481,11 @@ void Form4::restoreArrangement()
     const QByteArray state = programSettings()->value(QLatin1String(arrangementKey)).toByteArray();
     if (!state.isEmpty() && restoreState(state, arrangementVersion))
         return;
-    // The tabs exist once the window is laid out: the group and the totals
-    // in front then.
+    // On a tall screen the panels below get a third of the window; on a
+    // small one the table keeps what they leave.
     QMetaObject::invokeMethod(this, [this] {
-        docks_[0]->raise();
-        docks_[1]->raise();
+        if (height() > 800)
+            resizeDocks({docks_[0], docks_[1]}, {height() * 3 / 10, height() * 3 / 10}, Qt::Vertical);
     }, Qt::QueuedConnection);
 }
 
@@ -770,4 +797,53 @@ void Form4::savePdf()
     }
     rememberFile(path, false);
     report(QStringLiteral("PDF salvato in «%1».").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+// Every group the board drives gets its pin and its driver, as one step of
+// the history; a plan that needs more pins than the board has is told so,
+// with the board that would do, and nothing changes.
+void Form4::proposeBoardOutputs()
+{
+    commitEdits();
+    const controller::ControllerInput input = controller::controllerInput(plan(), result());
+    const controller::OutputProposal proposal = controller::proposeOutputs(input);
+    if (!proposal.fits) {
+        dialogs_.warn(this, QString::fromStdString(proposal.text));
+        return;
+    }
+    QUndoStack* undo = document_->undoStack();
+    undo->beginMacro(QStringLiteral("Proponi uscite"));
+    for (std::size_t i = 0; i < input.groups.size(); ++i) {
+        const int row = input.groups[i].planGroup;
+        const Group& group = plan().groups[std::size_t(row)];
+        if (group.output != proposal.pins[i])
+            document_->editText(PlanField::GroupOutput, row, QString::fromStdString(proposal.pins[i]));
+        if (group.outputLimit != proposal.drivers[i])
+            document_->editText(PlanField::GroupLimitName, row,
+                                QString::fromUtf8(outputLimitInfo(proposal.drivers[i]).name.data(),
+                                                  qsizetype(outputLimitInfo(proposal.drivers[i]).name.size())));
+    }
+    undo->endMacro();
+    report(QString::fromStdString(proposal.text));
+}
+
+// Beside the plan's file, named after it, or where the dialogs start.
+void Form4::exportSketch()
+{
+    commitEdits();
+    const QString start = filePath().isEmpty() ? startFolder(document_) : QFileInfo(filePath()).absolutePath();
+    const QString folder =
+        dialogs_.sketchFolder
+            ? dialogs_.sketchFolder(this, start)
+            : QFileDialog::getExistingDirectory(this, QStringLiteral("Esporta sketch Arduino: dove scrivere la sua cartella"),
+                                                start);
+    if (folder.isEmpty())
+        return;
+    const SketchSaved saved = saveSketch(folder, plan(), result(), document_->decimalSeparator(),
+                                         filePath().isEmpty() ? QString() : QFileInfo(filePath()).completeBaseName());
+    if (!saved.error.isEmpty()) {
+        dialogs_.warn(this, saved.error);
+        return;
+    }
+    report(QStringLiteral("Sketch scritto in «%1».").arg(QDir::toNativeSeparators(saved.path)));
 }

@@ -52,6 +52,9 @@ public:
         // Sovrascrivi, Salva con nome… or Annulla; unset means Annulla, and
         // the default lets callers that set the others leave it out.
         std::function<OverwriteChoice(QWidget* parent, const QString& question)> askOverwrite = {};
+        // The folder an Arduino sketch's own folder is made in; unset asks
+        // with the desktop's folder dialog.
+        std::function<QString(QWidget* parent, const QString& start)> sketchFolder = {};
     };
 
     explicit Form4(QWidget* parent = nullptr);
@@ -85,6 +88,7 @@ private:
         QAction* salvaConNome;
         QAction* stampa;
         QAction* salvaPdf;
+        QAction* esportaSketch;
         QAction* svuotaRecenti;
         QAction* chiudi;
         QAction* annulla;
@@ -95,9 +99,12 @@ private:
         QAction* su;
         QAction* giu;
         QAction* proponi;
+        QAction* proponiUscite;
         QAction* fasi;
         QAction* lista;
         QAction* calcolatrice;
+        QAction* leggi;
+        QAction* cassetto;
         QAction* guida;
         QList<QAction*> recenti;
     };
@@ -140,6 +147,8 @@ private:
     bool saveTo(const QString& path);
     void print();
     void savePdf();
+    void exportSketch();
+    void proposeBoardOutputs();
     // True when there are no unsaved changes or the user let them go (or
     // saved them).
     bool maybeSave();

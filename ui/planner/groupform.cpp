@@ -19,24 +19,18 @@ namespace {
 // The part's boxes, each used by the kinds that have such a figure.
 struct PartField {
     PlanField field;
+    GroupFigure figure;      // whether the group's kind has it
     const char* name;        // object name
     const char* label;
     const char* spokenName;
 };
 constexpr PartField partFields[] = {
-    {PlanField::GroupRatedVoltage, "txtTensioneNominale", "Tensione nominale (V):", "Tensione nominale, in volt"},
-    {PlanField::GroupLength, "txtLunghezza", "Lunghezza (cm):", "Lunghezza della striscia, in centimetri"},
-    {PlanField::GroupSegment, "txtSegmento", "Segmento (cm):", "Lunghezza di un segmento, in centimetri"},
-    {PlanField::GroupWattsPerMetre, "txtWattMetro", "Watt per metro:",
+    {PlanField::GroupRatedVoltage, GroupFigure::RatedVoltage, "txtTensioneNominale", "Tensione nominale (V):", "Tensione nominale, in volt"},
+    {PlanField::GroupLength, GroupFigure::Length, "txtLunghezza", "Lunghezza (cm):", "Lunghezza della striscia, in centimetri"},
+    {PlanField::GroupSegment, GroupFigure::Segment, "txtSegmento", "Segmento (cm):", "Lunghezza di un segmento, in centimetri"},
+    {PlanField::GroupWattsPerMetre, GroupFigure::WattsPerMetre, "txtWattMetro", "Watt per metro:",
      "Watt per metro dall'etichetta; vuoto: la corrente per segmento"},
 };
-
-bool usesField(GroupKind kind, PlanField field)
-{
-    if (field == PlanField::GroupRatedVoltage)
-        return kind != GroupKind::LedResistor;
-    return kind == GroupKind::Strip;
-}
 
 // A list narrow in the form opens as wide as its longest entry.
 void openWide(QComboBox* list)
@@ -90,6 +84,7 @@ QLineEdit* GroupForm::newBox(const QString& spokenName)
 // watts per metre.
 void GroupForm::createPart(QGridLayout* grid)
 {
+    static_assert(std::tuple_size_v<decltype(part_)> == std::size(partFields), "a box for each part figure");
     for (std::size_t i = 0; i < part_.size(); ++i) {
         const PartField& f = partFields[i];
         PartBox& p = part_[i];
@@ -108,7 +103,7 @@ void GroupForm::createPart(QGridLayout* grid)
         const int line = int(i) / 2;
         const int column = int(i) % 2 * 2;
         if (i == 0)
-            p.label->setMinimumWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("Tensione massima (V):")),
+            p.label->setMinimumWidth(std::max(fontMetrics().horizontalAdvance(QStringLiteral("%1 (V):").arg(qtext(fieldMaximumVoltage))),
                                               fontMetrics().horizontalAdvance(QString::fromUtf8(f.label))));
         grid->addWidget(p.label, line, column, Qt::AlignRight);
         grid->addWidget(p.box, line, column + 1);
@@ -255,8 +250,9 @@ void GroupForm::showGroup(int row)
 
 void GroupForm::showPart(const Group& group)
 {
-    for (PartBox& p : part_) {
-        const bool used = row_ >= 0 && usesField(group.kind, p.field);
+    for (std::size_t i = 0; i < part_.size(); ++i) {
+        PartBox& p = part_[i];
+        const bool used = row_ >= 0 && usesFigure(group, partFields[i].figure);
         p.label->setVisible(used);
         p.box->setVisible(used);
         if (used)
@@ -264,10 +260,11 @@ void GroupForm::showPart(const Group& group)
     }
     // A flickering LED's figure is the most it takes, not what it runs on;
     // the column is as wide as the longer label (see createPart).
-    const bool flicker = group.kind == GroupKind::Flicker;
-    part_[0].label->setText(flicker ? QStringLiteral("Tensione massima (V):") : QStringLiteral("Tensione nominale (V):"));
-    part_[0].box->setAccessibleName(flicker ? QStringLiteral("Tensione massima di alimentazione, in volt")
-                                            : QStringLiteral("Tensione nominale, in volt"));
+    const std::string_view rated = figureName(group.kind, GroupFigure::RatedVoltage);
+    if (!rated.empty()) {
+        part_[0].label->setText(QStringLiteral("%1 (V):").arg(qtext(rated)));
+        part_[0].box->setAccessibleName(QStringLiteral("%1, in volt").arg(qtext(rated)));
+    }
 }
 
 void GroupForm::showCycle(const Group& group)

@@ -189,7 +189,8 @@ void GroupsPanel::documentChanged(PlanDocument::Part part, int row)
     if (part == Part::Whole || (part == Part::Groups && rows == 1))
         fitColumns();
     else
-        widenToValues(0, rows - 1);
+        // The supply changes what was worked out, never what was typed.
+        widenToValues(0, rows - 1, part != Part::Supply);
     if (selectedGroup() != chosenRow_)
         tellChosen();
 }
@@ -223,10 +224,10 @@ void GroupsPanel::fitColumns()
 
 // Only wider: a column that narrowed under the pointer would move the
 // cells after it for nothing.
-void GroupsPanel::widenToValues(int first, int last)
+void GroupsPanel::widenToValues(int first, int last, bool inputs)
 {
     for (int column = 0; column < PlanModel::ColumnCount; ++column) {
-        if (PlanModel::sizingOf(column) != PlanModel::Sizing::Widest)
+        if (PlanModel::sizingOf(column) != PlanModel::Sizing::Widest || (!inputs && PlanModel::isInput(column)))
             continue;
         int widest = grdGruppi->columnWidth(column);
         for (int r = first; r <= last; ++r) {

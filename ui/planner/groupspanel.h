@@ -55,8 +55,9 @@ private:
     void createTable();
     void documentChanged(PlanDocument::Part part, int row);
     void fitColumns();
-    // Widens the columns that show every value whole, for these rows.
-    void widenToValues(int first, int last);
+    // Widens the columns that show every value whole, for these rows; the
+    // input columns among them too unless told not to.
+    void widenToValues(int first, int last, bool inputs = true);
     void showSpan(int row);
     void tellChosen();
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,5 +96,38 @@ inline QString sentences(std::string_view first, const std::vector<std::string>&
     all.removeDuplicates();
     return all.join(QLatin1Char(' '));
 }
+
+// A panel out of sight (its dock closed, or behind another's tab) skips
+// the plan's changes and catches up once when it comes back into sight.
+// In sight until told otherwise: a window not yet shown keeps every panel
+// up to date.
+class Freshness {
+public:
+    explicit Freshness(std::function<void()> refresh, bool inSight = true)
+        : refresh_(std::move(refresh)), inSight_(inSight), stale_(!inSight)
+    {
+    }
+    void changed()
+    {
+        if (inSight_)
+            refresh_();
+        else
+            stale_ = true;
+    }
+    void setInSight(bool inSight)
+    {
+        inSight_ = inSight;
+        if (inSight_ && stale_) {
+            stale_ = false;
+            refresh_();
+        }
+    }
+    bool isStale() const { return stale_; }
+
+private:
+    std::function<void()> refresh_;
+    bool inSight_;
+    bool stale_;
+};
 
 }  // namespace panel

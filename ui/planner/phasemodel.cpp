@@ -1,5 +1,7 @@
 #include "ui/planner/phasemodel.h"
 
+#include "core/planner/plan_file.h"
+
 #include <utility>
 
 #include "core/planner/plan_file.h"

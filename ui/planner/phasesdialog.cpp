@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/planner/plan_file.h"
+#include "core/shared/figures.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
 #include "ui/planner/phasemodel.h"
@@ -107,8 +107,8 @@ void PhasesDialog::showPhases()
 {
     const auto& phases = document_->plan().phases;
     const CycleResult& cycle = document_->result().cycle;
-    QString total = QStringLiteral("Totale: %1 %")
-                        .arg(qtext(displayText(cycle.sharesTotal, document_->decimalSeparator().toStdString())));
+    QString total = QStringLiteral("Totale: %1")
+                        .arg(qtext(figures::percentage(cycle.sharesTotal, document_->decimalSeparator().toStdString())));
     if (!cycle.sharesNotice.empty())
         total += QStringLiteral(". ") + qtext(cycle.sharesNotice);
     lblTotale->setText(total);

@@ -21,7 +21,7 @@ PicturesPanel::PicturesPanel(PlanDocument* document, QWidget* parent) : QWidget(
     row->addWidget(graCiclo, 3);
     row->addWidget(graSera, 2);
     row->addWidget(lblSenzaFigure, 1);
-    connect(document_, &PlanDocument::changed, this, &PicturesPanel::showPictures);
+    connect(document_, &PlanDocument::changed, this, [this] { freshness_.changed(); });
     showPictures();
 }
 

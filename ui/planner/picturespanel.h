@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "ui/planner/panelparts.h"
 #include "ui/planner/plandocument.h"
 
 class CycleChart;
@@ -16,11 +17,13 @@ class PicturesPanel : public QWidget {
     Q_OBJECT
 public:
     explicit PicturesPanel(PlanDocument* document, QWidget* parent = nullptr);
+    void setInSight(bool inSight) { freshness_.setInSight(inSight); }
 
 private:
     void showPictures();
 
     PlanDocument* document_;
+    panel::Freshness freshness_{[this] { showPictures(); }};
     CycleChart* graCiclo = nullptr;
     EveningChart* graSera = nullptr;
     QLabel* lblSenzaFigure = nullptr;

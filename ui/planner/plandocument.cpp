@@ -1,13 +1,16 @@
 #include "ui/planner/plandocument.h"
 
 #include <QFileInfo>
+#include <QSettings>
 #include <QUndoStack>
 #include <algorithm>
 
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
+#include "ui/drawer/drawerwindow.h"
 #include "ui/planner/plancommands.h"
+#include "ui/planner/recentplans.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -25,6 +28,9 @@ auto* supplyText(P& plan, PlanField field)
     case PlanField::RailVoltage: return &plan.rail.voltage;
     case PlanField::RailEfficiency: return &plan.rail.efficiencyPercent;
     case PlanField::WireDrop: return &plan.wireDropPercent;
+    case PlanField::SupplyNoLoad: return &plan.supply.noLoadVoltage;
+    case PlanField::SupplyKeepOn: return &plan.supply.keepOnMa;
+    case PlanField::SupplyMinimumLoad: return &plan.supply.minimumLoadW;
     default: return Text(nullptr);
     }
 }
@@ -58,6 +64,9 @@ QString stepName(PlanField field)
     case PlanField::SupplyRating: return QStringLiteral("Corrente nominale");
     case PlanField::SupplyCapacity: return QStringLiteral("Capacità");
     case PlanField::EveningHours: return QStringLiteral("Ore per sera");
+    case PlanField::SupplyNoLoad: return QStringLiteral("Tensione misurata a vuoto");
+    case PlanField::SupplyKeepOn: return QStringLiteral("Corrente minima del power bank");
+    case PlanField::SupplyMinimumLoad: return QStringLiteral("Carico minimo");
     case PlanField::GroupName: return QStringLiteral("Nome del gruppo");
     case PlanField::GroupColour: return QStringLiteral("Colore del gruppo");
     case PlanField::GroupForwardVoltage: return QStringLiteral("Tensione LED");
@@ -110,10 +119,19 @@ GroupCycle cycleOf(const Group& group) { return {group.always, group.phases}; }
 PlanDocument::PlanDocument(QString decimalSeparator, QObject* parent)
     : QObject(parent), separator_(std::move(decimalSeparator)), undo_(new QUndoStack(this))
 {
+    drawer_ = drawerEntries(*programSettings());
     result_ = computePlan(plan_, separator_.toStdString());
+    // The drawer is edited in its own window: every row's choice follows.
+    connect(&drawerChanges(), &DrawerChanges::changed, this, [this] {
+        drawer_ = drawerEntries(*programSettings());
+        recompute(Part::Supply, -1);
+    });
 }
 
-ShoppingList PlanDocument::shoppingList() const { return ::shoppingList(plan_, result_, separator_.toStdString()); }
+ShoppingList PlanDocument::shoppingList() const
+{
+    return shoppingListWithDrawer(plan_, result_, drawerChoices_, separator_.toStdString());
+}
 
 void PlanDocument::reset(const Plan& plan, const QString& path, const PlanFileStamp& stamp)
 {
@@ -182,15 +200,15 @@ void PlanDocument::editText(PlanField field, int row, const QString& text)
     QString name = stepName(field);
     const Group* group = isGroupField(field) ? &plan_.groups[std::size_t(row)] : nullptr;
     // A flickering LED's figure is the most it takes: the step says so, as its box does.
-    if (field == PlanField::GroupRatedVoltage && group->kind == GroupKind::Flicker)
-        name = QStringLiteral("Tensione massima");
+    if (field == PlanField::GroupRatedVoltage && !figureName(group->kind, GroupFigure::RatedVoltage).empty())
+        name = qtext(figureName(group->kind, GroupFigure::RatedVoltage));
     // A group made a flickering LED starts from the usual most it takes,
     // in the same step, rather than from nothing.
     std::string usual;
-    if (field == PlanField::GroupKindName && groupKindNamed(typed) == GroupKind::Flicker &&
-        group->ratedVoltage.empty())
+    const std::optional<GroupKind> made = field == PlanField::GroupKindName ? groupKindNamed(typed) : std::nullopt;
+    if (made && groupKindInfo(*made).ratedIsHighest && group->ratedVoltage.empty())
         for (const PartPreset& preset : partPresets())
-            if (preset.kind == GroupKind::Flicker && usual.empty())
+            if (preset.kind == *made && usual.empty())
                 usual = writtenWith(preset.ratedVoltage, separator_);
     if (usual.empty()) {
         undo_->push(new TextCommand(this, field, row, std::move(before), std::move(typed), name));
@@ -214,6 +232,13 @@ void PlanDocument::editSupplyChemistry(Chemistry chemistry)
     Supply next = plan_.supply;
     next.chemistry = chemistry;
     editSupply(next, QStringLiteral("Pile della batteria"));
+}
+
+void PlanDocument::editSupplyBridge(bool bridge)
+{
+    Supply next = plan_.supply;
+    next.bridge = bridge;
+    editSupply(next, QStringLiteral("Ponte raddrizzatore"));
 }
 
 void PlanDocument::editSupply(const Supply& supply, const QString& what)
@@ -427,6 +452,8 @@ void PlanDocument::applyPhaseMove(int from, int to, const std::vector<std::pair<
 void PlanDocument::recompute(Part part, int row)
 {
     result_ = computePlan(plan_, separator_.toStdString());
+    drawerChoices_ = drawer_.empty() ? std::vector<std::vector<DrawerChoice>>()
+                                     : chooseForPlan(plan_, result_, drawer_, separator_.toStdString());
     emit changed(part, part == Part::Whole || part == Part::Supply ? -1 : row);
     const bool modified = isModified();
     if (modified != wasModified_) {

@@ -6,6 +6,7 @@
 #include "core/planner/plan.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
+#include "core/resistors/drawer.h"
 #include "ui/planner/planfile.h"
 
 class QUndoStack;
@@ -20,6 +21,9 @@ enum class PlanField {
     RailVoltage,
     RailEfficiency,
     WireDrop,    // the most a group's wire may drop, percent
+    SupplyNoLoad,       // the voltage measured with nothing connected
+    SupplyKeepOn,       // a power bank's keep-on current, mA
+    SupplyMinimumLoad,  // an electronic transformer's least load, W
     PhaseName,   // row: the phase
     PhaseShare,
     GroupName,
@@ -57,17 +61,6 @@ GroupCycle cycleOf(const Group& group);
 // user's numbers: with their decimal separator.
 std::string writtenWith(std::string_view figure, const QString& separator);
 
-// The rail's kinds as the window lists them, in RailKind's order.
-struct RailKindInfo {
-    RailKind kind;
-    const char* name;
-};
-inline constexpr RailKindInfo railKinds[] = {
-    {RailKind::None, "nessuno"},
-    {RailKind::Linear, "regolatore lineare"},
-    {RailKind::StepDown, "modulo step-down"},
-};
-
 // The plan on screen: what the user typed, what computePlan makes of it,
 // its undo history, the file it came from and whether it differs from that
 // file. Every view (the table, the totals, the shopping list, the printed
@@ -92,6 +85,9 @@ public:
 
     const Plan& plan() const { return plan_; }
     const PlanResult& result() const { return result_; }
+    // What the user's drawer (Il mio cassetto) gives each group's strings,
+    // kind by kind; empty while the drawer is. The list buys the rest.
+    const std::vector<std::vector<DrawerChoice>>& drawerChoices() const { return drawerChoices_; }
     ShoppingList shoppingList() const;
     QString decimalSeparator() const { return separator_; }
     QString filePath() const { return path_; }
@@ -115,6 +111,8 @@ public:
     void editSupplyKind(SupplyKind kind);
     // A battery's cells (kept, unused, for the other kinds).
     void editSupplyChemistry(Chemistry chemistry);
+    // Whether an alternating supply reaches the LEDs through a bridge.
+    void editSupplyBridge(bool bridge);
     // A preset: kind, voltage and, for a battery, its capacity at once.
     void editSupply(const Supply& supply, const QString& what);
     // what: the step's name; empty for "Aggiungi gruppo".
@@ -177,6 +175,8 @@ private:
     Plan plan_;
     Plan saved_;
     PlanResult result_;
+    std::vector<DrawerEntry> drawer_;
+    std::vector<std::vector<DrawerChoice>> drawerChoices_;
     QString separator_;
     QString path_;
     PlanFileStamp stamp_;

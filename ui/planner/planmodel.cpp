@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <algorithm>
+#include <functional>
 #include <QPalette>
 #include <QStyle>
 
+#include "core/shared/figures.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_result.h"
+#include "core/resistors/drawer.h"
 #include "core/shared/numtext.h"
 #include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"
@@ -50,6 +53,9 @@ struct ColumnInfo {
     Qt::Alignment alignment;
     Sizing sizing;
     int most = 0;  // a Fitted column's widest, in average characters
+    // The group's figure it shows, which the kind's row says it uses or
+    // not; none for a column every group uses or a computed one.
+    std::optional<GroupFigure> figure = std::nullopt;
 };
 
 constexpr ColumnInfo columns[] = {
@@ -58,16 +64,16 @@ constexpr ColumnInfo columns[] = {
      "LED con resistenza, o una parte già pronta: striscia, LED già con resistenza, LED tremolanti, carico fisso",
      PlanField::GroupKindName, left, Sizing::Fitted, 24},
     {PlanModel::Colore, "Colore", "Il colore dei LED, che dà la loro tensione tipica", PlanField::GroupColour, left,
-     Sizing::Widest},
+     Sizing::Widest, 0, GroupFigure::Colour},
     {PlanModel::TensioneLed, "Tensione LED (V)", "Vuota: la tensione tipica del colore, in grigio",
-     PlanField::GroupForwardVoltage, right, Sizing::Fitted, 24},
+     PlanField::GroupForwardVoltage, right, Sizing::Fitted, 24, GroupFigure::ForwardVoltage},
     {PlanModel::Corrente, "Corrente (mA)",
      "La corrente di ogni LED, di un segmento di striscia o di tutto il carico, in milliampere",
-     PlanField::GroupCurrent, right, Sizing::Fitted, 24},
+     PlanField::GroupCurrent, right, Sizing::Fitted, 24, GroupFigure::Current},
     {PlanModel::NumeroLed, "N. LED", "Quanti LED ha il gruppo, o quanti pezzi", PlanField::GroupCount, right,
-     Sizing::Fitted, 24},
+     Sizing::Fitted, 24, GroupFigure::Count},
     {PlanModel::LedPerStringa, "LED per stringa", "Quanti LED in serie per stringa; vuota: la proposta, in grigio",
-     PlanField::GroupPerString, right, Sizing::Fitted, 24},
+     PlanField::GroupPerString, right, Sizing::Fitted, 24, GroupFigure::PerString},
     {PlanModel::Stringhe, "Stringhe", "Le stringhe in parallelo, ognuna con la sua resistenza", std::nullopt, left,
      Sizing::Fitted, 17},
     {PlanModel::Esatta, "R esatta", "La resistenza calcolata, per stringa", std::nullopt, right, Sizing::Details},
@@ -198,16 +204,8 @@ std::pair<int, int> PlanModel::reasonSpan()
 
 bool PlanModel::uses(const Group& group, int column)
 {
-    switch (group.kind) {
-    case GroupKind::LedResistor: return isInput(column);
-    case GroupKind::Strip:
-        return column == Nome || column == Tipo || (column == Corrente && group.wattsPerMetre.empty());
-    case GroupKind::PreWired:
-    case GroupKind::Flicker:
-        return column == Nome || column == Tipo || column == Colore || column == Corrente || column == NumeroLed;
-    case GroupKind::FixedLoad: return column == Nome || column == Tipo || column == Corrente;
-    }
-    return false;
+    const ColumnInfo& c = info(column);
+    return c.field && (!c.figure || usesFigure(group, *c.figure));
 }
 
 int PlanModel::rowCount(const QModelIndex& parent) const
@@ -249,6 +247,41 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
+// Beside the value to buy, what the user's drawer gives instead: "; dal
+// cassetto: 2 × 68 Ohm in serie". g is one of the document's own results.
+// The row of one of the document's results; past the end for any other.
+std::size_t PlanModel::rowOf(const GroupResult& g) const
+{
+    const auto& groups = document_->result().groups;
+    const std::less<const GroupResult*> before;
+    if (groups.empty() || before(&g, groups.data()) || !before(&g, groups.data() + groups.size()))
+        return groups.size();
+    return static_cast<std::size_t>(&g - groups.data());
+}
+
+QStringList PlanModel::drawerSentences(const GroupResult& g) const
+{
+    QStringList lines;
+    const auto& choices = document_->drawerChoices();
+    const std::size_t row = rowOf(g);
+    if (row >= choices.size())
+        return lines;
+    const std::string sep = document_->decimalSeparator().toStdString();
+    for (std::size_t k = 0; k < choices[row].size() && k < g.kinds.size(); ++k)
+        lines << qtext(drawerSentence(choices[row][k], g.kinds[k], sep));
+    return lines;
+}
+
+QString PlanModel::drawerNote(const GroupResult& g) const
+{
+    const auto& choices = document_->drawerChoices();
+    const std::size_t row = rowOf(g);
+    if (row >= choices.size())
+        return {};
+    const std::string note = drawerCellText(choices[row]);
+    return note.empty() ? QString() : QStringLiteral("; ") + qtext(note);
+}
+
 QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
 {
     const std::string sep = document_->decimalSeparator().toStdString();
@@ -261,7 +294,7 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case TensioneLed:
         // The typical value is the program's own, so it is written the user's way.
         return group.forwardVoltage.empty()
-                   ? qtext(displayText(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
+                   ? qtext(figures::number(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
                    : qtext(group.forwardVoltage);
     case Corrente: return qtext(group.currentMa);
     case NumeroLed: return qtext(group.count);
@@ -276,7 +309,7 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     switch (column) {
     case Stringhe: return qtext(g.wiringText);
     case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
-    case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); });
+    case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); }) + drawerNote(g);
     case Bande: return {};
     // The class to buy first; the mark after it says it is already the
     // next class, since the nominal one would heat at the high end.
@@ -317,6 +350,7 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
             if (s.raisedForHigh)
                 lines << QStringLiteral("Il valore è scelto per la tensione più alta dell'alimentazione.");
         }
+        lines << drawerSentences(g);
     }
     if (column == AllaSera || column == Classe) {
         const SupplyRange& range = document_->result().range;
@@ -350,11 +384,7 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
 
 bool PlanModel::marked(const GroupResult& g, int column)
 {
-    if (!g.possible())
-        return false;
-    if (column == AllaSera)
-        return g.overMax || g.darkLow || g.hot;
-    return column == Classe && g.hot;
+    return column == AllaSera ? g.rangeMarked() : column == Classe && g.classMarked();
 }
 
 QVariant PlanModel::data(const QModelIndex& index, int role) const

@@ -88,6 +88,11 @@ public:
 private:
     QVariant display(const Group& group, const GroupResult& result, int column) const;
     QString tooltip(const Group& group, const GroupResult& result, int column) const;
+    // The drawer's choice for the row of result: a note for its cell, a
+    // sentence per kind of string.
+    QString drawerNote(const GroupResult& result) const;
+    QStringList drawerSentences(const GroupResult& result) const;
+    std::size_t rowOf(const GroupResult& result) const;
     // A cell that says the group may burn, stay dark or heat up at the
     // supply's ends.
     static bool marked(const GroupResult& result, int column);

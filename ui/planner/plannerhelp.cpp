@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/shared/figures.h"
 #include "core/calculator/notice.h"
 #include "core/planner/plan.h"
 #include "core/shared/numtext.h"
@@ -29,7 +30,7 @@ QString header(PlanModel::Column column)
 
 QString number(const std::string& text, const QString& separator)
 {
-    return QString::fromStdString(displayText(readPlanNumber(text), separator.toStdString()));
+    return QString::fromStdString(figures::number(readPlanNumber(text), separator.toStdString()));
 }
 
 // "rosso 2 V, arancione 2 V, ...": the colours with a typical voltage.
@@ -47,7 +48,7 @@ QString ledShare() { return QStringLiteral("%1 %").arg(std::lround(ledShareLimit
 
 QString figure(double value, const QString& separator)
 {
-    return QString::fromStdString(displayText(value, separator.toStdString()));
+    return QString::fromStdString(figures::number(value, separator.toStdString()));
 }
 
 QString percent(double share) { return QStringLiteral("%1 %").arg(std::lround(share * 100)); }
@@ -248,6 +249,8 @@ QString PlannerHelp::html(const QString& separator)
         "qualcosa in più della sua etichetta. Senza ponte raddrizzatore non può accendere LED.</li>"
         "<li>Per questi due la tensione più alta è quella misurata con il tester senza nulla collegato, se "
         "è scritta in «misurata a vuoto»; altrimenti quella tipica dei piccoli apparecchi.</li>"
+        "<li>Un <b>trasformatore elettronico</b>, quello delle lampade alogene, parte solo con un carico "
+        "minimo, di solito %10 W: i LED da soli non lo accendono.</li>"
         "<li>Le <b>pile</b> (alcaline, NiMH o al piombo, nella casella «Pile») partono più alte da nuove e "
         "scendono scaricandosi.</li>"
         "<li>Un <b>power bank</b> dà circa il %5 dei mAh scritti sull'etichetta, che contano la sua cella "
@@ -270,7 +273,8 @@ QString PlannerHelp::html(const QString& separator)
                                      percent(unregulatedNoLoadRise), percent(powerBankUsableShare),
                                      figure(powerBankKeepOnMa, separator))
                                 .arg(std::lround(12 * (1 + unregulatedNoLoadRise)))
-                                .arg(figure(1.41, separator), figure(bridgeDropVolts, separator));
+                                .arg(figure(1.41, separator), figure(bridgeDropVolts, separator))
+                                .arg(figure(electronicMinimumLoadW, separator));
 
     const QString wires = QStringLiteral(
         "<h3>Fili e fusibili</h3>"

@@ -1,15 +1,15 @@
 #include "ui/planner/planpage.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QFileInfo>
-#include <QLocale>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -397,17 +397,17 @@ QString ledKind(const Group& group, const GroupResult& g, const std::string& sep
     return text;
 }
 
-// A ready-made part by its kind and its label's voltage; a strip or a fixed
-// load has no colour of its own to name (a strip's segments and length are
-// its wiring), the LEDs that come ready have.
+// A ready-made part by its kind and its label's voltage, and its colour
+// when the table has one for it (a strip's segments and length are its
+// wiring).
 QString partKind(const Group& group, const std::string& sep)
 {
     QString text = qtext(groupKindInfo(group.kind).name);
     const double rated = readPlanNumber(group.ratedVoltage);
     if (rated > 0 && std::isfinite(rated))
-        text += (group.kind == GroupKind::Flicker ? QStringLiteral(" fino a ") : QStringLiteral(" ")) +
+        text += (groupKindInfo(group.kind).ratedIsHighest ? QStringLiteral(" fino a ") : QStringLiteral(" ")) +
                 qtext(figures::volts(rated, sep));
-    if (group.kind == GroupKind::PreWired || group.kind == GroupKind::Flicker)
+    if (usesFigure(group, GroupFigure::Colour))
         text += QStringLiteral(", ") + qtext(ledColourInfo(group.colour).name);
     return text;
 }
@@ -436,7 +436,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         const GroupResult& g = result.groups[i];
         const QFont font = sheet.cell();
         const QString name = groupName(group, i);
-        const bool part = group.kind != GroupKind::LedResistor;
+        const bool part = !groupKindInfo(group.kind).leds;
         const QString kind = part ? partKind(group, sep) : ledKind(group, g, sep);
         std::vector<Cell> row = {{{name, font}}, {{kind, font}}};
         if (!g.possible()) {
@@ -457,10 +457,10 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                             font}});
             // A class that heats is marked as the range is; why is said under the table.
             row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }),
-                            g.hot ? sheet.cell(true) : font, g.hot ? warning : ink}});
+                            g.classMarked() ? sheet.cell(true) : font, g.classMarked() ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
             // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
-            const bool marked = g.overMax || g.darkLow || g.hot;
+            const bool marked = g.rangeMarked();
             // A line per kind of string, beside its resistor; a part's own text.
             const bool perKind = !g.kinds.empty() && !g.kinds.front().rangeText.empty();
             const QString range = perKind ? joined(g.kinds, [](const StringResult& k) { return qtext(k.rangeText); })

@@ -341,6 +341,8 @@ PreparedSchematic::PreparedSchematic(const Wiring& wiring, const SchematicStyle&
 void PreparedSchematic::paint(QPainter& painter, QPointF topLeft) const
 {
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(topLeft);
     for (const Shape& s : shapes_) {
         painter.setPen(s.pen);

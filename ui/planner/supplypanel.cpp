@@ -41,6 +41,22 @@ constexpr Control supplyControls[] = {
     input("txtCapacita", {0, 7}, "Capacità della batteria, in milliampere ora"),
     label("lblOre", {0, 8}, "Ore per s&era:"),
     input("txtOre", {0, 9}, "Ore di luce per sera"),
+    // An unregulated adapter or a transformer: what the meter shows with
+    // nothing connected; an electronic transformer: its least load, in the
+    // same place. A power bank: the current that keeps it on.
+    label("lblVuoto", {0, 8}, "Misurata a vuoto (V):"),
+    input("txtVuoto", {0, 9}, "Tensione misurata con il tester senza nulla collegato, in volt",
+          "Facoltativa: senza, si conta quella tipica dei piccoli apparecchi"),
+    label("lblCaricoMinimo", {0, 8}, "Carico minimo (W):"),
+    input("txtCaricoMinimo", {0, 9}, "Carico minimo del trasformatore elettronico, in watt",
+          "Quello scritto sull'etichetta; senza, 20 W"),
+    label("lblPonte", {0, 10}, "Ponte:"),
+    {.kind = Kind::ComboBox, .name = "cmbPonte", .place = Slot{0, 11}, .readOnly = true,
+     .spokenName = "Ponte raddrizzatore",
+     .description = "Senza ponte la tensione alternata non può accendere LED"},
+    label("lblMinimoAcceso", {0, 10}, "Resta acceso da (mA):"),
+    input("txtMinimoAcceso", {0, 11}, "Corrente sotto la quale il power bank si spegne, in milliampere",
+          "Senza, 50 mA; alcuni vogliono fino a 100 mA"),
     label("lblPile", {0, 10}, "Pile:"),
     {.kind = Kind::ComboBox, .name = "cmbPile", .place = Slot{0, 11}, .readOnly = true,
      .spokenName = "Pile della batteria", .description = "Danno la tensione da nuove a scariche e la durata"},
@@ -72,6 +88,9 @@ constexpr std::pair<const char*, const char*> buddies[] = {
     {"lblCorrenteNominale", "txtCorrenteNominale"},
     {"lblCapacita", "txtCapacita"},
     {"lblOre", "txtOre"},
+    {"lblVuoto", "txtVuoto"},
+    {"lblMinimoAcceso", "txtMinimoAcceso"},
+    {"lblCaricoMinimo", "txtCaricoMinimo"},
 };
 
 // The keys that move through a closed list.
@@ -128,6 +147,10 @@ void SupplyPanel::createSupply()
     cmbPile = built<QComboBox>(this, "cmbPile");
     lblPile = built<QLabel>(this, "lblPile");
     lblPile->setBuddy(cmbPile);
+    cmbPonte = built<QComboBox>(this, "cmbPonte");
+    lblPonte = built<QLabel>(this, "lblPonte");
+    lblPonte->setBuddy(cmbPonte);
+    cmbPonte->addItems({QStringLiteral("con ponte e condensatore"), QStringLiteral("senza ponte")});
     lblTensione = built<QLabel>(this, "lblTensione");
     for (const SupplyKindInfo& k : supplyKinds())
         cmbTipo->addItem(qtext(k.name));
@@ -141,6 +164,12 @@ void SupplyPanel::createSupply()
     lblCorrenteNominale = built<QLabel>(this, "lblCorrenteNominale");
     lblCapacita = built<QLabel>(this, "lblCapacita");
     lblOre = built<QLabel>(this, "lblOre");
+    txtVuoto = built<QLineEdit>(this, "txtVuoto");
+    txtMinimoAcceso = built<QLineEdit>(this, "txtMinimoAcceso");
+    txtCaricoMinimo = built<QLineEdit>(this, "txtCaricoMinimo");
+    lblVuoto = built<QLabel>(this, "lblVuoto");
+    lblMinimoAcceso = built<QLabel>(this, "lblMinimoAcceso");
+    lblCaricoMinimo = built<QLabel>(this, "lblCaricoMinimo");
     lblAvvisoAlimentazione = built<QLabel>(this, "lblAvvisoAlimentazione");
     holdTwoLines(lblAvvisoAlimentazione);
     // The boxes a kind does not have keep their places: the kind's list
@@ -156,7 +185,8 @@ void SupplyPanel::createSupply()
     cmbModello->installEventFilter(this);
     for (const auto& [name, buddy] : buddies)
         built<QLabel>(this, name)->setBuddy(built<QWidget>(this, buddy));
-    for (QLineEdit* box : {txtTensione, txtCorrenteNominale, txtCapacita, txtOre}) {
+    for (QLineEdit* box : {txtTensione, txtCorrenteNominale, txtCapacita, txtOre, txtVuoto, txtMinimoAcceso,
+                           txtCaricoMinimo}) {
         box->setMaxLength(int(maxTextBytes));
         box->setMaximumWidth(panel::numberBoxWidth(box));
         // Undo in a box is the plan's undo, so that the box and the plan
@@ -177,6 +207,9 @@ void SupplyPanel::createSupply()
         });
     }
     txtCorrenteNominale->setPlaceholderText(QStringLiteral("non nota"));
+    txtVuoto->setPlaceholderText(QStringLiteral("tipica"));
+    txtMinimoAcceso->setPlaceholderText(QString::number(powerBankKeepOnMa));
+    txtCaricoMinimo->setPlaceholderText(QString::number(electronicMinimumLoadW));
 }
 
 void SupplyPanel::createRail()
@@ -200,8 +233,8 @@ void SupplyPanel::createRail()
     built<QLabel>(rail, "lblRamo2")->setBuddy(cmbRamo);
     lblTensioneRamo->setBuddy(txtTensioneRamo);
     lblRendimentoRamo->setBuddy(txtRendimentoRamo);
-    for (const RailKindInfo& k : railKinds)
-        cmbRamo->addItem(QString::fromUtf8(k.name));
+    for (const RailKindInfo& k : railKinds())
+        cmbRamo->addItem(qtext(k.name));
     for (QLineEdit* box : {txtTensioneRamo, txtRendimentoRamo, txtCaduta}) {
         box->setMaxLength(int(maxTextBytes));
         box->setMaximumWidth(panel::numberBoxWidth(box));
@@ -211,8 +244,8 @@ void SupplyPanel::createRail()
 
 QList<QWidget*> SupplyPanel::tabChain() const
 {
-    return {cmbTipo, cmbModello, txtTensione, txtCorrenteNominale, txtCapacita, txtOre,
-            cmbPile, cmbRamo,    txtTensioneRamo, txtRendimentoRamo, txtCaduta};
+    return {cmbTipo, cmbModello, txtTensione, txtCorrenteNominale, txtCapacita, txtOre, txtVuoto, txtCaricoMinimo,
+            cmbPile, cmbPonte, txtMinimoAcceso, cmbRamo, txtTensioneRamo, txtRendimentoRamo, txtCaduta};
 }
 
 bool SupplyPanel::eventFilter(QObject* watched, QEvent* event)
@@ -265,7 +298,7 @@ void SupplyPanel::takeModel(int index)
     next.voltage = writtenWith(preset.voltage, document_->decimalSeparator());
     if (supplyKindInfo(preset.kind).capacity)
         next.capacityMah = writtenWith(preset.capacityMah, document_->decimalSeparator());
-    if (preset.kind == SupplyKind::Battery)
+    if (supplyKindInfo(preset.kind).cells)
         next.chemistry = chosen.chemistry;
     document_->editSupply(next, QStringLiteral("Modello di alimentazione"));
 }
@@ -282,6 +315,7 @@ void SupplyPanel::connectBoxes()
         if (index >= 0 && std::size_t(index) < all.size())
             document_->editSupplyChemistry(all[std::size_t(index)].chemistry);
     });
+    connect(cmbPonte, &QComboBox::activated, this, [this](int index) { document_->editSupplyBridge(index == 0); });
     connect(cmbModello, &QComboBox::activated, this, [this](int index) {
         if (keying_) {
             browsedModel_ = index;
@@ -291,14 +325,17 @@ void SupplyPanel::connectBoxes()
         takeModel(index);
     });
     connect(cmbRamo, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < std::size(railKinds))
-            document_->editRailKind(railKinds[index].kind);
+        if (index >= 0 && std::size_t(index) < railKinds().size())
+            document_->editRailKind(railKinds()[std::size_t(index)].kind);
     });
     const std::pair<QLineEdit*, PlanField> supplyBoxes[] = {
         {txtTensione, PlanField::SupplyVoltage},
         {txtCorrenteNominale, PlanField::SupplyRating},
         {txtCapacita, PlanField::SupplyCapacity},
         {txtOre, PlanField::EveningHours},
+        {txtVuoto, PlanField::SupplyNoLoad},
+        {txtMinimoAcceso, PlanField::SupplyKeepOn},
+        {txtCaricoMinimo, PlanField::SupplyMinimumLoad},
         {txtTensioneRamo, PlanField::RailVoltage},
         {txtRendimentoRamo, PlanField::RailEfficiency},
         {txtCaduta, PlanField::WireDrop},
@@ -314,7 +351,7 @@ void SupplyPanel::showPlan()
     const Plan& p = document_->plan();
     const PlanResult& result = document_->result();
     const SupplyKindInfo& kind = supplyKindInfo(p.supply.kind);
-    const bool battery = p.supply.kind == SupplyKind::Battery;
+    const bool battery = supplyKindInfo(p.supply.kind).cells;
     const auto kinds = supplyKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i].kind == p.supply.kind)
@@ -324,7 +361,7 @@ void SupplyPanel::showPlan()
         if (all[i].chemistry == p.supply.chemistry)
             cmbPile->setCurrentIndex(int(i));
     // A transformer's label gives volts of alternating current.
-    lblTensione->setText(p.supply.kind == SupplyKind::Transformer ? QStringLiteral("Tensione (&V~):")
+    lblTensione->setText(kind.alternating ? QStringLiteral("Tensione (&V~):")
                                                                    : QStringLiteral("Tensione (&V):"));
     if (!browsedModel_) {
         const auto preset = matchingSupplyPreset(p.supply);
@@ -334,6 +371,16 @@ void SupplyPanel::showPlan()
     panel::showText(txtCorrenteNominale, p.supply.ratingMa);
     panel::showText(txtCapacita, p.supply.capacityMah);
     panel::showText(txtOre, p.eveningHours);
+    panel::showText(txtVuoto, p.supply.noLoadVoltage);
+    panel::showText(txtMinimoAcceso, p.supply.keepOnMa);
+    panel::showText(txtCaricoMinimo, p.supply.minimumLoadW);
+    lblVuoto->setText(kind.alternating ? QStringLiteral("Misurata a vuoto (V~):") : QStringLiteral("Misurata a vuoto (V):"));
+    for (QWidget* w : {static_cast<QWidget*>(lblVuoto), static_cast<QWidget*>(txtVuoto)})
+        w->setVisible(kind.noLoad);
+    for (QWidget* w : {static_cast<QWidget*>(lblCaricoMinimo), static_cast<QWidget*>(txtCaricoMinimo)})
+        w->setVisible(kind.minimumLoadW > 0);
+    for (QWidget* w : {static_cast<QWidget*>(lblMinimoAcceso), static_cast<QWidget*>(txtMinimoAcceso)})
+        w->setVisible(kind.keepOnMa > 0);
     for (QWidget* w : {static_cast<QWidget*>(lblCorrenteNominale), static_cast<QWidget*>(txtCorrenteNominale)})
         w->setVisible(kind.rated);
     for (QWidget* w : {static_cast<QWidget*>(lblCapacita), static_cast<QWidget*>(txtCapacita),
@@ -341,12 +388,15 @@ void SupplyPanel::showPlan()
         w->setVisible(kind.capacity);
     lblPile->setVisible(battery);
     cmbPile->setVisible(battery);
+    cmbPonte->setCurrentIndex(p.supply.bridge ? 0 : 1);
+    lblPonte->setVisible(kind.alternating);
+    cmbPonte->setVisible(kind.alternating);
     showHeldNotice(lblAvvisoAlimentazione, panel::sentences(result.supplyReason, result.supplyNotices));
     panel::showText(txtCaduta, p.wireDropPercent);
     // What the LEDs see: a transformer's volts once its bridge and capacitor
     // have made them direct.
     const SupplyRange& range = result.range;
-    const QString when = p.supply.kind == SupplyKind::Transformer ? QStringLiteral("Alla sera, con ponte e condensatore")
+    const QString when = kind.alternating ? QStringLiteral("Alla sera, con ponte e condensatore")
                                                                    : QStringLiteral("Alla sera");
     showHeldNotice(lblIntervallo,
                    range.text.empty()

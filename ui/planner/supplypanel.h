@@ -54,10 +54,22 @@ private:
     QLabel* lblCorrenteNominale = nullptr;
     QLabel* lblCapacita = nullptr;
     QLabel* lblOre = nullptr;
+    // The figures only some kinds have: the voltage measured with nothing
+    // connected, a power bank's keep-on current, an electronic
+    // transformer's least load.
+    QLineEdit* txtVuoto = nullptr;
+    QLineEdit* txtMinimoAcceso = nullptr;
+    QLineEdit* txtCaricoMinimo = nullptr;
+    QLabel* lblVuoto = nullptr;
+    QLabel* lblMinimoAcceso = nullptr;
+    QLabel* lblCaricoMinimo = nullptr;
     QLabel* lblAvvisoAlimentazione = nullptr;
     QLabel* lblTensione = nullptr;
     QComboBox* cmbPile = nullptr;
     QLabel* lblPile = nullptr;
+    // An alternating supply: with a bridge and a capacitor, or without.
+    QComboBox* cmbPonte = nullptr;
+    QLabel* lblPonte = nullptr;
     QLineEdit* txtCaduta = nullptr;
     QLabel* lblIntervallo = nullptr;
     QComboBox* cmbRamo = nullptr;

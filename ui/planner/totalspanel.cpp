@@ -63,7 +63,7 @@ TotalsPanel::TotalsPanel(PlanDocument* document, QWidget* parent) : QWidget(pare
     QFont strong = lblSpegnimento->font();
     strong.setBold(true);
     lblSpegnimento->setFont(strong);
-    connect(document_, &PlanDocument::changed, this, &TotalsPanel::showTotals);
+    connect(document_, &PlanDocument::changed, this, [this] { freshness_.changed(); });
     showTotals();
 }
 
@@ -90,6 +90,8 @@ void TotalsPanel::showTotals()
                                               : QStringLiteral("%1 gruppi restano").arg(t.impossible));
     if (!result.mainFuse.text.empty())
         verdict << qtext(result.mainFuse.text);
+    if (!t.efficiencyNote.empty())
+        verdict << qtext(t.efficiencyNote);
     panel::showNotice(lblVerdetto, verdict.join(QLatin1Char(' ')));
     panel::showNotice(lblSpegnimento, qtext(result.verdict.warning));
     panel::showNotice(lblNota, qtext(result.verdict.note));

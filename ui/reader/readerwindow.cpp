@@ -11,12 +11,14 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/resistors/drawer.h"
 #include "core/resistors/smdcode.h"
 #include "ui/reader/bandpicture.h"
 #include "ui/shared/colours.h"
+#include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
 
 namespace {
@@ -216,6 +218,8 @@ void ReaderWindow::setBands(const std::vector<Band>& bands)
     showBandCount();
 }
 
+void ReaderWindow::showValue(const QString& typed) { txtDaValore->setText(typed.trimmed()); }
+
 std::vector<Band> ReaderWindow::chosenBands() const
 {
     std::vector<Band> bands;
@@ -245,10 +249,9 @@ void ReaderWindow::readBandsChosen()
     picBande->setBands(bands);
     if (read.forward.reading) {
         const BandReading& r = *read.forward.reading;
-        txtValore->setText(qs(r.valueText + (r.series ? ", serie " + std::string(eSeriesInfo(*r.series).name)
-                                                      : std::string(", non standard"))));
+        txtValore->setText(qs(r.valueLine));
         txtTolleranza->setText(qs(r.toleranceText));
-        txtCoefficiente->setText(qs(r.tempco ? r.tempcoText : std::string("—")));
+        txtCoefficiente->setText(qs(r.tempcoText));
     } else {
         txtValore->setText(qs(read.forward.why));
         txtTolleranza->clear();
@@ -297,4 +300,13 @@ void ReaderWindow::readSmdTyped()
     }
     const SmdParse p = readSmdCode(typed.toStdString(), separator());
     txtValoreLetto->setText(qs(p.reading ? p.reading->text : p.why));
+}
+
+ReaderWindow* openReaderWindow()
+{
+    static QPointer<ReaderWindow> reader;
+    if (!reader)
+        reader = new ReaderWindow;
+    showInFront(reader);
+    return reader;
 }

@@ -27,6 +27,8 @@ public:
     // The bands shown, as if chosen in the boxes: a test's or a caller's way
     // in. A count outside 3 to 6 is ignored.
     void setBands(const std::vector<Band>& bands);
+    // A value for "Da un valore alle bande", as if typed there.
+    void showValue(const QString& typed);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -60,3 +62,7 @@ private:
     QLineEdit* txtCodiceSmd = nullptr;
     QLineEdit* txtValoreLetto = nullptr;
 };
+
+// The program's one reader, from any window that offers it: made when it is
+// not open, brought to the front when it is.
+ReaderWindow* openReaderWindow();

@@ -142,10 +142,11 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 
 ReaderWindow* Form2::openReader()
 {
-    if (!reader_)
-        reader_ = new ReaderWindow;
-    showInFront(reader_);
-    return reader_;
+    // The value drawn here goes on to be written as 4 and 5 bands there.
+    ReaderWindow* reader = openReaderWindow();
+    if (!Text4->text().trimmed().isEmpty())
+        reader->showValue(Text4->text());
+    return reader;
 }
 
 void Form2::createGrid()

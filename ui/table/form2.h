@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -34,8 +33,9 @@ public:
     void showStandardValue(double value);
 
     // "Leggi una resistenza…", on Ctrl+L and in the window's context menu,
-    // so that the window keeps its design; it opens the band reader, or
-    // brings the open one to the front.
+    // so that the window keeps its design; it opens the program's band
+    // reader, or brings it to the front, with the value drawn here to be
+    // written as 4 and 5 bands.
     QAction* readerAction() const { return cmdLeggi; }
     ReaderWindow* openReader();
 
@@ -62,5 +62,4 @@ private:
     ImageList ImageList1;
     Picture bodySegment;
     QAction* cmdLeggi = nullptr;
-    QPointer<ReaderWindow> reader_;
 };

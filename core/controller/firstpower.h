@@ -1,0 +1,27 @@
+#pragma once
+
+// "Prima accensione": what the builder does the first time the scene gets
+// power, as sections of Italian sentences a page prints: before power, one
+// branch at a time with its fuse and what a multimeter reads on each
+// resistor (and the current that means), the board's test mode, and what
+// to do when a group stays dark. Numbers follow the figures rule.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/controller/program.h"
+#include "core/planner/plan.h"
+#include "core/planner/plan_result.h"
+
+namespace controller {
+
+struct PowerUpSection {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
+std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& result, const ControllerInput& input,
+                                         const Program& program, std::string_view decimalSeparator);
+
+}  // namespace controller

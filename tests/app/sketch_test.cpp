@@ -1,0 +1,122 @@
+// luci-presepio --sketch FOLDER PLAN: the plan's Arduino sketch without a
+// window or a display, or the planner's own message.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/controller/program.h"
+#include "core/controller/sketch.h"
+#include "tests/core/plan_scene.h"
+#include "ui/planner/planfile.h"
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    QString err;
+};
+
+Ran luci(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(LUCI_PROGRAM), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QStringList programLines(const QString& err)
+{
+    QStringList lines;
+    for (const QString& line : err.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("luci-presepio: ")))
+            lines << line;
+    return lines;
+}
+
+// The example scene on a board: each group on a PWM pin through a MOSFET
+// module, lit from tramonto.
+Plan sceneOnABoard()
+{
+    Plan plan = exampleScene("12");
+    const char* pins[] = {"D3", "D5", "D6", "D9", "D10"};
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        Group& g = plan.groups[i];
+        g.always = false;
+        g.phases = litIn({nullptr, nullptr, "100", "40"});
+        g.output = pins[i];
+        g.outputLimit = OutputLimit::MosfetModule;
+    }
+    plan.groups[2].effect = controller::Effect::Fire;
+    return plan;
+}
+
+TEST(SketchFromTheCommandLine, WritesTheFolderTheIdeOpens)
+{
+    const QTemporaryDir dir;
+    const QString plan = dir.filePath(QStringLiteral("Presepio di casa.presepio"));
+    const Plan scene = sceneOnABoard();
+    ASSERT_EQ(writePlanFile(plan, scene), QString());
+    const QString out = dir.filePath(QStringLiteral("Arduino"));
+    const Ran run = luci({QStringLiteral("--sketch"), out, plan});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(programLines(run.err), QStringList());
+
+    QFile file(QDir(out).filePath(QStringLiteral("Presepio_di_casa/Presepio_di_casa.ino")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string sep = QLocale().decimalPoint().toStdString();
+    const PlanResult result = computePlan(scene, sep);
+    const controller::ControllerInput in = controller::controllerInput(scene, result);
+    const controller::Sketch sketch =
+        controller::exportSketch(in, controller::buildProgram(in, sep), "Presepio di casa");
+    EXPECT_EQ(file.readAll().toStdString(), sketch.text) << "what the window's export writes";
+}
+
+// A controller with a fault, or a folder that cannot be made: status 1, the
+// planner's message in one line, and no sketch.
+TEST(SketchFromTheCommandLine, RefusesWithThePlannersMessage)
+{
+    const QTemporaryDir dir;
+    Plan wrongPin = sceneOnABoard();
+    wrongPin.groups[1].output = "D4";
+    const QString bad = dir.filePath(QStringLiteral("sbagliato.presepio"));
+    ASSERT_EQ(writePlanFile(bad, wrongPin), QString());
+    const QString good = dir.filePath(QStringLiteral("buono.presepio"));
+    ASSERT_EQ(writePlanFile(good, sceneOnABoard()), QString());
+    const QString aFile = dir.filePath(QStringLiteral("un-file"));
+    {
+        QFile file(aFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* name;
+        QString folder;
+        QString plan;
+        QString message;
+    } cases[] = {
+        {"a dimmed group on an on/off pin", dir.path(), bad, QStringLiteral("va su un pin PWM")},
+        {"a plan that is not there", dir.path(), dir.filePath(QStringLiteral("manca.presepio")),
+         readPlanFile(dir.filePath(QStringLiteral("manca.presepio"))).error},
+        {"a folder inside a file", aFile, good, QStringLiteral("Lo sketch non si può scrivere in")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ran run = luci({QStringLiteral("--sketch"), c.folder, c.plan});
+        EXPECT_EQ(run.status, 1);
+        const QStringList lines = programLines(run.err);
+        ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(lines.front().contains(c.message)) << lines.front().toStdString();
+    }
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("sbagliato"))).exists());
+}
+
+}  // namespace
