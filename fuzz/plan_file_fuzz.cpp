@@ -495,6 +495,12 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
     FUZZ_CHECK(planref::near(r.range.low, cells * chem.curve.back().volts, 1e-9));
     if (!e.present || plan.rail.kind != RailKind::None)
         return;
+    // Effects and a board fed from the battery change what the scene draws
+    // beyond its brightness: the rule here does not know them.
+    if (controller::boardFeedInfo(plan.boardFeed).fromSupply ||
+        std::any_of(plan.groups.begin(), plan.groups.end(),
+                    [](const Group& g) { return g.effect != controller::Effect::None; }))
+        return;
     std::size_t kinds = 0;
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
