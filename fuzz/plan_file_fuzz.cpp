@@ -475,26 +475,17 @@ double stringAmpsByRule(const ForwardCurve& c, int n, double R, double v)
 // curve from fresh to empty over the usable share of the label's capacity;
 // at each moment every string takes what its LEDs' curve and its resistor
 // let through, each group weighted by its brightness over the cycle's
-// shares, and the light is that current against the start's. The time to
-// use the next slice of charge is the slice over the current and what the
-// cells lose by themselves (their share a month, of 30.4 days, of what they
-// still hold). Held to it: the range's ends, and the hours of half light
-// and of the end (out under 5 % or empty), each within 1 % of where the
-// reference's light crosses. Only for scenes of LEDs with resistors on the
-// battery itself, whose light can only fall as the battery does.
+// shares, and the light is that current against the start's. The next slice
+// of charge lasts the slice over that current and what the cells lose by
+// themselves. Held to it: the range's ends, the hours of half light and of
+// the end (out under 5 % or empty), each within 1 % of where the
+// reference's light crosses, the whole evenings and the points drawn. Only
+// for scenes of LEDs with resistors on the battery itself, whose light can
+// only fall as the battery does.
 void checkEveningByRule(const Plan& plan, const PlanResult& r)
 {
     const EveningResult& e = r.evening;
-    if (plan.supply.kind != SupplyKind::Battery || !e.present || plan.rail.kind != RailKind::None)
-        return;
-    std::size_t kinds = 0;
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
-            return;
-        kinds += r.groups[i].kinds.size();
-    }
-    // Each moment solves every string: a few kinds of string, not hundreds.
-    if (kinds > 8)
+    if (plan.supply.kind != SupplyKind::Battery || !r.supplyReason.empty())
         return;
     const ChemistryInfo& chem = chemistryInfo(plan.supply.chemistry);
     const double label = planref::number(plan.supply.voltage);
@@ -502,9 +493,33 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
     FUZZ_CHECK(r.range.cells == cells);
     FUZZ_CHECK(planref::near(r.range.high, cells * chem.curve.front().volts, 1e-9));
     FUZZ_CHECK(planref::near(r.range.low, cells * chem.curve.back().volts, 1e-9));
+    if (!e.present || plan.rail.kind != RailKind::None)
+        return;
+    // Effects and a board fed from the battery change what the scene draws
+    // beyond its brightness: the rule here does not know them.
+    if (controller::boardFeedInfo(plan.boardFeed).fromSupply ||
+        std::any_of(plan.groups.begin(), plan.groups.end(),
+                    [](const Group& g) { return g.effect != controller::Effect::None; }))
+        return;
+    std::size_t kinds = 0;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
+            return;
+        // A forward voltage of no real LED (1e-20 V) leaves its curve below
+        // zero volts at a current the string can reach: no rule to hold to.
+        if (r.groups[i].possible() && r.groups[i].forwardVolts < 1)
+            return;
+        kinds += r.groups[i].kinds.size();
+    }
+    // Each moment solves every string: a few kinds of string, not hundreds.
+    if (kinds > 8)
+        return;
     const double capacity = planref::number(plan.supply.capacityMah);
     FUZZ_CHECK(capacity > 0 && capacity <= planref::highestLabel);
     const double charge = capacity * chem.usableShare / 1000;  // ampere-hours
+    // What the cells lose by themselves, a share of what they still hold each
+    // month of 30.4 days, beside what the scene draws.
+    const double leakWhenFull = chem.selfDischargePerMonth / (30.4 * 24) * charge;  // amperes
 
     // Each group's weight over the cycle.
     double total = 0;
@@ -542,15 +557,14 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
         return;
     // Hours and light along the charge, finely. The checks allow 1 % in
     // time and a thousandth of the light: the two walks are not the same.
-    const double leak = chem.selfDischargePerMonth / (30.4 * 24) * charge;  // amperes, when full
     constexpr int steps = 1000;
     std::vector<double> hours(steps + 1, 0), light(steps + 1, 1);
     for (int k = 1; k <= steps; ++k) {
         const double u0 = double(k - 1) / steps, u1 = double(k) / steps;
         const double a0 = ampsAt(voltsAt(u0)), a1 = ampsAt(voltsAt(u1));
         light[k] = a1 / start;
-        const double d0 = a0 + leak * (1 - u0), d1 = a1 + leak * (1 - u1);
-        hours[k] = hours[k - 1] + (a0 > 0 && a1 > 0 ? charge / steps * 0.5 * (1 / d0 + 1 / d1) : HUGE_VAL);
+        const double d0 = a0 + leakWhenFull * (1 - u0), d1 = a1 + leakWhenFull * (1 - u1);
+        hours[k] = hours[k - 1] + (d0 > 0 && d1 > 0 ? charge / steps * 0.5 * (1 / d0 + 1 / d1) : HUGE_VAL);
     }
     if (!(hours[steps] < 1e5))
         return;
@@ -666,12 +680,17 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     std::map<std::pair<double, std::string>, int> resistors;
     std::map<std::pair<std::string, std::string>, int> ledRows;
     int resistorCount = 0, ledCount = 0, partGroups = 0;
+    // Pre-wired LEDs share a row only when their voltage and current agree:
+    // at least as many rows as there are such pairs.
+    std::set<std::pair<double, double>> preWired;
     for (std::size_t i = 0; i < r.groups.size(); ++i) {
         const GroupResult& g = r.groups[i];
         if (!g.possible())
             continue;
         if (plan.groups[i].kind != GroupKind::LedResistor) {
             ++partGroups;
+            if (plan.groups[i].kind == GroupKind::PreWired)
+                preWired.insert({planref::number(plan.groups[i].ratedVoltage), planref::number(plan.groups[i].currentMa)});
             continue;
         }
         for (const auto& s : g.kinds) {
@@ -686,6 +705,7 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     std::map<std::pair<std::string, std::string>, int> listedLeds;
     double lastOhms = 0;
     int supplies = 0, totals = 0, parts = 0, fuseRows = 0, fuses = 0, wireRows = 0, conductor = 0;
+    std::size_t preWiredRows = 0;
     for (const auto& row : list.rows) {
         checkText(row.item);
         checkText(row.detail);
@@ -710,6 +730,7 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
             // Alike parts share a row; the rail's regulator is one more.
             FUZZ_CHECK(supplies == 0 && fuseRows == 0 && wireRows == 0 && row.quantity >= 1 && !row.item.empty());
             ++parts;
+            preWiredRows += row.item.starts_with("LED già con resistenza");
             break;
         case ShoppingKind::Fuse:
             // The branches' and the main one, by value; then the wires.
@@ -737,6 +758,7 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
         }
     }
     FUZZ_CHECK(listedResistors == resistors && listedLeds == ledRows);
+    FUZZ_CHECK(preWiredRows >= preWired.size());
     FUZZ_CHECK(parts <= partGroups + (plan.rail.kind != RailKind::None ? 1 : 0));
     FUZZ_CHECK((parts > 0) == (partGroups > 0 || (plan.rail.kind != RailKind::None && r.rail.reason.empty() &&
                                                   !r.rail.item.empty())));
@@ -848,9 +870,19 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
 }
 
 // A ready-made part: what it draws is its own; it has no strings and no
-// LEDs of the planner's, and a sensible number of pieces.
-void checkPart(const GroupResult& g)
+// LEDs of the planner's, and a sensible number of pieces. It works within
+// 10 % of its rated voltage; a flickering LED from 2 V up to its highest
+// supply and not a volt more: fed outside its window it cannot be lit.
+void checkPart(const Group& group, const GroupResult& g, double feed)
 {
+    const double rated = planref::number(group.ratedVoltage);
+    if (rated > 0 && rated <= planref::highestVolts && feed > 0) {
+        const bool flicker = group.kind == GroupKind::Flicker;
+        const double lowest = flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
+        const double highest = flicker ? rated : rated * (1 + partVoltageTolerance);
+        if (feed < lowest * (1 - planref::band) || feed > highest * (1 + planref::band))
+            FUZZ_CHECK(!g.possible());
+    }
     if (!g.possible()) {
         FUZZ_CHECK(g.kinds.empty() && g.current == 0 && g.pieces == 0);
         return;
@@ -1075,7 +1107,7 @@ void checkResults(const Plan& plan, const char* separator)
         FUZZ_CHECK(g.feedVolts == feed);
         double amps = 0;
         if (group.kind != GroupKind::LedResistor) {
-            checkPart(g);
+            checkPart(group, g, feed);
             if (!g.possible()) {
                 ++expected.impossible;
                 continue;
@@ -1140,8 +1172,29 @@ void checkResults(const Plan& plan, const char* separator)
 
 }  // namespace
 
+// The part presets' own figures reach the group made from each: a strip
+// cut in whole segments of its length, each drawing its current; any other
+// part its current times its pieces. Checked once, beside the files.
+void checkPartPresets()
+{
+    for (const PartPreset& p : partPresets()) {
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, std::string(p.kind == GroupKind::Flicker ? "5" : p.ratedVoltage), "", ""};
+        plan.groups = {presetGroup(p)};
+        const GroupResult g = computePlan(plan, ".").groups[0];
+        FUZZ_CHECK(g.possible());
+        const double ma = planref::number(p.currentMa);
+        const double pieces = p.kind == GroupKind::Strip
+                                  ? std::floor(planref::number(p.lengthCm) / planref::number(p.segmentCm) + 1e-9)
+                                  : 1;
+        FUZZ_CHECK(planref::near(g.current, pieces * ma / 1000, 1e-12));
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool presets = (checkPartPresets(), true);
+    (void)presets;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const PlanParse first = parsePlan(text);
     FUZZ_CHECK(first.plan.has_value() == first.error.empty());

@@ -670,8 +670,21 @@ inline bool threeDigits(double shownValue, double x)
 }
 
 // "20,7 mA" below 1 A, "1,25 A" from 1 A, three significant digits.
+// A figure too small for the one rule's last digit is written as under it:
+// "meno di 0,0001 mW".
+inline bool showsUnder(const std::string& text, double x, std::string_view sep, double factorOf(std::string_view))
+{
+    const std::string under = "meno di ";
+    if (!text.starts_with(under))
+        return false;
+    const auto s = shown(text.substr(under.size()), sep);
+    return s && factorOf(s->unit) > 0 && std::fabs(x) < s->value * factorOf(s->unit) * (1 + band);
+}
+
 inline bool showsCurrent(const std::string& text, double amps, std::string_view sep)
 {
+    if (showsUnder(text, amps, sep, [](std::string_view u) { return u == "A" ? 1 : u == "mA" ? 1e-3 : u == "µA" ? 1e-6 : 0.0; }))
+        return true;
     const auto s = shown(text, sep);
     if (!s)
         return false;

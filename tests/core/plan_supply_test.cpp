@@ -476,6 +476,12 @@ TEST(PlanSupply, TheEveningsHalfLight)
         // 2.59 mA, above 5 %: the battery ends first, at 210.81 h.
         {"white LED on three AA", on(supply(SupplyKind::Battery, "4.5", "2500"), {leds(LedColour::Bianco, "1")}), 70.315,
          210.81, 17, "Metà luce dopo circa 70 ore, batteria scarica dopo circa 210 ore: 17 sere da 4 ore."},
+        // Two white LEDs a string on five alkaline cells, 8 V fresh: their
+        // 6,4 V is more than the 5 V the cells end at, so the light goes out
+        // (under 5 % of the start) long before the cells are empty.
+        {"two white LEDs a string on five AA: out before empty",
+         on(supply(SupplyKind::Battery, "7.5", "2000"), {Group{"", LedColour::Bianco, "", "20", "2", "2"}}), 29.178,
+         225.489, 7, "Metà luce dopo circa 29 ore, spenta dopo circa 230 ore: 7 sere da 4 ore."},
         // One red LED at 2 mA on four NiMH cells, 1.8 Ah usable: 2.8 V / 2 mA =
         // 1400 -> 1500 Ohm, 2.39 mA fresh at 5.6 V, 1.35 mA empty at 4 V, above
         // half. Over a month and more the cells' own 20 % a month counts: the
