@@ -296,6 +296,7 @@ QString pageWords(const Printed& p) { return squeezed(pageTexts(p)); }
 
 TEST(PlanPage, ThePageSaysWhatTheWindowSays)
 {
+    int efficiencyNotes = 0;
     for (const SupplyKindInfo& kind : supplyKinds()) {
         SCOPED_TRACE(std::string(kind.name));
         const Printed p(elevenGroupsOn(kind.kind));
@@ -314,6 +315,11 @@ TEST(PlanPage, ThePageSaysWhatTheWindowSays)
         ASSERT_FALSE(p.result.mainFuse.text.empty());
         has(p.result.totals.currentText);
         has(p.result.totals.powerText);
+        // The strip is a ready-made part: the efficiency says it leaves it out.
+        if (!p.result.totals.efficiencyNote.empty()) {
+            has(p.result.totals.efficiencyNote);
+            ++efficiencyNotes;
+        }
         int wires = 0;
         for (std::size_t i = 0; i < p.plan.groups.size(); ++i) {
             const GroupResult& g = p.result.groups[i];
@@ -341,6 +347,7 @@ TEST(PlanPage, ThePageSaysWhatTheWindowSays)
         has("scena.presepio");
         has("24 dicembre 2026");
     }
+    EXPECT_GT(efficiencyNotes, 0) << "a supply that lights the strip";
 }
 
 // What the drawer gives is on the page as in the window: beside the value to

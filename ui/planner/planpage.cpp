@@ -495,6 +495,12 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                     {{qtext(t.currentText), bold}},
                     {{QString(), bold}}});
     addTable(sheet, flow, columns, rows);
+    // Beside ready-made parts the efficiency leaves them out: said under
+    // the totals, as the window's totals say it.
+    if (!t.efficiencyNote.empty()) {
+        flow.items.push_back({sheet.mm(1), [](QPainter&, const QRectF&) {}});
+        flow.items.push_back(paragraph(sheet, {qtext(t.efficiencyNote), sheet.small(), quiet}, 0.4));
+    }
     addRangeNotices(sheet, flow, plan, result);
     addWires(sheet, flow, plan, result);
 }
