@@ -39,7 +39,7 @@ PdfWritten writePlanPdf(const QString& pdf, const QString& plan)
     PlanDocument document(QLocale().decimalPoint());
     document.reset(*read.plan, plan, read.stamp);
     return {savePlanPdf(pdf, document.plan(), document.result(), document.shoppingList(), document.decimalSeparator(),
-                        pageLabel(document.filePath())),
+                        pageLabel(document.filePath()), document.drawerChoices()),
             read.notices};
 }
 

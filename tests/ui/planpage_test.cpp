@@ -23,6 +23,7 @@ struct Printed {
     Plan plan;
     PlanResult result;
     ShoppingList list;
+    PageDrawer drawer;
     PageLabel label = pageLabel(QStringLiteral("/presepi/scena.presepio"), QDate(2026, 12, 24));
     explicit Printed(Plan p)
         : plan(std::move(p)), result(computePlan(plan, ",")), list(shoppingList(plan, result, ","))
@@ -284,9 +285,9 @@ QString pageTexts(const Printed& p)
     int pages = 0;
     {
         QPainter painter(&sheet);
-        pages = planPageCount(painter, page, p.plan, p.result, p.list, u",", p.label);
+        pages = planPageCount(painter, page, p.plan, p.result, p.list, u",", p.label, p.drawer);
         for (int i = 0; i < pages; ++i)
-            paintPlanPage(painter, page, p.plan, p.result, p.list, u",", p.label, i);
+            paintPlanPage(painter, page, p.plan, p.result, p.list, u",", p.label, i, p.drawer);
     }
     return sheet.texts();
 }
@@ -295,6 +296,7 @@ QString pageWords(const Printed& p) { return squeezed(pageTexts(p)); }
 
 TEST(PlanPage, ThePageSaysWhatTheWindowSays)
 {
+    int efficiencyNotes = 0;
     for (const SupplyKindInfo& kind : supplyKinds()) {
         SCOPED_TRACE(std::string(kind.name));
         const Printed p(elevenGroupsOn(kind.kind));
@@ -313,6 +315,11 @@ TEST(PlanPage, ThePageSaysWhatTheWindowSays)
         ASSERT_FALSE(p.result.mainFuse.text.empty());
         has(p.result.totals.currentText);
         has(p.result.totals.powerText);
+        // The strip is a ready-made part: the efficiency says it leaves it out.
+        if (!p.result.totals.efficiencyNote.empty()) {
+            has(p.result.totals.efficiencyNote);
+            ++efficiencyNotes;
+        }
         int wires = 0;
         for (std::size_t i = 0; i < p.plan.groups.size(); ++i) {
             const GroupResult& g = p.result.groups[i];
@@ -340,6 +347,32 @@ TEST(PlanPage, ThePageSaysWhatTheWindowSays)
         has("scena.presepio");
         has("24 dicembre 2026");
     }
+    EXPECT_GT(efficiencyNotes, 0) << "a supply that lights the strip";
+}
+
+// What the drawer gives is on the page as in the window: beside the value to
+// buy in the groups' table, and on each string's row of the drawings.
+TEST(PlanPage, TheDrawersChoicesAreOnThePage)
+{
+    Printed p(exampleScene("12"));
+    const QString without = pageWords(p);
+    EXPECT_FALSE(without.contains(squeezed(QStringLiteral("dal cassetto")))) << "no drawer, no word of it";
+    const std::vector<DrawerEntry> drawer = {{68, 3}, {330, 2}};
+    p.drawer = chooseForPlan(p.plan, p.result, drawer, ",");
+    p.list = shoppingListWithDrawer(p.plan, p.result, p.drawer, ",");
+    const QString words = pageWords(p);
+    const auto& kinds = p.result.groups[0].kinds;
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_TRUE(words.contains(squeezed(qtext(kinds[1].chosenText + " (" + std::to_string(kinds[1].leds) +
+                                              " LED)dal cassetto: 2 × 68 Ohm in serie / 330 Ohm"))))
+        << "the groups' table, under the values to buy";
+    const std::string firstKind = kinds[0].chosenText;
+    EXPECT_TRUE(words.contains(squeezed(qtext("Stringa 1: " + firstKind + ", " +
+                                              std::to_string(p.result.groups[0].kinds[0].leds) +
+                                              " LED; dal cassetto: 2 × 68 Ohm in serie"))))
+        << "the first string's drawing";
+    EXPECT_EQ(words.count(squeezed(QStringLiteral("dal cassetto: 2 × 68 Ohm"))), 2)
+        << "the star, whose 68 Ohm are used up, says nothing of them";
 }
 
 // A plan never saved is named as such; the day is written the Italian way.

@@ -134,9 +134,13 @@ void DetailPanel::refresh()
     stack->setCurrentWidget(part ? static_cast<QWidget*>(lblSenzaSchema) : scrSchema);
     if (row_ < 0)
         schSchema->clear();
-    else if (!part)
-        schSchema->showGroup(document_->plan().groups[std::size_t(row_)], document_->result().groups[std::size_t(row_)],
-                             document_->decimalSeparator());
+    else if (!part) {
+        const auto& drawer = document_->drawerChoices();
+        const std::size_t row = std::size_t(row_);
+        schSchema->showGroup(document_->plan().groups[row], document_->result().groups[row],
+                             document_->decimalSeparator(),
+                             row < drawer.size() ? std::span<const DrawerChoice>(drawer[row]) : std::span<const DrawerChoice>());
+    }
     showText();
 }
 

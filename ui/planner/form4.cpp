@@ -771,7 +771,7 @@ void Form4::print()
         filePath().isEmpty() ? QString::fromUtf8(caption) : QFileInfo(filePath()).completeBaseName();
     const auto printed =
         printPlanAsked(this, docName, plan(), result(), document_->shoppingList(), document_->decimalSeparator(),
-                       pageLabel(filePath()));
+                       pageLabel(filePath()), document_->drawerChoices());
     if (printed && !*printed)
         dialogs_.warn(this, QStringLiteral("La stampa non è riuscita."));
     else if (printed)
@@ -790,7 +790,8 @@ void Form4::savePdf()
     if (path.isEmpty())
         return;
     if (const QString error = savePlanPdf(path, plan(), result(), document_->shoppingList(),
-                                          document_->decimalSeparator(), pageLabel(filePath()));
+                                          document_->decimalSeparator(), pageLabel(filePath()),
+                                          document_->drawerChoices());
         !error.isEmpty()) {
         dialogs_.warn(this, error);
         return;

@@ -44,14 +44,17 @@ QString typicalVoltages(const QString& separator)
     return parts.join(QStringLiteral(", "));
 }
 
-QString ledShare() { return QStringLiteral("%1 %").arg(std::lround(ledShareLimit * 100)); }
 
 QString figure(double value, const QString& separator)
 {
     return QString::fromStdString(figures::number(value, separator.toStdString()));
 }
 
-QString percent(double share) { return QStringLiteral("%1 %").arg(std::lround(share * 100)); }
+// A share as a percentage: "5 %", "63 %".
+QString percent(double share, const QString& separator)
+{
+    return QString::fromStdString(figures::percentage(share * 100, separator.toStdString()));
+}
 
 // The supply kinds as the Tipo list names them, in its order.
 QString kindNames()
@@ -95,7 +98,7 @@ std::vector<ColumnHelp> columnHelp(const QString& separator)
          QStringLiteral("Quanti LED vanno in serie in ogni stringa. Vuota vale la proposta del programma, in "
                         "grigio: i LED più che l'alimentazione regge, lasciando ai LED al massimo l'%1 della "
                         "sua tensione. «Proponi collegamento» scrive la proposta nella cella.")
-             .arg(ledShare())},
+             .arg(percent(ledShareLimit, separator))},
         {PlanModel::Stringhe,
          QStringLiteral("Quante stringhe in parallelo servono per tutti i LED del gruppo. Se i LED non si "
                         "dividono in parti uguali, l'ultima stringa è più corta: «2 stringhe: 1 da 3 LED e 1 da "
@@ -218,7 +221,7 @@ QString PlannerHelp::html(const QString& separator)
         "Il valore sicuro si usa anche quando il margine è scarso, cioè quando i LED di una stringa prendono "
         "più dell'%1 della tensione: allora la corrente cambia molto con la tensione.</li>"
         "</ul>")
-                               .arg(ledShare());
+                               .arg(percent(ledShareLimit, separator));
 
     const QString unlit = QStringLiteral(
         "<h3>Perché una riga non si accende</h3>"
@@ -269,10 +272,10 @@ QString PlannerHelp::html(const QString& separator)
         "scesa a metà, «spenta» quando non si vede più o la batteria è vuota; le tacche sull'asse delle ore "
         "segnano la fine di ogni sera. Con le fasi del ciclo conta la corrente media. È una stima, dalla curva "
         "di scarica tipica delle pile scelte.</p>")
-                                .arg(kindNames(), header(PlanModel::AllaSera), percent(regulatedTolerance),
-                                     percent(unregulatedNoLoadRise), percent(powerBankUsableShare),
+                                .arg(kindNames(), header(PlanModel::AllaSera), percent(regulatedTolerance, separator),
+                                     percent(unregulatedNoLoadRise, separator), percent(powerBankUsableShare, separator),
                                      figure(powerBankKeepOnMa, separator))
-                                .arg(std::lround(12 * (1 + unregulatedNoLoadRise)))
+                                .arg(figure(12 * (1 + unregulatedNoLoadRise), separator))
                                 .arg(figure(1.41, separator), figure(bridgeDropVolts, separator))
                                 .arg(figure(electronicMinimumLoadW, separator));
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/planner/plan_list.h"
@@ -412,7 +413,23 @@ QString partKind(const Group& group, const std::string& sep)
     return text;
 }
 
-void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
+// The drawer's choices for group i, none when there is no drawer.
+std::span<const DrawerChoice> drawerOf(const PageDrawer& drawer, std::size_t i)
+{
+    return i < drawer.size() ? std::span<const DrawerChoice>(drawer[i]) : std::span<const DrawerChoice>();
+}
+
+// Under the values to buy, as the window's table says it: "dal cassetto:
+// 2 × 68 Ohm in serie / 330 Ohm". A line of its own, after each kind's:
+// the kinds' lines stay beside their class and their range.
+QString drawerNote(std::span<const DrawerChoice> kinds)
+{
+    const std::string note = drawerCellText(kinds);
+    return note.empty() ? QString() : QStringLiteral("\n") + qtext(note);
+}
+
+void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep,
+               const PageDrawer& drawer)
 {
     flow.items.push_back(heading(sheet, QStringLiteral("Gruppi di luci")));
     if (plan.groups.empty()) {
@@ -453,7 +470,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                                        if (twoKinds)
                                            text += QStringLiteral(" (%1 LED)").arg(k.leds);
                                        return text;
-                                   }),
+                                   }) + drawerNote(drawerOf(drawer, i)),
                             font}});
             // A class that heats is marked as the range is; why is said under the table.
             row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }),
@@ -478,6 +495,12 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                     {{qtext(t.currentText), bold}},
                     {{QString(), bold}}});
     addTable(sheet, flow, columns, rows);
+    // Beside ready-made parts the efficiency leaves them out: said under
+    // the totals, as the window's totals say it.
+    if (!t.efficiencyNote.empty()) {
+        flow.items.push_back({sheet.mm(1), [](QPainter&, const QRectF&) {}});
+        flow.items.push_back(paragraph(sheet, {qtext(t.efficiencyNote), sheet.small(), quiet}, 0.4));
+    }
     addRangeNotices(sheet, flow, plan, result);
     addWires(sheet, flow, plan, result);
 }
@@ -606,7 +629,8 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
             }};
 }
 
-void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
+void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep,
+                   const PageDrawer& drawer)
 {
     const std::size_t n = std::min(plan.groups.size(), result.groups.size());
     if (n == 0)
@@ -617,6 +641,7 @@ void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
     QString legend;
     for (std::size_t i = 0; i < n; ++i) {
         Wiring wiring = groupWiring(plan.groups[i], result.groups[i], sep);
+        addDrawerToRows(wiring, result.groups[i], drawerOf(drawer, i));
         if (legend.isEmpty())
             legend = qtext(wiring.anodeLegend);
         wiring.anodeLegend.clear();
@@ -781,13 +806,13 @@ void addController(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
 }
 
 Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-            const std::string& sep, const PageLabel& label)
+            const std::string& sep, const PageLabel& label, const PageDrawer& drawer)
 {
     const QString separator = QString::fromStdString(sep);
     Flow flow;
     flow.items.push_back(titleItem(sheet, label));
     addSupply(sheet, flow, plan, result, sep);
-    addGroups(sheet, flow, plan, result, sep);
+    addGroups(sheet, flow, plan, result, sep, drawer);
     if (usesCycle(plan) || plan.rail.kind != RailKind::None)
         addCycle(sheet, flow, plan, result);
     if (result.evening.present)
@@ -796,7 +821,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
         addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
-    addSchematics(sheet, flow, plan, result, sep);
+    addSchematics(sheet, flow, plan, result, sep, drawer);
     return flow;
 }
 
@@ -871,11 +896,11 @@ void paintPage(QPainter& painter, const Sheet& sheet, const PageLabel& label, co
 
 // Every page, one after the other; `newPage` starts the next one.
 bool paintAll(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
-              const ShoppingList& list, QStringView sep, const PageLabel& label,
+              const ShoppingList& list, QStringView sep, const PageLabel& label, const PageDrawer& drawer,
               const std::function<bool()>& newPage)
 {
     const Sheet sheet(painter, page);
-    const Flow flow = layOut(sheet, plan, result, list, utf8(sep), label);
+    const Flow flow = layOut(sheet, plan, result, list, utf8(sep), label, drawer);
     const Pages pages = paginate(sheet, flow);
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         if (i > 0 && !newPage())
@@ -895,23 +920,25 @@ PageLabel pageLabel(const QString& filePath, QDate date)
 }
 
 int planPageCount(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
-                  const ShoppingList& list, QStringView decimalSeparator, const PageLabel& label)
+                  const ShoppingList& list, QStringView decimalSeparator, const PageLabel& label,
+                  const PageDrawer& drawer)
 {
     const Sheet sheet(painter, page);
     return static_cast<int>(
-        paginate(sheet, layOut(sheet, plan, result, list, utf8(decimalSeparator), label)).size());
+        paginate(sheet, layOut(sheet, plan, result, list, utf8(decimalSeparator), label, drawer)).size());
 }
 
 void paintPlanPage(QPainter& painter, const QRectF& page, const Plan& plan, const PlanResult& result,
-                   const ShoppingList& list, QStringView decimalSeparator, const PageLabel& label, int pageIndex)
+                   const ShoppingList& list, QStringView decimalSeparator, const PageLabel& label, int pageIndex,
+                   const PageDrawer& drawer)
 {
     const Sheet sheet(painter, page);
-    const Flow flow = layOut(sheet, plan, result, list, utf8(decimalSeparator), label);
+    const Flow flow = layOut(sheet, plan, result, list, utf8(decimalSeparator), label, drawer);
     paintPage(painter, sheet, label, paginate(sheet, flow), pageIndex);
 }
 
 QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-                    QStringView decimalSeparator, const PageLabel& label)
+                    QStringView decimalSeparator, const PageLabel& label, const PageDrawer& drawer)
 {
     // Made in memory first and written in one piece: a PDF cut short by a
     // full disk must not take the place of a good one.
@@ -929,26 +956,26 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
         if (!painter.begin(&writer))
             return QStringLiteral("Il PDF non si può preparare.");
         paintAll(painter, QRectF(0, 0, writer.width(), writer.height()), plan, result, list, decimalSeparator, label,
-                 [&] { return writer.newPage(); });
+                 drawer, [&] { return writer.newPage(); });
         painter.end();
     }
     return saveWhole(path, bytes, QStringLiteral("Il PDF"));
 }
 
 bool printPlan(QPrinter& printer, const Plan& plan, const PlanResult& result, const ShoppingList& list,
-               QStringView decimalSeparator, const PageLabel& label)
+               QStringView decimalSeparator, const PageLabel& label, const PageDrawer& drawer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const bool painted = paintAll(painter, QRectF(0, 0, printer.width(), printer.height()), plan, result, list,
-                                  decimalSeparator, label, [&] { return printer.newPage(); });
+                                  decimalSeparator, label, drawer, [&] { return printer.newPage(); });
     return painter.end() && painted;
 }
 
 std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, const Plan& plan,
                                    const PlanResult& result, const ShoppingList& list, QStringView decimalSeparator,
-                                   const PageLabel& label)
+                                   const PageLabel& label, const PageDrawer& drawer)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -957,5 +984,5 @@ std::optional<bool> printPlanAsked(QWidget* parent, const QString& docName, cons
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return printPlan(printer, plan, result, list, decimalSeparator, label);
+    return printPlan(printer, plan, result, list, decimalSeparator, label, drawer);
 }

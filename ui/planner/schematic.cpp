@@ -367,6 +367,24 @@ SchematicStyle schematicStyle(const QWidget& widget)
     return s;
 }
 
+// Strings are numbered kind after kind, as the rows are.
+void addDrawerToRows(Wiring& wiring, const GroupResult& g, std::span<const DrawerChoice> kinds)
+{
+    for (WiringRow& row : wiring.rows) {
+        if (row.number <= 0)
+            continue;
+        int last = 0;
+        for (std::size_t k = 0; k < g.kinds.size() && k < kinds.size(); ++k) {
+            last += g.kinds[k].count;
+            if (row.number <= last) {
+                if (kinds[k].pick)
+                    row.label += "; " + kinds[k].pick->text;
+                break;
+            }
+        }
+    }
+}
+
 QString schematicKey(const Wiring& wiring)
 {
     // Fields apart by a character none of their texts holds.
@@ -464,9 +482,12 @@ SchematicView::SchematicView(QWidget* parent) : QWidget(parent)
     setWiring(noGroupWiring());
 }
 
-void SchematicView::showGroup(const Group& group, const GroupResult& result, QStringView decimalSeparator)
+void SchematicView::showGroup(const Group& group, const GroupResult& result, QStringView decimalSeparator,
+                              std::span<const DrawerChoice> drawer)
 {
-    setWiring(groupWiring(group, result, decimalSeparator.toString().toStdString()));
+    Wiring wiring = groupWiring(group, result, decimalSeparator.toString().toStdString());
+    addDrawerToRows(wiring, result, drawer);
+    setWiring(std::move(wiring));
 }
 
 void SchematicView::clear() { setWiring(noGroupWiring()); }

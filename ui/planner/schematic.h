@@ -10,10 +10,12 @@
 #include <QStringView>
 #include <QWidget>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
+#include "core/resistors/drawer.h"
 
 class QPainter;
 class QPaintDevice;
@@ -38,6 +40,11 @@ SchematicStyle schematicStyle(const QWidget& widget);
 // The size the drawing takes, measured with the fonts of `device` (the
 // screen's when null).
 QSizeF schematicSize(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device = nullptr);
+
+// Each string's row says what the user's drawer gives it, kind by kind:
+// "Stringa 1: 120 Ohm, 3 LED; dal cassetto: 2 × 68 Ohm in serie"; a kind
+// that buys, or no drawer, leaves its rows as they are.
+void addDrawerToRows(Wiring& wiring, const GroupResult& result, std::span<const DrawerChoice> kinds);
 
 // What the drawing shows, as a key: wirings of the same key draw alike (a
 // page of many groups measures each drawing once).
@@ -81,9 +88,10 @@ class SchematicView : public QWidget {
 public:
     explicit SchematicView(QWidget* parent = nullptr);
 
-    // Draws the group as the plan computed it; a group that cannot be lit
-    // shows why instead.
-    void showGroup(const Group& group, const GroupResult& result, QStringView decimalSeparator);
+    // Draws the group as the plan computed it, with what the drawer gives
+    // its strings; a group that cannot be lit shows why instead.
+    void showGroup(const Group& group, const GroupResult& result, QStringView decimalSeparator,
+                   std::span<const DrawerChoice> drawer = {});
     // No group chosen: a one-line hint.
     void clear();
 

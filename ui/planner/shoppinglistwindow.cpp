@@ -208,7 +208,7 @@ void ShoppingListWindow::print()
         return;
     if (const auto printed = printPlanAsked(this, QStringLiteral("Lista della spesa"), document_->plan(),
                                             document_->result(), list_, document_->decimalSeparator(),
-                                            pageLabel(document_->filePath())))
+                                            pageLabel(document_->filePath()), document_->drawerChoices()))
         report(*printed ? QStringLiteral("Progetto mandato in stampa.") : QStringLiteral("La stampa non è riuscita."));
 }
 
@@ -220,6 +220,6 @@ void ShoppingListWindow::savePdf()
         return;
     const QString error =
         savePlanPdf(path, document_->plan(), document_->result(), list_, document_->decimalSeparator(),
-                    pageLabel(document_->filePath()));
+                    pageLabel(document_->filePath()), document_->drawerChoices());
     report(error.isEmpty() ? QStringLiteral("PDF salvato in «%1».").arg(QFileInfo(path).fileName()) : error);
 }
