@@ -8,31 +8,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "tests/app/headless.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
 
 namespace {
-
-struct Ran {
-    int status = -1;
-    QString err;
-};
-
-// The program as a script would run it: no display, no platform asked for.
-Ran luci(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(name));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(LUCI_PROGRAM), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 QByteArray bytesOf(const QString& path)
 {
@@ -45,16 +26,6 @@ qsizetype pageObjects(const QByteArray& pdf)
 {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
     return QString::fromLatin1(pdf).count(page);
-}
-
-// The lines the program itself wrote (Qt may add its own).
-QStringList programLines(const QString& err)
-{
-    QStringList lines;
-    for (const QString& line : err.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("luci-presepio: ")))
-            lines << line;
-    return lines;
 }
 
 TEST(PdfFromTheCommandLine, EachSupplyKindGivesTheWindowsPdf)

@@ -8,40 +8,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/app/headless.h"
 #include "core/controller/program.h"
 #include "core/controller/sketch.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planfile.h"
 
 namespace {
-
-struct Ran {
-    int status = -1;
-    QString err;
-};
-
-Ran luci(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(name));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(LUCI_PROGRAM), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
-QStringList programLines(const QString& err)
-{
-    QStringList lines;
-    for (const QString& line : err.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("luci-presepio: ")))
-            lines << line;
-    return lines;
-}
 
 // The example scene on a board: each group on a PWM pin through a MOSFET
 // module, lit from tramonto.

@@ -14,17 +14,6 @@
 
 namespace {
 
-// Joined over the kinds of string of a group: one, or two when the last
-// string is shorter.
-template <class F>
-QString perKind(const GroupResult& g, F part)
-{
-    QStringList parts;
-    for (const StringResult& s : g.kinds)
-        parts << part(s);
-    return parts.join(QStringLiteral(" / "));
-}
-
 // What a group does at the supply's ends, through its wire and behind its
 // fuse, a line each.
 QStringList eveningLines(const GroupResult& g)

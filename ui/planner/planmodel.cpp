@@ -17,17 +17,6 @@
 
 namespace {
 
-// Joined over the kinds of string of a group: one, or two when the last
-// string is shorter.
-template <class F>
-QString perKind(const GroupResult& g, F part)
-{
-    QStringList parts;
-    for (const StringResult& s : g.kinds)
-        parts << part(s);
-    return parts.join(QStringLiteral(" / "));
-}
-
 // Green says the value bought is the E12 match of the exact one: not so
 // when a safe value, or one raised for the supply's high end, replaces it.
 bool allMatched(const GroupResult& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <QMetaType>
 #include <QString>
 #include <optional>
@@ -16,6 +17,17 @@ struct BandsCell {
     std::vector<BandDrawing> drawings;
 };
 Q_DECLARE_METATYPE(BandsCell)
+
+// Joined over the kinds of string of a group: one, or two when the last
+// string is shorter.
+template <class F>
+QString perKind(const GroupResult& g, F part)
+{
+    QStringList parts;
+    for (const StringResult& s : g.kinds)
+        parts << part(s);
+    return parts.join(QStringLiteral(" / "));
+}
 
 // The groups of a plan document as table rows: what the user typed in the
 // input columns, editable in place, and what computePlan made of it in the
