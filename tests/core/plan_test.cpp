@@ -629,6 +629,21 @@ TEST(Plan, PartsAboveTheirHighestGetAResistorEach)
         EXPECT_NE(list.text.find(row), std::string::npos) << list.text;
     }
 
+    // On a 9 V battery their current falls with its voltage, as a resistor's
+    // does, instead of holding until the end.
+    {
+        Plan battery;
+        battery.supply = {SupplyKind::Battery, "9", "", "500"};
+        battery.groups = {part("", GroupKind::Flicker, "5.5", "20", "3")};
+        const PlanResult r = computePlan(battery, ",");
+        ASSERT_TRUE(r.groups[0].pieceResistor);
+        ASSERT_TRUE(r.evening.present);
+        const auto& points = r.evening.points;
+        ASSERT_GE(points.size(), 2u);
+        EXPECT_LT(points[points.size() / 2].amps, points.front().amps * 0.95);
+        EXPECT_LT(points[points.size() / 2].light, 0.95);
+    }
+
     // On their own voltage they are as before: no resistor of their own.
     Plan plan;
     plan.supply = {SupplyKind::Adapter, "5", "", ""};
