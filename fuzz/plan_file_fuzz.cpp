@@ -689,6 +689,10 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
             continue;
         if (plan.groups[i].kind != GroupKind::LedResistor) {
             ++partGroups;
+            if (const auto& s = g.pieceResistor) {
+                resistors[{s->chosen, s->chosenRating}] += g.pieces;
+                resistorCount += g.pieces;
+            }
             if (plan.groups[i].kind == GroupKind::PreWired)
                 preWired.insert({planref::number(plan.groups[i].ratedVoltage), planref::number(plan.groups[i].currentMa)});
             continue;
@@ -727,7 +731,8 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
             FUZZ_CHECK(listedLeds.emplace(std::pair{row.item, row.detail}, row.quantity).second);
             break;
         case ShoppingKind::Part:
-            // Alike parts share a row; the rail's regulator is one more.
+            // Alike parts share a row; the rail's regulator, its
+            // capacitors, the bridge and its capacitor are more.
             FUZZ_CHECK(supplies == 0 && fuseRows == 0 && wireRows == 0 && row.quantity >= 1 && !row.item.empty());
             ++parts;
             preWiredRows += row.item.starts_with("LED già con resistenza");
@@ -759,9 +764,13 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     }
     FUZZ_CHECK(listedResistors == resistors && listedLeds == ledRows);
     FUZZ_CHECK(preWiredRows >= preWired.size());
-    FUZZ_CHECK(parts <= partGroups + (plan.rail.kind != RailKind::None ? 1 : 0));
-    FUZZ_CHECK((parts > 0) == (partGroups > 0 || (plan.rail.kind != RailKind::None && r.rail.reason.empty() &&
-                                                  !r.rail.item.empty())));
+    // The rail's regulator comes with its two capacitors, a transformer's
+    // bridge with its capacitor.
+    const bool railRows = plan.rail.kind != RailKind::None && r.rail.reason.empty() && !r.rail.item.empty();
+    const bool bridgeRows = plan.supply.kind == SupplyKind::Transformer && plan.supply.bridge &&
+                            r.supplyReason.empty() && r.range.nominal > 0;
+    FUZZ_CHECK(parts <= partGroups + (railRows ? 3 : 0) + (bridgeRows ? 2 : 0));
+    FUZZ_CHECK((parts > 0) == (partGroups > 0 || railRows || bridgeRows));
     FUZZ_CHECK(supplies == 1 && totals == 1 && list.rows.back().kind == ShoppingKind::Total);
     // Every fuse proposed, and both conductors of every wire rounded up to
     // whole metres, a row a section.
@@ -872,16 +881,31 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
 // A ready-made part: what it draws is its own; it has no strings and no
 // LEDs of the planner's, and a sensible number of pieces. It works within
 // 10 % of its rated voltage; a flickering LED from 2 V up to its highest
-// supply and not a volt more: fed outside its window it cannot be lit.
+// supply and not a volt more: fed below its window it cannot be lit, and
+// above it a strip or a load burns while a pre-wired or flickering LED gets
+// a resistor per piece, sized for its rating or 3 V at its current.
 void checkPart(const Group& group, const GroupResult& g, double feed)
 {
     const double rated = planref::number(group.ratedVoltage);
+    const bool ownResistor = group.kind == GroupKind::PreWired || group.kind == GroupKind::Flicker;
+    const bool flicker = group.kind == GroupKind::Flicker;
     if (rated > 0 && rated <= planref::highestVolts && feed > 0) {
-        const bool flicker = group.kind == GroupKind::Flicker;
         const double lowest = flicker ? flickerLowestVolts : rated * (1 - partVoltageTolerance);
         const double highest = flicker ? rated : rated * (1 + partVoltageTolerance);
-        if (feed < lowest * (1 - planref::band) || feed > highest * (1 + planref::band))
+        if (feed < lowest * (1 - planref::band) || (!ownResistor && feed > highest * (1 + planref::band)))
             FUZZ_CHECK(!g.possible());
+        if (g.possible() && feed > highest * (1 + planref::band))
+            FUZZ_CHECK(g.pieceResistor.has_value());
+        if (g.possible() && feed < highest * (1 - planref::band))
+            FUZZ_CHECK(!g.pieceResistor);
+    }
+    if (g.possible() && g.pieceResistor) {
+        const double vf = flicker ? 3.0 : rated;
+        const StringResult& s = *g.pieceResistor;
+        FUZZ_CHECK(ownResistor && s.chosen > 0 && s.count == g.pieces);
+        FUZZ_CHECK(planref::near(g.current, g.pieces * (feed - vf) / s.chosen, 1e-9));
+        checkText(s.chosenText);
+        checkText(s.chosenRating);
     }
     if (!g.possible()) {
         FUZZ_CHECK(g.kinds.empty() && g.current == 0 && g.pieces == 0);
@@ -1113,6 +1137,7 @@ void checkResults(const Plan& plan, const char* separator)
                 continue;
             }
             ++expected.parts;
+            expected.resistors += g.pieceResistor ? g.pieces : 0;
             amps = g.current;
         } else {
             const bool sitsHigh = !group.onRail && (plan.supply.kind == SupplyKind::UnregulatedAdapter ||

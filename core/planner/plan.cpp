@@ -522,10 +522,8 @@ std::string voltageFit(GroupKind kind, double rated, double feed, std::string_vi
     const std::string on = "Con " + volts(feed, sep) + " ";
     const bool dark = feed < plansupply::partLowestVolts(kind, rated);
     const bool burns = feed > plansupply::partHighestVolts(kind, rated);
+    // Above its highest a flickering LED gets its own resistor (ownResistors).
     if (groupKindInfo(kind).ratedIsHighest) {
-        if (burns)
-            return on + partCalled(kind, rated, sep) + " si brucia: regge al massimo " + volts(rated, sep) +
-                   ". Metterlo sulla seconda linea, a una tensione più bassa.";
         if (dark)
             return on + partCalled(kind, rated, sep) + " non si accende: vuole almeno " +
                    volts(flickerLowestVolts, sep) + ".";
@@ -534,6 +532,10 @@ std::string voltageFit(GroupKind kind, double rated, double feed, std::string_vi
     const double low = rated * (1 - partVoltageTolerance);
     const double high = rated * (1 + partVoltageTolerance);
     const std::string range = " (va bene tra " + figures::number(low, sep) + " e " + figures::number(high, sep) + " V)";
+    if (dark && groupKindInfo(kind).resistorAbove)
+        return on + partCalled(kind, rated, sep) + " non si accende: vuole la sua tensione, " + volts(rated, sep) +
+               range + "; la sua resistenza è già montata per quella, e con meno tensione resta fioco o spento: "
+               "una resistenza in più toglie tensione, non ne aggiunge.";
     if (dark)
         return on + partCalled(kind, rated, sep) + " non si accende: vuole la sua tensione, " + volts(rated, sep) +
                range + ".";
@@ -563,6 +565,74 @@ void fillPartRange(GroupKind kind, double rated, const Reading& in, GroupResult&
         res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
                                    " si brucia: regge al massimo " + endVolts(highest, in.sep) +
                                    "; meglio un alimentatore stabilizzato o la seconda linea.");
+}
+
+// Pieces on a supply above their highest, each with its own resistor: one
+// string of one "LED" of the piece's voltage, so that the value, the class
+// and the bands are the calculator's as a string's are. Its current follows
+// the supply in a straight line (the piece's own voltage held), and on a
+// supply that sits at its high end the value is raised as a string's is.
+std::string ownResistors(const Group& group, double rated, double ma, const Reading& in, GroupResult& res)
+{
+    const GroupKind kind = group.kind;
+    const bool flicker = groupKindInfo(kind).ratedIsHighest;
+    const double vf = flicker ? flickerForwardVolts : rated;
+    StringResult s;
+    if (auto why = computeString(group.colour, vf, ma, 1, in, s); !why.empty())
+        return why;
+    s.count = res.pieces;
+    const double limit = std::max(ledMaximumMa, ma) / 1000;
+    const auto at = [&](double v) { return std::max(0.0, (v - vf) / s.chosen); };
+    const auto past = [&](double amps) { return amps > limit * (1 + 1e-9); };
+    if (in.sizedForHigh && past(at(in.high)))
+        if (const std::optional<double> up = nextValueUp((in.high - vf) / (ma / 1000)); up && *up > s.chosen) {
+            useResistor(*up, in.supply - vf, in.sep, s);
+            s.raisedForHigh = true;
+            s.choiceText = s.chosenText;
+        }
+    s.currentLow = at(in.low);
+    s.currentHigh = at(in.high);
+    s.rangeText = rangeOfCurrents(s.currentLow, s.currentHigh, in.sep);
+    s.overMax = past(s.currentHigh);
+    s.darkLow = s.currentLow < lowestPlausibleMa / 1000;
+    s.powerHigh = s.currentHigh * s.currentHigh * s.chosen;
+    const std::string highRating = s.powerHigh > s.power ? buyableRating(s.powerHigh, in.sep) : s.chosenRating;
+    s.hot = highRating != s.chosenRating;
+
+    const std::string each = "ogni pezzo con la sua resistenza da " + s.chosenText;
+    res.wiringText = res.wiringText.empty() ? each : res.wiringText + ", " + each;
+    res.notices.push_back(
+        "Con " + volts(in.supply, in.sep) + " " + partCalled(kind, rated, in.sep) +
+        (flicker ? " regge al massimo " + volts(rated, in.sep) + ": ogni pezzo ha la sua resistenza da " + s.chosenText +
+                       " (" + s.chosenRating + "), per circa " + volts(vf, in.sep) + " e " +
+                       figures::number(ma, in.sep) +
+                       " mA; una sola resistenza per più LED tremolanti li farebbe tremolare insieme."
+                 : " vuole la sua tensione: ogni pezzo ha in serie una resistenza in più da " + s.chosenText + " (" +
+                       s.chosenRating + "), per i " + volts(in.supply - vf, in.sep) + " di troppo a " +
+                       figures::number(ma, in.sep) + " mA."));
+    if (s.overMax)
+        res.rangeNotices.push_back(endCalled(in, true) + ", ogni pezzo prende " +
+                                   plantext::current(s.currentHigh, in.sep) + ", oltre i " +
+                                   figures::number(limit * 1000, in.sep) + " mA che regge.");
+    if (s.darkLow)
+        res.rangeNotices.push_back(endCalled(in, false) + ", ogni pezzo prende solo " +
+                                   plantext::current(s.currentLow, in.sep) + ": quasi spento.");
+    if (s.hot) {
+        s.chosenRating = highRating;
+        res.rangeNotices.push_back("Resistenza da " + s.chosenText + ": scalda (" + watts(s.powerHigh, in.sep) +
+                                   " alla tensione più alta, " + endVolts(in.high, in.sep) + "): serve la classe " +
+                                   highRating + ".");
+    }
+    res.current = res.pieces * s.current;
+    res.resistorPower = res.pieces * s.power;
+    res.currentText = plantext::current(res.current, in.sep);
+    res.choiceText = s.choiceText;
+    res.rangeText = s.rangeText;
+    res.overMax = s.overMax;
+    res.darkLow = s.darkLow;
+    res.hot = s.hot;
+    res.pieceResistor = std::move(s);
+    return {};
 }
 
 // A part's figure that must be above zero and within a limit; "" when it is.
@@ -662,6 +732,8 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
         res.pieces = static_cast<int>(pieces);
         amps = pieces * ma / 1000;
     }
+    if (groupKindInfo(kind).resistorAbove && in.supply > plansupply::partHighestVolts(kind, rated))
+        return ownResistors(group, rated, readPlanNumber(group.currentMa), in, res);
     if (auto why = voltageFit(kind, rated, in.supply, in.sep); !why.empty())
         return why;
     res.current = amps;
@@ -733,7 +805,7 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
         else
             ++t.parts;
         t.leds += g.leds;
-        t.resistors += g.strings;
+        t.resistors += g.strings + (g.pieceResistor ? g.pieces : 0);
         (plan.groups[i].onRail ? railOut : t.current) += g.current;
         t.ledPower += g.ledPower;
     }

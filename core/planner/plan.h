@@ -103,6 +103,10 @@ struct SupplyKindInfo {
     // The least load it starts with, watts (0: none); Supply::minimumLoadW
     // may give its own.
     double minimumLoadW = 0;
+    // Its bridge's ripple, hertz: twice the mains' 50 Hz, from which the
+    // shopping list sizes the bridge and its smoothing capacitor; 0 where
+    // the list does not size them.
+    double rippleHz = 0;
 
     bool regulated() const { return range == RangeModel::Tolerance; }
 };
@@ -265,6 +269,9 @@ struct GroupKindInfo {
     std::string_view called{};
     // What it is called is feminine ("una striscia"): "va messa", not "va messo".
     bool feminine = false;
+    // On a supply above its highest each piece is given a resistor of its
+    // own (see flickerForwardVolts) instead of being refused.
+    bool resistorAbove = false;
     // Its light follows the brightness a controller's PWM sets; a
     // flickering LED's own circuit and a fixed load are only switched.
     bool dimmable = true;
@@ -399,6 +406,11 @@ struct RailKindInfo {
     std::string_view fileName;  // in a .presepio file: "linear"
     double headroomVolts;       // how far its input must stay above its output; 0 for None
     bool efficiency;            // has an efficiency (a step-down module), else its current goes through
+    // The capacitors the shopping list buys with it, at its input and its
+    // output, microfarads, and what they are ("ceramico"); 0 for None.
+    double inputMicrofarads = 0;
+    double outputMicrofarads = 0;
+    std::string_view capacitorKind{};
 };
 // In RailKind's order, as the window lists them.
 std::span<const RailKindInfo> railKinds();
@@ -483,6 +495,13 @@ inline constexpr double maxSupplyVolts = 1000;
 // highest supply on its label and burns above it.
 inline constexpr double partVoltageTolerance = 0.10;
 inline constexpr double flickerLowestVolts = 2.0;
+// On a supply above its highest, a flickering or pre-wired LED is given a
+// resistor of its own per piece (one for several would make them flicker in
+// step and share their current unevenly), sized at the piece's current and
+// at the voltage it takes: a flickering LED's typical 3 V (its chip and LED
+// together, at 20 mA), a pre-wired LED's rating. Below its lowest it stays
+// dark: a resistor only takes voltage away.
+inline constexpr double flickerForwardVolts = 3.0;
 
 // Limits of a ready-made part's figures, keeping every sum finite.
 inline constexpr double maxStripCm = 100000;        // a kilometre

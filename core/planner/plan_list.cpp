@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <span>
 #include <tuple>
 
 #include "core/shared/figures.h"
@@ -155,6 +157,67 @@ ShoppingRow partRow(const Group& group, const GroupResult& g, std::string_view s
             words(byWatts ? kind.listDetailByWatts : kind.listDetail)};
 }
 
+// The smallest of the ratings at or above x; the largest when none is.
+double ratingFor(std::span<const double> ratings, double x)
+{
+    for (const double r : ratings)
+        if (r >= x * (1 - 1e-12))
+            return r;
+    return ratings.back();
+}
+
+// The common working voltages of capacitors and a bridge's reverse voltage.
+constexpr std::array<double, 11> capacitorVolts = {6.3, 10, 16, 25, 35, 50, 63, 100, 160, 250, 450};
+constexpr std::array<double, 7> bridgeVolts = {50, 100, 200, 400, 600, 800, 1000};
+constexpr std::array<double, 11> bridgeAmps = {1, 1.5, 2, 3, 4, 6, 8, 10, 15, 25, 35};
+
+// The electrolytics sold in every shop: 1, 2,2 and 4,7 of each decade, µF.
+double electrolyticFor(double microfarads)
+{
+    for (double decade = 100;; decade *= 10)
+        for (const double step : {1.0, 2.2, 4.7})
+            if (step * decade >= microfarads * (1 - 1e-12) || decade > 1e6)
+                return step * decade;
+}
+
+// A transformer's bridge and smoothing capacitor. The bridge carries twice
+// the scene's current (it conducts in short peaks) and blocks twice the
+// peak with no load; the capacitor holds the ripple to rippleShare of the
+// rectified voltage, C = I / (ripple Hz × ΔV), and works at the next
+// common voltage above that peak.
+void addBridgeRows(const Supply& supply, const PlanResult& result, std::string_view sep, std::vector<ShoppingRow>& rows)
+{
+    constexpr double rippleShare = 0.10;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!(kind.rippleHz > 0) || !supply.bridge || !result.supplyReason.empty() || !(result.range.nominal > 0))
+        return;
+    const double amps = result.totals.current;
+    const double peak = result.range.high;
+    rows.push_back({ShoppingKind::Part, 1, "Ponte raddrizzatore",
+                    figures::number(ratingFor(bridgeAmps, 2 * amps), sep) + " A, " +
+                        figures::number(ratingFor(bridgeVolts, 2 * (peak + bridgeDropVolts)), sep) + " V"});
+    const double microfarads = amps / (kind.rippleHz * rippleShare * result.range.nominal) * 1e6;
+    rows.push_back({ShoppingKind::Part, 1,
+                    "Condensatore elettrolitico " + figures::number(electrolyticFor(microfarads), sep) + " µF",
+                    figures::number(ratingFor(capacitorVolts, peak), sep) + " V"});
+}
+
+// The rail's regulator and its two capacitors, each for the voltage it sees.
+void addRailRows(const Plan& plan, const PlanResult& result, std::string_view sep, std::vector<ShoppingRow>& rows)
+{
+    if (plan.rail.kind == RailKind::None || !result.rail.reason.empty() || result.rail.item.empty())
+        return;
+    rows.push_back({ShoppingKind::Part, 1, result.rail.item, result.rail.needsHeatsink ? "con dissipatore" : std::string()});
+    const RailKindInfo& rail = railKindInfo(plan.rail.kind);
+    const auto capacitor = [&](double microfarads, double v, std::string_view where) {
+        rows.push_back({ShoppingKind::Part, 1, "Condensatore " + figures::number(microfarads, sep) + " µF",
+                        std::string(rail.capacitorKind) + ", " + figures::number(ratingFor(capacitorVolts, v), sep) +
+                            " V, " + std::string(where)});
+    };
+    capacitor(rail.inputMicrofarads, result.range.high, "all'ingresso del regolatore");
+    capacitor(rail.outputMicrofarads, result.rail.volts, "all'uscita del regolatore");
+}
+
 std::string line(const ShoppingRow& row)
 {
     // A wire's quantity is in metres, which its detail says.
@@ -187,6 +250,11 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
                 parts.push_back(std::move(row));
             else
                 same->quantity += row.quantity;
+            if (const auto& s = g.pieceResistor) {
+                auto& bucket = resistors[{s->chosen, s->chosenRating}];
+                bucket.leastPower = bucket.quantity ? std::min(bucket.leastPower, s->power) : s->power;
+                bucket.quantity += g.pieces;
+            }
             continue;
         }
         for (const auto& s : g.kinds) {
@@ -211,9 +279,8 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
         list.rows.push_back({ShoppingKind::Led, quantity, "LED " + std::string(ledColourInfo(key.first).name),
                              volts(key.second, sep)});
     list.rows.insert(list.rows.end(), parts.begin(), parts.end());
-    if (plan.rail.kind != RailKind::None && result.rail.reason.empty() && !result.rail.item.empty())
-        list.rows.push_back({ShoppingKind::Part, 1, result.rail.item,
-                             result.rail.needsHeatsink ? "con dissipatore" : std::string()});
+    addRailRows(plan, result, sep, list.rows);
+    addBridgeRows(plan.supply, result, sep, list.rows);
     addFuseRows(result, n, sep, list.rows);
     addWireRows(plan, result, n, sep, list.rows);
     list.rows.push_back({ShoppingKind::Supply, 1, supplyItem(plan.supply, sep),

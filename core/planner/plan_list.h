@@ -11,7 +11,8 @@
 #include "core/planner/plan_result.h"
 
 // Part: a strip, pre-wired or flickering LEDs, a fixed load, the rail's
-// regulator (last, so that the first kinds keep their numbers).
+// regulator and its capacitors, a transformer's bridge and its capacitor
+// (last, so that the first kinds keep their numbers).
 enum class ShoppingKind { Resistor, Led, Supply, Total, Part, Fuse, Wire };
 
 struct ShoppingRow {
@@ -24,7 +25,10 @@ struct ShoppingRow {
 struct ShoppingList {
     // Resistors by value then power class, LEDs by colour (and forward
     // voltage), the ready-made parts in the plan's order (alike ones
-    // together) and the rail's regulator, the supply, the total. Impossible
+    // together), the rail's regulator and its capacitors, a transformer's
+    // bridge and its capacitor, the fuses, the wires, the supply, the total.
+    // Pre-wired and flickering LEDs with a resistor each add it to the
+    // resistors. Impossible
     // groups are left out.
     std::vector<ShoppingRow> rows;
     std::string text;               // the same as plain text, one line per row, for the clipboard

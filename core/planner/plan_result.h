@@ -159,6 +159,11 @@ struct GroupResult {
     // 1 for a FixedLoad; 0 for LedResistor. Their wiringText says it:
     // "10 segmenti da 5 cm (50 cm)", "4 in parallelo".
     int pieces = 0;
+    // Pre-wired or flickering LEDs on a supply above their highest: the
+    // resistor each piece is given (see flickerForwardVolts), its E12 value,
+    // class and the piece's current with it, one string of one "LED" of the
+    // piece's voltage. Empty otherwise.
+    std::optional<StringResult> pieceResistor;
 
     // The kinds' rangeText joined with " / "; for a part, its current at the
     // low and high end, or why it does not work there. Any string's marks.

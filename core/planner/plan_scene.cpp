@@ -30,6 +30,7 @@ constexpr std::array<GroupKindInfo, 5> kinds{{
     {.kind = GroupKind::PreWired,
      .name = "LED già con resistenza",
      .called = "un LED già con resistenza da {volts}",
+     .resistorAbove = true,
      .listItem = "LED già con resistenza {volts}",
      .listDetail = "{mA} mA",
      .figures = {fieldColour, "", fieldPartCurrent, fieldPieces, "", fieldRatedVoltage, "", "", ""}},
@@ -37,6 +38,7 @@ constexpr std::array<GroupKindInfo, 5> kinds{{
      .name = "LED tremolante o lampeggiante",
      .ratedIsHighest = true,
      .called = "un LED tremolante",
+     .resistorAbove = true,
      .dimmable = false,
      .listItem = "LED tremolante",
      .listDetail = "{mA} mA, fino a {volts}",
@@ -80,8 +82,11 @@ static_assert(std::all_of(limits.begin(), limits.end(),
 
 constexpr std::array<RailKindInfo, 3> rails{{
     {RailKind::None, "nessuno", "none", 0, false},
-    {RailKind::Linear, "regolatore lineare", "linear", linearHeadroomVolts, false},
-    {RailKind::StepDown, "modulo step-down", "stepDown", stepDownHeadroomVolts, true},
+    // A 78xx's datasheet asks for 0,33 µF at its input and 0,1 µF at its
+    // output, close to its legs; a small step-down module has its own and is
+    // given an electrolytic each side against the wires' length.
+    {RailKind::Linear, "regolatore lineare", "linear", linearHeadroomVolts, false, 0.33, 0.1, "ceramico"},
+    {RailKind::StepDown, "modulo step-down", "stepDown", stepDownHeadroomVolts, true, 100, 100, "elettrolitico"},
 }};
 static_assert(enumtable::completeTable(rails, &RailKindInfo::kind));
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -100,7 +101,8 @@ constexpr std::array<SupplyKindInfo, 6> kinds = {{
      .one = "un trasformatore",
      .many = "trasformatori",
      .fuseAfter = "il ponte raddrizzatore",
-     .noLoad = true},
+     .noLoad = true,
+     .rippleHz = 2 * 50.0},
     {.kind = SupplyKind::PowerBank,
      .name = "power bank",
      .fileName = "powerBank",
@@ -522,8 +524,10 @@ public:
             Side& side = group.onRail ? railSide_ : directSide_;
             // Seen from the battery, a voltage on the rail is the headroom higher.
             const double shift = group.onRail ? headroom : 0;
-            if (groupKindInfo(group.kind).leds) {
-                for (const StringResult& s : g.kinds) {
+            // Pieces with a resistor each follow the voltage as one-LED strings do.
+            if (groupKindInfo(group.kind).leds || g.pieceResistor) {
+                const auto& kinds = g.pieceResistor ? std::span(&*g.pieceResistor, 1) : std::span(g.kinds);
+                for (const StringResult& s : kinds) {
                     side.strings.add(s, duty * s.count);
                     // A string with no curve (altro) starts to conduct at its LEDs' voltage.
                     if (s.curve.slope == 0)

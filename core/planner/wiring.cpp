@@ -59,6 +59,9 @@ std::string partSentence(const Group& group, const GroupResult& result, std::str
         kind.front() = static_cast<char>(kind.front() - 'a' + 'A');
     const std::string how = result.wiringText.empty() ? std::string() : ", " + result.wiringText;
     const std::string where = group.onRail ? "della seconda linea" : "dell'alimentazione";
+    if (const auto& own = result.pieceResistor)
+        return kind + how + ": ognuno si collega tra + e \u2212 " + where + " (" + voltsAsRead(result.feedVolts, sep) +
+               ") attraverso la sua resistenza (" + own->chosenRating + ").";
     return kind + how + ": si collega direttamente tra + e \u2212 " + where + " (" + voltsAsRead(result.feedVolts, sep) +
            "), senza resistenza da aggiungere.";
 }

@@ -197,9 +197,9 @@ TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)
         {"a 12 V strip on 14 V", "14", part("", GroupKind::Strip, "12", "20"),
          "Con 14 V una striscia da 12 V si brucia: vuole la sua tensione, 12 V (va bene tra 10,8 e 13,2 V); "
          "altrimenti va messa sulla seconda linea.", 0},
-        {"5 V pre-wired LEDs on 12 V", "12", part("", GroupKind::PreWired, "5", "10", "4"),
-         "Con 12 V un LED già con resistenza da 5 V si brucia: vuole la sua tensione, 5 V (va bene tra 4,5 e 5,5 V); "
-         "altrimenti va messo sulla seconda linea.", 0},
+        // Above their highest, pre-wired and flickering LEDs get a resistor
+        // each: 7 V / 10 mA takes 680 Ohm, 6 V / 20 mA 330 Ohm.
+        {"5 V pre-wired LEDs on 12 V", "12", part("", GroupKind::PreWired, "5", "10", "4"), "", 4 * 7.0 / 680},
         {"a 5 V controller on 3 AA, the edge", "4,5", part("", GroupKind::FixedLoad, "5", "50"), "", 0.05},
         {"a 5 V relay on 12 V", "12", part("", GroupKind::FixedLoad, "5", "70"),
          "Con 12 V un carico da 5 V si brucia: vuole la sua tensione, 5 V (va bene tra 4,5 e 5,5 V); altrimenti va "
@@ -207,9 +207,7 @@ TEST(PlanCycle, PartsWhoseVoltageDoesNotFit)
         {"a 12 V pump on 9 V", "9", part("", GroupKind::FixedLoad, "12", "200"),
          "Con 9 V un carico da 12 V non si accende: vuole la sua tensione, 12 V (va bene tra 10,8 e 13,2 V).", 0},
         {"flickering LEDs on 3 AA", "4.5", part("", GroupKind::Flicker, "5.5", "20", "3"), "", 0.06},
-        {"flickering LEDs on 9 V", "9", part("", GroupKind::Flicker, "5.5", "20", "3"),
-         "Con 9 V un LED tremolante si brucia: regge al massimo 5,5 V. Metterlo sulla seconda linea, a una tensione "
-         "più bassa.", 0},
+        {"flickering LEDs on 9 V", "9", part("", GroupKind::Flicker, "5.5", "20", "3"), "", 3 * 6.0 / 330},
         {"flickering LEDs on one cell", "1.5", part("", GroupKind::Flicker, "5.5", "20"),
          "Con 1,5 V un LED tremolante non si accende: vuole almeno 2 V.", 0},
         {"a strip without its voltage", "12", part("", GroupKind::Strip, "", "20"),

@@ -156,6 +156,62 @@ TEST(ShoppingList, SupplyRow)
     }
 }
 
+// A transformer with its bridge buys the bridge (twice the current, twice
+// the peak with no load) and a capacitor holding the ripple at 100 Hz to a
+// tenth of the rectified voltage, rated above that peak; a second rail buys
+// its regulator's two capacitors, each block right after the LEDs or the
+// regulator.
+TEST(ShoppingList, PartsForDirectCurrentAndTheRail)
+{
+    struct Case {
+        const char* name;
+        Supply supply;
+        RailKind rail;
+        const char* after;
+        std::vector<std::string> lines;  // in this order, from the row after `after`
+    };
+    // 10 strings of 5 red LEDs at 20 mA on 15,6 V (12 V~ through the bridge)
+    // draw about 0,2 A: 0,2 / (100 × 1,56) = 1290 µF, so 2200 µF; with no
+    // load the transformer gives 17,6 V (25 V for the capacitor, 2 × 19 V
+    // for the bridge: 50 V). The 7805's input sees the adapter's 12,6 V.
+    const Case cases[] = {
+        {"a 12 V~ transformer with its bridge", {SupplyKind::Transformer, "12", "2000", ""}, RailKind::None, "50 × LED rosso, 2 V",
+         {"1 × Ponte raddrizzatore, 1 A, 50 V", "1 × Condensatore elettrolitico 2200 µF, 25 V"}},
+        {"a 24 V~ transformer with its bridge", {SupplyKind::Transformer, "24", "2000", ""}, RailKind::None, "50 × LED rosso, 2 V",
+         {"1 × Ponte raddrizzatore, 1 A, 100 V", "1 × Condensatore elettrolitico 1000 µF, 50 V"}},
+        {"a 12 V adapter and a 5 V linear rail", {SupplyKind::Adapter, "12", "", ""}, RailKind::Linear, "1 × Regolatore lineare 5 V (7805)",
+         {"1 × Condensatore 0,33 µF, ceramico, 16 V, all'ingresso del regolatore",
+          "1 × Condensatore 0,1 µF, ceramico, 6,3 V, all'uscita del regolatore"}},
+        {"a 12 V adapter and a 5 V step-down rail", {SupplyKind::Adapter, "12", "", ""}, RailKind::StepDown, "1 × Modulo step-down 5 V",
+         {"1 × Condensatore 100 µF, elettrolitico, 16 V, all'ingresso del regolatore",
+          "1 × Condensatore 100 µF, elettrolitico, 6,3 V, all'uscita del regolatore"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.supply = c.supply;
+        plan.rail.kind = c.rail;
+        plan.groups = {{"Stelle", LedColour::Rosso, "", "20", "50", "5"}};
+        if (c.rail != RailKind::None)
+            plan.groups.push_back({"Fuoco", LedColour::Rosso, "", "20", "1", ""});
+        plan.groups.back().onRail = c.rail != RailKind::None;
+        const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
+        std::string expected = std::string("\n") + c.after + "\n";
+        for (const auto& l : c.lines)
+            expected += l + "\n";
+        EXPECT_NE(list.text.find(expected), std::string::npos) << list.text;
+    }
+
+    // Without its bridge the transformer cannot be used, and nothing is bought for it.
+    Plan plan;
+    plan.supply = {SupplyKind::Transformer, "12", "2000", ""};
+    plan.supply.bridge = false;
+    plan.groups = {{"Stelle", LedColour::Rosso, "", "20", "50", "5"}};
+    const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
+    EXPECT_EQ(list.text.find("Ponte"), std::string::npos) << list.text;
+    EXPECT_EQ(list.text.find("Condensatore"), std::string::npos) << list.text;
+}
+
 TEST(ShoppingList, SupplyRowOfEachKind)
 {
     // Presets may name a supply after its word: the word and the voltage are

@@ -517,9 +517,12 @@ TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
          "Il numero di LED deve essere almeno 1."},
         {"count beyond reason", {"", LedColour::Rosso, "", "20", "1e300", ""}, "12",
          "Troppi LED in un gruppo: al massimo 10000."},
-        {"a flickering LED of 5,5 V at most on 6 V", part("", GroupKind::Flicker, "5.5", "20"), "6",
-         "Con 6 V un LED tremolante si brucia: regge al massimo 5,5 V. Metterlo sulla seconda linea, a una tensione "
-         "più bassa."},
+        {"a 12 V pre-wired LED on 6 V", part("", GroupKind::PreWired, "12", "10"), "6",
+         "Con 6 V un LED già con resistenza da 12 V non si accende: vuole la sua tensione, 12 V (va bene tra 10,8 e "
+         "13,2 V); la sua resistenza è già montata per quella, e con meno tensione resta fioco o spento: una "
+         "resistenza in più toglie tensione, non ne aggiunge."},
+        {"a flickering LED whose highest is below its own 3 V", part("", GroupKind::Flicker, "2.5", "20"), "2.8",
+         "Con 2,8 V non si accende un LED da 3 V: servono più di 3 V."},
         {"no LEDs per string", {"", LedColour::Rosso, "", "20", "4", "0"}, "12",
          "I LED per stringa devono essere almeno 1."},
         {"typed voltage zero", {"", LedColour::Altro, "0", "20", "4", ""}, "12",
@@ -561,6 +564,96 @@ TEST(Plan, ImpossibleRowsSayWhyAndCountNowhere)
         EXPECT_EQ(r.totals.powerText.find("Inf"), std::string::npos);
         EXPECT_EQ(r.totals.powerText.find("NaN"), std::string::npos);
     }
+}
+
+// Above their highest voltage flickering and pre-wired LEDs are given a
+// resistor each, the calculator's E12 value for one "LED" of the piece's
+// voltage: a flickering LED's 3 V, a pre-wired one's rating.
+TEST(Plan, PartsAboveTheirHighestGetAResistorEach)
+{
+    struct Case {
+        const char* name;
+        Supply supply;
+        Group group;
+        const char* chosen;   // the piece's resistor, as the list buys it
+        const char* rating;
+        double pieceAmps;     // each piece with it, at the nominal voltage
+        const char* notice;
+    };
+    const Case cases[] = {
+        // 9 V / 20 mA = 450 Ohm: 470 is within 10 %.
+        {"flickering LEDs on 12 V", {SupplyKind::Adapter, "12", "", ""},
+         part("Fuochi", GroupKind::Flicker, "5.5", "20", "3"), "470 Ohm", "1/2 W", 9 / 470.0,
+         "Con 12 V un LED tremolante regge al massimo 5,5 V: ogni pezzo ha la sua resistenza da 470 Ohm (1/2 W), "
+         "per circa 3 V e 20 mA; una sola resistenza per più LED tremolanti li farebbe tremolare insieme."},
+        // 21 V / 20 mA = 1050 Ohm: 1 kOhm.
+        {"flickering LEDs on 24 V", {SupplyKind::Adapter, "24", "", ""},
+         part("Fuochi", GroupKind::Flicker, "5.5", "20", "2"), "1 kOhm", "1 W", 21 / 1000.0,
+         "Con 24 V un LED tremolante regge al massimo 5,5 V: ogni pezzo ha la sua resistenza da 1 kOhm (1 W), "
+         "per circa 3 V e 20 mA; una sola resistenza per più LED tremolanti li farebbe tremolare insieme."},
+        // (12 - 5) V / 10 mA = 700 Ohm: 680.
+        {"5 V pre-wired LEDs on 12 V", {SupplyKind::Adapter, "12", "", ""},
+         part("Case", GroupKind::PreWired, "5", "10", "4"), "680 Ohm", "1/4 W", 7 / 680.0,
+         "Con 12 V un LED già con resistenza da 5 V vuole la sua tensione: ogni pezzo ha in serie una resistenza in "
+         "più da 680 Ohm (1/4 W), per i 7 V di troppo a 10 mA."},
+        // A transformer sits at its high end: 12,6 V over 20 mA is 628 Ohm,
+        // 680 from the table, and at no load (17,6 V) 21,5 mA, under 30,
+        // but 0,314 W: the class above the nominal's 1/2 W.
+        {"flickering LEDs on a 12 V~ transformer", {SupplyKind::Transformer, "12", "2000", ""},
+         part("Fuochi", GroupKind::Flicker, "5.5", "20", "3"), "680 Ohm", "1 W", (12 * std::sqrt(2.0) - 1.4 - 3) / 680,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.supply = c.supply;
+        plan.groups = {c.group};
+        const PlanResult r = computePlan(plan, ",");
+        const GroupResult& g = r.groups[0];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        ASSERT_TRUE(g.pieceResistor);
+        EXPECT_EQ(g.pieceResistor->chosenText, c.chosen);
+        EXPECT_EQ(g.pieceResistor->chosenRating, c.rating);
+        const int pieces = std::stoi(c.group.count);
+        EXPECT_NEAR(g.current, pieces * c.pieceAmps, 1e-12);
+        EXPECT_EQ(r.totals.resistors, pieces);
+        EXPECT_EQ(g.wiringText, std::to_string(pieces) + " in parallelo, ogni pezzo con la sua resistenza da " + c.chosen);
+        if (*c.notice) {
+            EXPECT_NE(std::find(g.notices.begin(), g.notices.end(), c.notice), g.notices.end())
+                << ::testing::PrintToString(g.notices);
+        }
+        EXPECT_FALSE(g.overMax) << g.rangeText;
+
+        const ShoppingList list = shoppingList(plan, r, ",");
+        const std::string row = std::to_string(pieces) + " × Resistenza " + c.chosen + ", " + c.rating + "\n";
+        EXPECT_NE(list.text.find(row), std::string::npos) << list.text;
+    }
+
+    // On a 9 V battery their current falls with its voltage, as a resistor's
+    // does, instead of holding until the end.
+    {
+        Plan battery;
+        battery.supply = {SupplyKind::Battery, "9", "", "500"};
+        battery.groups = {part("", GroupKind::Flicker, "5.5", "20", "3")};
+        const PlanResult r = computePlan(battery, ",");
+        ASSERT_TRUE(r.groups[0].pieceResistor);
+        ASSERT_TRUE(r.evening.present);
+        const auto& points = r.evening.points;
+        ASSERT_GE(points.size(), 2u);
+        EXPECT_LT(points[points.size() / 2].amps, points.front().amps * 0.95);
+        EXPECT_LT(points[points.size() / 2].light, 0.95);
+    }
+
+    // On their own voltage they are as before: no resistor of their own.
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "5", "", ""};
+    plan.groups = {part("", GroupKind::Flicker, "5.5", "20", "3"), part("", GroupKind::PreWired, "5", "10", "4")};
+    const PlanResult r = computePlan(plan, ",");
+    for (const GroupResult& g : r.groups) {
+        EXPECT_FALSE(g.pieceResistor);
+        EXPECT_EQ(g.resistorPower, 0);
+    }
+    EXPECT_EQ(r.totals.resistors, 0);
 }
 
 TEST(Plan, UnusableSupplyIsTheVerdict)

@@ -158,6 +158,16 @@ TEST(Wiring, APartSaysHowItGoesOnBetweenItsRails)
         EXPECT_EQ(w.hint, c.hint);
         EXPECT_EQ(w.description, "Gruppo " + plan.groups[c.group].name + ": " + c.hint);
     }
+
+    // On the supply's 11,3 V, above their 5,5 V, the flickering LEDs take a
+    // resistor each: (11,3 - 3) V / 20 mA is 414 Ohm, 390 from the table.
+    Plan direct = plan;
+    direct.groups[2].onRail = false;
+    const PlanResult r = computePlan(direct, ",");
+    ASSERT_TRUE(r.groups[2].possible()) << r.groups[2].reason;
+    EXPECT_EQ(groupWiring(direct.groups[2], r.groups[2], ",").hint,
+              "LED tremolante o lampeggiante, 3 in parallelo, ogni pezzo con la sua resistenza da 390 Ohm: ognuno si "
+              "collega tra + e \u2212 dell'alimentazione (11,3 V) attraverso la sua resistenza (1/2 W).");
 }
 
 TEST(Wiring, RowsNameTheResistorAsTheShoppingListDoes)
