@@ -105,8 +105,10 @@ double ohmsOf(double lengthM, double mm2) { return 2 * lengthM * copperOhmMm2Per
 
 // The LED strings' current through a wire of `ohms`: the voltage that
 // reaches the group, where what its strings take along their LEDs' curves
-// is what the wire lets through, found by halving; the strings take more
-// as it rises and the wire less.
+// is what the wire lets through; the strings take more as it rises and the
+// wire less. The crossing stays bracketed, closed in by false position with
+// the Illinois halving: a handful of the strings' solves where halving the
+// bracket took fifty, and the proposal asks this for every section.
 double stringsThroughWire(const GroupResult& g, double ohms)
 {
     const auto drawn = [&](double reaching) {
@@ -115,12 +117,37 @@ double stringsThroughWire(const GroupResult& g, double ohms)
             amps += s.count * stringAmps(s.curve, s.leds, s.chosen, reaching);
         return amps;
     };
+    const double feed = g.feedVolts;
     if (!(ohms > 0))
-        return drawn(g.feedVolts);
-    double low = 0, high = g.feedVolts;
-    for (int i = 0; i < 200 && high - low > 1e-15 * g.feedVolts; ++i) {
-        const double mid = (low + high) / 2;
-        (drawn(mid) * ohms < g.feedVolts - mid ? low : high) = mid;
+        return drawn(feed);
+    // Below the crossing the wire would let through more than the strings
+    // take (excess < 0), above it less.
+    const auto excess = [&](double reaching) { return drawn(reaching) * ohms - (feed - reaching); };
+    double low = 0, high = feed;
+    double fLow = -feed, fHigh = excess(high);
+    if (!(fHigh > 0) || !(feed > 0))
+        return drawn(feed > 0 ? feed : 0);
+    int kept = 0;  // which end stayed put last: -1 low, +1 high
+    for (int i = 0; i < 200 && high - low > 1e-15 * feed; ++i) {
+        double v = (low * fHigh - high * fLow) / (fHigh - fLow);
+        if (!(v > low && v < high))
+            v = (low + high) / 2;
+        const double f = excess(v);
+        if (f < 0) {
+            low = v;
+            fLow = f;
+            if (kept == +1)
+                fHigh /= 2;
+            kept = +1;
+        } else {
+            high = v;
+            fHigh = f;
+            if (kept == -1)
+                fLow /= 2;
+            kept = -1;
+        }
+        if (std::fabs(f) <= 1e-15 * feed)
+            return drawn(v);
     }
     return drawn(low);
 }
