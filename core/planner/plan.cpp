@@ -247,6 +247,23 @@ std::string stringCalled(const StringResult& s)
     return (s.count > 1 ? "ogni stringa da " : "la stringa da ") + std::to_string(s.leds) + " LED";
 }
 
+// A string's figures at the supply's ends from its currents there: the
+// range, the marks and the power in its resistor at the high end. The class
+// that power needs is handed back; only a higher power can need a larger
+// one, and `hot` says that it does.
+std::string markEnds(double low, double high, bool pastMax, std::string_view sep, StringResult& s)
+{
+    s.currentLow = low;
+    s.currentHigh = high;
+    s.rangeText = rangeOfCurrents(low, high, sep);
+    s.overMax = pastMax;
+    s.darkLow = low < lowestPlausibleMa / 1000;
+    s.powerHigh = high * high * s.chosen;
+    std::string highRating = s.powerHigh > s.power ? buyableRating(s.powerHigh, sep) : s.chosenRating;
+    s.hot = highRating != s.chosenRating;
+    return highRating;
+}
+
 // The string at the supply's ends. On a supply that sits at its high end a
 // resistor that would drive the string past the LED's maximum there is
 // raised, and the notices say so; on the others the marks and rangeNotices
@@ -282,15 +299,7 @@ void fillStringRange(double vf, double ma, const Reading& in, StringResult& out,
                               " e a " + endVolts(in.supply, in.sep) + " " + out.currentText +
                               ". Con meno LED per stringa la luce cambia meno con la tensione.");
     }
-    out.currentLow = at(in.low);
-    out.currentHigh = at(in.high);
-    out.rangeText = rangeOfCurrents(out.currentLow, out.currentHigh, in.sep);
-    out.overMax = past(out.currentHigh);
-    out.darkLow = out.currentLow < lowestPlausibleMa / 1000;
-    out.powerHigh = out.currentHigh * out.currentHigh * out.chosen;
-    // Only a higher power can need a larger class.
-    const std::string highRating = out.powerHigh > out.power ? buyableRating(out.powerHigh, in.sep) : out.chosenRating;
-    out.hot = highRating != out.chosenRating;
+    const std::string highRating = markEnds(at(in.low), at(in.high), past(at(in.high)), in.sep, out);
 
     if (out.overMax) {
         std::string notice = endCalled(in, true) + ", " + stringCalled(out) + " prende " +
@@ -590,14 +599,7 @@ std::string ownResistors(const Group& group, double rated, double ma, const Read
             s.raisedForHigh = true;
             s.choiceText = s.chosenText;
         }
-    s.currentLow = at(in.low);
-    s.currentHigh = at(in.high);
-    s.rangeText = rangeOfCurrents(s.currentLow, s.currentHigh, in.sep);
-    s.overMax = past(s.currentHigh);
-    s.darkLow = s.currentLow < lowestPlausibleMa / 1000;
-    s.powerHigh = s.currentHigh * s.currentHigh * s.chosen;
-    const std::string highRating = s.powerHigh > s.power ? buyableRating(s.powerHigh, in.sep) : s.chosenRating;
-    s.hot = highRating != s.chosenRating;
+    const std::string highRating = markEnds(at(in.low), at(in.high), past(at(in.high)), in.sep, s);
 
     const std::string each = "ogni pezzo con la sua resistenza da " + s.chosenText;
     res.wiringText = res.wiringText.empty() ? each : res.wiringText + ", " + each;
