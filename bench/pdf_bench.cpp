@@ -159,8 +159,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The benchmark's flags are read before Qt sets the desktop's locale,
+    // under which "0.001" is not a number to strtod.
     benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
     MedianReporter reporter;

@@ -8,6 +8,8 @@
 # it was compiled; what is checked instead is that the program's own code
 # starts its functions with endbr64, which -fcf-protection puts there.
 set -u
+# hardening-check reads readelf's words, which follow the user's language.
+export LC_ALL=C
 mode=${1:-}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
