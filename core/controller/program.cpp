@@ -75,6 +75,8 @@ void fillPhases(const ControllerInput& in, Program& p)
     }
 }
 
+}  // namespace
+
 // A group's steps through the phases: a dimmed one fades from the previous
 // phase's level after its offset, over the scene's transition or its own
 // slower fade (a comet over half the phase), and is at rest by the middle of
@@ -115,6 +117,8 @@ std::vector<Step> stepsOf(const ControllerGroup& g, const Program& p)
     }
     return steps;
 }
+
+namespace {
 
 void checkFeed(const ControllerInput& in, const BoardInfo& board, Program& p, std::string_view sep)
 {

@@ -134,6 +134,10 @@ struct Program {
 
 Program buildProgram(const ControllerInput& input, std::string_view decimalSeparator);
 
+// A group's steps through the program's phases, as each of its channels
+// takes them; also for a group that has no pin yet (the timeline's).
+std::vector<Step> stepsOf(const ControllerGroup& group, const Program& program);
+
 // The program as a sketch built with a cycle of cycleMs plays it (a build
 // may shorten CICLO_SECONDI): every moment x becomes x * cycleMs / the
 // plan's cycle, rounded down, as the sketch's T() computes it.
