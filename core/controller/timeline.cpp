@@ -10,7 +10,7 @@ namespace controller {
 
 namespace {
 
-Timeline build(const ControllerInput& in, std::string_view sep, const Plan* plan)
+Timeline build(const ControllerInput& in, std::string_view sep)
 {
     Timeline t;
     t.program = buildProgram(in, sep);
@@ -28,11 +28,6 @@ Timeline build(const ControllerInput& in, std::string_view sep, const Plan* plan
         row.name = name.empty() ? "Gruppo " + std::to_string(number) : std::string(name);
         if (g.effect != Effect::None)
             row.effect = effect.name;
-        if (plan && g.planGroup >= 0 && std::size_t(g.planGroup) < plan->groups.size()) {
-            const Group& group = plan->groups[std::size_t(g.planGroup)];
-            row.colour = group.colour;
-            row.lit = groupKindInfo(group.kind).lit;
-        }
         Channel& c = row.channel;
         c.group = static_cast<int>(gi);
         for (const Channel& driven : p.channels)
@@ -84,11 +79,11 @@ std::uint32_t mixed(std::uint32_t seed, std::uint64_t slot)
 
 }  // namespace
 
-Timeline timelineOf(const ControllerInput& input, std::string_view sep) { return build(input, sep, nullptr); }
+Timeline timelineOf(const ControllerInput& input, std::string_view sep) { return build(input, sep); }
 
 Timeline timelineOf(const Plan& plan, const PlanResult& result, std::string_view sep)
 {
-    return build(controllerInput(plan, result), sep, &plan);
+    return build(controllerInput(plan, result), sep);
 }
 
 std::string clockText(std::uint32_t ms)

@@ -32,8 +32,6 @@ struct TimelineRow {
     std::string name;          // as the plan names it; "Gruppo N" when blank
     std::string outputs;       // "D9", "D5 + D6"; empty while it has none the board can drive
     std::string effect;        // the effect's name; empty for none
-    LedColour colour = LedColour::Rosso;
-    bool lit = true;           // it gives light (a pump or a motor does not)
     Channel channel;           // what plays it: pwm, effect and the steps per phase
 };
 
@@ -52,6 +50,8 @@ struct Timeline {
     std::string cycleText;           // the cycle's length: "8:00"
 };
 
+// The plan's rows are its groups lit by phases or given an output (see
+// controllerInput); planGroup leads back to each one's colour.
 Timeline timelineOf(const ControllerInput& input, std::string_view decimalSeparator);
 Timeline timelineOf(const Plan& plan, const PlanResult& result, std::string_view decimalSeparator);
 

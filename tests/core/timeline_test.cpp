@@ -159,7 +159,7 @@ TEST(Timeline, ARowWithoutAPinPlaysAsItWouldWithOne)
         ASSERT_EQ(dutyAt(with.program, b.channel, ms), dutyAt(with.program, *driven, ms)) << ms;
 }
 
-TEST(Timeline, RowsOfAPlanKeepItsNamesColoursAndPins)
+TEST(Timeline, RowsOfAPlanKeepItsGroupsNamesAndPins)
 {
     Plan plan = exampleScene("12");
     plan.groups[1].name = " ";
@@ -178,11 +178,11 @@ TEST(Timeline, RowsOfAPlanKeepItsNamesColoursAndPins)
     ASSERT_EQ(t.rows.size(), plan.groups.size());
     EXPECT_EQ(t.rows[0].name, "Stella cometa");
     EXPECT_EQ(t.rows[0].outputs, "D9");
-    EXPECT_EQ(t.rows[0].colour, LedColour::Bianco);
+    EXPECT_EQ(t.rows[0].planGroup, 0);
     EXPECT_EQ(t.rows[1].name, "Gruppo 2");
     EXPECT_EQ(t.rows[2].outputs, "D5 + D6");
     EXPECT_EQ(t.rows[2].effect, effectInfo(Effect::FireTwo).name);
-    EXPECT_EQ(t.rows[4].colour, LedColour::Giallo);
+    EXPECT_EQ(t.rows[4].planGroup, 4);
     ASSERT_EQ(t.phases.size(), 4u);
     EXPECT_EQ(t.phases[0].startText, "0:00");
     EXPECT_EQ(t.cycleText, "8:00");

@@ -53,8 +53,15 @@ std::vector<Segment> segmentsOf(const Plan& plan, const CycleResult& cycle)
     return segments;
 }
 
-// A lit group's mark: the colour of its LEDs as they look, grey for a load
-// that gives no light.
+QFont bolder(const QFont& font)
+{
+    QFont f = font;
+    f.setBold(true);
+    return f;
+}
+
+}  // namespace
+
 QColor markColour(const Group& group)
 {
     if (!groupKindInfo(group.kind).lit)
@@ -72,15 +79,6 @@ QColor markColour(const Group& group)
     }
     return QColor(128, 128, 128);
 }
-
-QFont bolder(const QFont& font)
-{
-    QFont f = font;
-    f.setBold(true);
-    return f;
-}
-
-}  // namespace
 
 CycleChartStyle cycleChartStyle(const QWidget& widget)
 {

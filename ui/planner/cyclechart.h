@@ -27,6 +27,10 @@ struct CycleChartStyle {
     QColor background;
 };
 
+// A group's LEDs as they look when lit, grey for a load that gives no
+// light: its mark here, its row on the timeline, its light in the preview.
+QColor markColour(const Group& group);
+
 // A widget's style: its font and palette (the highlight for the bars), so
 // it follows light and dark themes.
 CycleChartStyle cycleChartStyle(const QWidget& widget);

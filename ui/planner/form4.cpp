@@ -44,9 +44,11 @@
 #include "ui/planner/supplypanel.h"
 #include "ui/reader/readerwindow.h"
 #include "ui/planner/totalspanel.h"
+#include "ui/preview/previewwindow.h"
 #include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
 #include "ui/shared/utf8.h"
+#include "ui/timeline/timelinepanel.h"
 
 namespace {
 
@@ -222,6 +224,8 @@ void Form4::createActions()
          "Un pin della scheda per ogni gruppo del ciclo: PWM a chi si regola, gli altri a chi si accende e si spegne"},
         {&Actions::lista, "actLista", "&Lista della spesa", {}, true, [this] { openShoppingList(); },
          "Resistenze, LED e alimentazione da comprare"},
+        {&Actions::anteprima, "actAnteprima", "&Anteprima del ciclo", {}, false, [this] { openPreview(); },
+         "Il ciclo che scorre più in fretta del vero: ogni gruppo una luce del suo colore"},
         {&Actions::fasi, "actFasi", "&Fasi del ciclo…", {}, false, [this] { openPhases(); }},
         {&Actions::calcolatrice, "actCalcolatrice", "&Calcolatrice", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          false, [this] { showCalculator(); }},
@@ -312,6 +316,7 @@ void Form4::createPanels()
     totals_ = new TotalsPanel(document_);
     pictures_ = new PicturesPanel(document_);
     controller_ = new ControllerPanel(document_);
+    timeline_ = new TimelinePanel(document_);
 
     lblEsito = new QLabel(this);
     lblEsito->setObjectName("lblEsito");
@@ -320,7 +325,8 @@ void Form4::createPanels()
 }
 
 // Below the table by default: the selected group beside the totals, the
-// controller's table behind the group and the pictures behind the totals.
+// controller's table and the timeline behind the group (where the width
+// is) and the pictures behind the totals.
 // A panel's own scroll bars take a change of its contents: the docks keep
 // their sizes, and so does the table.
 void Form4::createDocks()
@@ -339,6 +345,7 @@ void Form4::createDocks()
         {"dckTotali", "Totali", totals_, true},
         {"dckFigure", "Ciclo e sera", pictures_, false},
         {"dckControllore", "Tabella del controllore", controller_, false},
+        {"dckLineaTempo", "Linea del tempo", timeline_, false},
     };
     for (const Dock& d : docks) {
         auto* dock = new QDockWidget(QString::fromUtf8(d.title), this);
@@ -362,6 +369,7 @@ void Form4::createDocks()
     splitDockWidget(group, totals, Qt::Horizontal);
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
+    tabifyDockWidget(docks_[3], docks_[4]);
     group->raise();
     totals->raise();
     resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
@@ -382,6 +390,7 @@ void Form4::createDocks()
     connect(docks_[1], &QDockWidget::visibilityChanged, totals_, seen(totals_));
     connect(docks_[2], &QDockWidget::visibilityChanged, pictures_, seen(pictures_));
     connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
+    connect(docks_[4], &QDockWidget::visibilityChanged, timeline_, seen(timeline_));
 }
 
 void Form4::createMenus()
@@ -413,7 +422,7 @@ void Form4::createMenus()
     for (QDockWidget* dock : docks_)
         window->addAction(dock->toggleViewAction());
     window->addSeparator();
-    window->addActions({actions_.lista, actions_.calcolatrice, actions_.leggi, actions_.cassetto});
+    window->addActions({actions_.lista, actions_.anteprima, actions_.calcolatrice, actions_.leggi, actions_.cassetto});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Aiuto"));
     help->addAction(actions_.guida);
@@ -622,6 +631,19 @@ void Form4::openPhases()
         phasesDialog->addAction(actions_.ripeti);
     }
     showInFront(phasesDialog);
+}
+
+// Beside the window, which it follows edit by edit.
+void Form4::openPreview()
+{
+    if (!previewWindow) {
+        previewWindow = new PreviewWindow(document_, this);
+        previewWindow->setAttribute(Qt::WA_DeleteOnClose);
+        previewWindow->addAction(actions_.annulla);
+        previewWindow->addAction(actions_.ripeti);
+        placeAsideWhenFirstShown(previewWindow, this);
+    }
+    showInFront(previewWindow);
 }
 
 // The calculator has no task-bar entry; this brings it back from behind.

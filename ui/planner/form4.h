@@ -15,12 +15,14 @@ class DetailPanel;
 class GroupsPanel;
 class PhasesDialog;
 class PicturesPanel;
+class PreviewWindow;
 class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
 class ShoppingListWindow;
 class SupplyPanel;
+class TimelinePanel;
 class TotalsPanel;
 
 // The planner: every light of the scene on one supply, a document editor.
@@ -102,6 +104,7 @@ private:
         QAction* proponiUscite;
         QAction* fasi;
         QAction* lista;
+        QAction* anteprima;
         QAction* calcolatrice;
         QAction* leggi;
         QAction* cassetto;
@@ -133,6 +136,7 @@ private:
     void proposeWiring();
     void openShoppingList();
     void openPhases();
+    void openPreview();
     void showCalculator();
     void newPlan();
     void openPlan();
@@ -159,6 +163,7 @@ private:
     QMenu* partsMenu_ = nullptr;
     QPointer<ShoppingListWindow> shoppingListWindow;  // null once the user has closed it
     QPointer<PhasesDialog> phasesDialog;
+    QPointer<PreviewWindow> previewWindow;
 
     SupplyPanel* supply_ = nullptr;
     GroupsPanel* groups_ = nullptr;
@@ -166,6 +171,7 @@ private:
     TotalsPanel* totals_ = nullptr;
     PicturesPanel* pictures_ = nullptr;
     ControllerPanel* controller_ = nullptr;
+    TimelinePanel* timeline_ = nullptr;
     QList<QDockWidget*> docks_;
     QLabel* lblEsito = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "ui/planner/planfile.h"
 #include "ui/planner/schematic.h"
 #include "ui/shared/utf8.h"
+#include "ui/timeline/timelinepage.h"
 
 namespace {
 
@@ -805,6 +806,23 @@ void addController(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
     addTable(sheet, flow, columns, rows);
 }
 
+// The cycle's timeline: its note, its axis atop each page its rows reach.
+void addTimeline(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep)
+{
+    const auto paper = timelineOnPaper(plan, result, sep, sheet.font(2.6), sheet.device(), sheet.mm(1));
+    if (!paper)
+        return;
+    flow.items.push_back(heading(sheet, QStringLiteral("La linea del tempo")));
+    Item note = paragraph(sheet, {paper->note, sheet.small(), quiet});
+    note.keepWithNext = true;
+    flow.items.push_back(note);
+    const Item axis{paper->axis.height, paper->axis.paint, true};
+    flow.headers.push_back(axis);
+    flow.items.push_back(axis);
+    for (const PaperBand& row : paper->rows)
+        flow.items.push_back({row.height, row.paint, false, int(flow.headers.size()) - 1});
+}
+
 Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, const ShoppingList& list,
             const std::string& sep, const PageLabel& label, const PageDrawer& drawer)
 {
@@ -815,6 +833,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     addGroups(sheet, flow, plan, result, sep, drawer);
     if (usesCycle(plan) || plan.rail.kind != RailKind::None)
         addCycle(sheet, flow, plan, result);
+    addTimeline(sheet, flow, plan, result, sep);
     if (result.evening.present)
         addEvening(sheet, flow, plan, result, separator);
     if (usesController(plan))

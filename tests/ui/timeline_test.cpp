@@ -1,0 +1,176 @@
+// The cycle shown in the planner: the timeline's dock and its rows on the
+// page, and the preview's lights, read back from their pictures; the
+// preview's slider and what it names.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/controller/timeline.h"
+#include "tests/core/plan_scene.h"
+#include "testsupport/toplevel.h"
+#include "ui/planner/cyclechart.h"
+#include "ui/planner/form4.h"
+#include "ui/preview/previewwindow.h"
+#include "ui/timeline/timelinepage.h"
+#include "ui/timeline/timelinepanel.h"
+
+namespace {
+
+// The example scene on a board: each group off at dawn and by day, full at
+// sunset and at 40 % at night; the red fire also on a pin, without effect,
+// for its colour to be read.
+Plan sceneOnABoard()
+{
+    Plan plan = exampleScene("12");
+    const char* pins[] = {"D3", "D5", "D6", "D9", "D10"};
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        Group& g = plan.groups[i];
+        g.always = false;
+        g.phases = litIn({nullptr, nullptr, "100", "40"});
+        g.output = pins[i];
+        g.outputLimit = OutputLimit::MosfetModule;
+    }
+    plan.groups[3].effect = controller::Effect::Fire;
+    return plan;
+}
+
+constexpr int redRow = 2;  // "Fuoco, rosso"
+
+std::uint32_t middleOf(const controller::Timeline& t, std::size_t phase)
+{
+    return t.phases[phase].startMs + t.phases[phase].lengthMs / 2;
+}
+
+bool reddish(QColor c) { return c.red() > c.green() + 60 && c.red() > c.blue() + 60; }
+
+TEST(CycleShown, TheDockDrawsEachGroupLitWhereItsPhasesLightIt)
+{
+    auto* form = new Form4;
+    form->document()->reset(sceneOnABoard());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* dock = form->findChild<QDockWidget*>("dckLineaTempo");
+    ASSERT_TRUE(dock);
+    const QMenu* window = form->menuBar()->findChildren<QMenu*>().at(2);
+    EXPECT_TRUE(window->actions().contains(dock->toggleViewAction())) << "Finestra brings it back";
+    auto* panel = form->findChild<TimelinePanel*>("graLineaTempo");
+    ASSERT_TRUE(panel);
+
+    // Behind another tab it waits; in sight it shows the plan as it is.
+    form->findChild<QDockWidget*>("dckControllore")->raise();
+    QTest::qWait(20);
+    Plan edited = form->plan();
+    edited.groups[redRow].name = "Brace";
+    form->document()->reset(edited);
+    EXPECT_TRUE(panel->isStale());
+    dock->raise();
+    QTest::qWait(20);
+    EXPECT_FALSE(panel->isStale());
+    ASSERT_EQ(panel->drawing().timeline.rows.size(), edited.groups.size());
+    EXPECT_EQ(panel->drawing().timeline.rows[redRow].name, "Brace");
+
+    const controller::Timeline& t = panel->drawing().timeline;
+    const QImage picture = panel->viewport()->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    // Low in the row, under the line: the area the light fills.
+    const auto probe = [&](std::size_t phase) {
+        QPointF at = panel->placeOf(redRow, middleOf(t, phase));
+        at.ry() += panel->fontMetrics().height() * 0.6;
+        return picture.pixelColor((at * ratio).toPoint());
+    };
+    EXPECT_TRUE(reddish(probe(2))) << "lit at sunset: " << probe(2).name().toStdString();
+    EXPECT_TRUE(reddish(probe(3))) << "at 40 % at night, still over the bottom of the row";
+    EXPECT_FALSE(reddish(probe(0))) << "off at dawn: " << probe(0).name().toStdString();
+    closeAndDiscard(form);
+}
+
+TEST(CycleShown, ThePreviewPlaysTheCycleAndItsSliderMovesTheTime)
+{
+    auto* form = new Form4;
+    form->document()->reset(sceneOnABoard());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QAction* open = form->findChild<QAction*>("actAnteprima");
+    ASSERT_TRUE(open);
+    open->trigger();
+    auto* preview = form->findChild<PreviewWindow*>("wndAnteprima");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_TRUE(preview->isTicking()) << "it plays when it opens";
+    const std::uint32_t start = preview->moment();
+    QTest::qWait(120);
+    EXPECT_NE(preview->moment(), start) << "faster than life";
+
+    preview->setPlaying(false);
+    EXPECT_FALSE(preview->isTicking());
+    const controller::Timeline& t = preview->drawing().timeline;
+    auto* slider = preview->findChild<QSlider*>("sldTempo");
+    auto* phase = preview->findChild<QLabel*>("lblFase");
+    auto* time = preview->findChild<QLabel*>("lblTempo");
+    auto* lights = preview->findChild<LightsView*>("graLuci");
+    ASSERT_TRUE(slider && phase && time && lights);
+    const QColor red = markColour(form->plan().groups[redRow]);
+    struct Row {
+        const char* name;
+        std::size_t phase;
+        const char* phaseText;
+        bool lit;
+    };
+    const Row rows[] = {
+        {"dawn", 0, "alba", false},
+        {"sunset", 2, "tramonto", true},
+        {"night", 3, "notte", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::uint32_t ms = middleOf(t, r.phase);
+        slider->setValue(int(ms));
+        EXPECT_EQ(preview->moment(), ms);
+        EXPECT_EQ(phase->text(), QString::fromUtf8(r.phaseText));
+        EXPECT_TRUE(time->text().startsWith(QString::fromStdString(controller::clockText(ms)) + QStringLiteral(" di ")))
+            << time->text().toStdString();
+        const QImage picture = lights->grab().toImage();
+        const QColor c = picture.pixelColor((lights->centreOf(redRow) * picture.devicePixelRatio()).toPoint());
+        if (r.lit) {
+            EXPECT_TRUE(reddish(c)) << c.name().toStdString();
+            if (r.phase == 2) {
+                EXPECT_NEAR(c.red(), red.red(), 4) << "full brightness is the LEDs' own colour";
+                EXPECT_NEAR(c.green(), red.green(), 4);
+            }
+        } else {
+            EXPECT_FALSE(reddish(c)) << c.name().toStdString();
+        }
+    }
+    // The keys move the time too, a page at a time.
+    const std::uint32_t before = preview->moment();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_GT(preview->moment(), before);
+
+    preview->setPlaying(true);
+    EXPECT_TRUE(preview->isTicking());
+    preview->hide();
+    EXPECT_FALSE(preview->isTicking()) << "no frames while it is closed";
+    closeAndDiscard(form);
+}
+
+TEST(CycleShown, ThePageHasARowPerGroupUnderItsAxis)
+{
+    QImage device(10, 10, QImage::Format_RGB32);
+    const Plan plan = sceneOnABoard();
+    const auto paper = timelineOnPaper(plan, computePlan(plan, ","), ",", QFont(), &device, 10);
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->rows.size(), plan.groups.size());
+    EXPECT_GT(paper->axis.height, 0);
+    const Plan lit = exampleScene("12");
+    EXPECT_FALSE(timelineOnPaper(lit, computePlan(lit, ","), ",", QFont(), &device, 10))
+        << "groups lit always, on no output: no timeline";
+}
+
+}  // namespace
