@@ -137,16 +137,10 @@ void LightsView::paintEvent(QPaintEvent*)
         const double b = shown(controller::lightAt(program, rows[std::size_t(i)].channel, cycleMs_, wallMs_, seedOf(i)));
         const QColor bulb = mixed(unlit, colour, b);
         if (b > 0) {
-            QRadialGradient glow(c, radius);
-            QColor inner = colour;
-            inner.setAlphaF(float(0.75 * b));
-            QColor outer = colour;
-            outer.setAlpha(0);
-            glow.setColorAt(0.45, inner);
-            glow.setColorAt(1, outer);
-            p.setPen(Qt::NoPen);
-            p.setBrush(glow);
-            p.drawEllipse(c, radius, radius);
+            p.setOpacity(b);
+            p.drawPixmap(QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius), glowOf(colour, radius),
+                         QRectF());
+            p.setOpacity(1);
         }
         p.setPen(Qt::NoPen);
         p.setBrush(bulb);
@@ -159,6 +153,36 @@ void LightsView::paintEvent(QPaintEvent*)
                        fontMetrics().elidedText(qtext(rows[std::size_t(i)].name), Qt::ElideRight, int(label.width())));
         }
     }
+}
+
+// A light's halo at full brightness, drawn once per colour and size: a
+// gradient for each of 500 lights would take most of a frame.
+const QPixmap& LightsView::glowOf(const QColor& colour, double radius) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int side = std::max(2, int(std::ceil(2 * radius * ratio)));
+    if (glowSide_ != side) {
+        glows_.clear();
+        glowSide_ = side;
+    }
+    QPixmap& glow = glows_[colour.rgb()];
+    if (glow.isNull()) {
+        glow = QPixmap(side, side);
+        glow.fill(Qt::transparent);
+        QPainter p(&glow);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient gradient(QPointF(side / 2.0, side / 2.0), side / 2.0);
+        QColor inner = colour;
+        inner.setAlphaF(0.75F);
+        QColor outer = colour;
+        outer.setAlpha(0);
+        gradient.setColorAt(0.45, inner);
+        gradient.setColorAt(1, outer);
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawEllipse(QRectF(0, 0, side, side));
+    }
+    return glow;
 }
 
 bool LightsView::event(QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <map>
 #include <QSlider>
 #include <QTimer>
 #include <QWidget>
@@ -46,10 +48,13 @@ private:
     };
     Grid grid() const;
     int lightAt(QPoint point) const;
+    const QPixmap& glowOf(const QColor& colour, double radius) const;
 
     const TimelineDrawing* drawing_ = nullptr;
     std::uint32_t cycleMs_ = 0;
     std::uint64_t wallMs_ = 0;
+    mutable std::map<QRgb, QPixmap> glows_;
+    mutable int glowSide_ = 0;
 };
 
 // The slider across the cycle, in milliseconds, with the phases drawn

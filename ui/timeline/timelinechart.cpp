@@ -91,27 +91,34 @@ void paintRow(QPainter& p, const QRectF& row, const Across& across, const Timeli
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(plot, Qt::IntersectClip);
     const QColor ink = colours::readableOn(colour, style.background, colours::largeText);
-    // The range an effect keeps the light in, under the line.
-    if (std::any_of(trace.begin(), trace.end(), [](const controller::TracePoint& t) { return t.high > t.low; })) {
-        QPolygonF band;
-        band.reserve(qsizetype(trace.size() * 2));
-        for (const auto& t : trace)
-            band << QPointF(across.x(t.ms), y(t.high));
-        for (auto t = trace.rbegin(); t != trace.rend(); ++t)
-            band << QPointF(across.x(t->ms), y(t->low));
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(ink, 70));
-        p.drawPolygon(band);
-    }
     QPolygonF curve;
     curve.reserve(qsizetype(trace.size() + 2));
     for (const auto& t : trace)
         curve << QPointF(across.x(t.ms), y(t.duty));
-    QPolygonF area = curve;
-    area << QPointF(across.x(trace.back().ms), plot.bottom()) << QPointF(across.x(trace.front().ms), plot.bottom());
     p.setPen(Qt::NoPen);
     p.setBrush(withAlpha(colour, 130));
-    p.drawPolygon(area);
+    // An effect's row fills the range it keeps the light in, its edges
+    // thin; any other fills the light up to its line. (A dotted edge would
+    // cost a frame's time at a dozen rows: each dot is a shape of its own.)
+    if (std::any_of(trace.begin(), trace.end(), [](const controller::TracePoint& t) { return t.high > t.low; })) {
+        QPolygonF high, low;
+        for (const auto& t : trace) {
+            high << QPointF(across.x(t.ms), y(t.high));
+            low << QPointF(across.x(t.ms), y(t.low));
+        }
+        QPolygonF band = high;
+        for (auto point = low.rbegin(); point != low.rend(); ++point)
+            band << *point;
+        p.drawPolygon(band);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(withAlpha(ink, 150), style.lineWidth * 0.6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(high);
+        p.drawPolyline(low);
+    } else {
+        QPolygonF area = curve;
+        area << QPointF(across.x(trace.back().ms), plot.bottom()) << QPointF(across.x(trace.front().ms), plot.bottom());
+        p.drawPolygon(area);
+    }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(ink, style.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.drawPolyline(curve);

@@ -35,9 +35,10 @@ std::optional<TimelineOnPaper> timelineOnPaper(const Plan& plan, const PlanResul
     const TimelineMetrics m = timelineMetrics(style, device, 0);
     TimelineOnPaper paper;
     paper.note = QStringLiteral(
-        "Ogni riga è la luce di un gruppo lungo un ciclo, da spento (in basso) a pieno (in alto): le rampe sono "
-        "le dissolvenze, le zone velate all'inizio di ogni fase quelle della scena, la fascia più chiara sopra e "
-        "sotto la linea il campo in cui tremola un fuoco o brillano le stelle, i gradini le accensioni dei relè.");
+        "Ogni riga è la luce di un gruppo lungo un ciclo, da spenta (in basso) a piena (in alto): le rampe sono "
+        "le dissolvenze, le zone velate all'inizio di ogni fase quelle della scena, i gradini le accensioni e gli "
+        "spegnimenti; per un fuoco o per le stelle la fascia tra le due righe sottili è dove la luce tremola "
+        "o brilla.");
     paper.axis = {m.axis, [drawing, style](QPainter& p, const QRectF& r) {
                       paintTimeline(p, r, *drawing, style, {true, 0, 0, 0});
                   }};
