@@ -83,7 +83,15 @@ Timeline timelineOf(const ControllerInput& input, std::string_view sep) { return
 
 Timeline timelineOf(const Plan& plan, const PlanResult& result, std::string_view sep)
 {
-    return build(controllerInput(plan, result), sep);
+    Timeline t = build(controllerInput(plan, result), sep);
+    for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {
+        const Group& g = plan.groups[i];
+        if (g.always && plantext::trimmed(g.output).empty() && result.groups[i].possible()) {
+            const std::string_view name = plantext::trimmed(g.name);
+            t.alwaysLit.push_back({static_cast<int>(i), name.empty() ? "Gruppo " + std::to_string(i + 1) : std::string(name)});
+        }
+    }
+    return t;
 }
 
 std::string clockText(std::uint32_t ms)

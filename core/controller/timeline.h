@@ -48,6 +48,15 @@ struct Timeline {
     std::vector<PhaseMark> phases;
     std::vector<TimelineRow> rows;
     std::string cycleText;           // the cycle's length: "8:00"
+    // The plan's groups lit always on no output: wired to the supply, not
+    // to the board, so not in the rows; named so that none seems forgotten,
+    // and lit in the preview at full brightness.
+    struct AlwaysLit {
+        int planGroup = -1;
+        std::string name;
+        bool operator==(const AlwaysLit&) const = default;
+    };
+    std::vector<AlwaysLit> alwaysLit;
 };
 
 // The plan's rows are its groups lit by phases or given an output (see

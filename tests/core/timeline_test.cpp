@@ -167,6 +167,7 @@ TEST(Timeline, RowsOfAPlanKeepItsGroupsNamesAndPins)
         g.always = false;
         g.phases = litIn({nullptr, "100", nullptr, "50"});
     }
+    plan.groups.push_back({"Lanterne", LedColour::Giallo, "", "10", "2", ""});
     plan.groups[0].output = "D9";
     plan.groups[2].effect = Effect::FireTwo;
     plan.groups[2].output = "D5";
@@ -175,7 +176,10 @@ TEST(Timeline, RowsOfAPlanKeepItsGroupsNamesAndPins)
         g.outputLimit = OutputLimit::MosfetModule;
     const PlanResult result = computePlan(plan, ",");
     const Timeline t = timelineOf(plan, result, ",");
-    ASSERT_EQ(t.rows.size(), plan.groups.size());
+    ASSERT_EQ(t.rows.size(), plan.groups.size() - 1) << "the lanterns are lit always, on no output";
+    ASSERT_EQ(t.alwaysLit.size(), 1u);
+    EXPECT_EQ(t.alwaysLit[0].name, "Lanterne");
+    EXPECT_EQ(t.alwaysLit[0].planGroup, 5);
     EXPECT_EQ(t.rows[0].name, "Stella cometa");
     EXPECT_EQ(t.rows[0].outputs, "D9");
     EXPECT_EQ(t.rows[0].planGroup, 0);

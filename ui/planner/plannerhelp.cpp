@@ -195,7 +195,12 @@ QString PlannerHelp::html(const QString& separator)
         "<p>La <b>seconda linea</b> è una tensione più bassa fatta dall'alimentazione, con un regolatore "
         "lineare o un modulo step-down, per i gruppi segnati «Dalla seconda linea». La <b>Tabella del "
         "controllore</b>, sotto la tabella, dice per ogni gruppo l'uscita, le fasi, la corrente e se "
-        "supera il limite dell'uscita.</p>");
+        "supera il limite dell'uscita.</p>"
+        "<p>La <b>Linea del tempo</b> (menu Finestra) disegna un ciclo intero: una riga per gruppo, con la sua "
+        "luce nel tempo, le dissolvenze come rampe, il tremolio di un fuoco o delle stelle come una fascia, "
+        "le fasi e i loro orari sopra. Finestra › <b>Anteprima del ciclo</b> lo fa scorrere più in fretta del "
+        "vero, ogni gruppo una luce del suo colore: si ferma, si cambia velocità e si trascina il cursore del "
+        "tempo per vedere un momento preciso.</p>");
 
     const QString wiring = QStringLiteral(
         "<h3>Come si collegano le stringhe</h3>"

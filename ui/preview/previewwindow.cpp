@@ -72,7 +72,7 @@ void LightsView::showLights(const TimelineDrawing* drawing, std::uint32_t cycleM
 LightsView::Grid LightsView::grid() const
 {
     Grid g;
-    const int n = drawing_ ? int(drawing_->timeline.rows.size()) : 0;
+    const int n = lights();
     if (n == 0)
         return g;
     const double line = fontMetrics().height();
@@ -109,9 +109,14 @@ int LightsView::lightAt(QPoint point) const
     const int column = int((point.x() - g.origin.x()) / g.cell), row = int((point.y() - g.origin.y()) / g.cell);
     const int index = row * g.columns + column;
     if (point.x() < g.origin.x() || point.y() < g.origin.y() || column >= g.columns ||
-        index >= int(drawing_->timeline.rows.size()))
+        index >= lights())
         return -1;
     return index;
+}
+
+int LightsView::lights() const
+{
+    return drawing_ ? int(drawing_->timeline.rows.size() + drawing_->timeline.alwaysLit.size()) : 0;
 }
 
 QSize LightsView::sizeHint() const { return {fontMetrics().height() * 40, fontMetrics().height() * 18}; }
@@ -131,10 +136,15 @@ void LightsView::paintEvent(QPaintEvent*)
     const double radius = std::max(1.0, std::min(lightRoom, g.cell) * 0.42);
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
-    for (int i = 0; i < int(rows.size()); ++i) {
+    const auto& always = drawing_->timeline.alwaysLit;
+    for (int i = 0; i < lights(); ++i) {
         const QPointF c = centreOf(i);
-        const QColor colour = std::size_t(i) < drawing_->colours.size() ? drawing_->colours[std::size_t(i)] : Qt::gray;
-        const double b = shown(controller::lightAt(program, rows[std::size_t(i)].channel, cycleMs_, wallMs_, seedOf(i)));
+        const bool row = i < int(rows.size());
+        const std::size_t k = row ? std::size_t(i) : std::size_t(i) - rows.size();
+        const auto& colours = row ? drawing_->colours : drawing_->alwaysColours;
+        const QColor colour = k < colours.size() ? colours[k] : QColor(Qt::gray);
+        const double b =
+            row ? shown(controller::lightAt(program, rows[k].channel, cycleMs_, wallMs_, seedOf(i))) : 1.0;
         const QColor bulb = mixed(unlit, colour, b);
         if (b > 0) {
             p.setOpacity(b);
@@ -150,7 +160,8 @@ void LightsView::paintEvent(QPaintEvent*)
             const QRectF label(c.x() - g.cell / 2 + 2, g.origin.y() + (i / g.columns) * g.cell + lightRoom, g.cell - 4,
                                line);
             p.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
-                       fontMetrics().elidedText(qtext(rows[std::size_t(i)].name), Qt::ElideRight, int(label.width())));
+                       fontMetrics().elidedText(qtext(row ? rows[k].name : always[k].name), Qt::ElideRight,
+                                                int(label.width())));
         }
     }
 }
@@ -194,7 +205,15 @@ bool LightsView::event(QEvent* event)
             QToolTip::hideText();
             return true;
         }
-        const controller::TimelineRow& r = drawing_->timeline.rows[std::size_t(i)];
+        const auto& rows = drawing_->timeline.rows;
+        if (std::size_t(i) >= rows.size()) {
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("%1: sempre acceso, senza un'uscita della scheda")
+                                   .arg(qtext(drawing_->timeline.alwaysLit[std::size_t(i) - rows.size()].name)),
+                               this);
+            return true;
+        }
+        const controller::TimelineRow& r = rows[std::size_t(i)];
         const int duty = controller::dutyAt(drawing_->timeline.program, r.channel, cycleMs_);
         QToolTip::showText(help->globalPos(), QStringLiteral("%1 (%2): %3\u00a0%")
                                                   .arg(qtext(r.name), rowDetail(r))

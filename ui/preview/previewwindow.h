@@ -23,13 +23,16 @@ class QPushButton;
 // in sight and playing; it listens to the document and catches up with an
 // edit when it is next in sight.
 
-// The lights, as many as fit, in rows; each one's name under it where the
+// The lights, as many as fit, in rows: the groups the board drives, then
+// those lit always at full brightness; each one's name under it where the
 // lights are large enough to leave room for it.
 class LightsView : public QWidget {
     Q_OBJECT
 public:
     explicit LightsView(QWidget* parent = nullptr);
     void showLights(const TimelineDrawing* drawing, std::uint32_t cycleMs, std::uint64_t wallMs);
+    // The timeline's rows, then the groups lit always.
+    int lights() const;
     // The middle of light `index` (the timeline's row), in this widget.
     QPointF centreOf(int index) const;
     QSize sizeHint() const override;

@@ -151,6 +151,10 @@ TimelineDrawing timelineDrawing(controller::Timeline timeline, const Plan& plan)
         const bool known = r.planGroup >= 0 && std::size_t(r.planGroup) < plan.groups.size();
         d.colours.push_back(known ? markColour(plan.groups[std::size_t(r.planGroup)]) : QColor(128, 128, 128));
     }
+    for (const auto& lit : timeline.alwaysLit)
+        d.alwaysColours.push_back(std::size_t(lit.planGroup) < plan.groups.size()
+                                      ? markColour(plan.groups[std::size_t(lit.planGroup)])
+                                      : QColor(128, 128, 128));
     d.timeline = std::move(timeline);
     return d;
 }
@@ -264,4 +268,16 @@ QString rowDetail(const controller::TimelineRow& row)
     if (!row.effect.empty())
         detail += QStringLiteral(" · ") + qtext(row.effect);
     return detail;
+}
+
+QString alwaysLitText(const controller::Timeline& timeline)
+{
+    QStringList names;
+    for (const auto& lit : timeline.alwaysLit)
+        names << qtext(lit.name);
+    if (names.isEmpty())
+        return {};
+    return (names.size() == 1 ? QStringLiteral("Sempre acceso, senza un'uscita della scheda: %1.")
+                              : QStringLiteral("Sempre accesi, senza un'uscita della scheda: %1."))
+        .arg(names.join(QStringLiteral(", ")));
 }

@@ -41,6 +41,7 @@ struct TimelineDrawing {
     controller::Timeline timeline;
     std::vector<std::vector<controller::TracePoint>> traces;
     std::vector<QColor> colours;
+    std::vector<QColor> alwaysColours;  // the groups lit always, in their order
 };
 TimelineDrawing timelineDrawing(controller::Timeline timeline, const Plan& plan);
 
@@ -77,6 +78,10 @@ void paintPhaseAxis(QPainter& painter, const QRectF& plot, const controller::Tim
 
 // The drawing in Italian words, for screen readers and the tooltip.
 QString timelineDescription(const controller::Timeline& timeline);
+
+// The groups lit always, out of the rows: "Sempre accesi, senza un'uscita
+// della scheda: …"; empty for none.
+QString alwaysLitText(const controller::Timeline& timeline);
 
 // What a row says beside its name: "D9 · fuoco", "senza uscita".
 QString rowDetail(const controller::TimelineRow& row);

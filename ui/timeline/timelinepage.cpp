@@ -39,6 +39,8 @@ std::optional<TimelineOnPaper> timelineOnPaper(const Plan& plan, const PlanResul
         "le dissolvenze, le zone velate all'inizio di ogni fase quelle della scena, i gradini le accensioni e gli "
         "spegnimenti; per un fuoco o per le stelle la fascia tra le due righe sottili è dove la luce tremola "
         "o brilla.");
+    if (const QString always = alwaysLitText(drawing->timeline); !always.isEmpty())
+        paper.note += QLatin1Char(' ') + always;
     paper.axis = {m.axis, [drawing, style](QPainter& p, const QRectF& r) {
                       paintTimeline(p, r, *drawing, style, {true, 0, 0, 0});
                   }};

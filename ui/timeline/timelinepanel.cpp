@@ -53,7 +53,11 @@ void TimelinePanel::refresh()
     const Plan& plan = document_->plan();
     drawing_ = timelineDrawing(controller::timelineOf(plan, document_->result(), document_->decimalSeparator().toStdString()),
                                plan);
-    const QString description = drawing_.timeline.rows.empty() ? nothingToShow : timelineDescription(drawing_.timeline);
+    QString description = drawing_.timeline.rows.empty()
+                                    ? nothingToShow
+                                    : timelineDescription(drawing_.timeline) + QLatin1Char(' ') +
+                                          alwaysLitText(drawing_.timeline);
+    description = description.trimmed();
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
     updateScrollBar();
@@ -65,7 +69,8 @@ void TimelinePanel::updateScrollBar()
     const TimelineMetrics m = timelineMetrics(timelineStyle(*this), viewport(), viewport()->width());
     const int rows = int(drawing_.timeline.rows.size());
     const int room = std::max(0, viewport()->height() - int(m.axis));
-    const int whole = int(std::ceil(rows * m.row));
+    const int note = alwaysLitText(drawing_.timeline).isEmpty() ? 0 : int(std::ceil(fontMetrics().height() * 1.5));
+    const int whole = int(std::ceil(rows * m.row)) + note;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, std::max(0, whole - room));
     bar->setSingleStep(int(m.row));
@@ -115,6 +120,18 @@ void TimelinePanel::paintEvent(QPaintEvent*)
     const int first = int(scrolled / m.row);
     const int count = int((area.height() - m.axis) / m.row) + 2;
     paintTimeline(p, area, drawing_, style, {true, first, count, scrolled - first * m.row});
+    // Under the last row, where the groups lit always are named.
+    const double below = m.axis + drawing_.timeline.rows.size() * m.row - scrolled;
+    const QString always = alwaysLitText(drawing_.timeline);
+    if (!always.isEmpty() && below < area.height()) {
+        const QFontMetricsF fm(style.font, viewport());
+        const double pad = std::max(2.0, std::round(fm.height() / 5));
+        p.setClipRect(QRectF(0, m.axis, area.width(), area.height() - m.axis));
+        p.setPen(style.quiet);
+        p.setFont(style.font);
+        const QRectF line(pad, below + fm.height() * 0.25, area.width() - 2 * pad, fm.height());
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(always, Qt::ElideRight, line.width()));
+    }
 }
 
 void TimelinePanel::resizeEvent(QResizeEvent* event)
@@ -129,9 +146,7 @@ bool TimelinePanel::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
         if (row < 0) {
-            QToolTip::showText(help->globalPos(), drawing_.timeline.rows.empty() ? nothingToShow
-                                                                               : timelineDescription(drawing_.timeline),
-                               viewport());
+            QToolTip::showText(help->globalPos(), accessibleDescription(), viewport());
             return true;
         }
         const controller::TimelineRow& r = drawing_.timeline.rows[std::size_t(row)];
