@@ -46,25 +46,20 @@ Timeline build(const ControllerInput& in, std::string_view sep)
     return t;
 }
 
-// A row's effect range by duty, worked out once for each duty it takes.
-class Ranges {
-public:
-    explicit Ranges(Effect effect) : effect_(effect) { known_.fill(false); }
-    const EffectRange& at(int duty)
-    {
-        const auto d = static_cast<std::size_t>(std::clamp(duty, 0, 255));
-        if (!known_[d]) {
-            ranges_[d] = effectRange(effect_, int(d));
-            known_[d] = true;
-        }
-        return ranges_[d];
-    }
-
-private:
-    Effect effect_;
-    std::array<EffectRange, 256> ranges_{};
-    std::array<bool, 256> known_{};
-};
+// Every effect's range at every duty, worked out once: a fire's averages
+// its 256 steps, too many to redo for each point of 500 rows.
+const EffectRange& rangeOf(Effect effect, int duty)
+{
+    constexpr auto kinds = std::size_t(Effect::Last) + 1;
+    static const auto table = [] {
+        std::array<std::array<EffectRange, 256>, kinds> t{};
+        for (std::size_t e = 0; e < kinds; ++e)
+            for (int d = 0; d < 256; ++d)
+                t[e][std::size_t(d)] = effectRange(static_cast<Effect>(e), d);
+        return t;
+    }();
+    return table[std::size_t(effect)][std::size_t(std::clamp(duty, 0, 255))];
+}
 
 std::uint32_t mixed(std::uint32_t seed, std::uint64_t slot)
 {
@@ -104,7 +99,7 @@ std::string clockText(std::uint32_t ms)
 std::vector<TracePoint> traceOf(const Program& p, const Channel& c)
 {
     std::vector<TracePoint> points;
-    Ranges ranges(c.effect);
+    points.reserve(p.phases.size() * 8);
     const auto add = [&](std::uint32_t ms, int duty) {
         if (!points.empty() && points.back().ms == ms && points.back().duty == duty)
             return;
@@ -112,7 +107,7 @@ std::vector<TracePoint> traceOf(const Program& p, const Channel& c)
         if (points.size() >= 2 && points.back().duty == duty && points[points.size() - 2].duty == duty &&
             points[points.size() - 2].ms < points.back().ms)
             points.pop_back();
-        const EffectRange& r = ranges.at(duty);
+        const EffectRange& r = rangeOf(c.effect, duty);
         points.push_back({ms, duty, r.low, r.high});
     };
     const double cycle = std::max<std::uint32_t>(1, p.cycleMs);
