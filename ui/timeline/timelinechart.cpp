@@ -214,7 +214,7 @@ void paintPhaseAxis(QPainter& p, const QRectF& plot, const controller::Timeline&
 }
 
 void paintTimeline(QPainter& p, const QRectF& rect, const TimelineDrawing& d, const TimelineStyle& style,
-                   const TimelinePart& part)
+                   const TimelineSlice& slice)
 {
     p.save();
     p.fillRect(rect, style.background);
@@ -224,7 +224,7 @@ void paintTimeline(QPainter& p, const QRectF& rect, const TimelineDrawing& d, co
     const Across across{timelinePlot(style, p.device(), rect),
                         double(std::max<std::uint32_t>(1, d.timeline.program.cycleMs))};
     double top = rect.top();
-    if (part.axis) {
+    if (slice.axis) {
         const QRectF axis(across.plot.left(), top, across.plot.width(), m.axis);
         paintPhaseAxis(p, axis, d.timeline, style);
         const double line = fm.height();
@@ -242,9 +242,9 @@ void paintTimeline(QPainter& p, const QRectF& rect, const TimelineDrawing& d, co
         p.fillRect(QRectF(rect.left(), std::round(top - style.rule), rect.width(), style.rule), style.line);
     }
     p.setClipRect(QRectF(rect.left(), top, rect.width(), rect.bottom() - top), Qt::IntersectClip);
-    double y = top - part.offset;
+    double y = top - slice.offset;
     const int rows = int(d.timeline.rows.size());
-    for (int i = std::max(0, part.first); i < rows && i < part.first + part.count && y < rect.bottom(); ++i) {
+    for (int i = std::max(0, slice.first); i < rows && i < slice.first + slice.count && y < rect.bottom(); ++i) {
         paintRow(p, QRectF(rect.left(), y, rect.width(), m.row), across, d, std::size_t(i), style, m);
         y += m.row;
     }

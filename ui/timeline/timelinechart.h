@@ -54,21 +54,21 @@ struct TimelineMetrics {
 };
 TimelineMetrics timelineMetrics(const TimelineStyle& style, const QPaintDevice* device, double width);
 
-// The part of `rect` the moments are drawn across: from the cycle's start
+// Where in `rect` the moments are drawn across: from the cycle's start
 // at its left to the cycle's end at its right (its height is rect's).
 QRectF timelinePlot(const TimelineStyle& style, const QPaintDevice* device, const QRectF& rect);
 
 // Draws the axis (when `axis`) at the top of `rect` and under it rows
 // `first` to `first + count - 1`, as many as exist, each metrics.row high;
 // the first row starts `offset` above where it would (a scrolled view).
-struct TimelinePart {
+struct TimelineSlice {
     bool axis = true;
     int first = 0;
     int count = 0;
     double offset = 0;
 };
 void paintTimeline(QPainter& painter, const QRectF& rect, const TimelineDrawing& drawing,
-                   const TimelineStyle& style, const TimelinePart& part);
+                   const TimelineStyle& style, const TimelineSlice& slice);
 
 // The phases alone across `plot` (x = plot's left at the cycle's start):
 // every other one filled, each named with its start time. The preview's
