@@ -147,6 +147,18 @@ TEST(CycleShown, ThePreviewPlaysTheCycleAndItsSliderMovesTheTime)
             EXPECT_FALSE(reddish(c)) << c.name().toStdString();
         }
     }
+    // Dragged by its handle, the slider takes the time with it.
+    auto* timeSlider = static_cast<TimeSlider*>(slider);
+    const int y = slider->height() / 2;
+    const std::uint32_t night = middleOf(t, 3);
+    slider->setValue(int(middleOf(t, 0)));
+    ASSERT_EQ(phase->text(), QStringLiteral("alba"));
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(int(timeSlider->xOf(slider->value())), y));
+    QTest::mouseMove(slider, QPoint(int(timeSlider->xOf(int(night))), y));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(int(timeSlider->xOf(int(night))), y));
+    EXPECT_NEAR(double(preview->moment()), double(night), t.program.cycleMs / 100.0);
+    EXPECT_EQ(phase->text(), QStringLiteral("notte"));
+
     // The keys move the time too, a page at a time.
     const std::uint32_t before = preview->moment();
     slider->setFocus();
