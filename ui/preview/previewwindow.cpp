@@ -356,6 +356,8 @@ void PreviewWindow::setPlaying(bool playing)
                                                 : QStringLiteral("Fa scorrere il ciclo"));
     lastTick_ = wall_.elapsed();
     updateTimer();
+    if (!playing_)
+        showMoment();
 }
 
 void PreviewWindow::refresh()
@@ -410,6 +412,34 @@ void PreviewWindow::showMoment()
     }
     sldTempo->setAccessibleDescription(time + QStringLiteral(", ") + phase);
     graLuci->showLights(&drawing_, at, std::uint64_t(wall_.elapsed()));
+    // Said when the cycle stands still: at thirty frames a second a reader
+    // could not follow it.
+    if (!playing_)
+        graLuci->setAccessibleDescription(litText(at));
+}
+
+// "Accesi: Capanna 40 %, Fuochi; spenti: Angelo, Ruscello." at rest, before
+// the effects, as dutyAt gives it.
+QString PreviewWindow::litText(std::uint32_t ms) const
+{
+    QStringList lit, off;
+    const controller::Timeline& t = drawing_.timeline;
+    for (const controller::TimelineRow& r : t.rows) {
+        const int duty = controller::dutyAt(t.program, r.channel, ms);
+        const QString name = qtext(r.name);
+        if (duty == 0)
+            off << name;
+        else if (r.channel.pwm)
+            lit << QStringLiteral("%1 %2\u00a0%").arg(name).arg(std::lround(duty * 100 / 255.0));
+        else
+            lit << name;
+    }
+    for (const auto& always : t.alwaysLit)
+        lit << qtext(always.name);
+    QString text = QStringLiteral("Accesi: %1.").arg(lit.isEmpty() ? QStringLiteral("nessuno") : lit.join(QStringLiteral(", ")));
+    if (!off.isEmpty())
+        text += QStringLiteral(" Spenti: %1.").arg(off.join(QStringLiteral(", ")));
+    return text;
 }
 
 void PreviewWindow::updateTimer()

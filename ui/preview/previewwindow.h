@@ -112,6 +112,7 @@ private:
     void tick();
     void showMoment();
     void updateTimer();
+    QString litText(std::uint32_t ms) const;
 
     PlanDocument* document_;
     TimelineDrawing drawing_;
