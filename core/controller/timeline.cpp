@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/controller/board.h"
+#include "core/shared/figures.h"
 #include "core/shared/plan_text.h"
 
 namespace controller {
@@ -171,6 +173,42 @@ int lightAt(const Program& p, const Channel& c, std::uint64_t cycleMs, std::uint
     default:
         return duty;
     }
+}
+
+std::string levelText(const Channel& c, int duty, std::string_view sep)
+{
+    if (duty <= 0)
+        return "spento";
+    if (!c.pwm)
+        return "acceso";
+    return figures::percentage(std::round(duty * 100 / 255.0), sep);
+}
+
+std::string restText(const Timeline& t, const TimelineRow& row, std::string_view sep)
+{
+    std::string text;
+    for (std::size_t i = 0; i < t.phases.size() && i < row.channel.steps.size(); ++i) {
+        const Step& s = row.channel.steps[i];
+        const int duty = row.channel.pwm ? s.after : std::max(s.during, s.after);
+        text += (i ? ", " : "") + t.phases[i].name + " " + levelText(row.channel, duty, sep);
+    }
+    return text;
+}
+
+std::string litText(const Timeline& t, std::uint32_t ms, std::string_view sep)
+{
+    std::string lit, off;
+    for (const TimelineRow& r : t.rows) {
+        const int duty = dutyAt(t.program, r.channel, ms);
+        std::string& list = duty > 0 ? lit : off;
+        list += (list.empty() ? "" : ", ") + r.name + (duty > 0 && r.channel.pwm ? " " + levelText(r.channel, duty, sep) : "");
+    }
+    for (const Timeline::AlwaysLit& a : t.alwaysLit)
+        lit += (lit.empty() ? "" : ", ") + a.name;
+    std::string text = "Accesi: " + (lit.empty() ? std::string("nessuno") : lit) + ".";
+    if (!off.empty())
+        text += " Spenti: " + off + ".";
+    return text;
 }
 
 }  // namespace controller

@@ -95,4 +95,13 @@ PhaseNow phaseNow(const Program& program, std::uint32_t ms);
 int lightAt(const Program& program, const Channel& channel, std::uint64_t cycleMs, std::uint64_t wallMs,
             std::uint32_t seed);
 
+// A row's light as a person reads it: its share of full duty to the whole
+// per cent ("40 %"), "acceso" or "spento" for an on/off output.
+std::string levelText(const Channel& channel, int duty, std::string_view decimalSeparator);
+// Each phase's level at rest: "alba 60 %, giorno spento, tramonto 100 %".
+std::string restText(const Timeline& timeline, const TimelineRow& row, std::string_view decimalSeparator);
+// What is lit at a moment, before the effects: "Accesi: Capanna 40 %,
+// Fuochi, Lanterne. Spenti: Angelo." (the groups lit always among the lit).
+std::string litText(const Timeline& timeline, std::uint32_t ms, std::string_view decimalSeparator);
+
 }  // namespace controller

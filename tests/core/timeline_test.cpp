@@ -250,6 +250,11 @@ TEST(Timeline, NamesTheTimeAndThePhase)
         EXPECT_EQ(clockText(c.ms), c.text);
     }
     const Timeline t = timelineOf(everyKind(), ",");
+    EXPECT_EQ(restText(t, t.rows[0], ","), "alba 60 %, giorno 100 %, tramonto 30 %, notte spento");
+    EXPECT_EQ(restText(t, t.rows[5], ","), "alba spento, giorno acceso, tramonto spento, notte spento");
+    // The mill turns from a quarter to half of each phase it is lit in: off by midday.
+    const std::uint32_t day = t.program.phases[1].startMs + t.program.phases[1].lengthMs / 2;
+    EXPECT_EQ(litText(t, day, ","), "Accesi: Sole 100 %, Pompa. Spenti: Case, Fuoco, Cometa, Stelle, Mulino, Senza pin.");
     const std::uint32_t sunset = t.program.phases[2].startMs;
     struct Moment {
         std::uint32_t ms;

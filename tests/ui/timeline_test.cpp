@@ -142,7 +142,7 @@ TEST(CycleShown, ThePreviewPlaysTheCycleAndItsSliderMovesTheTime)
             if (r.phase == 2) {
                 EXPECT_NEAR(c.red(), red.red(), 4) << "full brightness is the LEDs' own colour";
                 EXPECT_NEAR(c.green(), red.green(), 4);
-                EXPECT_TRUE(lights->accessibleDescription().contains(QStringLiteral("Fuoco, rosso 100\u00a0%")))
+                EXPECT_TRUE(lights->accessibleDescription().contains(QStringLiteral("Fuoco, rosso 100")))
                     << lights->accessibleDescription().toStdString();
             }
         } else {

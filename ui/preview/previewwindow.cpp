@@ -61,8 +61,10 @@ LightsView::LightsView(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void LightsView::showLights(const TimelineDrawing* drawing, std::uint32_t cycleMs, std::uint64_t wallMs)
+void LightsView::showLights(const TimelineDrawing* drawing, std::uint32_t cycleMs, std::uint64_t wallMs,
+                            const QString& decimalSeparator)
 {
+    separator_ = decimalSeparator;
     drawing_ = drawing;
     cycleMs_ = cycleMs;
     wallMs_ = wallMs;
@@ -215,9 +217,10 @@ bool LightsView::event(QEvent* event)
         }
         const controller::TimelineRow& r = rows[std::size_t(i)];
         const int duty = controller::dutyAt(drawing_->timeline.program, r.channel, cycleMs_);
-        QToolTip::showText(help->globalPos(), QStringLiteral("%1 (%2): %3\u00a0%")
-                                                  .arg(qtext(r.name), rowDetail(r))
-                                                  .arg(std::lround(duty * 100 / 255.0)),
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("%1 (%2): %3")
+                               .arg(qtext(r.name), rowDetail(r),
+                                    qtext(controller::levelText(r.channel, duty, separator_.toStdString()))),
                            this);
         return true;
     }
@@ -411,35 +414,12 @@ void PreviewWindow::showMoment()
         lblFase->setAccessibleName(QStringLiteral("Fase: ") + phase);
     }
     sldTempo->setAccessibleDescription(time + QStringLiteral(", ") + phase);
-    graLuci->showLights(&drawing_, at, std::uint64_t(wall_.elapsed()));
+    graLuci->showLights(&drawing_, at, std::uint64_t(wall_.elapsed()), document_->decimalSeparator());
     // Said when the cycle stands still: at thirty frames a second a reader
     // could not follow it.
     if (!playing_)
-        graLuci->setAccessibleDescription(litText(at));
-}
-
-// "Accesi: Capanna 40 %, Fuochi; spenti: Angelo, Ruscello." at rest, before
-// the effects, as dutyAt gives it.
-QString PreviewWindow::litText(std::uint32_t ms) const
-{
-    QStringList lit, off;
-    const controller::Timeline& t = drawing_.timeline;
-    for (const controller::TimelineRow& r : t.rows) {
-        const int duty = controller::dutyAt(t.program, r.channel, ms);
-        const QString name = qtext(r.name);
-        if (duty == 0)
-            off << name;
-        else if (r.channel.pwm)
-            lit << QStringLiteral("%1 %2\u00a0%").arg(name).arg(std::lround(duty * 100 / 255.0));
-        else
-            lit << name;
-    }
-    for (const auto& always : t.alwaysLit)
-        lit << qtext(always.name);
-    QString text = QStringLiteral("Accesi: %1.").arg(lit.isEmpty() ? QStringLiteral("nessuno") : lit.join(QStringLiteral(", ")));
-    if (!off.isEmpty())
-        text += QStringLiteral(" Spenti: %1.").arg(off.join(QStringLiteral(", ")));
-    return text;
+        graLuci->setAccessibleDescription(
+            qtext(controller::litText(drawing_.timeline, at, document_->decimalSeparator().toStdString())));
 }
 
 void PreviewWindow::updateTimer()

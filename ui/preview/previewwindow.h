@@ -30,7 +30,8 @@ class LightsView : public QWidget {
     Q_OBJECT
 public:
     explicit LightsView(QWidget* parent = nullptr);
-    void showLights(const TimelineDrawing* drawing, std::uint32_t cycleMs, std::uint64_t wallMs);
+    void showLights(const TimelineDrawing* drawing, std::uint32_t cycleMs, std::uint64_t wallMs,
+                    const QString& decimalSeparator);
     // The timeline's rows, then the groups lit always.
     int lights() const;
     // The middle of light `index` (the timeline's row), in this widget.
@@ -56,6 +57,7 @@ private:
     const TimelineDrawing* drawing_ = nullptr;
     std::uint32_t cycleMs_ = 0;
     std::uint64_t wallMs_ = 0;
+    QString separator_;
     mutable std::map<QRgb, QPixmap> glows_;
     mutable int glowSide_ = 0;
 };
@@ -112,7 +114,6 @@ private:
     void tick();
     void showMoment();
     void updateTimer();
-    QString litText(std::uint32_t ms) const;
 
     PlanDocument* document_;
     TimelineDrawing drawing_;

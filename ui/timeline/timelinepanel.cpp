@@ -16,21 +16,6 @@ const QString nothingToShow = QStringLiteral(
     "Nessun gruppo segue il ciclo né ha un'uscita della scheda: qui si vede ciascuno accendersi e spegnersi "
     "lungo il ciclo, appena un gruppo è acceso solo in alcune fasi.");
 
-// A row's brightness at rest in each phase, as the tooltip says it.
-QString phasesOf(const controller::Timeline& t, const controller::TimelineRow& row)
-{
-    QStringList parts;
-    for (std::size_t i = 0; i < t.phases.size() && i < row.channel.steps.size(); ++i) {
-        const controller::Step& s = row.channel.steps[i];
-        const int duty = row.channel.pwm ? s.after : std::max(s.during, s.after);
-        const QString level = duty == 0         ? QStringLiteral("spento")
-                              : row.channel.pwm ? QStringLiteral("%1\u00a0%").arg(std::lround(duty * 100 / 255.0))
-                                                : QStringLiteral("acceso");
-        parts << QStringLiteral("%1 %2").arg(qtext(t.phases[i].name), level);
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 }  // namespace
 
 TimelinePanel::TimelinePanel(PlanDocument* document, QWidget* parent)
@@ -151,7 +136,10 @@ bool TimelinePanel::viewportEvent(QEvent* event)
         }
         const controller::TimelineRow& r = drawing_.timeline.rows[std::size_t(row)];
         QToolTip::showText(help->globalPos(),
-                           QStringLiteral("%1 (%2): %3").arg(qtext(r.name), rowDetail(r), phasesOf(drawing_.timeline, r)),
+                           QStringLiteral("%1 (%2): %3")
+                               .arg(qtext(r.name), rowDetail(r),
+                                    qtext(controller::restText(drawing_.timeline, r,
+                                                               document_->decimalSeparator().toStdString()))),
                            viewport());
         return true;
     }
