@@ -53,13 +53,6 @@ std::vector<Segment> segmentsOf(const Plan& plan, const CycleResult& cycle)
     return segments;
 }
 
-QFont bolder(const QFont& font)
-{
-    QFont f = font;
-    f.setBold(true);
-    return f;
-}
-
 }  // namespace
 
 QColor markColour(const Group& group)
@@ -79,6 +72,17 @@ QColor markColour(const Group& group)
     }
     return QColor(128, 128, 128);
 }
+
+namespace {
+
+QFont bolder(const QFont& font)
+{
+    QFont f = font;
+    f.setBold(true);
+    return f;
+}
+
+}  // namespace
 
 CycleChartStyle cycleChartStyle(const QWidget& widget)
 {
