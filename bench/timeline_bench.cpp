@@ -99,6 +99,7 @@ struct Dock {
     {
         document.reset(plan);
         panel = new TimelinePanel(&document);
+        panel->setInSight(true);
         panel->resize(1366, 700);
         panel->show();
         (void)QTest::qWaitForWindowExposed(panel);

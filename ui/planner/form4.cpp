@@ -380,8 +380,9 @@ void Form4::createDocks()
         });
     docks_[3]->toggleViewAction()->setObjectName("actControllore");
     // A panel out of sight waits to be seen to catch up with the plan. The
-    // controller's table, the costliest, starts out of sight; the others
-    // count as in sight until the window shows where they are.
+    // controller's table and the timeline, the costliest, start out of
+    // sight; the others count as in sight until the window shows where
+    // they are.
     const auto seen = [this](auto* panel) {
         return [this, panel](bool visible) { panel->setInSight(visible || !isVisible()); };
     };
@@ -389,7 +390,7 @@ void Form4::createDocks()
     connect(docks_[1], &QDockWidget::visibilityChanged, totals_, seen(totals_));
     connect(docks_[2], &QDockWidget::visibilityChanged, pictures_, seen(pictures_));
     connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
-    connect(docks_[4], &QDockWidget::visibilityChanged, timeline_, seen(timeline_));
+    connect(docks_[4], &QDockWidget::visibilityChanged, timeline_, &TimelinePanel::setInSight);
 }
 
 void Form4::createMenus()

@@ -244,12 +244,14 @@ double TimeSlider::xOf(int value) const
 PhaseStrip::PhaseStrip(const TimeSlider* slider, QWidget* parent) : QWidget(parent), slider_(slider)
 {
     setObjectName("graFasi");
+    setAccessibleName(QStringLiteral("Le fasi lungo il ciclo"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void PhaseStrip::showTimeline(const controller::Timeline* timeline)
 {
     timeline_ = timeline;
+    setAccessibleDescription(timeline ? timelineDescription(*timeline) : QString());
     update();
 }
 

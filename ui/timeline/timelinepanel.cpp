@@ -30,7 +30,6 @@ TimelinePanel::TimelinePanel(PlanDocument* document, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     connect(document_, &PlanDocument::changed, this, [this] { freshness_.changed(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
-    refresh();
 }
 
 void TimelinePanel::refresh()

@@ -40,5 +40,8 @@ private:
 
     PlanDocument* document_;
     TimelineDrawing drawing_;
-    panel::Freshness freshness_{[this] { refresh(); }};
+    // Out of sight until the window says otherwise: it starts behind
+    // another dock's tab, and a plan of 500 groups costs it a few
+    // milliseconds to draw.
+    panel::Freshness freshness_{[this] { refresh(); }, false};
 };
