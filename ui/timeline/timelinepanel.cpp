@@ -37,10 +37,8 @@ void TimelinePanel::refresh()
     const Plan& plan = document_->plan();
     drawing_ = timelineDrawing(controller::timelineOf(plan, document_->result(), document_->decimalSeparator().toStdString()),
                                plan);
-    QString description = drawing_.timeline.rows.empty()
-                                    ? nothingToShow
-                                    : timelineDescription(drawing_.timeline) + QLatin1Char(' ') +
-                                          alwaysLitText(drawing_.timeline);
+    QString description = (drawing_.timeline.rows.empty() ? nothingToShow : timelineDescription(drawing_.timeline)) +
+                          QLatin1Char(' ') + alwaysLitText(drawing_.timeline);
     description = description.trimmed();
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
@@ -96,7 +94,9 @@ void TimelinePanel::paintEvent(QPaintEvent*)
         p.setPen(style.quiet);
         p.setFont(style.font);
         const int margin = fontMetrics().height();
-        p.drawText(area.adjusted(margin, margin, -margin, -margin), Qt::AlignCenter | Qt::TextWordWrap, nothingToShow);
+        const QString always = alwaysLitText(drawing_.timeline);
+        p.drawText(area.adjusted(margin, margin, -margin, -margin), Qt::AlignCenter | Qt::TextWordWrap,
+                   always.isEmpty() ? nothingToShow : nothingToShow + QLatin1Char('\n') + always);
         return;
     }
     const TimelineMetrics m = timelineMetrics(style, viewport(), area.width());
