@@ -380,6 +380,13 @@ void PreviewWindow::refresh()
     }
     if (cycle > 0)
         moment_ = std::fmod(moment_, double(cycle));
+    // Room for the longest moment, so that the phase's name beside it keeps
+    // its place while the seconds go by.
+    QString widest = QStringLiteral("%1 di %1").arg(qtext(drawing_.timeline.cycleText));
+    for (QChar& c : widest)
+        if (c.isDigit())
+            c = QLatin1Char('0');
+    lblTempo->setMinimumWidth(lblTempo->fontMetrics().horizontalAdvance(widest) + 2);
     const bool any = !drawing_.timeline.rows.empty();
     graLuci->setVisible(any);
     lblNessuno->setVisible(!any);
