@@ -15,6 +15,7 @@
 #include "tests/core/plan_scene.h"
 #include "testsupport/toplevel.h"
 #include "ui/planner/cyclechart.h"
+#include "ui/shared/colours.h"
 #include "ui/planner/form4.h"
 #include "ui/preview/previewwindow.h"
 #include "ui/timeline/timelinepage.h"
@@ -87,6 +88,56 @@ TEST(CycleShown, TheDockDrawsEachGroupLitWhereItsPhasesLightIt)
     EXPECT_TRUE(reddish(probe(2))) << "lit at sunset: " << probe(2).name().toStdString();
     EXPECT_TRUE(reddish(probe(3))) << "at 40 % at night, still over the bottom of the row";
     EXPECT_FALSE(reddish(probe(0))) << "off at dawn: " << probe(0).name().toStdString();
+    closeAndDiscard(form);
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(40, 40, 44));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(28, 28, 30));
+    p.setColor(QPalette::Text, QColor(235, 235, 235));
+    p.setColor(QPalette::Button, QColor(55, 55, 60));
+    p.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    p.setColor(QPalette::Mid, QColor(90, 90, 96));
+    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    return p;
+}
+
+// A white star on a white base, a blue angel on a dark one: each row's line
+// stands out from what it is drawn on, in a light theme and a dark one.
+TEST(CycleShown, EveryRowsLineStandsOutInLightAndDarkThemes)
+{
+    auto* form = new Form4;
+    form->document()->reset(sceneOnABoard());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* dock = form->findChild<QDockWidget*>("dckLineaTempo");
+    auto* panel = form->findChild<TimelinePanel*>("graLineaTempo");
+    dock->raise();
+    QTest::qWait(20);
+    for (const QPalette& theme : {form->palette(), darkPalette()}) {
+        panel->setPalette(theme);
+        const QColor base = theme.color(QPalette::Base);
+        SCOPED_TRACE(base.name().toStdString());
+        const QImage picture = panel->viewport()->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const controller::Timeline& t = panel->drawing().timeline;
+        const double rowHeight = panel->placeOf(1, 0).y() - panel->placeOf(0, 0).y();
+        for (int row = 0; row < int(t.rows.size()); ++row) {
+            const QPointF middle = panel->placeOf(row, middleOf(t, 2));
+            if (middle.y() + rowHeight / 2 > panel->viewport()->height())
+                break;
+            SCOPED_TRACE(t.rows[std::size_t(row)].name);
+            // Full at sunset: the line runs along the row's top, away from
+            // the rules.
+            double best = 1;
+            for (double y = middle.y() - rowHeight / 2; y < middle.y(); y += 1 / ratio)
+                best = std::max(best, colours::contrast(picture.pixelColor((QPointF(middle.x(), y) * ratio).toPoint()), base));
+            EXPECT_GE(best, 2.0);
+        }
+    }
     closeAndDiscard(form);
 }
 
