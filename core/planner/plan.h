@@ -561,12 +561,18 @@ inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capa
 // unregulated adapter's sag at its rated load; a transformer's bridge and
 // its sag at its rated load. With no load, unless a measured voltage is
 // typed, an unregulated adapter gives unregulatedNoLoadRise more than its
-// label and a transformer transformerNoLoadRise more than its V~: the
-// figures hobbyists report from their meters on small units (a "9 V"
-// wall adapter at 13-14 V, +45-55 %; a small "12 V~" transformer at
-// 13-14 V~, about 17-18 V after the bridge). A string's resistor is then
-// checked at that voltage, since such a supply sits near it whenever the
-// load is light.
+// label and a transformer transformerNoLoadRise more than its V~, what
+// meters show on small units. Sources: a support note on
+// music-group.force.com, a "9 V 500 mA" adapter read at 13,6 V unloaded
+// (+51 %), and
+// answers on instructables.com ("12 V" wall adapters read at 18 V, +50 %)
+// and forums.parallax.com ("9 V" at 9-13 V): +50 %. A small 12 V~ unit at
+// 13-14 V~ (17-18 V after the bridge): +12 %, an estimate for the tens of
+// VA a scene takes; smaller ones rise more (the openenergymonitor.org
+// forum: about +20 % for a 9 V~ plug-in unit; the PTC7 7 VA PCB toroid's
+// datasheet: 12 V at full load, 15,6 V with none, +30 %). A string's
+// resistor is then checked at that voltage, since such a supply sits near
+// it whenever the load is light.
 inline constexpr double regulatedTolerance = 0.05;
 inline constexpr double unregulatedNoLoadRise = 0.50;
 inline constexpr double unregulatedFullLoadSag = 0.05;
