@@ -570,10 +570,23 @@ void fillPartRange(GroupKind kind, double rated, const Reading& in, GroupResult&
     if (res.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + partCalled(kind, rated, in.sep) +
                                    " non si accende: vuole almeno " + endVolts(lowest, in.sep) + ".");
-    if (res.overMax)
-        res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
-                                   " si brucia: regge al massimo " + endVolts(highest, in.sep) +
-                                   "; meglio un alimentatore stabilizzato o la seconda linea.");
+    if (!res.overMax)
+        return;
+    // A pre-wired or flickering LED gets no resistor of its own here (see
+    // computePart): the notice says why, and for a flickering LED, which
+    // works without one at the label, the value that would keep it safe.
+    std::string why = "; meglio un alimentatore stabilizzato o la seconda linea.";
+    if (groupKindInfo(kind).resistorAbove && !upTo)
+        why = "; una resistenza in più scelta per quella tensione lo lascerebbe fioco alla sua: meglio un "
+              "alimentatore stabilizzato o la seconda linea.";
+    else if (groupKindInfo(kind).resistorAbove && res.pieces > 0 && in.high > flickerForwardVolts)
+        if (const std::optional<double> safe =
+                nextValueUp((in.high - flickerForwardVolts) / (res.current / res.pieces)))
+            why = ". Alla tensione dell'etichetta non serve una resistenza; per stare sicuri anche a " +
+                  endVolts(in.high, in.sep) + ", ogni pezzo può averne una da " + resistorText(*safe, in.sep) +
+                  ", oppure un alimentatore stabilizzato o la seconda linea.";
+    res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
+                               " si brucia: regge al massimo " + endVolts(highest, in.sep) + why);
 }
 
 // Pieces on a supply above their highest (a flickering LED: or only at its

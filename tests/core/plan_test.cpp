@@ -676,7 +676,8 @@ TEST(Plan, PartsAboveTheirHighestGetAResistorEach)
     EXPECT_FALSE(g.pieceResistor);
     EXPECT_TRUE(g.overMax);
     EXPECT_NE(std::find(g.rangeNotices.begin(), g.rangeNotices.end(),
-                        "A vuoto, 18 V, un LED già con resistenza da 12 V si brucia: regge al massimo 13,2 V; meglio un "
+                        "A vuoto, 18 V, un LED già con resistenza da 12 V si brucia: regge al massimo 13,2 V; una "
+                        "resistenza in più scelta per quella tensione lo lascerebbe fioco alla sua: meglio un "
                         "alimentatore stabilizzato o la seconda linea."),
               g.rangeNotices.end())
         << ::testing::PrintToString(g.rangeNotices);
