@@ -496,8 +496,10 @@ inline constexpr double maxSupplyVolts = 1000;
 inline constexpr double partVoltageTolerance = 0.10;
 inline constexpr double flickerLowestVolts = 2.0;
 // On a supply above its highest, a flickering or pre-wired LED is given a
-// resistor of its own per piece (one for several would make them flicker in
-// step and share their current unevenly), sized at the piece's current and
+// resistor of its own per piece, one for several making them flicker in
+// step and share their current unevenly (a flickering LED also on a supply
+// that sits at a high end above it: an unregulated adapter, a
+// transformer), sized at the piece's current and
 // at the voltage it takes: a flickering LED's typical 3 V (its chip and LED
 // together, at 20 mA), a pre-wired LED's rating. Below its lowest it stays
 // dark: a resistor only takes voltage away.
