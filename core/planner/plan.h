@@ -599,6 +599,10 @@ inline constexpr double transformerRmsFactor = 1.6;
 // nominal the strings' currents follow their LEDs' curves (ledcurve.h).
 inline constexpr double ledMaximumMa = 30;
 inline constexpr double ledDarkMa = 0.1;
+// Over an evening on cells the scene's light, against the start, is "metà
+// luce" at eveningHalfLight and out ("spenta") below eveningOutLight.
+inline constexpr double eveningHalfLight = 0.5;
+inline constexpr double eveningOutLight = 0.05;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off

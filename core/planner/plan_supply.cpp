@@ -406,9 +406,8 @@ constexpr double maxHoursTold = 100000;
 // The run stops here: nothing beyond is told, and no sum overflows.
 constexpr double hoursCap = maxHoursTold * 10;
 
-// The light counts as half at 0.5 of the start and as out below 0.05.
-constexpr double halfLight = 0.5;
-constexpr double outLight = 0.05;
+constexpr double halfLight = eveningHalfLight;
+constexpr double outLight = eveningOutLight;
 
 // Strings of LEDs with their resistors, each along its LEDs' curve and
 // weighted by how many there are and their share of the cycle; alike

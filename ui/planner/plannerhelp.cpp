@@ -281,7 +281,8 @@ QString PlannerHelp::html(const QString& separator)
         "sotto la tabella.</p>"
         "<p>Con una batteria o un power bank il grafico accanto ai totali mostra la <b>luce</b> della scena, in "
         "per cento di quella a pile nuove, lungo le ore di accensione: la linea «metà luce» è quando la luce è "
-        "scesa a metà, «spenta» quando non si vede più o la batteria è vuota; le tacche sull'asse delle ore "
+        "scesa a metà, «spenta» quando scende sotto il %12 di quella iniziale e non si vede più, o quando la "
+        "batteria è vuota; le tacche sull'asse delle ore "
         "segnano la fine di ogni sera. Con le fasi del ciclo conta la corrente media. È una stima, dalla curva "
         "di scarica tipica delle pile scelte, e conta anche quanto le pile perdono da sole, che pesa nelle "
         "stime lunghe: %11.</p>")
@@ -290,7 +291,8 @@ QString PlannerHelp::html(const QString& separator)
                                      figure(powerBankKeepOnMa, separator))
                                 .arg(figure(12 * (1 + unregulatedNoLoadRise), separator))
                                 .arg(figure(1.41, separator), figure(bridgeDropVolts, separator))
-                                .arg(figure(electronicMinimumLoadW, separator), selfDischarges());
+                                .arg(figure(electronicMinimumLoadW, separator), selfDischarges(),
+                                     percent(eveningOutLight, separator));
 
     const QString parts = QStringLiteral(
         "<h3>LED tremolanti e LED già con resistenza</h3>"
