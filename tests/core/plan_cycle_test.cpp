@@ -69,12 +69,12 @@ TEST(PlanCycle, WorkedSceneOnAnAdapter)
 
     // The rail carries at most 110 mA (tramonto and notte): 53.9 mA from
     // 12 V, and 12 x 0.0539 - 5 x 0.110 = 0.097 W lost.
-    EXPECT_EQ(r.rail.reason, "");
-    EXPECT_NEAR(r.rail.outputCurrent, 0.110, 1e-12);
-    EXPECT_NEAR(r.rail.inputCurrent, stepDown(0.110), 1e-12);
-    EXPECT_NEAR(r.rail.heatWatts, 12 * stepDown(0.110) - 5 * 0.110, 1e-12);
-    EXPECT_FALSE(r.rail.needsHeatsink);
-    EXPECT_EQ(r.rail.text, "Modulo step-down da 12 V a 5 V, rendimento 85 %: al massimo dà 110 mA e ne prende "
+    EXPECT_EQ(r.rails.at(0).reason, "");
+    EXPECT_NEAR(r.rails.at(0).outputCurrent, 0.110, 1e-12);
+    EXPECT_NEAR(r.rails.at(0).inputCurrent, stepDown(0.110), 1e-12);
+    EXPECT_NEAR(r.rails.at(0).heatWatts, 12 * stepDown(0.110) - 5 * 0.110, 1e-12);
+    EXPECT_FALSE(r.rails.at(0).needsHeatsink);
+    EXPECT_EQ(r.rails.at(0).text, "Modulo step-down da 12 V a 5 V, rendimento 85 %: al massimo dà 110 mA e ne prende "
                            "53,9 mA dall'alimentazione; perde 0,0971 W in calore.");
 
     struct Row {
@@ -139,12 +139,12 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
     // each, 200 mA; star: 5 strings of 1.3 V / 68 Ohm, 95.6 mA.
     Plan aa = workedScene(SupplyKind::Battery, "2000");
     aa.supply.voltage = "4,5";
-    aa.rail.kind = RailKind::None;
+    aa.rails.clear();
     aa.groups[0].ratedVoltage = "5";
     aa.groups[0].currentMa = "60";
     aa.groups[0].lengthCm = "30";
     aa.groups[4].ratedVoltage = "5";
-    aa.groups[2].onRail = aa.groups[5].onRail = false;
+    aa.groups[2].rail = aa.groups[5].rail = std::nullopt;
     const double starAa = 5 * 1.3 / 68;
     const double phases[] = {0.050, 0.360 + 0.050, 0.200 + 0.060 + 0.050,
                              0.3 * 0.200 + 0.060 + starAa + 0.040 + 0.050};
@@ -347,23 +347,23 @@ TEST(PlanCycle, RegulatorsHeatAndHeadroom)
         SCOPED_TRACE(c.name);
         Plan plan;
         plan.supply = {SupplyKind::Adapter, c.supply, "", ""};
-        plan.rail = c.rail;
+        plan.rails = {c.rail};
         Group load = part("Centralina", GroupKind::FixedLoad, "5", std::to_string(static_cast<int>(c.outMa)));
-        load.onRail = true;
+        load.rail = 0;
         plan.groups = {load};
         const PlanResult r = computePlan(plan, ",");
-        EXPECT_EQ(r.rail.reason, c.reason);
+        EXPECT_EQ(r.rails.at(0).reason, c.reason);
         if (*c.reason) {
             EXPECT_EQ(r.groups[0].reason, "Il gruppo è sulla seconda linea, che non si può fare: " + std::string(c.reason));
             EXPECT_EQ(r.totals.current, 0);
-            EXPECT_EQ(r.rail.text, "") << "the reason is said once";
+            EXPECT_EQ(r.rails.at(0).text, "") << "the reason is said once";
             continue;
         }
-        EXPECT_NEAR(r.rail.inputCurrent, c.inMa / 1000, 1e-12);
+        EXPECT_NEAR(r.rails.at(0).inputCurrent, c.inMa / 1000, 1e-12);
         EXPECT_NEAR(r.totals.current, c.inMa / 1000, 1e-12) << "the supply carries what the rail takes";
-        EXPECT_NEAR(r.rail.heatWatts, c.heat, 1e-12);
-        EXPECT_EQ(r.rail.needsHeatsink, c.heatsink);
-        EXPECT_EQ(r.rail.text.find("Serve un dissipatore") != std::string::npos, c.heatsink) << r.rail.text;
+        EXPECT_NEAR(r.rails.at(0).heatWatts, c.heat, 1e-12);
+        EXPECT_EQ(r.rails.at(0).needsHeatsink, c.heatsink);
+        EXPECT_EQ(r.rails.at(0).text.find("Serve un dissipatore") != std::string::npos, c.heatsink) << r.rails.at(0).text;
     }
 }
 

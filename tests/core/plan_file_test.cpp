@@ -10,6 +10,7 @@
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
+#include "testsupport/earlierfile.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(PlanFile, RoundTripKeepsEveryField)
 {
     Plan renamed = workedScene(SupplyKind::Battery, "7000");
     renamed.phases = {{"crepuscolo «rosso»", "12,5"}, {"", ""}};
-    renamed.rail = {RailKind::Linear, "3.3", ""};
+    renamed.rails = {{RailKind::Linear, "3.3", ""}};
     renamed.groups[1].phases.push_back({true, "metà"});
     renamed.groups[0].wattsPerMetre = "4,8";
     Plan noPhases = exampleScene("5");
@@ -59,7 +60,7 @@ TEST(PlanFile, RoundTripKeepsEveryField)
 TEST(PlanFile, NamesTheFormatAndItsVersion)
 {
     const std::string text = serializePlan(exampleScene("12"));
-    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 4,\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 5,\n", 0), 0u) << text;
     EXPECT_NE(text.find("\"name\": \"Stella cometa\""), std::string::npos) << "UTF-8 as it is, not escaped";
     EXPECT_EQ(text.back(), '\n');
 }
@@ -121,14 +122,14 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         {"another format", edited(good, "\"luci-presepio\"", "\"altro\""),
          refused + "non è un progetto di luci-presepio."},
         {"no format", edited(good, "\"format\"", "\"formato\""), refused + "non è un progetto di luci-presepio."},
-        {"newer version", edited(good, "\"version\": 4", "\"version\": 5"),
-         refused + "è stato scritto da una versione più recente del programma (formato 5); questa legge fino al "
-                   "formato 4."},
-        {"version as text", edited(good, "\"version\": 4", "\"version\": \"1\""),
+        {"newer version", edited(good, "\"version\": 5", "\"version\": 6"),
+         refused + "è stato scritto da una versione più recente del programma (formato 6); questa legge fino al "
+                   "formato 5."},
+        {"version as text", edited(good, "\"version\": 5", "\"version\": \"1\""),
          refused + "la versione del formato non è valida."},
-        {"version zero", edited(good, "\"version\": 4", "\"version\": 0"),
+        {"version zero", edited(good, "\"version\": 5", "\"version\": 0"),
          refused + "la versione del formato non è valida."},
-        {"version with a fraction", edited(good, "\"version\": 4", "\"version\": 2.5"),
+        {"version with a fraction", edited(good, "\"version\": 5", "\"version\": 2.5"),
          refused + "la versione del formato non è valida."},
         {"no version", edited(good, "\"version\"", "\"versione\""), inside + "Manca il campo «versione»."},
         {"no supply", edited(good, "\"supply\"", "\"supplies\""), inside + "Manca il campo «alimentazione»."},
@@ -213,9 +214,11 @@ TEST(PlanFile, SceneFieldsAreReadWithTheSameCare)
         {"a share as a number", edited(good, "\"sharePercent\": \"20\"", "\"sharePercent\": 20"),
          inside + "Fase 1: il campo «quota» non è un testo."},
         {"an unknown rail", edited(good, "\"stepDown\"", "\"solare\""),
-         inside + "Seconda linea: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
+         inside + "Linea 1: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
         {"a key repeated in the rail", edited(good, "\"efficiencyPercent\"", "\"voltage\": \"3\", \"efficiencyPercent\""),
-         inside + "Seconda linea: il campo «tensione della seconda linea» compare due volte."},
+         inside + "Linea 1: il campo «tensione della linea» compare due volte."},
+        {"an unknown rail in a version 4 file", edited(asVersionFour(good), "\"stepDown\"", "\"solare\""),
+         inside + "Seconda linea: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
         {"an unknown kind of group", edited(good, "\"striscia LED\"", "\"lampione\""),
          inside + "Gruppo 1: il tipo «lampione» non è tra quelli conosciuti."},
         {"sempre as a text", edited(good, "\"always\": false", "\"always\": \"no\""),
@@ -263,11 +266,11 @@ TEST(PlanFile, VersionOneFilesOpenAsLedsLitSempre)
         ++opened;
         const Plan& plan = *r.plan;
         EXPECT_EQ(plan.phases, defaultPhases());
-        EXPECT_EQ(plan.rail, Rail{});
+        EXPECT_TRUE(plan.rails.empty());
         for (const auto& g : plan.groups) {
             EXPECT_EQ(g.kind, GroupKind::LedResistor);
             EXPECT_TRUE(g.always);
-            EXPECT_FALSE(g.onRail);
+            EXPECT_FALSE(g.rail);
         }
         // The totals and the verdict of everything lit at once, as before
         // the cycle: the plan without phases.
@@ -352,11 +355,11 @@ TEST(PlanFile, NewFieldsAreReadWithTheSameCare)
         {"a chemistry as a number", edited(good, "\"lead\"", "3"),
          inside + "Alimentazione: il campo «tipo di pile» non è un testo."},
         {"a transformer in a version 2 file",
-         edited(edited(adapter, "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
+         edited(edited(asVersionFour(adapter), "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
          inside + "Alimentazione: il tipo «transformer» è arrivato con il formato 3, ma il file dice di essere del "
                   "formato 2, che conosce solo alimentatori e batterie."},
         {"a power bank in a version 2 file",
-         edited(edited(adapter, "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"powerBank\""),
+         edited(edited(asVersionFour(adapter), "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"powerBank\""),
          inside + "Alimentazione: il tipo «powerBank» è arrivato con il formato 3, ma il file dice di essere del "
                   "formato 2, che conosce solo alimentatori e batterie."},
         {"an unregulated adapter in a version 1 file", edited(groupsOf(0), "\"adapter\"", "\"unregulatedAdapter\""),
@@ -514,8 +517,8 @@ TEST(PlanFile, AcceptedOddities)
         {"nesting at the limit: the file and 15 levels of a field it does not know",
          edited(good, "\"groups\"", "\"note\": " + nested(15) + ", \"groups\"")},
         {"one key in an object and in the object inside it", edited(good, "\"groups\"", "\"note\": {\"a\": {\"a\": 1}}, \"groups\"")},
-        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 4,",
-                                           "\"version\": 4, \"format\": \"luci-presepio\",")},
+        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 5,",
+                                           "\"version\": 5, \"format\": \"luci-presepio\",")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,7 +566,7 @@ TEST(PlanFile, ControllerFieldsAndTheirDefaultsInEarlierFiles)
     ASSERT_TRUE(back.plan) << back.error;
     EXPECT_EQ(*back.plan, plan);
 
-    PlanParse three = parsePlan(edited(text, "\"version\": 4", "\"version\": 3"));
+    PlanParse three = parsePlan(edited(asVersionFour(text), "\"version\": 4", "\"version\": 3"));
     ASSERT_TRUE(three.plan) << three.error;
     EXPECT_EQ(three.plan->board, controller::Board::Uno);
     EXPECT_EQ(three.plan->boardFeed, controller::BoardFeed::Usb);
@@ -634,7 +637,7 @@ TEST(PlanFile, TheSuppliesAsMeasured)
     }
 
     // The electronic transformer came with version 4.
-    const PlanParse early = parsePlan(edited(serializePlan(halogen), "\"version\": 4", "\"version\": 3"));
+    const PlanParse early = parsePlan(edited(asVersionFour(serializePlan(halogen)), "\"version\": 4", "\"version\": 3"));
     EXPECT_FALSE(early.plan);
     EXPECT_NE(early.error.find("«electronicTransformer» è arrivato con il formato 4"), std::string::npos) << early.error;
 

@@ -133,8 +133,8 @@ TEST(PlanSupply, StringsAtTheSupplysEnds)
         const char* rangeText;
     };
     Plan rail = on(supply(SupplyKind::Battery, "9", "500"), {leds(LedColour::Rosso, "1")});
-    rail.rail = {RailKind::Linear, "5", "85"};
-    rail.groups[0].onRail = true;
+    rail.rails = {{RailKind::Linear, "5", "85"}};
+    rail.groups[0].rail = 0;
     // Away from the nominal each current follows the LEDs' curve through the
     // typed 3.2 V (2 V red) at the nominal current: V = n Vf(I) + I R, with
     // Vf(I) = 3.2 + 0.095 ln(I / I0) + 11.3 (I - I0) for white and

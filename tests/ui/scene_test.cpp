@@ -99,9 +99,7 @@ TEST(Scene, EveryEditOfTheCycleAndTheRailIsOneStepThatUndoesExactly)
              form.showGroup(1);
              form.findChild<QCheckBox*>("chkSempre")->click();
          }},
-        {"rail kind", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editRailKind(RailKind::StepDown); }},
-        {"rail voltage", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editText(PlanField::RailVoltage, -1, "3,3"); }},
-        {"group on the rail", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editOnRail(2, true); }},
+        {"add a line", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.addRail(); }},
         {"group kind", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editText(PlanField::GroupKindName, 1, "striscia LED"); }},
         {"output and its limit",
          [](PlanDocument&, GroupForm& form, PhasesDialog&) {
