@@ -1025,8 +1025,13 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         else if (known && plan.rails[*r].kind == RailKind::None)
             g.reason = "Il gruppo è sulla " + railCalled[*r] +
                        ", che non ha un regolatore: sceglierne il tipo nell'alimentazione.";
-        else if (known && !usable)
-            g.reason = "Il gruppo è sulla " + railCalled[*r] + ", che non si può fare: " + result.rails[*r].reason;
+        else if (known && !usable) {
+            // Among several rails the rail's reason starts with its name, which this one has said.
+            std::string_view why = result.rails[*r].reason;
+            if (const std::string named = result.rails[*r].name + ": "; why.starts_with(named))
+                why.remove_prefix(named.size());
+            g.reason = "Il gruppo è sulla " + railCalled[*r] + ", che non si può fare: " + std::string(why);
+        }
         plancycle::brightnessNotices(plan, group, g.notices);
         if (g.possible())
             planwire::fillWire(plan, i, g, sep);

@@ -472,6 +472,139 @@ TEST(PlanFile, EarlierVersionsOpenWithTheSameNominalResults)
     }
 }
 
+// A version 4 file as that version wrote it: one rail, and each group's
+// flag for it.
+std::string versionFour(const std::string& rail, bool loadOnRail)
+{
+    const auto group = [](const std::string& name, const std::string& kind, const std::string& colour,
+                          const std::string& rated, bool onRail) {
+        return R"({"name": ")" + name + R"(", "colour": ")" + colour +
+               R"(", "forwardVoltage": "", "currentMa": ")" + std::string(rated.empty() ? "20" : "50") +
+               R"(", "count": "1", "perString": "", "kind": ")" + kind + R"(", "ratedVoltage": ")" + rated +
+               R"(", "lengthCm": "", "segmentCm": "", "wattsPerMetre": "", "always": true, "phases": [], "onRail": )" +
+               (onRail ? "true" : "false") +
+               R"(, "output": "", "outputLimit": "nessun limite", "wireLengthM": "", "wireSection": "", )"
+               R"("effect": "nessuno", "offsetSeconds": "", "fadeSeconds": "", "eventFromPercent": "", )"
+               R"("eventToPercent": "", "output2": ""})";
+    };
+    return R"({"format": "luci-presepio", "version": 4,
+        "supply": {"kind": "adapter", "voltage": "12", "ratingMa": "", "capacityMah": ""},
+        "eveningHours": "4", "wireDropPercent": "3", "phases": [],
+        "rail": {"kind": ")" + rail + R"(", "voltage": "5", "efficiencyPercent": "85"},
+        "controller": {"board": "Arduino Uno", "feed": "USB", "cycleMinutes": "8"},
+        "groups": [)" + group("Centralina", "carico fisso", "rosso", "5", loadOnRail) + ", " +
+           group("Stella", "LED con resistenza", "rosso", "", false) + "]}";
+}
+
+// A version 4 file's rail is the first line, and its groups on the rail
+// are on it: the same figures as before. A 7805 from 12 V passes the
+// controller's 50 mA and takes 5 mA itself: 55 mA, 12 x 0,055 - 5 x 0,05 =
+// 0,41 W. A rail without a regulator is kept only for a group on it, which
+// stays refused; with none on it the plan has no line.
+TEST(PlanFile, AVersionFourRailIsTheFirstLine)
+{
+    Plan built;
+    built.phases.clear();
+    built.groups = {part("Centralina", GroupKind::FixedLoad, "5", "50"),
+                    {"Stella", LedColour::Rosso, "", "20", "1", ""}};
+    const double star = computePlan(built, ",").groups[1].current;
+    const char* burns = "Con 12 V un carico da 5 V si brucia: vuole la sua tensione, 5 V (va bene tra 4,5 e 5,5 V); "
+                        "altrimenti va messo sulla seconda linea.";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Rail> rails;
+        bool onRail;
+        const char* reason;  // the controller's: fine on the rail, burnt on 12 V
+        double amps;
+    };
+    const Case cases[] = {
+        {"a linear rail with a group on it", versionFour("linear", true), {{RailKind::Linear, "5", "85"}}, true, "",
+         0.055 + star},
+        {"a linear rail with no group on it", versionFour("linear", false), {{RailKind::Linear, "5", "85"}}, false,
+         burns, 0.005 + star},
+        {"no regulator, a group on it", versionFour("none", true), {{RailKind::None, "5", "85"}}, true,
+         "Il gruppo è sulla seconda linea, che non ha un regolatore: sceglierne il tipo nell'alimentazione.", star},
+        {"no regulator and no group on it", versionFour("none", false), {}, false, burns, star},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        ASSERT_TRUE(r.plan) << r.error;
+        EXPECT_EQ(r.version, 4);
+        Plan expected = built;
+        expected.rails = c.rails;
+        if (c.onRail)
+            expected.groups[0].rail = 0;
+        EXPECT_EQ(*r.plan, expected);
+        const PlanResult opened = computePlan(*r.plan, ",");
+        EXPECT_EQ(opened.groups[0].reason, c.reason);
+        EXPECT_EQ(opened.groups[1].current, star);
+        // A rail with no group on it still takes the 7805's own current, as before.
+        EXPECT_NEAR(opened.totals.current, c.amps, 1e-12);
+        if (!c.rails.empty() && c.rails[0].kind == RailKind::Linear) {
+            EXPECT_NEAR(opened.rails.at(0).heatWatts, c.onRail ? 12 * 0.055 - 5 * 0.050 : 12 * 0.005, 1e-12);
+        }
+        const PlanParse again = parsePlan(serializePlan(*r.plan));
+        ASSERT_TRUE(again.plan) << again.error;
+        EXPECT_EQ(*again.plan, *r.plan);
+    }
+}
+
+// Two lines and what feeds each group, there and back; a damaged or hostile
+// list of lines, or a group naming a line the file has not, refuses the
+// file and names the field.
+TEST(PlanFile, LinesAndWhatFeedsEachGroup)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Transformer, "12", "2000", ""};
+    plan.rails = {{RailKind::Linear, "5", "85"}, {RailKind::StepDown, "12", "90"}};
+    plan.groups = {{"Fuoco", LedColour::Rosso, "", "20", "4", ""}, part("Striscia", GroupKind::Strip, "12", "20"),
+                   {"Stella", LedColour::Bianco, "", "20", "3", ""}};
+    plan.groups[0].rail = 0;
+    plan.groups[1].rail = 1;
+    const std::string good = serializePlan(plan);
+    const PlanParse back = parsePlan(good);
+    ASSERT_TRUE(back.plan) << back.error;
+    EXPECT_EQ(*back.plan, plan);
+    EXPECT_EQ(serializePlan(*back.plan), good);
+
+    const std::string line = R"({"kind": "linear", "voltage": "3.3", "efficiencyPercent": "85"}, )";
+    const std::string inside = "Il file non si può aprire. ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"too many lines", edited(good, "\"rails\": [", "\"rails\": [" + line + line + line),
+         inside + "L'elenco delle linee ne ha 5: al massimo 4."},
+        {"a group on a line the file has not", edited(good, "\"rail\": 2,", "\"rail\": 3,"),
+         inside + "Gruppo 2: il campo «linea che lo alimenta» è 3, ma il file ha 2 linee."},
+        {"a line named as a text", edited(good, "\"rail\": 1,", "\"rail\": \"1\","),
+         inside + "Gruppo 1: il campo «linea che lo alimenta» non è un numero intero da 0 (l'alimentazione) in su."},
+        {"a line below the supply's number", edited(good, "\"rail\": 1,", "\"rail\": -1,"),
+         inside + "Gruppo 1: il campo «linea che lo alimenta» non è un numero intero da 0 (l'alimentazione) in su."},
+        {"a line with a fraction", edited(good, "\"rail\": 1,", "\"rail\": 1.5,"),
+         inside + "Gruppo 1: il campo «linea che lo alimenta» non è un numero intero da 0 (l'alimentazione) in su."},
+        {"the earlier flag in its place", edited(good, "\"rail\": 1,", "\"onRail\": true,"),
+         inside + "Gruppo 1: manca il campo «linea che lo alimenta»."},
+        {"the list of lines as an object", edited(edited(good, "\"rails\": [", "\"rails\": {\"x\": ["), "  ],\n  \"controller\"", "  ]},\n  \"controller\""),
+         inside + "L'elenco delle linee non è un elenco."},
+        {"a line that is not an object", edited(good, "\"rails\": [", "\"rails\": [7, "),
+         inside + "Linea 1: non è descritta come un oggetto."},
+        {"a line of no kind known", edited(good, "\"stepDown\"", "\"solare\""),
+         inside + "Linea 2: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
+        {"no list of lines", edited(good, "\"rails\"", "\"linee\""), inside + "Manca il campo «elenco delle linee»."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_FALSE(r.plan);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
 TEST(PlanFile, LongNamesAreCutOnACharacterBoundary)
 {
     struct Case {
