@@ -267,8 +267,10 @@ void GroupForm::showFeed(const Group& group)
     QSignalBlocker quiet(cmbAlimentatoDa);
     cmbAlimentatoDa->clear();
     cmbAlimentatoDa->addItem(QStringLiteral("dall'alimentazione"), -1);
-    for (std::size_t r = 0; r < rails.size(); ++r)
-        cmbAlimentatoDa->addItem(QStringLiteral("dalla ") + qtext(rails[r].name), int(r));
+    for (std::size_t r = 0; r < rails.size(); ++r) {
+        const QString name = qtext(rails[r].name);
+        cmbAlimentatoDa->addItem(QStringLiteral("dalla ") + name.left(1).toLower() + name.mid(1), int(r));
+    }
     cmbAlimentatoDa->setCurrentIndex(group.rail ? cmbAlimentatoDa->findData(int(*group.rail)) : 0);
     cmbAlimentatoDa->setEnabled(!plan.rails.empty() || group.rail);
 }
