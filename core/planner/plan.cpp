@@ -166,7 +166,9 @@ struct Reading {
     double high = supply;
     const SupplyKindInfo* kind = nullptr;  // what names its ends
     bool sizedForHigh = false;  // the resistor is chosen for the high end
-    bool rail = false;          // fed by the second rail: low and high are what it gives then
+    // Fed by a rail, named as sentences name it ("seconda linea", "linea 5
+    // V"): low and high are what it gives then. Empty on the supply.
+    std::string_view rail{};
 };
 
 // A value as the calculator would be given it: the shortest text that
@@ -232,8 +234,8 @@ std::string endCalled(const Reading& in, bool high)
 {
     const double v = high ? in.high : in.low;
     const std::string_view when = high ? in.kind->highEnd : in.kind->lowEnd;
-    if (in.rail)
-        return std::string(when) + " (seconda linea a " + endVolts(v, in.sep) + ")";
+    if (!in.rail.empty())
+        return std::string(when) + " (" + std::string(in.rail) + " a " + endVolts(v, in.sep) + ")";
     return std::string(when) + ", " + endVolts(v, in.sep);
 }
 
@@ -823,7 +825,7 @@ std::string supplyReasonFor(const Supply& supply, double s, std::string_view sep
 void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string_view sep)
 {
     Totals& t = result.totals;
-    double railOut = 0;
+    std::vector<double> railOut(plan.rails.size(), 0.0);
     double ledGroupsPower = 0;  // what the LED groups draw where they are fed
     for (std::size_t i = 0; i < result.groups.size(); ++i) {
         const GroupResult& g = result.groups[i];
@@ -838,10 +840,12 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
             ++t.parts;
         t.leds += g.leds;
         t.resistors += g.strings + (g.pieceResistor ? g.pieces : 0);
-        (plan.groups[i].onRail ? railOut : t.current) += g.current;
+        const auto& rail = plan.groups[i].rail;
+        (rail && *rail < railOut.size() ? railOut[*rail] : t.current) += g.current;
         t.ledPower += g.ledPower;
     }
-    t.current += plancycle::railInput(plan, result.rail, supply, railOut);
+    for (std::size_t r = 0; r < railOut.size(); ++r)
+        t.current += plancycle::railInput(plan.rails[r], result.rails[r], supply, railOut[r]);
     t.power = supply * t.current;
     if (ledGroupsPower > 0)
         t.efficiency = t.ledPower / ledGroupsPower;
@@ -1021,23 +1025,43 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         result.range = supplyRange(supply, sep);
     const SupplyRange& range = result.range;
     const Reading in{range.nominal, sep, range.low, range.high, &kind, kind.sizedForHigh};
-    result.rail = plancycle::railSetup(plan, in.supply, sep);
-    const bool railUsable = plancycle::railUsable(plan, result.rail);
-    // The rail holds its voltage while the supply is high enough for it.
-    const Reading onRail{result.rail.volts, sep, plansupply::railOutput(plan, result.rail, range.low),
-                         plansupply::railOutput(plan, result.rail, range.high), &kind, false, true};
+    // Each rail holds its voltage while the supply is high enough for it.
+    const std::size_t rails = plan.rails.size();
+    std::vector<std::string> railCalled(rails);
+    std::vector<Reading> onRail(rails);
+    for (std::size_t r = 0; r < rails; ++r) {
+        const Rail& rail = plan.rails[r];
+        RailResult& made = result.rails.emplace_back(plancycle::railSetup(plan, r, in.supply, sep));
+        railCalled[r] = plancycle::railCalled(plan, r, sep);
+        onRail[r] = Reading{made.volts, sep, plansupply::railOutput(rail, made, range.low),
+                            plansupply::railOutput(rail, made, range.high), &kind, false, railCalled[r]};
+    }
 
     result.groups.resize(plan.groups.size());
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
-        const Reading& feed = group.onRail && railUsable ? onRail : in;
+        const std::optional<std::size_t> r = group.rail;
+        const bool known = r && *r < rails;
+        const bool usable = known && plancycle::railUsable(plan.rails[*r], result.rails[*r]);
+        const Reading& feed = usable ? onRail[*r] : in;
         g.reason = groupKindInfo(group.kind).leds ? computeGroup(group, feed, g) : computePart(group, feed, g);
         g.feedVolts = feed.supply;
-        if (group.onRail && plan.rail.kind == RailKind::None)
-            g.reason = "Il gruppo è sulla seconda linea, ma il progetto non ne ha una.";
-        else if (group.onRail && !railUsable)
-            g.reason = "Il gruppo è sulla seconda linea, che non si può fare: " + result.rail.reason;
+        if (known)
+            g.feedName = railCalled[*r];
+        if (r && !known)
+            g.reason = "Il gruppo è sulla linea " + std::to_string(*r + 1) + ", ma il progetto ne ha " +
+                       (rails == 0 ? std::string("nessuna") : std::to_string(rails)) + ".";
+        else if (known && plan.rails[*r].kind == RailKind::None)
+            g.reason = "Il gruppo è sulla " + railCalled[*r] +
+                       ", che non ha un regolatore: sceglierne il tipo nell'alimentazione.";
+        else if (known && !usable) {
+            // Among several rails the rail's reason starts with its name, which this one has said.
+            std::string_view why = result.rails[*r].reason;
+            if (const std::string named = result.rails[*r].name + ": "; why.starts_with(named))
+                why.remove_prefix(named.size());
+            g.reason = "Il gruppo è sulla " + railCalled[*r] + ", che non si può fare: " + std::string(why);
+        }
         plancycle::brightnessNotices(plan, group, g.notices);
         if (g.possible())
             planwire::fillWire(plan, i, g, sep);
@@ -1047,6 +1071,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
             kept.reason = std::move(g.reason);
             kept.notices = std::move(g.notices);
             kept.feedVolts = g.feedVolts;
+            kept.feedName = std::move(g.feedName);
             g = std::move(kept);
         }
     }
@@ -1073,6 +1098,75 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     plansupply::fillEvening(plan, result, sep);
     planwire::fillMainFuse(plan, result, sep);
     return result;
+}
+
+std::string railName(const Plan& plan, std::size_t index, std::string_view sep)
+{
+    const auto voltsOf = [&](std::size_t r) {
+        const double v = readPlanNumber(plan.rails[r].voltage);
+        return v > 0 && v <= maxSupplyVolts ? std::optional(figures::threeDigits(v)) : std::nullopt;
+    };
+    const std::string number = "Linea " + std::to_string(index + 1);
+    const std::optional<double> v = index < plan.rails.size() ? voltsOf(index) : std::nullopt;
+    if (!v)
+        return number;
+    for (std::size_t r = 0; r < plan.rails.size(); ++r)
+        if (r != index && voltsOf(r) == v)
+            return number + ", " + figures::volts(*v, sep);
+    return "Linea " + figures::volts(*v, sep);
+}
+
+const Rail* railOf(const Plan& plan, const Group& group)
+{
+    return group.rail && *group.rail < plan.rails.size() ? &plan.rails[*group.rail] : nullptr;
+}
+
+std::vector<std::size_t> removeRail(Plan& plan, std::size_t index)
+{
+    std::vector<std::size_t> moved;
+    if (index >= plan.rails.size())
+        return moved;
+    plan.rails.erase(plan.rails.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        std::optional<std::size_t>& rail = plan.groups[i].rail;
+        if (rail && *rail == index) {
+            rail.reset();
+            moved.push_back(i);
+        } else if (rail && *rail > index) {
+            --*rail;
+        }
+    }
+    return moved;
+}
+
+std::string railRemovalText(const Plan& plan, std::size_t index, std::string_view sep)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i)
+        if (plan.groups[i].rail == index) {
+            const std::string_view name = trimmed(plan.groups[i].name);
+            names.push_back(name.empty() ? "il gruppo " + std::to_string(i + 1) : quoted(name));
+        }
+    if (names.empty())
+        return {};
+    // A few by name; beyond them how many more.
+    constexpr std::size_t named = 3;
+    std::string who;
+    const std::size_t shown = names.size() > named + 1 ? named : names.size();
+    for (std::size_t i = 0; i < shown; ++i)
+        who += (i == 0 ? "" : i + 1 == names.size() ? " e " : ", ") + names[i];
+    if (shown < names.size())
+        who += " e altri " + std::to_string(names.size() - shown);
+    return railName(plan, index, sep) + " tolta: " + who +
+           (names.size() == 1 ? " torna" : " tornano") + " sull'alimentazione.";
+}
+
+const RailResult* railFeeding(const Plan& plan, const PlanResult& result, std::size_t group)
+{
+    if (group >= plan.groups.size())
+        return nullptr;
+    const auto& rail = plan.groups[group].rail;
+    return rail && *rail < result.rails.size() ? &result.rails[*rail] : nullptr;
 }
 
 std::string resistorText(double ohms, std::string_view decimalSeparator)

@@ -15,6 +15,7 @@
 // passed in; no result holds an infinity or a NaN.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -360,8 +361,10 @@ struct Group {
     // (one entry per phase of the plan, in its order; a missing one is off).
     bool always = true;
     std::vector<PhaseUse> phases{};
-    // Fed from the plan's second rail instead of the supply.
-    bool onRail = false;
+    // Fed from one of the plan's rails instead of the supply: its index in
+    // Plan::rails; empty for the supply. Removing a rail puts its groups
+    // back on the supply (removeRail), so that none is left on nothing.
+    std::optional<std::size_t> rail{};
     // The controller's output that switches it ("" when none) and what that
     // output can take.
     std::string output{};
@@ -398,7 +401,9 @@ struct Phase {
 std::vector<Phase> defaultPhases();
 inline constexpr std::size_t maxPhases = 12;
 
-// A lower voltage made from the supply for some groups.
+// A lower voltage made from the supply for some groups, by a regulator of
+// its own. None is a line without one, as an earlier file may have left a
+// group on it: its groups cannot be lit until a kind is chosen.
 enum class RailKind { None, Linear, StepDown, Last = StepDown };
 struct RailKindInfo {
     RailKind kind;
@@ -424,12 +429,18 @@ struct Rail {
     bool operator==(const Rail&) const = default;
 };
 
+// A plan has at most this many rails beside its supply: a 5 V and a 12 V
+// line, a 3,3 V one for a board, and one to spare.
+inline constexpr std::size_t maxRails = 4;
+
 struct Plan {
     Supply supply;
     std::vector<Group> groups;
     std::string eveningHours = "4";  // battery: hours of light per evening
     std::vector<Phase> phases = defaultPhases();
-    Rail rail;
+    // Each fed from the supply, none from another; in the order they were
+    // added, which names them when two share a voltage.
+    std::vector<Rail> rails;
     // The most a group's wire may drop, percent of the voltage feeding it;
     // the proposed section keeps within it.
     std::string wireDropPercent = "3";
@@ -440,6 +451,24 @@ struct Plan {
     std::string cycleMinutes = "8";
     bool operator==(const Plan&) const = default;
 };
+
+// How the window and the sentences name a rail: "Linea 5 V", or "Linea 2,
+// 5 V" when another line reads as the same voltage, "Linea 2" when its
+// voltage is no number.
+std::string railName(const Plan& plan, std::size_t index, std::string_view decimalSeparator);
+
+// The rail a group is on; nullptr when the supply feeds it, or when its
+// index names no rail of the plan (computePlan then refuses the group).
+const Rail* railOf(const Plan& plan, const Group& group);
+
+// Takes a rail out of the plan: the groups it fed go back on the supply
+// (their indexes are handed back, in order, for the window to say so), and
+// those on the rails after it follow their rail's new index.
+std::vector<std::size_t> removeRail(Plan& plan, std::size_t index);
+// What taking that rail away does, said before it is done: "Linea 5 V
+// tolta: «Fuoco» e «Lanterne» tornano sull'alimentazione."; "" when no
+// group is on it.
+std::string railRemovalText(const Plan& plan, std::size_t index, std::string_view decimalSeparator);
 
 // Field names used in notices and as the cells' accessible names.
 inline constexpr std::string_view fieldSupplyVoltage = "Tensione di alimentazione";

@@ -361,12 +361,12 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
 
 namespace plansupply {
 
-double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
+double railOutput(const Rail& rail, const RailResult& result, double supplyVolts)
 {
-    if (!plancycle::railUsable(plan, rail))
+    if (!plancycle::railUsable(rail, result))
         return 0;
-    const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
-    return std::clamp(supplyVolts - headroom, 0.0, rail.volts);
+    const double headroom = railKindInfo(rail.kind).headroomVolts;
+    return std::clamp(supplyVolts - headroom, 0.0, result.volts);
 }
 
 // The limits are compared with a little slack: 4.5 V is exactly 10 % under
@@ -507,12 +507,11 @@ private:
 // current follows the voltage smoothly, along the LEDs' curves.
 class Scene {
 public:
-    Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
+    Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rails_(result.rails), railSides_(plan.rails.size())
     {
-        const bool railOn = plancycle::railUsable(plan, result.rail);
-        const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
-        if (railOn)
-            breaks_.push_back(rail_.volts + headroom);
+        for (std::size_t r = 0; r < rails_.size(); ++r)
+            if (plancycle::railUsable(plan.rails[r], rails_[r]))
+                breaks_.push_back(rails_[r].volts + railKindInfo(plan.rails[r].kind).headroomVolts);
         const auto weights = phaseWeights(plan, result.cycle);
         for (std::size_t i = 0; i < result.groups.size(); ++i) {
             const GroupResult& g = result.groups[i];
@@ -522,9 +521,11 @@ public:
             const double duty = dutyOf(group, weights);
             if (!(duty > 0))
                 continue;
-            Side& side = group.onRail ? railSide_ : directSide_;
-            // Seen from the battery, a voltage on the rail is the headroom higher.
-            const double shift = group.onRail ? headroom : 0;
+            // A group that counts is on a rail of the plan, or on the supply.
+            const bool railed = group.rail && *group.rail < railSides_.size();
+            Side& side = railed ? railSides_[*group.rail] : directSide_;
+            // Seen from the battery, a voltage on a rail is its headroom higher.
+            const double shift = railed ? railKindInfo(plan.rails[*group.rail].kind).headroomVolts : 0;
             // Pieces with a resistor each follow the voltage as one-LED strings do.
             if (groupKindInfo(group.kind).leds || g.pieceResistor) {
                 const auto& kinds = g.pieceResistor ? std::span(&*g.pieceResistor, 1) : std::span(g.kinds);
@@ -545,11 +546,14 @@ public:
                 breaks_.push_back(lowest + shift);
             }
         }
-        for (Side* s : {&directSide_, &railSide_}) {
-            s->strings.finish();
-            s->lit.finish();
-            s->dark.finish();
-        }
+        const auto finish = [](Side& s) {
+            s.strings.finish();
+            s.lit.finish();
+            s.dark.finish();
+        };
+        finish(directSide_);
+        for (Side& s : railSides_)
+            finish(s);
         std::sort(breaks_.begin(), breaks_.end());
     }
 
@@ -574,15 +578,19 @@ public:
         const double lit = directSide_.strings.at(v) + directSide_.lit.at(v);
         load.amps = lit + directSide_.dark.at(v);
         load.light = lit;
-        if (plancycle::railUsable(plan_, rail_)) {
-            const double vr = railOutput(plan_, rail_, v);
-            const double railLit = railSide_.strings.at(vr) + railSide_.lit.at(vr);
-            const double out = railLit + railSide_.dark.at(vr);
-            double in = plancycle::railInput(plan_, rail_, v, out);
+        for (std::size_t r = 0; r < rails_.size(); ++r) {
+            const Rail& rail = plan_.rails[r];
+            if (!plancycle::railUsable(rail, rails_[r]))
+                continue;
+            const Side& side = railSides_[r];
+            const double vr = railOutput(rail, rails_[r], v);
+            const double railLit = side.strings.at(vr) + side.lit.at(vr);
+            const double out = railLit + side.dark.at(vr);
+            double in = plancycle::railInput(rail, rails_[r], v, out);
             // Out of regulation a step-down passes on what it gets: its output
             // is vr, not the rail's voltage.
-            if (plan_.rail.kind == RailKind::StepDown && rail_.volts > 0)
-                in *= vr / rail_.volts;
+            if (rail.kind == RailKind::StepDown && rails_[r].volts > 0)
+                in *= vr / rails_[r].volts;
             load.amps += in;
             load.light += railLit;
         }
@@ -621,8 +629,9 @@ private:
     }
 
     const Plan& plan_;
-    const RailResult& rail_;
-    Side directSide_, railSide_;
+    const std::vector<RailResult>& rails_;
+    Side directSide_;
+    std::vector<Side> railSides_;  // one per rail of the plan
     std::vector<double> breaks_;
 };
 

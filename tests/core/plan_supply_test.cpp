@@ -133,8 +133,8 @@ TEST(PlanSupply, StringsAtTheSupplysEnds)
         const char* rangeText;
     };
     Plan rail = on(supply(SupplyKind::Battery, "9", "500"), {leds(LedColour::Rosso, "1")});
-    rail.rail = {RailKind::Linear, "5", "85"};
-    rail.groups[0].onRail = true;
+    rail.rails = {{RailKind::Linear, "5", "85"}};
+    rail.groups[0].rail = 0;
     // Away from the nominal each current follows the LEDs' curve through the
     // typed 3.2 V (2 V red) at the nominal current: V = n Vf(I) + I R, with
     // Vf(I) = 3.2 + 0.095 ln(I / I0) + 11.3 (I - I0) for white and
@@ -519,6 +519,31 @@ TEST(PlanSupply, TheEveningsHalfLight)
         EXPECT_EQ(e.points.front().light, 1);
         EXPECT_NEAR(e.points.back().hours, row.out, 0.01);
     }
+}
+
+// A step-down module takes from the battery in proportion to what it gives:
+// the worked scene's 5 V groups split over two like lines draw, phase by
+// phase and along the whole evening, what they draw on one.
+TEST(PlanSupply, TwoLikeLinesGiveTheEveningOfOne)
+{
+    const Plan one = workedScene(SupplyKind::Battery, "7000");
+    Plan two = one;
+    two.rails.push_back(one.rails[0]);
+    two.groups[5].rail = 1;
+    const PlanResult a = computePlan(one, ",");
+    const PlanResult b = computePlan(two, ",");
+    ASSERT_EQ(b.rails.size(), 2u);
+    EXPECT_NEAR(b.rails[0].outputCurrent + b.rails[1].outputCurrent, a.rails[0].outputCurrent, 1e-12);
+    EXPECT_NEAR(b.totals.current, a.totals.current, 1e-12);
+    ASSERT_EQ(b.cycle.phases.size(), a.cycle.phases.size());
+    for (std::size_t p = 0; p < a.cycle.phases.size(); ++p)
+        EXPECT_NEAR(b.cycle.phases[p].current, a.cycle.phases[p].current, 1e-12) << a.cycle.phases[p].name;
+    ASSERT_TRUE(a.evening.present && b.evening.present);
+    ASSERT_TRUE(a.evening.halfLightHours && b.evening.halfLightHours);
+    EXPECT_NEAR(*b.evening.halfLightHours, *a.evening.halfLightHours, 1e-6);
+    ASSERT_EQ(b.evening.points.size(), a.evening.points.size());
+    for (std::size_t i = 0; i < a.evening.points.size(); ++i)
+        EXPECT_NEAR(b.evening.points[i].amps, a.evening.points[i].amps, 1e-9) << a.evening.points[i].volts << " V";
 }
 
 // Absurd figures give an evening with no infinity or NaN, within its points.

@@ -931,7 +931,7 @@ SeriesInput calculatorTexts(const Plan& plan, std::size_t group, int leds, const
     const Group& g = plan.groups[group];
     std::string vf = g.forwardVoltage.empty() ? std::string(ledColourInfo(g.colour).typicalVf) : g.forwardVoltage;
     // A group on the rail is a string on the rail's voltage.
-    std::string supply = g.onRail ? plan.rail.voltage : plan.supply.voltage;
+    std::string supply = g.rail ? plan.rails.at(*g.rail).voltage : plan.supply.voltage;
     std::replace(vf.begin(), vf.end(), ',', '.');
     std::replace(supply.begin(), supply.end(), ',', '.');
     std::string ampere = std::string(4 - std::min<std::size_t>(4, tenthsOfMa.size()), '0') + tenthsOfMa;
@@ -957,7 +957,7 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
         // ready-made parts and phases stand beside them.
         const bool rail = pick(0, 1);
         if (rail)
-            plan.rail = {RailKind::StepDown, std::to_string(pick(3, 9)) + mark + std::to_string(pick(0, 9)), "85"};
+            plan.rails = {{RailKind::StepDown, std::to_string(pick(3, 9)) + mark + std::to_string(pick(0, 9)), "85"}};
         std::vector<std::string> tenths;
         for (int k = pick(1, 6); k > 0; --k) {
             if (pick(0, 3) == 0) {
@@ -970,7 +970,8 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
                 tenths.push_back("");
             }
             Group g;
-            g.onRail = rail && pick(0, 1);
+            if (rail && pick(0, 1))
+                g.rail = 0;
             g.always = pick(0, 1);
             g.phases = {{pick(0, 1) == 1, std::to_string(pick(1, 100))}};
             g.colour = ledColours()[static_cast<std::size_t>(pick(0, 8))].colour;
