@@ -180,26 +180,16 @@ double electrolyticFor(double microfarads)
                 return step * decade;
 }
 
-// A transformer's bridge and smoothing capacitor. The bridge carries twice
-// the scene's current (it conducts in short peaks) and blocks twice the
-// peak with no load; the capacitor holds the ripple to rippleShare of the
-// rectified voltage, C = I / (ripple Hz × ΔV), and works at the next
-// common voltage above that peak.
+// A transformer's bridge and smoothing capacitor, as smoothingParts sizes them.
 void addBridgeRows(const Supply& supply, const PlanResult& result, std::string_view sep, std::vector<ShoppingRow>& rows)
 {
-    constexpr double rippleShare = 0.10;
-    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
-    if (!(kind.rippleHz > 0) || !supply.bridge || !result.supplyReason.empty() || !(result.range.nominal > 0))
+    const std::optional<SmoothingParts> parts = smoothingParts(supply, result);
+    if (!parts)
         return;
-    const double amps = result.totals.current;
-    const double peak = result.range.high;
     rows.push_back({ShoppingKind::Part, 1, "Ponte raddrizzatore",
-                    figures::number(ratingFor(bridgeAmps, 2 * amps), sep) + " A, " +
-                        figures::number(ratingFor(bridgeVolts, 2 * (peak + bridgeDropVolts)), sep) + " V"});
-    const double microfarads = amps / (kind.rippleHz * rippleShare * result.range.nominal) * 1e6;
-    rows.push_back({ShoppingKind::Part, 1,
-                    "Condensatore elettrolitico " + figures::number(electrolyticFor(microfarads), sep) + " µF",
-                    figures::number(ratingFor(capacitorVolts, peak), sep) + " V"});
+                    figures::number(parts->bridgeAmps, sep) + " A, " + figures::number(parts->bridgeVolts, sep) + " V"});
+    rows.push_back({ShoppingKind::Part, 1, "Condensatore elettrolitico " + figures::number(parts->microfarads, sep) + " µF",
+                    figures::number(parts->capacitorVolts, sep) + " V"});
 }
 
 // The rail's regulator and its two capacitors, each for the voltage it sees.
@@ -229,6 +219,25 @@ std::string line(const ShoppingRow& row)
 }
 
 }  // namespace
+
+// The bridge carries twice the scene's current (it conducts in short peaks)
+// and blocks twice the peak with no load; the capacitor holds the ripple to
+// rippleShare of the rectified voltage, C = I / (ripple Hz × ΔV), and works
+// at the next common voltage above that peak.
+std::optional<SmoothingParts> smoothingParts(const Supply& supply, const PlanResult& result)
+{
+    constexpr double rippleShare = 0.10;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!(kind.rippleHz > 0) || !supply.bridge || !result.supplyReason.empty() || !(result.range.nominal > 0))
+        return std::nullopt;
+    const double amps = result.totals.current;
+    const double peak = result.range.high;
+    return SmoothingParts{ratingFor(bridgeAmps, 2 * amps), ratingFor(bridgeVolts, 2 * (peak + bridgeDropVolts)),
+                          electrolyticFor(amps / (kind.rippleHz * rippleShare * result.range.nominal) * 1e6),
+                          ratingFor(capacitorVolts, peak)};
+}
+
+double capacitorRating(double volts) { return ratingFor(capacitorVolts, volts); }
 
 ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::string_view decimalSeparator)
 {

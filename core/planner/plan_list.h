@@ -3,6 +3,7 @@
 // The shopping list ("Lista della spesa"): what to buy for a plan, from its
 // results. The list window, the clipboard and the printed page show it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,3 +42,18 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
 // 12 V~, corrente nominale 2000 mA", "Batteria 4,5 V (3 pile stilo AA),
 // capacità 2500 mAh".
 std::string supplyLine(const Supply& supply, std::string_view decimalSeparator);
+
+// What the list buys to make a transformer's alternating voltage direct,
+// sized from the scene's current and the supply's range: the bridge's
+// current and reverse voltage, the smoothing capacitor's capacitance and
+// working voltage. Empty for a supply that has none the list sizes.
+struct SmoothingParts {
+    double bridgeAmps = 0;
+    double bridgeVolts = 0;
+    double microfarads = 0;
+    double capacitorVolts = 0;
+};
+std::optional<SmoothingParts> smoothingParts(const Supply& supply, const PlanResult& result);
+
+// The common working voltage a capacitor is bought with for this voltage.
+double capacitorRating(double volts);
