@@ -18,7 +18,8 @@ using enum CircuitPlace;
 
 // {supply} is the list's word and the label's voltage ("Trasformatore
 // 12 V~"), {range} what the supply gives ("da 11,4 a 12,6 V"); the others
-// are said where groupCircuit fills them.
+// are said where groupCircuit fills them. A wire is bought and said as the
+// list does, its two conductors each so long: "2 × 3 m".
 constexpr std::array<CircuitPartInfo, enumtable::count<CircuitPart>()> parts{{
     {Transformer, Source, "{supply}", "dalla rete"},
     {ElectronicTransformer, Source, "{supply}", "dalla rete, ad alta frequenza"},
@@ -28,15 +29,14 @@ constexpr std::array<CircuitPartInfo, enumtable::count<CircuitPart>()> parts{{
     {Bridge, Series, "Ponte raddrizzatore{rating}", ""},
     {SmoothingCapacitor, Shunt, "Condensatore{rating}", "ai capi {range}"},
     {MainFuse, Series, "Fusibile generale{amps}", ""},
-    {ToGroups, Tap, "Ai gruppi della {line}", "{volts}"},
-    {FromLine, Tap, "Dalla {line}", "{volts}"},
+    {ToGroups, Tap, "Ai gruppi{of}", "{volts}"},
     {RegulatorInput, Shunt, "Condensatore {microfarads} µF {dielectric}, {volts}", "all'ingresso del regolatore"},
     {Regulator, Series, "{item}", "{heat}"},
     {RegulatorOutput, Shunt, "Condensatore {microfarads} µF {dielectric}, {volts}", "all'uscita del regolatore"},
-    {BranchFuse, Series, "Fusibile del gruppo{amps}", ""},
-    {Wire, Series, "Filo {length}, {section}", "andata e ritorno: cade {drop}"},
+    {BranchFuse, Series, "Fusibile del gruppo{amps}", "{from}"},
+    {Wire, Series, "Filo 2 × {length}, {section}", "cade {drop}"},
     {Strings, Load, "Stringhe", ""},
-    {Return, Load, "Ritorno al \u2212", ""},
+    {Return, Load, "Ritorno al \u2212", "{from}"},
 }};
 static_assert(enumtable::completeTable(parts, &CircuitPartInfo::part));
 static_assert(std::all_of(parts.begin(), parts.end(), [](const CircuitPartInfo& p) { return !p.label.empty(); }));
@@ -127,9 +127,10 @@ std::string lineVolts(const PlanResult& result, Line line, std::string_view sep)
     return "+ " + figures::volts(line.result ? line.result->volts : result.range.nominal, sep);
 }
 
-CircuitElement lineElement(CircuitPart part, const PlanResult& result, Line line, std::string_view sep)
+// A line is named apart from another only when the plan has a second one.
+std::string lineName(Line line, bool several, std::string_view of)
 {
-    return element(part, {{"line", line.rail ? "seconda linea" : "linea principale"}, {"volts", lineVolts(result, line, sep)}});
+    return !several ? "" : std::string(of) + (line.rail ? "seconda linea" : "linea principale");
 }
 
 // The regulator between its two capacitors, each for the voltage it sees.
@@ -158,6 +159,24 @@ bool drawn(const Plan& plan, const PlanResult& result, std::size_t index)
            groupKindInfo(plan.groups[index].kind).leds && !result.groups[index].kinds.empty();
 }
 
+// The lines that feed groups drawn, the supply's own first.
+std::vector<Line> linesInUse(const Plan& plan, const PlanResult& result)
+{
+    std::vector<Line> lines;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i)
+        if (const Line line = lineOf(plan, result, i);
+            drawn(plan, result, i) && std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+    std::stable_partition(lines.begin(), lines.end(), [](const Line& l) { return !l.rail; });
+    return lines;
+}
+
+// A plan with a second line in use names its lines; one without says "the supply".
+bool severalLines(const std::vector<Line>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.rail != nullptr; });
+}
+
 std::string lowerFirst(std::string text)
 {
     if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z')
@@ -178,44 +197,41 @@ std::vector<CircuitElement> groupCircuit(const Plan& plan, const PlanResult& res
     if (!drawn(plan, result, index))
         return out;
     const Line line = lineOf(plan, result, index);
-    if (fromLine) {
-        out.push_back(lineElement(FromLine, result, line, sep));
-    } else {
+    if (!fromLine) {
         addSupply(plan, result, sep, out);
         out.push_back(element(MainFuse, {{"amps", fuseAmps(result.mainFuse, sep)}}));
         if (line.rail)
             addRegulator(result, line, sep, out);
     }
     const GroupResult& g = result.groups[index];
-    out.push_back(element(BranchFuse, {{"amps", fuseAmps(g.fuse, sep)}}));
+    const bool named = fromLine && severalLines(linesInUse(plan, result));
+    out.push_back(element(BranchFuse, {{"amps", fuseAmps(g.fuse, sep)},
+                                       {"from", named ? lineName(line, true, "dalla ") + ", " + lineVolts(result, line, sep) : ""}}));
     if (g.wire.present)
         out.push_back(element(Wire, {{"length", figures::number(g.wire.lengthM, sep) + " m"},
                                      {"section", planwire::wireName(plan.groups[index].wireSection, sep)},
                                      {"drop", figures::volts(g.wire.dropVolts, sep) + " (" +
                                                   figures::percentage(g.wire.dropShare * 100, sep) + ")"}}));
     out.push_back(element(Strings, {}));
-    out.push_back(element(Return, {}));
+    out.push_back(element(Return, {{"from", ""}}));
     return out;
 }
 
 std::vector<CircuitElement> commonCircuit(const Plan& plan, const PlanResult& result, std::string_view sep)
 {
     std::vector<CircuitElement> out;
-    std::vector<Line> lines;
-    for (std::size_t i = 0; i < plan.groups.size(); ++i)
-        if (const Line line = lineOf(plan, result, i); drawn(plan, result, i) && std::find(lines.begin(), lines.end(), line) == lines.end())
-            lines.push_back(line);
+    const std::vector<Line> lines = linesInUse(plan, result);
     if (lines.empty())
         return out;
-    // The supply's own line first, the second lines after it.
-    std::stable_partition(lines.begin(), lines.end(), [](const Line& l) { return !l.rail; });
     addSupply(plan, result, sep, out);
     out.push_back(element(MainFuse, {{"amps", fuseAmps(result.mainFuse, sep)}}));
     for (const Line& line : lines) {
         if (line.rail)
             addRegulator(result, line, sep, out);
-        out.push_back(lineElement(ToGroups, result, line, sep));
+        out.push_back(element(ToGroups, {{"of", lineName(line, severalLines(lines), " della ")},
+                                         {"volts", lineVolts(result, line, sep)}}));
     }
+    out.push_back(element(Return, {{"from", "di ogni gruppo"}}));
     return out;
 }
 

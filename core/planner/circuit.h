@@ -32,17 +32,16 @@ enum class CircuitPart {
     Bridge,                 // four diodes: the V~ made direct
     SmoothingCapacitor,     // across the bridge's output
     MainFuse,               // right after the supply, for the whole scene
-    // Where the line goes on to other groups: a page draws the supply and
-    // what every group shares once, each group's drawing from its line.
+    // Where the line goes on to the groups: a page draws the supply and what
+    // every group shares once, each group's drawing from its own fuse.
     ToGroups,
-    FromLine,
     RegulatorInput,         // the regulator's capacitor at its input
     Regulator,
     RegulatorOutput,        // and at its output
     BranchFuse,             // the group's own
     Wire,                   // the group's wire, both conductors
     Strings,                // the group's strings (the wiring's rows)
-    Return,                 // every − back to the supply's
+    Return,                 // every − back to the supply's: the ⏚ of the drawing
     Last = Return,
 };
 
@@ -51,7 +50,7 @@ enum class CircuitPlace {
     Source,  // gives the line its + and − (the − to the common return)
     Series,  // the line goes through it
     Shunt,   // from the line to the return
-    Tap,     // a branch of the line to the other groups, or the line's start
+    Tap,     // a branch of the line to the groups
     Load,    // the strings, then the return
 };
 
@@ -78,15 +77,16 @@ struct CircuitElement {
 
 // The whole circuit of group `index`, its strings as one element: empty for
 // a group that cannot be lit or a ready-made part (they are not drawn).
-// `fromLine` starts it at the line it is fed from (FromLine), leaving the
-// supply, the main fuse and the regulator to commonCircuit.
+// `fromLine` starts it at its own fuse, leaving the supply, the main fuse and
+// the regulator to commonCircuit; the fuse then says which line it hangs
+// from when the plan has more than one.
 std::vector<CircuitElement> groupCircuit(const Plan& plan, const PlanResult& result, std::size_t index,
                                          std::string_view decimalSeparator, bool fromLine = false);
 
 // What every group shares, drawn once where many groups are: the supply, the
 // main fuse, the line to the groups fed from the supply and, when a group is
-// fed from a second line, its regulator and the line to its groups. Empty
-// when no group can be lit.
+// fed from a second line, its regulator and the line to its groups; last the
+// return every group's − goes to. Empty when no group can be lit.
 std::vector<CircuitElement> commonCircuit(const Plan& plan, const PlanResult& result, std::string_view decimalSeparator);
 
 // The circuit in words, for a screen reader: "Il circuito: trasformatore

@@ -145,8 +145,8 @@ TEST(Circuit, TheWireAndTheSecondLineTakeTheirPlace)
     }
 
     const std::vector<CircuitElement> wired = groupCircuit(plan, result, 3, ",");
-    EXPECT_EQ(find(wired, Wire)->label, "Filo 3 m, 0,5 mm²");
-    EXPECT_EQ(find(wired, Wire)->detail, "andata e ritorno: cade 4,19 mV (0,0839 %)");
+    EXPECT_EQ(find(wired, Wire)->label, "Filo 2 × 3 m, 0,5 mm²");
+    EXPECT_EQ(find(wired, Wire)->detail, "cade 4,19 mV (0,0839 %)");
     EXPECT_EQ(find(wired, Regulator)->label, "Regolatore lineare 5 V (7805)");
     EXPECT_EQ(find(wired, RegulatorInput)->label, "Condensatore 0,33 µF ceramico, 16 V");
     EXPECT_EQ(find(wired, RegulatorOutput)->label, "Condensatore 0,1 µF ceramico, 6,3 V");
@@ -155,12 +155,19 @@ TEST(Circuit, TheWireAndTheSecondLineTakeTheirPlace)
 
     // A page draws what they share once, then each group from its line.
     EXPECT_EQ(partsOf(commonCircuit(plan, result, ",")),
-              (std::vector<CircuitPart>{Adapter, MainFuse, ToGroups, RegulatorInput, Regulator, RegulatorOutput, ToGroups}));
+              (std::vector<CircuitPart>{Adapter, MainFuse, ToGroups, RegulatorInput, Regulator, RegulatorOutput, ToGroups,
+                                        Return}));
     const std::vector<CircuitElement> fromLine = groupCircuit(plan, result, 3, ",", true);
-    EXPECT_EQ(partsOf(fromLine), (std::vector<CircuitPart>{FromLine, BranchFuse, Wire, Strings, Return}));
-    EXPECT_EQ(fromLine.front().label, "Dalla seconda linea");
-    EXPECT_EQ(fromLine.front().detail, "+ 5 V");
-    EXPECT_EQ(groupCircuit(plan, result, 0, ",", true).front().label, "Dalla linea principale");
+    EXPECT_EQ(partsOf(fromLine), (std::vector<CircuitPart>{BranchFuse, Wire, Strings, Return}));
+    EXPECT_EQ(fromLine.front().detail, "dalla seconda linea, + 5 V");
+    EXPECT_EQ(groupCircuit(plan, result, 0, ",", true).front().detail, "dalla linea principale, + 12 V");
+    // Without a second line in use the one line is the supply's, not named.
+    plan.groups = {led, withWire(led)};
+    const PlanResult direct = computePlan(plan, ",");
+    EXPECT_EQ(groupCircuit(plan, direct, 1, ",", true).front().detail, "");
+    const std::vector<CircuitElement> shared = commonCircuit(plan, direct, ",");
+    ASSERT_GE(shared.size(), 2u);
+    EXPECT_EQ(shared[shared.size() - 2].label, "Ai gruppi");
 }
 
 // Nothing is drawn for a group that cannot be lit or a part bought wired;

@@ -19,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "core/planner/circuit.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
@@ -637,10 +638,16 @@ void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
         return;
     // The legend of the LEDs' "+" once, beside the heading, rather than
     // under each drawing.
+    // What every group shares, from the supply to the lines, is drawn once,
+    // in the first place; each group from its own fuse.
     std::vector<SchematicCell> cells;
+    Wiring shared;
+    shared.circuit = commonCircuit(plan, result, sep);
+    if (!shared.circuit.empty())
+        cells.push_back({QStringLiteral("Alimentazione, per tutti i gruppi"), std::move(shared)});
     QString legend;
     for (std::size_t i = 0; i < n; ++i) {
-        Wiring wiring = groupWiring(plan.groups[i], result.groups[i], sep);
+        Wiring wiring = circuitWiring(plan, result, i, sep, true);
         addDrawerToRows(wiring, result.groups[i], drawerOf(drawer, i));
         if (legend.isEmpty())
             legend = qtext(wiring.anodeLegend);
@@ -649,9 +656,9 @@ void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
     }
     flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), legend));
     Drawings drawings(sheet);
-    for (std::size_t i = 0; i < n; i += schematicsPerRow) {
+    for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow) {
         const auto first = cells.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + schematicsPerRow));
+        const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(cells.size(), i + schematicsPerRow));
         flow.items.push_back(schematicRow(sheet, drawings, {std::make_move_iterator(first), std::make_move_iterator(last)}));
     }
 }
