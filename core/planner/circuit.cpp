@@ -29,14 +29,14 @@ constexpr std::array<CircuitPartInfo, enumtable::count<CircuitPart>()> parts{{
     {Bridge, Series, "Ponte raddrizzatore{rating}", ""},
     {SmoothingCapacitor, Shunt, "Condensatore{rating}", "ai capi {range}"},
     {MainFuse, Series, "Fusibile generale{amps}", ""},
-    {ToGroups, Tap, "Ai gruppi{of}", "{volts}"},
+    {ToGroups, Tap, "Ai gruppi{of}: {volts}", ""},
     {RegulatorInput, Shunt, "Condensatore {microfarads} µF {dielectric}, {volts}", "all'ingresso del regolatore"},
     {Regulator, Series, "{item}", "{heat}"},
     {RegulatorOutput, Shunt, "Condensatore {microfarads} µF {dielectric}, {volts}", "all'uscita del regolatore"},
     {BranchFuse, Series, "Fusibile del gruppo{amps}", "{from}"},
     {Wire, Series, "Filo 2 × {length}, {section}", "cade {drop}"},
     {Strings, Load, "Stringhe", ""},
-    {Return, Load, "Ritorno al \u2212", "{from}"},
+    {Return, Load, "Ritorno al \u2212{from}", ""},
 }};
 static_assert(enumtable::completeTable(parts, &CircuitPartInfo::part));
 static_assert(std::all_of(parts.begin(), parts.end(), [](const CircuitPartInfo& p) { return !p.label.empty(); }));
@@ -231,7 +231,7 @@ std::vector<CircuitElement> commonCircuit(const Plan& plan, const PlanResult& re
         out.push_back(element(ToGroups, {{"of", lineName(line, severalLines(lines), " della ")},
                                          {"volts", lineVolts(result, line, sep)}}));
     }
-    out.push_back(element(Return, {{"from", "di ogni gruppo"}}));
+    out.push_back(element(Return, {{"from", " di ogni gruppo"}}));
     return out;
 }
 

@@ -167,7 +167,8 @@ TEST(Circuit, TheWireAndTheSecondLineTakeTheirPlace)
     EXPECT_EQ(groupCircuit(plan, direct, 1, ",", true).front().detail, "");
     const std::vector<CircuitElement> shared = commonCircuit(plan, direct, ",");
     ASSERT_GE(shared.size(), 2u);
-    EXPECT_EQ(shared[shared.size() - 2].label, "Ai gruppi");
+    EXPECT_EQ(shared[shared.size() - 2].label, "Ai gruppi: + 12 V");
+    EXPECT_EQ(shared.back().label, "Ritorno al \u2212 di ogni gruppo");
 }
 
 // Nothing is drawn for a group that cannot be lit or a part bought wired;

@@ -20,8 +20,8 @@ namespace {
 // Lengths in units (a text line's height).
 constexpr double margin = 0.5;
 constexpr double headerHeight = 1.4;    // the rails' "+ 12 V" and "−"
-constexpr double circuitHeaderHeight = 1.0;   // under the circuit, closer to it
-constexpr double circuitMargin = 0.05;  // above the circuit's first part
+constexpr double circuitHeaderHeight = 0.85;  // under the circuit, closer to it
+constexpr double circuitMargin = 0.05;  // above a group's own fuse
 constexpr double labelHeight = 1.05;    // a string's "Stringa 1: 120 Ohm, 3 LED"
 constexpr double symbolHeight = 1.7;    // the resistor and the LEDs, the wire through the middle
 constexpr double rowGap = 0.35;
@@ -45,7 +45,7 @@ constexpr double triangle = 0.8;        // an LED's triangle, as wide as high
 // start labelGap past the widest symbol.
 constexpr double leadGap = 1.6;
 constexpr double labelGap = 0.6;
-constexpr double partGap = 0.15;        // between two parts' labels
+constexpr double partGap = 0.18;        // between two parts' labels
 constexpr double boxOverhang = 0.5;     // a box reaches this far either side of its two leads
 constexpr double lineLeft = margin + boxOverhang + 0.3;  // the + line's least x with a circuit
 // The return's symbol hangs in the margin below the − rail; a legend under
@@ -120,9 +120,16 @@ const CircuitElement* returnOf(const Wiring& w)
     return it == w.circuit.end() ? nullptr : &*it;
 }
 
+// Above the circuit: a supply's symbol wants room over it; a group's own
+// fuse, drawn under its title on a page, hardly any.
+double circuitTop(const Wiring& w)
+{
+    return w.circuit.front().part == CircuitPart::BranchFuse ? circuitMargin : margin;
+}
+
 double cellHeight(const CircuitElement& e)
 {
-    const double text = (e.detail.empty() ? 1 : 2) * labelHeight + (e.detail.empty() ? 0 : partGap);
+    const double text = e.detail.empty() ? labelHeight + partGap : 2 * labelHeight + 2 * partGap;
     return std::max(symbolHeightOf(e), text);
 }
 
@@ -138,7 +145,7 @@ Layout layOut(const Wiring& w, const SchematicStyle& s, const QFontMetricsF& fm,
     const bool circuit = !w.circuit.empty();
     l.left = margin * u + bold.horizontalAdvance(qtext(w.plusLabel)) / 2 + 0.1 * u;
     double widest = 0;  // the circuit's labels, from the + line
-    double height = (circuit ? circuitMargin : margin) * u;
+    double height = (circuit ? circuitTop(w) : margin) * u;
     if (circuit) {
         l.left = std::max(l.left, lineLeft * u);
         for (std::size_t i = 0; i < chainEnd(w); ++i) {
@@ -869,7 +876,7 @@ void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring,
 
     // The circuit's parts down the + line, each with its label and the line
     // under it on the right.
-    double top = (circuit ? circuitMargin : margin) * u;
+    double top = (circuit ? circuitTop(wiring) : margin) * u;
     std::size_t cell = 0;
     for (std::size_t i = 0; i < chainEnd(wiring); ++i) {
         const CircuitElement& e = wiring.circuit[i];
