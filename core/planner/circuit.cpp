@@ -35,7 +35,7 @@ constexpr std::array<CircuitPartInfo, enumtable::count<CircuitPart>()> parts{{
     {RegulatorOutput, Shunt, "Condensatore {microfarads} µF {dielectric}, {volts}", "all'uscita del regolatore"},
     {BranchFuse, Series, "Fusibile del gruppo{amps}", "{from}"},
     {Wire, Series, "Filo 2 × {length}, {section}", "cade {drop}"},
-    {Strings, Load, "Stringhe", ""},
+    {Strings, Load, "Le stringhe dette sopra", ""},
     {Return, Load, "Ritorno al \u2212{from}", ""},
 }};
 static_assert(enumtable::completeTable(parts, &CircuitPartInfo::part));

@@ -187,7 +187,16 @@ TEST(Circuit, OnlyLitStringsHaveACircuit)
     EXPECT_EQ(w.rows.size(), 1u);
     EXPECT_EQ(w.description.find(groupWiring(plan.groups[0], result.groups[0], ",").description), 0u);
     EXPECT_NE(w.description.find("Il circuito: alimentatore 12 V ("), std::string::npos) << w.description;
-    EXPECT_NE(w.description.find("; ritorno al \u2212."), std::string::npos) << w.description;
+    EXPECT_NE(w.description.find("; le stringhe dette sopra; ritorno al \u2212."), std::string::npos) << w.description;
+
+    // A load beyond every fuse sold keeps the fuse's place and says so.
+    Plan heavy = oneGroupOn({SupplyKind::Adapter, "12", "", ""});
+    heavy.groups[0].count = "9000";
+    const PlanResult heavyResult = computePlan(heavy, ",");
+    ASSERT_TRUE(heavyResult.groups[0].possible()) << heavyResult.groups[0].reason;
+    const std::vector<CircuitElement> unfused = groupCircuit(heavy, heavyResult, 0, ",");
+    EXPECT_EQ(find(unfused, MainFuse)->label, "Fusibile generale: nessuno adatto");
+    EXPECT_EQ(find(unfused, BranchFuse)->label, "Fusibile del gruppo: nessuno adatto");
 
     Plan none = plan;
     none.groups.erase(none.groups.begin());
