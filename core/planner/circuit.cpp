@@ -41,19 +41,19 @@ constexpr std::array<CircuitPartInfo, enumtable::count<CircuitPart>()> parts{{
 static_assert(enumtable::completeTable(parts, &CircuitPartInfo::part));
 static_assert(std::all_of(parts.begin(), parts.end(), [](const CircuitPartInfo& p) { return !p.label.empty(); }));
 
-// Each supply kind's symbol and whether a bridge and its capacitor follow it.
+// Each supply kind's symbol; an alternating one's bridge and capacitor
+// follow it.
 struct SupplyDrawing {
     SupplyKind kind;
     CircuitPart source;
-    bool rectified;
 };
 constexpr std::array<SupplyDrawing, enumtable::count<SupplyKind>()> supplies{{
-    {SupplyKind::Adapter, Adapter, false},
-    {SupplyKind::Battery, Battery, false},
-    {SupplyKind::UnregulatedAdapter, Adapter, false},
-    {SupplyKind::Transformer, Transformer, true},
-    {SupplyKind::PowerBank, PowerBank, false},
-    {SupplyKind::ElectronicTransformer, ElectronicTransformer, true},
+    {SupplyKind::Adapter, Adapter},
+    {SupplyKind::Battery, Battery},
+    {SupplyKind::UnregulatedAdapter, Adapter},
+    {SupplyKind::Transformer, Transformer},
+    {SupplyKind::PowerBank, PowerBank},
+    {SupplyKind::ElectronicTransformer, ElectronicTransformer},
 }};
 static_assert(enumtable::completeTable(supplies, &SupplyDrawing::kind));
 static_assert(std::all_of(supplies.begin(), supplies.end(), [](const SupplyDrawing& s) {
@@ -100,7 +100,7 @@ void addSupply(const Plan& plan, const PlanResult& result, std::string_view sep,
                                  {"chemistry", std::string(chemistryInfo(supply.chemistry).name)}});
     source.cells = result.range.cells;
     out.push_back(std::move(source));
-    if (!drawing.rectified)
+    if (!supplyKindInfo(supply.kind).alternating)
         return;
     // The list sizes a mains transformer's bridge and capacitor; an
     // electronic one's want fast diodes, which the range already says.
