@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "core/planner/plan_result.h"
-#include "ui/planner/bandstrip.h"
 #include "core/shared/enumtable.h"
+#include "ui/planner/bandstrip.h"
 #include "ui/shared/utf8.h"
 
 namespace {
