@@ -29,7 +29,7 @@ constexpr std::array<CircuitPartInfo, enumtable::count<CircuitPart>()> parts{{
     {Bridge, Series, "Ponte raddrizzatore{rating}", ""},
     {SmoothingCapacitor, Shunt, "Condensatore{rating}", "ai capi {range}"},
     {MainFuse, Series, "Fusibile generale{amps}", ""},
-    {ToGroups, Tap, "Ai gruppi{of}: {volts}", ""},
+    {ToGroups, Tap, "Ai gruppi{of}{volts}", ""},
     {RegulatorInput, Shunt, "Condensatore {microfarads} µF {dielectric}, {volts}", "all'ingresso del regolatore"},
     {Regulator, Series, "{item}", "{heat}"},
     {RegulatorOutput, Shunt, "Condensatore {microfarads} µF {dielectric}, {volts}", "all'uscita del regolatore"},
@@ -60,18 +60,21 @@ static_assert(std::all_of(supplies.begin(), supplies.end(), [](const SupplyDrawi
     return parts[static_cast<std::size_t>(s.source)].place == Source;
 }));
 
-// The second line that feeds a group, with what it came to; none when the
-// group is fed from the supply. The one place that asks which line it is.
+// The line that feeds a group: a rail, with what it came to and how the
+// results name it ("seconda linea", "linea 5 V"); none for the supply's own.
 struct Line {
     const Rail* rail = nullptr;
     const RailResult* result = nullptr;
-    bool operator==(const Line&) const = default;
+    std::string name;
+    bool operator==(const Line& o) const { return rail == o.rail; }
 };
 Line lineOf(const Plan& plan, const PlanResult& result, std::size_t index)
 {
-    if (!plan.groups[index].onRail || plan.rail.kind == RailKind::None || !result.rail.reason.empty())
+    const RailResult* made = railFeeding(plan, result, index);
+    const Rail* rail = railOf(plan, plan.groups[index]);
+    if (!made || !rail || rail->kind == RailKind::None || !made->reason.empty())
         return {};
-    return {&plan.rail, &result.rail};
+    return {rail, made, result.groups[index].feedName};
 }
 
 CircuitElement element(CircuitPart part, std::initializer_list<std::pair<std::string_view, std::string>> values)
@@ -122,19 +125,27 @@ std::string fuseAmps(const FuseResult& fuse, std::string_view sep)
     return fuse.amps ? " " + figures::number(*fuse.amps, sep) + " A" : ": nessuno adatto";
 }
 
-std::string lineVolts(const PlanResult& result, Line line, std::string_view sep)
+std::string lineVolts(const PlanResult& result, const Line& line, std::string_view sep)
 {
     return "+ " + figures::volts(line.result ? line.result->volts : result.range.nominal, sep);
 }
 
-// A line is named apart from another only when the plan has a second one.
-std::string lineName(Line line, bool several, std::string_view of)
+// A line is named apart from another only when the plan has a rail in use.
+std::string lineName(const Line& line, bool several, std::string_view of)
 {
-    return !several ? "" : std::string(of) + (line.rail ? "seconda linea" : "linea principale");
+    return !several ? "" : std::string(of) + (line.rail ? line.name : "linea principale");
+}
+
+// "dalla linea principale, + 12 V"; a line named by its voltage says it once.
+std::string lineFrom(const PlanResult& result, const Line& line, std::string_view sep)
+{
+    const std::string name = lineName(line, true, "dalla ");
+    const std::string volts = lineVolts(result, line, sep);
+    return name.find(volts.substr(2)) != std::string::npos ? name : name + ", " + volts;
 }
 
 // The regulator between its two capacitors, each for the voltage it sees.
-void addRegulator(const PlanResult& result, Line line, std::string_view sep, std::vector<CircuitElement>& out)
+void addRegulator(const PlanResult& result, const Line& line, std::string_view sep, std::vector<CircuitElement>& out)
 {
     const RailKindInfo& kind = railKindInfo(line.rail->kind);
     const RailResult& rail = *line.result;
@@ -206,7 +217,7 @@ std::vector<CircuitElement> groupCircuit(const Plan& plan, const PlanResult& res
     const GroupResult& g = result.groups[index];
     const bool named = fromLine && severalLines(linesInUse(plan, result));
     out.push_back(element(BranchFuse, {{"amps", fuseAmps(g.fuse, sep)},
-                                       {"from", named ? lineName(line, true, "dalla ") + ", " + lineVolts(result, line, sep) : ""}}));
+                                       {"from", named ? lineFrom(result, line, sep) : ""}}));
     if (g.wire.present)
         out.push_back(element(Wire, {{"length", figures::number(g.wire.lengthM, sep) + " m"},
                                      {"section", planwire::wireName(plan.groups[index].wireSection, sep)},
@@ -228,8 +239,9 @@ std::vector<CircuitElement> commonCircuit(const Plan& plan, const PlanResult& re
     for (const Line& line : lines) {
         if (line.rail)
             addRegulator(result, line, sep, out);
-        out.push_back(element(ToGroups, {{"of", lineName(line, severalLines(lines), " della ")},
-                                         {"volts", lineVolts(result, line, sep)}}));
+        const std::string of = lineName(line, severalLines(lines), " della ");
+        const std::string volts = lineVolts(result, line, sep);
+        out.push_back(element(ToGroups, {{"of", of}, {"volts", of.find(volts.substr(2)) != std::string::npos ? "" : ": " + volts}}));
     }
     out.push_back(element(Return, {{"from", " di ogni gruppo"}}));
     return out;

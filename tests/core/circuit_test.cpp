@@ -103,9 +103,9 @@ TEST(Circuit, EachSupplyKindDrawsItsParts)
     }
 }
 
-Group onRail(Group g)
+Group onRail(Group g, std::size_t rail = 0)
 {
-    g.onRail = true;
+    g.rail = rail;
     return g;
 }
 
@@ -123,11 +123,11 @@ TEST(Circuit, TheWireAndTheSecondLineTakeTheirPlace)
 {
     Plan plan;
     plan.supply = {SupplyKind::Adapter, "12", "2000", ""};
-    plan.rail = {RailKind::Linear, "5", "85"};
+    plan.rails = {{RailKind::Linear, "5", "85"}};
     const Group led{"", LedColour::Rosso, "", "20", "1", ""};
     plan.groups = {led, withWire(led), onRail(led), onRail(withWire(led))};
     const PlanResult result = computePlan(plan, ",");
-    ASSERT_TRUE(result.rail.reason.empty()) << result.rail.reason;
+    ASSERT_TRUE(result.rails[0].reason.empty()) << result.rails[0].reason;
     const std::vector<CircuitPart> regulated = {Adapter, MainFuse, RegulatorInput, Regulator, RegulatorOutput, BranchFuse};
     const struct {
         const char* name;
@@ -161,6 +161,19 @@ TEST(Circuit, TheWireAndTheSecondLineTakeTheirPlace)
     EXPECT_EQ(partsOf(fromLine), (std::vector<CircuitPart>{BranchFuse, Wire, Strings, Return}));
     EXPECT_EQ(fromLine.front().detail, "dalla seconda linea, + 5 V");
     EXPECT_EQ(groupCircuit(plan, result, 0, ",", true).front().detail, "dalla linea principale, + 12 V");
+    // Two rails: each its regulator and its line, named by its voltage.
+    Plan two = plan;
+    two.rails.push_back({RailKind::StepDown, "9", "85"});
+    two.groups.push_back(onRail(led, 1));
+    const PlanResult both = computePlan(two, ",");
+    ASSERT_TRUE(both.rails[1].reason.empty()) << both.rails[1].reason;
+    EXPECT_EQ(partsOf(commonCircuit(two, both, ",")),
+              (std::vector<CircuitPart>{Adapter, MainFuse, ToGroups, RegulatorInput, Regulator, RegulatorOutput, ToGroups,
+                                        RegulatorInput, Regulator, RegulatorOutput, ToGroups, Return}));
+    EXPECT_EQ(groupCircuit(two, both, 4, ",", true).front().detail, "dalla linea 9 V");
+    EXPECT_EQ(groupCircuit(two, both, 4, ",").at(3).label, "Modulo step-down 9 V");
+    EXPECT_EQ(commonCircuit(two, both, ",").at(10).label, "Ai gruppi della linea 9 V");
+
     // Without a second line in use the one line is the supply's, not named.
     plan.groups = {led, withWire(led)};
     const PlanResult direct = computePlan(plan, ",");
