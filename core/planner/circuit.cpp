@@ -170,13 +170,14 @@ bool drawn(const Plan& plan, const PlanResult& result, std::size_t index)
            groupKindInfo(plan.groups[index].kind).leds && !result.groups[index].kinds.empty();
 }
 
-// The lines that feed groups drawn, the supply's own first.
+// The lines that feed groups that can be lit, ready-made parts too (they
+// hang from a line without a drawing of their own), the supply's own first.
 std::vector<Line> linesInUse(const Plan& plan, const PlanResult& result)
 {
     std::vector<Line> lines;
-    for (std::size_t i = 0; i < plan.groups.size(); ++i)
+    for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i)
         if (const Line line = lineOf(plan, result, i);
-            drawn(plan, result, i) && std::find(lines.begin(), lines.end(), line) == lines.end())
+            result.groups[i].possible() && std::find(lines.begin(), lines.end(), line) == lines.end())
             lines.push_back(line);
     std::stable_partition(lines.begin(), lines.end(), [](const Line& l) { return !l.rail; });
     return lines;

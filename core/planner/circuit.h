@@ -84,9 +84,10 @@ std::vector<CircuitElement> groupCircuit(const Plan& plan, const PlanResult& res
                                          std::string_view decimalSeparator, bool fromLine = false);
 
 // What every group shares, drawn once where many groups are: the supply, the
-// main fuse, the line to the groups fed from the supply and, when a group is
-// fed from a second line, its regulator and the line to its groups; last the
-// return every group's − goes to. Empty when no group can be lit.
+// main fuse, the line to the groups fed from the supply and, for each rail
+// a group that can be lit hangs from (a ready-made part's too), its
+// regulator and the line to its groups; last the return every group's −
+// goes to. Empty when no group can be lit.
 std::vector<CircuitElement> commonCircuit(const Plan& plan, const PlanResult& result, std::string_view decimalSeparator);
 
 // The circuit in words, for a screen reader: "Il circuito: trasformatore

@@ -173,6 +173,13 @@ TEST(Circuit, TheWireAndTheSecondLineTakeTheirPlace)
     EXPECT_EQ(groupCircuit(two, both, 4, ",", true).front().detail, "dalla linea 9 V");
     EXPECT_EQ(groupCircuit(two, both, 4, ",").at(3).label, "Modulo step-down 9 V");
     EXPECT_EQ(commonCircuit(two, both, ",").at(10).label, "Ai gruppi della linea 9 V");
+    // A line that feeds only a ready-made part is still drawn with its regulator.
+    two.groups.back() = onRail(part("Striscia", GroupKind::Strip, "9", "20"), 1);
+    two.groups.back().lengthCm = "50";
+    two.groups.back().segmentCm = "5";
+    const PlanResult stripped = computePlan(two, ",");
+    ASSERT_TRUE(stripped.groups.back().possible()) << stripped.groups.back().reason;
+    EXPECT_EQ(commonCircuit(two, stripped, ",").at(10).label, "Ai gruppi della linea 9 V");
 
     // Without a second line in use the one line is the supply's, not named.
     plan.groups = {led, withWire(led)};
