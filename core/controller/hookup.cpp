@@ -28,6 +28,19 @@ constexpr std::array<DriverBox, 4> driverBoxes{{
 }};
 static_assert(enumtable::completeTable(driverBoxes, &DriverBox::limit));
 
+struct NetInfo {
+    Net net;
+    std::string_view meaning;
+};
+constexpr std::array<NetInfo, 5> netRows{{
+    {Net::Signal, "il segnale di un pin"},
+    {Net::Ground, "la massa comune (GND)"},
+    {Net::SupplyPlus, "il + dell'alimentazione"},
+    {Net::BoardFive, "il 5 V della scheda"},
+    {Net::Load, "l'uscita verso i gruppi"},
+}};
+static_assert(enumtable::completeTable(netRows, &NetInfo::net));
+
 // One group on an output's row; `half` 1 or 2 for the two outputs of a fire.
 struct RowGroup {
     int input = 0;
@@ -215,7 +228,7 @@ Hookup Layout::build()
         if (d.part == HookupPart::Resistor)
             driverWidth = std::max(driverWidth, boxWidth({resistorLine(row)}));
     }
-    const std::vector<std::string> stepDownLines = {"modulo step-down", "uscita 5 V"};
+    const std::vector<std::string> stepDownLines = {"step-down a 5 V"};
     if (feed == BoardFeed::StepDown)
         driverWidth = std::max({driverWidth, boxWidth(stepDownLines),
                                 width("OUT−") + width("IN−") + 2 * pad + 2 * L});
@@ -407,17 +420,39 @@ Hookup Layout::build()
 
     HookupRect& boardRect = h_.boxes[static_cast<std::size_t>(boardBox)].rect;
     boardRect.height = y - boardTop;
-    h_.height = y + 0.5 * L;
     h_.width = 0;
     for (const HookupBox& b : h_.boxes)
         h_.width = std::max(h_.width, b.rect.right());
     for (const HookupLabel& l : h_.labels)
         h_.width = std::max(h_.width, l.rect.right());
     h_.width += pad;
+
+    // The legend, as many entries a line as the drawing is wide.
+    y += 0.5 * L;
+    h_.cuts.push_back(y);
+    double x = 0;
+    for (const NetInfo& n : netRows) {
+        if (std::none_of(h_.wires.begin(), h_.wires.end(), [&](const HookupWire& w) { return w.net == n.net; }))
+            continue;
+        const double w = 2 * L + pad + width(n.meaning);
+        if (x > 0 && x + w > h_.width) {
+            x = 0;
+            y += 1.25 * L;
+        }
+        const double mid = y + 0.5 * L;
+        h_.legend.push_back({n.net, {x, mid}, {x + 2 * L, mid},
+                             {std::string(n.meaning), {x + 2 * L + pad, y, width(n.meaning), L}}});
+        x += w + 1.5 * L;
+    }
+    h_.height = y + 1.5 * L;
+    for (const HookupLegend& l : h_.legend)
+        h_.width = std::max(h_.width, l.label.rect.right() + pad);
     return h_;
 }
 
 }  // namespace
+
+std::string_view netMeaning(Net net) { return enumtable::row(netRows, net).meaning; }
 
 Hookup hookup(const Plan& plan, const PlanResult& result, const ControllerInput& input, const Program& program,
               const HookupMetrics& metrics, std::string_view sep)

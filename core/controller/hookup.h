@@ -99,6 +99,17 @@ struct HookupLabel {
     HookupRect rect;
 };
 
+// A line of the legend: a stretch of the net's wire and what it carries.
+struct HookupLegend {
+    Net net = Net::Signal;
+    HookupPoint from;
+    HookupPoint to;
+    HookupLabel label;
+};
+
+// What each net carries, for the legend: "il + dell'alimentazione".
+std::string_view netMeaning(Net net);
+
 struct Hookup {
     double width = 0;
     double height = 0;
@@ -107,6 +118,7 @@ struct Hookup {
     std::vector<HookupWire> wires;
     std::vector<HookupPoint> joints;  // where wires are joined: a dot
     std::vector<HookupLabel> labels;
+    std::vector<HookupLegend> legend;  // under the rows, one entry per net drawn
     // Heights between the rows where the drawing may be cut: only the
     // vertical lines cross them. Increasing, within (0, height).
     std::vector<double> cuts;

@@ -487,11 +487,12 @@ TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
     ASSERT_EQ(sections[1].lines.size(), 2u);
     const std::string& star = sections[1].lines[1];
     const StringResult& k = result.groups[0].kinds.front();
-    for (const std::string& words : {std::string("«Stella cometa» (D9)"), result.groups[0].fuse.text,
+    for (const std::string& words : {std::string("«Stella cometa», uscita D9"), result.groups[0].fuse.text,
                                      "Sulla resistenza da " + k.chosenText,
                                      figures::volts(k.current * k.chosen, ","), std::string("a piena luce")})
         EXPECT_NE(star.find(words), std::string::npos) << words << " in: " << star;
-    EXPECT_NE(sections[2].lines[0].find("Collega A5 a GND"), std::string::npos);
+    EXPECT_NE(sections[2].lines[0].find("il pin A5 a un pin GND"), std::string::npos);
+    EXPECT_NE(sections[2].lines[1].find("D9 «Stella cometa»"), std::string::npos) << "the order of the test";
 }
 
 }  // namespace

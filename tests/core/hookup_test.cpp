@@ -216,6 +216,8 @@ TEST_P(HookupDrawing, WiresEveryChannelOnOneGroundWithoutOverlaps)
         rects.push_back(b.rect);
     for (const HookupLabel& l : h.labels)
         rects.push_back(l.rect);
+    for (const HookupLegend& l : h.legend)
+        rects.push_back(l.label.rect);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         EXPECT_GE(rects[i].x, 0);
         EXPECT_GE(rects[i].y, 0);
