@@ -15,14 +15,32 @@ std::string named(const Group& g, std::size_t i)
     return name.empty() ? "il gruppo " + std::to_string(i + 1) : plantext::quoted(name);
 }
 
-// The board's pin for a plan group, "" when it is wired to the supply.
-std::string pinOf(const ControllerInput& input, const Program& program, std::size_t planGroup)
+// The channels a plan group is on: its own, or another group's pin that it
+// shares; none when it is wired to the supply or its output is wrong.
+std::vector<const Channel*> channelsOf(const ControllerInput& input, const Program& program, std::size_t planGroup)
 {
-    std::string pins;
-    for (const Channel& c : program.channels)
-        if (input.groups[static_cast<std::size_t>(c.group)].planGroup == static_cast<int>(planGroup))
-            pins += (pins.empty() ? "" : " e ") + std::string(c.pin.label);
-    return pins;
+    std::vector<const Channel*> out;
+    const BoardInfo& board = boardInfo(program.board);
+    for (const ControllerGroup& g : input.groups) {
+        if (g.planGroup != static_cast<int>(planGroup))
+            continue;
+        const std::string* typed[2] = {&g.pin, &g.pin2};
+        for (int k = 0; k < effectInfo(g.effect).outputs; ++k) {
+            const auto pin = pinNamed(board, *typed[k]);
+            for (const Channel& c : program.channels)
+                if (pin && c.pin.number == pin->number && c.driver == g.driver)
+                    out.push_back(&c);
+        }
+    }
+    return out;
+}
+
+// Whether the controller drives the group (it has an output), even one
+// the program refused.
+bool onController(const ControllerInput& input, std::size_t planGroup)
+{
+    return std::any_of(input.groups.begin(), input.groups.end(),
+                       [&](const ControllerGroup& g) { return g.planGroup == static_cast<int>(planGroup); });
 }
 
 }  // namespace
@@ -33,11 +51,6 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
     const auto uses = [&](OutputLimit limit) {
         return std::any_of(program.channels.begin(), program.channels.end(),
                            [&](const Channel& c) { return c.driver == limit; });
-    };
-    const auto channelsOf = [&](std::size_t planGroup, auto&& test) {
-        return std::any_of(program.channels.begin(), program.channels.end(), [&](const Channel& c) {
-            return input.groups[static_cast<std::size_t>(c.group)].planGroup == static_cast<int>(planGroup) && test(c);
-        });
     };
     std::vector<PowerUpSection> out;
     PowerUpSection before{"Prima di dare corrente", {}};
@@ -62,13 +75,23 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
         "corrente prima di toccare. Il multimetro in volt continui (la V con la riga dritta, non quella con "
         "l'onda ~), con i puntali ai due capi di una resistenza, legge la tensione su di lei: divisa per la "
         "resistenza, è la corrente della sua stringa.");
+    if (!program.channels.empty())
+        branches.lines.push_back(
+            "Un gruppo su un'uscita della scheda si misura durante la prova delle uscite, nei 3 secondi in cui è "
+            "acceso da solo a piena luce: nel ciclo il PWM fa leggere meno, una media, e un relè può essere "
+            "aperto.");
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {
         const GroupResult& r = result.groups[i];
         if (!r.possible())
             continue;
-        const std::string pin = pinOf(input, program, i);
+        const std::vector<const Channel*> channels = channelsOf(input, program, i);
+        std::string pins;
+        for (const Channel* c : channels)
+            pins += (pins.empty() ? "" : " e ") + std::string(c->pin.label);
         std::string line = named(plan.groups[i], i) +
-                           (pin.empty() ? ", sempre acceso, dall'alimentazione" : ", uscita " + pin);
+                           (!pins.empty()                 ? ", uscita " + pins
+                            : onController(input, i) ? ", uscita da sistemare (vedi la tabella del controllore)"
+                                                          : ", sempre acceso, dall'alimentazione");
         std::string fuse = r.fuse.text.empty() ? std::string("senza fusibile proprio") : r.fuse.text;
         while (!fuse.empty() && fuse.back() == '.')
             fuse.pop_back();
@@ -87,11 +110,8 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
                     "continua sulla portata " +
                     std::string(r.current < 0.2 ? "dei 200 mA" : "dei 10 A, con il puntale rosso nella sua boccola") +
                     ", legge circa " + figures::amperes(r.current, sep) + ".";
-        if (channelsOf(i, [](const Channel& c) { return c.pwm; }))
-            line += " Misura durante la prova delle uscite, nei 3 secondi in cui il gruppo è acceso da solo a piena "
-                    "luce: durante il ciclo il PWM fa leggere meno, una media.";
-        else if (channelsOf(i, [](const Channel& c) { return c.driver == OutputLimit::Relay; }))
-            line += " Misura mentre il relè è chiuso, durante la prova delle uscite.";
+        if (!channels.empty())
+            line += " Misura nella prova delle uscite.";
         branches.lines.push_back(std::move(line));
     }
     out.push_back(std::move(branches));

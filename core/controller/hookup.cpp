@@ -78,7 +78,10 @@ private:
         h_.wires.push_back({net, std::move(points), channel});
     }
     void joint(double x, double y) { h_.joints.push_back({x, y}); }
-    double boxWidth(const std::vector<std::string>& lines, double margin = 0) const;
+    // Everything moved right and down by d, within a margin of d all round:
+    // a border on the drawing's edge is drawn whole.
+    void shift(double d);
+    double boxWidth(const std::vector<std::string>& lines, double margin = 0, bool title = true) const;
     std::vector<Row> rows() const;
     std::string groupName(int input) const;
     std::vector<std::string> groupLines(const RowGroup& g) const;
@@ -119,11 +122,11 @@ std::string Layout::fitted(std::string text, double most) const
     return text + "…";
 }
 
-double Layout::boxWidth(const std::vector<std::string>& lines, double margin) const
+double Layout::boxWidth(const std::vector<std::string>& lines, double margin, bool title) const
 {
     double w = 0;
-    for (const std::string& l : lines)
-        w = std::max(w, width(l));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        w = std::max(w, i == 0 && title ? m_.titleWidth(lines[i]) : width(lines[i]));
     return w + 2 * (pad + margin);
 }
 
@@ -193,6 +196,38 @@ std::string Layout::resistorLine(const Row& row) const
     return row.groups.size() > 1 ? "di ogni gruppo" : text;
 }
 
+void Layout::shift(double d)
+{
+    const auto move = [d](HookupPoint& p) {
+        p.x += d;
+        p.y += d;
+    };
+    const auto moveRect = [d](HookupRect& r) {
+        r.x += d;
+        r.y += d;
+    };
+    for (HookupBox& b : h_.boxes)
+        moveRect(b.rect);
+    for (HookupTerminal& t : h_.terminals)
+        move(t.at);
+    for (HookupWire& w : h_.wires)
+        for (HookupPoint& p : w.points)
+            move(p);
+    for (HookupPoint& j : h_.joints)
+        move(j);
+    for (HookupLabel& l : h_.labels)
+        moveRect(l.rect);
+    for (HookupLegend& l : h_.legend) {
+        move(l.from);
+        move(l.to);
+        moveRect(l.label.rect);
+    }
+    for (double& c : h_.cuts)
+        c += d;
+    h_.width += 2 * d;
+    h_.height += 2 * d;
+}
+
 Hookup Layout::build()
 {
     const std::vector<Row> rows = this->rows();
@@ -236,7 +271,7 @@ Hookup Layout::build()
     double groupWidth = 0;
     for (const Row& row : rows)
         for (const RowGroup& g : row.groups)
-            groupWidth = std::max(groupWidth, boxWidth(groupLines(g), sideMargin));
+            groupWidth = std::max(groupWidth, boxWidth(groupLines(g), sideMargin, false));
 
     const double xV5 = boardWidth + 1.5 * L;
     const double xGl = boardWidth + 3 * L;
@@ -247,7 +282,7 @@ Hookup Layout::build()
 
     // The top: the USB's box over the board, the supply's over its lines.
     const std::string supplyVolts = figures::volts(in_.supplyVolts, sep_);
-    const std::vector<std::string> supplyLines = {"alimentazione", supplyVolts};
+    const std::vector<std::string> supplyLines = {std::string(supplyKindInfo(plan_.supply.kind).listWord), supplyVolts};
     const double supplyWidth = std::max(boxWidth(supplyLines), 3.5 * L);
     const double supplyHeight = 3.5 * L;
     const std::vector<std::string> usbLines = {"USB", "computer o caricatore 5 V"};
@@ -402,7 +437,7 @@ Hookup Layout::build()
         const double y0 = y + 1.25 * L;
         terminal(boardBox, std::string(p_.testPin->label), {boardWidth, y0}, true, Net::Signal);
         const std::vector<std::string> lines = {"prova delle uscite:", "a GND solo all'accensione"};
-        const int tb = box(HookupPart::TestPin, {xD, y0 - 1.25 * L, boxWidth(lines), 2.5 * L}, lines);
+        const int tb = box(HookupPart::TestPin, {xD, y0 - 1.25 * L, boxWidth(lines, 0, false), 2.5 * L}, lines);
         terminal(tb, "", {xD, y0}, false, Net::Signal);
         wire(Net::Signal, {{boardWidth, y0}, {xD, y0}});
         y = y0 + 1.25 * L + 0.5 * L;
@@ -447,12 +482,15 @@ Hookup Layout::build()
     h_.height = y + 1.5 * L;
     for (const HookupLegend& l : h_.legend)
         h_.width = std::max(h_.width, l.label.rect.right() + pad);
+    shift(pad);
     return h_;
 }
 
 }  // namespace
 
 std::string_view netMeaning(Net net) { return enumtable::row(netRows, net).meaning; }
+
+bool titled(HookupPart part) { return part != HookupPart::Group && part != HookupPart::TestPin; }
 
 Hookup hookup(const Plan& plan, const PlanResult& result, const ControllerInput& input, const Program& program,
               const HookupMetrics& metrics, std::string_view sep)

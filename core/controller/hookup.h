@@ -128,9 +128,14 @@ struct Hookup {
     bool empty() const { return boxes.empty(); }
 };
 
+// A box's first line is its title, drawn bold, but a group's name and the
+// test pin's note.
+bool titled(HookupPart part);
+
 struct HookupMetrics {
-    std::function<double(std::string_view)> textWidth;  // a line of text, in the painter's units
-    double line = 16;                                    // a line's height
+    std::function<double(std::string_view)> textWidth;   // a line of text, in the painter's units
+    std::function<double(std::string_view)> titleWidth;  // a title's, in bold
+    double line = 16;                                     // a line's height
 };
 
 // The drawing of the program's channels; empty when no group has an output.

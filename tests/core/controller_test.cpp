@@ -484,15 +484,39 @@ TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
     const auto sections = firstPowerUp(plan, result, in, p, ",");
     ASSERT_EQ(sections.size(), 4u);
     EXPECT_EQ(sections[1].title, "Un ramo alla volta");
-    ASSERT_EQ(sections[1].lines.size(), 2u);
-    const std::string& star = sections[1].lines[1];
+    ASSERT_EQ(sections[1].lines.size(), 3u);
+    const std::string& star = sections[1].lines[2];
     const StringResult& k = result.groups[0].kinds.front();
     for (const std::string& words : {std::string("«Stella cometa», uscita D9"), result.groups[0].fuse.text,
                                      "Sulla resistenza da " + k.chosenText,
-                                     figures::volts(k.current * k.chosen, ","), std::string("a piena luce")})
+                                     figures::volts(k.current * k.chosen, ","), std::string("nella prova delle uscite")})
         EXPECT_NE(star.find(words), std::string::npos) << words << " in: " << star;
     EXPECT_NE(sections[2].lines[0].find("il pin A5 a un pin GND"), std::string::npos);
     EXPECT_NE(sections[2].lines[1].find("D9 «Stella cometa»"), std::string::npos) << "the order of the test";
+}
+
+// A group that shares another's pin is measured on that pin, and one
+// whose pin the board has not is told to be set right, not to be on the
+// supply.
+TEST(ControllerFirstPowerUp, ASharedPinAndAWrongOneAreNamed)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.resize(3);
+    for (Group& g : plan.groups) {
+        g.always = false;
+        g.phases = litIn({nullptr, nullptr, "100", "40"});
+        g.output = "D9";
+        g.outputLimit = OutputLimit::MosfetModule;
+    }
+    plan.groups[2].output = "D99";
+    const PlanResult result = computePlan(plan, ",");
+    const ControllerInput in = controllerInput(plan, result);
+    const auto sections = firstPowerUp(plan, result, in, buildProgram(in, ","), ",");
+    const std::vector<std::string>& lines = sections[1].lines;
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_NE(lines[2].find("«Stella cometa», uscita D9"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("«Capanna», uscita D9"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("«Fuoco, rosso», uscita da sistemare"), std::string::npos) << lines[4];
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ double measure(std::string_view text)
             w += c == 'M' ? 13 : 7;
     return w;
 }
-const HookupMetrics metrics{measure, 16};
+// Bold titles a little wider.
+double measureTitle(std::string_view text) { return measure(text) * 1.15; }
+const HookupMetrics metrics{measure, measureTitle, 16};
 
 ControllerGroup lamp(std::string name, std::string pin, OutputLimit driver, double amps = 0.2)
 {
@@ -236,8 +238,9 @@ TEST_P(HookupDrawing, WiresEveryChannelOnOneGroundWithoutOverlaps)
         for (std::size_t i = 0; i + 1 < w.points.size(); ++i)
             EXPECT_TRUE(w.points[i].x == w.points[i + 1].x || w.points[i].y == w.points[i + 1].y);
     for (const HookupBox& b : h.boxes)
-        for (const std::string& line : b.lines)
-            EXPECT_LE(measure(line), b.rect.width) << line;
+        for (std::size_t i = 0; i < b.lines.size(); ++i)
+            EXPECT_LE(i == 0 && titled(b.part) ? measureTitle(b.lines[i]) : measure(b.lines[i]), b.rect.width)
+                << b.lines[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, HookupDrawing, testing::Range<std::size_t>(0, cases().size()));

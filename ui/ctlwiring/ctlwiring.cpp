@@ -72,10 +72,15 @@ controller::Hookup ctlWiringOf(const Plan& plan, const PlanResult& result, const
     const controller::Program program = controller::buildProgram(input, sep);
     // Measured on the device it is drawn on, a little wide: a label never
     // reaches its box's edge.
-    const QFontMetricsF fm = device ? QFontMetricsF(style.font, const_cast<QPaintDevice*>(device))
-                                    : QFontMetricsF(style.font);
+    QFont bold = style.font;
+    bold.setBold(true);
+    const auto measured = [device](const QFont& font) {
+        return device ? QFontMetricsF(font, const_cast<QPaintDevice*>(device)) : QFontMetricsF(font);
+    };
+    const QFontMetricsF fm = measured(style.font), bm = measured(bold);
     const controller::HookupMetrics metrics{
         [fm](std::string_view text) { return std::ceil(fm.horizontalAdvance(qtext(text)) * 1.02); },
+        [bm](std::string_view text) { return std::ceil(bm.horizontalAdvance(qtext(text)) * 1.02); },
         std::ceil(fm.height())};
     return controller::hookup(plan, result, input, program, metrics, sep);
 }
@@ -126,7 +131,7 @@ void paintCtlWiring(QPainter& p, const controller::Hookup& h, const CtlWiringSty
         p.setBrush(Qt::NoBrush);
         for (std::size_t i = 0; i < b.lines.size(); ++i) {
             QFont font = style.font;
-            font.setBold(i == 0 && b.part != HookupPart::Group && b.part != HookupPart::TestPin);
+            font.setBold(i == 0 && controller::titled(b.part));
             p.setFont(font);
             double top = b.rect.y + (b.part == HookupPart::Group || b.part == HookupPart::Supply ||
                                              b.part == HookupPart::Usb || b.part == HookupPart::TestPin
