@@ -499,6 +499,7 @@ Hookup hookup(const Plan& plan, const PlanResult& result, const ControllerInput&
     if (h.empty())
         return h;
     // The notes: the feed, what the drawing leaves out, how to read it.
+    h.problems = program.errors;
     if (!program.feedText.empty())
         h.notes.push_back(program.feedText);
     std::vector<std::string> missing;

@@ -125,6 +125,9 @@ struct Hookup {
     // What the drawing cannot say, in Italian, one sentence each: the feed,
     // the groups left off and why, how to read the lines.
     std::vector<std::string> notes;
+    // What keeps the sketch from being written, to set right first: the
+    // program's errors.
+    std::vector<std::string> problems;
     bool empty() const { return boxes.empty(); }
 };
 

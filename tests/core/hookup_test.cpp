@@ -258,8 +258,11 @@ TEST(HookupNotes, WhatTheDrawingLeavesOutIsSaid)
     const Hookup h = hookup(Plan{}, PlanResult{}, in, buildProgram(in, ","), metrics, ",");
     ASSERT_FALSE(h.empty());
     EXPECT_TRUE(std::any_of(h.notes.begin(), h.notes.end(), [](const std::string& n) {
-        return n.find("«Cometa»") != std::string::npos;
+        return n.find("«Cometa»") != std::string::npos && n.starts_with("Non sono nel disegno");
     }));
+    EXPECT_TRUE(std::any_of(h.problems.begin(), h.problems.end(), [](const std::string& n) {
+        return n.starts_with("«Cometa»");
+    })) << "the program's own reason";
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ private:
 
 const QColor ink(0, 0, 0);
 const QColor quiet(85, 85, 85);
+const QColor warning(160, 0, 0);
 
 // A text wrapped at `width` from `indent`, laid out once and drawn from that.
 PaperPiece paragraph(const Paper& paper, const QString& text, const QFont& font, double belowMm, double indent = 0,
@@ -118,6 +119,8 @@ std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width
     }
     pieces.push_back({paper.mm(2), [](QPainter&, const QRectF&) {}});
     const double indent = paper.mm(4);
+    for (const std::string& problem : hookup->problems)
+        pieces.push_back(paragraph(paper, qtext(problem), paper.small(), 0.8, indent, QStringLiteral("•"), warning));
     for (const std::string& note : hookup->notes)
         pieces.push_back(paragraph(paper, qtext(note), paper.small(), 0.8, indent, QStringLiteral("•"), quiet));
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/ctlwiring/ctlwiring.h"
+#include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"
 
 // The drawing at its own size, in the palette's colours.
@@ -50,7 +51,13 @@ CtlWiringPanel::CtlWiringPanel(PlanDocument* document, QWidget* parent) : QScrol
     lblNote->setObjectName("lblNoteCollegamenti");
     lblNote->setWordWrap(true);
     lblNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblProblemi = new QLabel(inside);
+    lblProblemi->setObjectName("lblProblemiCollegamenti");
+    lblProblemi->setWordWrap(true);
+    lblProblemi->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblProblemi->hide();
     column->addWidget(canvas_, 0, Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(lblProblemi);
     column->addWidget(lblNote);
     column->addStretch(1);
     setWidget(inside);
@@ -69,6 +76,12 @@ void CtlWiringPanel::changeEvent(QEvent* event)
 
 void CtlWiringPanel::refresh()
 {
+    // On the panel's base, where a label writes in the text's role.
+    QPalette warned = lblProblemi->palette();
+    const QColor red = colours::readableOn(QColor(160, 0, 0), palette().color(QPalette::Base), colours::normalText);
+    warned.setColor(QPalette::WindowText, red);
+    warned.setColor(QPalette::Text, red);
+    lblProblemi->setPalette(warned);
     controller::Hookup h = ctlWiringOf(document_->plan(), document_->result(), ctlWiringStyle(*canvas_), nullptr,
                                        document_->decimalSeparator());
     QStringList notes;
@@ -78,5 +91,10 @@ void CtlWiringPanel::refresh()
     for (const std::string& n : h.notes)
         notes << qtext(n);
     lblNote->setText(notes.join(QLatin1Char('\n')));
+    QStringList problems;
+    for (const std::string& p : h.problems)
+        problems << qtext(p);
+    lblProblemi->setText(problems.join(QLatin1Char('\n')));
+    lblProblemi->setVisible(!problems.isEmpty());
     canvas_->show(std::move(h));
 }

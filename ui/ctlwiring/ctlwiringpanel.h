@@ -9,7 +9,8 @@
 class QLabel;
 
 // "Collegamenti del controllore" in the window: the controller's wiring
-// drawn (ctlwiring.h), its notes under it, scrolled when it is larger than
+// drawn (ctlwiring.h), what keeps the sketch from being written and its
+// notes under it, scrolled when it is larger than
 // its dock. It follows the plan only while it is in sight: the window
 // tells it when its dock comes into sight or leaves it, and it starts out
 // of sight.
@@ -31,5 +32,6 @@ private:
     class Canvas;
     Canvas* canvas_ = nullptr;
     QLabel* lblNote = nullptr;
+    QLabel* lblProblemi = nullptr;  // what the program refuses, in the warning's colour
     panel::Freshness freshness_{[this] { refresh(); }, false};
 };
