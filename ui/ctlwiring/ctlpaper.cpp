@@ -93,8 +93,11 @@ std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width
 {
     const Paper paper(device, width);
     const CtlWiringStyle style = ctlWiringPaperStyle(paper.drawing(), std::max(1.0, paper.mm(0.25)));
+    const std::string sep = decimalSeparator.toString().toStdString();
+    const controller::ControllerInput input = controller::controllerInput(plan, result);
+    const controller::Program program = controller::buildProgram(input, sep);
     const auto hookup = std::make_shared<const controller::Hookup>(
-        ctlWiringOf(plan, result, style, device, decimalSeparator));
+        ctlWiringOf(plan, result, input, program, style, device, decimalSeparator));
     if (hookup->empty())
         return {};
     std::vector<PaperPiece> pieces;
@@ -124,9 +127,6 @@ std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width
     for (const std::string& note : hookup->notes)
         pieces.push_back(paragraph(paper, qtext(note), paper.small(), 0.8, indent, QStringLiteral("•"), quiet));
 
-    const std::string sep = decimalSeparator.toString().toStdString();
-    const controller::ControllerInput input = controller::controllerInput(plan, result);
-    const controller::Program program = controller::buildProgram(input, sep);
     PaperPiece first = heading(paper, QStringLiteral("Prima accensione"), paper.heading(), 2);
     first.newPage = true;
     pieces.push_back(std::move(first));

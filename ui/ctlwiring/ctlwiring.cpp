@@ -67,9 +67,17 @@ CtlWiringStyle ctlWiringPaperStyle(const QFont& font, double line)
 controller::Hookup ctlWiringOf(const Plan& plan, const PlanResult& result, const CtlWiringStyle& style,
                                const QPaintDevice* device, QStringView decimalSeparator)
 {
-    const std::string sep = decimalSeparator.toString().toStdString();
     const controller::ControllerInput input = controller::controllerInput(plan, result);
-    const controller::Program program = controller::buildProgram(input, sep);
+    return ctlWiringOf(plan, result, input,
+                       controller::buildProgram(input, decimalSeparator.toString().toStdString()), style, device,
+                       decimalSeparator);
+}
+
+controller::Hookup ctlWiringOf(const Plan& plan, const PlanResult& result, const controller::ControllerInput& input,
+                               const controller::Program& program, const CtlWiringStyle& style,
+                               const QPaintDevice* device, QStringView decimalSeparator)
+{
+    const std::string sep = decimalSeparator.toString().toStdString();
     // Measured on the device it is drawn on, a little wide: a label never
     // reaches its box's edge.
     QFont bold = style.font;
@@ -101,6 +109,9 @@ void paintCtlWiring(QPainter& p, const controller::Hookup& h, const CtlWiringSty
     p.translate(0, -fromY);
     p.setClipRect(QRectF(-L, fromY, h.width + 2 * L, toY - fromY), Qt::IntersectClip);
     p.setFont(style.font);
+    // Only what reaches the band: a page of a long drawing holds its own
+    // rows, not every row clipped away.
+    const auto within = [&](double top, double bottom) { return bottom >= fromY - L && top <= toY + L; };
 
     const auto pen = [&](Net net) {
         QPen pen(style.nets[at(net)], style.line * enumtable::row(netLooks, net).width);
@@ -109,6 +120,11 @@ void paintCtlWiring(QPainter& p, const controller::Hookup& h, const CtlWiringSty
         return pen;
     };
     for (const controller::HookupWire& w : h.wires) {
+        const auto [low, high] = std::minmax_element(
+            w.points.begin(), w.points.end(),
+            [](const controller::HookupPoint& a, const controller::HookupPoint& b) { return a.y < b.y; });
+        if (!within(low->y, high->y))
+            continue;
         QPainterPath path;
         path.moveTo(w.points.front().x, w.points.front().y);
         for (std::size_t i = 1; i < w.points.size(); ++i)
@@ -118,6 +134,8 @@ void paintCtlWiring(QPainter& p, const controller::Hookup& h, const CtlWiringSty
 
     // The boxes over the wires' ends, their titles atop.
     for (const HookupBox& b : h.boxes) {
+        if (!within(b.rect.y, b.rect.bottom()))
+            continue;
         const QRectF r = rectOf(b.rect);
         QPen border(style.ink, style.line * (b.part == HookupPart::Board ? 1.6 : 1));
         if (b.part == HookupPart::TestPin)
@@ -148,6 +166,8 @@ void paintCtlWiring(QPainter& p, const controller::Hookup& h, const CtlWiringSty
     // Each terminal a dot on its box's edge, its name inside beside it.
     p.setPen(style.ink);
     for (const controller::HookupTerminal& t : h.terminals) {
+        if (!within(t.at.y, t.at.y))
+            continue;
         const HookupBox& b = h.boxes[static_cast<std::size_t>(t.box)];
         p.setBrush(style.nets[at(t.net)]);
         p.setPen(Qt::NoPen);
@@ -170,13 +190,17 @@ void paintCtlWiring(QPainter& p, const controller::Hookup& h, const CtlWiringSty
     p.setPen(Qt::NoPen);
     p.setBrush(style.ink);
     for (const controller::HookupPoint& j : h.joints)
-        p.drawEllipse(QPointF(j.x, j.y), L * 0.2, L * 0.2);
+        if (within(j.y, j.y))
+            p.drawEllipse(QPointF(j.x, j.y), L * 0.2, L * 0.2);
     p.setBrush(Qt::NoBrush);
 
     p.setPen(style.ink);
     for (const controller::HookupLabel& l : h.labels)
-        p.drawText(rectOf(l.rect), Qt::AlignLeft | Qt::AlignVCenter, qtext(l.text));
+        if (within(l.rect.y, l.rect.bottom()))
+            p.drawText(rectOf(l.rect), Qt::AlignLeft | Qt::AlignVCenter, qtext(l.text));
     for (const controller::HookupLegend& l : h.legend) {
+        if (!within(l.label.rect.y, l.label.rect.bottom()))
+            continue;
         p.setPen(pen(l.net));
         p.drawLine(QPointF(l.from.x, l.from.y), QPointF(l.to.x, l.to.y));
         p.setPen(style.ink);

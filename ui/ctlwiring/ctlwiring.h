@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/controller/hookup.h"
+#include "core/controller/program.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_result.h"
 
@@ -37,6 +38,10 @@ CtlWiringStyle ctlWiringPaperStyle(const QFont& font, double line);
 // The plan's drawing, its texts measured with the style's font on `device`
 // (the screen's when null); empty when no group has an output.
 controller::Hookup ctlWiringOf(const Plan& plan, const PlanResult& result, const CtlWiringStyle& style,
+                               const QPaintDevice* device, QStringView decimalSeparator);
+// The same from the plan's controller and program, when they are at hand.
+controller::Hookup ctlWiringOf(const Plan& plan, const PlanResult& result, const controller::ControllerInput& input,
+                               const controller::Program& program, const CtlWiringStyle& style,
                                const QPaintDevice* device, QStringView decimalSeparator);
 
 // Paints the drawing's band from `fromY` to `toY` (the whole of it by
