@@ -9,12 +9,6 @@ namespace controller {
 
 namespace {
 
-std::string named(const Group& g, std::size_t i)
-{
-    const std::string_view name = plantext::trimmed(g.name);
-    return name.empty() ? "il gruppo " + std::to_string(i + 1) : plantext::quoted(name);
-}
-
 // The channels a plan group is on: its own, or another group's pin that it
 // shares; none when it is wired to the supply or its output is wrong.
 std::vector<const Channel*> channelsOf(const ControllerInput& input, const Program& program, std::size_t planGroup)
@@ -70,50 +64,57 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
     out.push_back(std::move(before));
 
     PowerUpSection branches{"Un ramo alla volta", {}};
+    branches.lines.push_back("Rimetti un fusibile alla volta e dai corrente dopo ciascuno: se qualcosa scalda o non "
+                             "si accende, togli corrente prima di toccare.");
     branches.lines.push_back(
-        "Rimetti un fusibile alla volta e dai corrente dopo ciascuno: se qualcosa scalda o non si accende, togli "
-        "corrente prima di toccare. Il multimetro in volt continui (la V con la riga dritta, non quella con "
-        "l'onda ~), con i puntali ai due capi di una resistenza, legge la tensione su di lei: divisa per la "
-        "resistenza, è la corrente della sua stringa.");
+        "Il multimetro in volt continui (la V con la riga dritta, non quella con l'onda ~), con i puntali ai due "
+        "capi di una resistenza, legge la tensione su di lei: divisa per la resistenza, è la corrente della sua "
+        "stringa. Deve leggere circa quanto dice la tabella.");
     if (!program.channels.empty())
         branches.lines.push_back(
             "Un gruppo su un'uscita della scheda si misura durante la prova delle uscite, nei 3 secondi in cui è "
             "acceso da solo a piena luce: nel ciclo il PWM fa leggere meno, una media, e un relè può essere "
             "aperto.");
+    branches.table.columns = {"Gruppo", "Uscita", "Fusibile", "Assorbe", "Resistenza", "Tensione letta",
+                              "Vuol dire"};
+    bool inSeries = false;
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {
         const GroupResult& r = result.groups[i];
         if (!r.possible())
             continue;
-        const std::vector<const Channel*> channels = channelsOf(input, program, i);
         std::string pins;
-        for (const Channel* c : channels)
+        for (const Channel* c : channelsOf(input, program, i))
             pins += (pins.empty() ? "" : " e ") + std::string(c->pin.label);
-        std::string line = named(plan.groups[i], i) +
-                           (!pins.empty()                 ? ", uscita " + pins
-                            : onController(input, i) ? ", uscita da sistemare (vedi la tabella del controllore)"
-                                                          : ", sempre acceso, dall'alimentazione");
-        std::string fuse = r.fuse.text.empty() ? std::string("senza fusibile proprio") : r.fuse.text;
-        while (!fuse.empty() && fuse.back() == '.')
-            fuse.pop_back();
-        line += ". " + fuse + ".";
+        const std::string_view name = plantext::trimmed(plan.groups[i].name);
+        std::vector<std::string> row = {
+            name.empty() ? "Gruppo " + std::to_string(i + 1) : std::string(name),
+            !pins.empty() ? pins : onController(input, i) ? "da sistemare" : "sempre acceso",
+            r.fuse.amps ? figures::number(*r.fuse.amps, sep) + " A" : r.fuse.text.empty() ? "nessuno" : r.fuse.text,
+            figures::amperes(r.current, sep), "", "", ""};
         std::vector<StringResult> resistors = r.kinds;
         if (resistors.empty() && r.pieceResistor)
             resistors.push_back(*r.pieceResistor);
         for (const StringResult& k : resistors) {
-            const double volts = k.current * k.chosen;
-            line += " Sulla resistenza da " + k.chosenText + " di ogni stringa da " +
-                    plantext::counted(k.leds, "LED", "LED") + " il multimetro legge circa " +
-                    figures::volts(volts, sep) + ": vuol dire " + figures::amperes(k.current, sep) + ".";
+            const auto add = [](std::string& cell, const std::string& text) {
+                cell += (cell.empty() ? "" : "\n") + text;
+            };
+            add(row[4], k.chosenText + ", stringhe da " + plantext::counted(k.leds, "LED", "LED"));
+            add(row[5], figures::volts(k.current * k.chosen, sep));
+            add(row[6], figures::amperes(k.current, sep));
         }
-        if (resistors.empty())
-            line += " Il multimetro in serie (apri il filo del + e metti i puntali ai suoi due capi), in corrente "
-                    "continua sulla portata " +
-                    std::string(r.current < 0.2 ? "dei 200 mA" : "dei 10 A, con il puntale rosso nella sua boccola") +
-                    ", legge circa " + figures::amperes(r.current, sep) + ".";
-        if (!channels.empty())
-            line += " Misura nella prova delle uscite.";
-        branches.lines.push_back(std::move(line));
+        if (resistors.empty()) {
+            inSeries = true;
+            row[4] = "nessuna: multimetro in serie";
+            row[5] = "—";
+            row[6] = figures::amperes(r.current, sep) + (r.current < 0.2 ? "" : ", portata 10 A");
+        }
+        branches.table.rows.push_back(std::move(row));
     }
+    if (inSeries)
+        branches.lines.push_back(
+            "Dove non c'è resistenza il multimetro va in serie: apri il filo del + del gruppo e metti i puntali ai "
+            "suoi due capi, in corrente continua, sulla portata dei 200 mA; sopra i 200 mA su quella dei 10 A, con "
+            "il puntale rosso nella sua boccola.");
     out.push_back(std::move(branches));
 
     PowerUpSection test{"La prova delle uscite", {}};

@@ -406,6 +406,9 @@ Hookup Layout::build()
         const bool lowSide = d.part == HookupPart::Mosfet;
         for (std::size_t j = 0; j < row.groups.size(); ++j) {
             const double yt = out + static_cast<double>(j) * 3 * L;
+            // Many groups on one output go on over pages between them.
+            if (const double between = yt - 1.5 * L; j > 0 && between > driverBottom)
+                h_.cuts.push_back(between);
             const RowGroup& g = row.groups[j];
             const int gb = box(HookupPart::Group, {xGr, yt - 1.25 * L, groupWidth, 2.5 * L}, groupLines(g), ch,
                                g.input);

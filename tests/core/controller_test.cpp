@@ -484,13 +484,23 @@ TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
     const auto sections = firstPowerUp(plan, result, in, p, ",");
     ASSERT_EQ(sections.size(), 4u);
     EXPECT_EQ(sections[1].title, "Un ramo alla volta");
-    ASSERT_EQ(sections[1].lines.size(), 3u);
-    const std::string& star = sections[1].lines[2];
-    const StringResult& k = result.groups[0].kinds.front();
-    for (const std::string& words : {std::string("«Stella cometa», uscita D9"), result.groups[0].fuse.text,
-                                     "Sulla resistenza da " + k.chosenText,
-                                     figures::volts(k.current * k.chosen, ","), std::string("nella prova delle uscite")})
-        EXPECT_NE(star.find(words), std::string::npos) << words << " in: " << star;
+    ASSERT_EQ(sections[1].table.rows.size(), 1u);
+    const std::vector<std::string>& star = sections[1].table.rows[0];
+    ASSERT_EQ(star.size(), sections[1].table.columns.size());
+    // The 3-LED and the 2-LED string, a line each.
+    const GroupResult& g = result.groups[0];
+    ASSERT_EQ(g.kinds.size(), 2u);
+    std::string resistors, volts, amps;
+    for (const StringResult& k : g.kinds) {
+        const std::string gap = resistors.empty() ? "" : "\n";
+        resistors += gap + k.chosenText + ", stringhe da " + std::to_string(k.leds) + " LED";
+        volts += gap + figures::volts(k.current * k.chosen, ",");
+        amps += gap + figures::amperes(k.current, ",");
+    }
+    const std::string expected[] = {"Stella cometa", "D9", figures::number(*g.fuse.amps, ",") + " A",
+                                    figures::amperes(g.current, ","), resistors, volts, amps};
+    for (std::size_t i = 0; i < star.size(); ++i)
+        EXPECT_EQ(star[i], expected[i]) << sections[1].table.columns[i];
     EXPECT_NE(sections[2].lines[0].find("il pin A5 a un pin GND"), std::string::npos);
     EXPECT_NE(sections[2].lines[1].find("D9 «Stella cometa»"), std::string::npos) << "the order of the test";
 }
@@ -512,11 +522,11 @@ TEST(ControllerFirstPowerUp, ASharedPinAndAWrongOneAreNamed)
     const PlanResult result = computePlan(plan, ",");
     const ControllerInput in = controllerInput(plan, result);
     const auto sections = firstPowerUp(plan, result, in, buildProgram(in, ","), ",");
-    const std::vector<std::string>& lines = sections[1].lines;
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_NE(lines[2].find("«Stella cometa», uscita D9"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[3].find("«Capanna», uscita D9"), std::string::npos) << lines[3];
-    EXPECT_NE(lines[4].find("«Fuoco, rosso», uscita da sistemare"), std::string::npos) << lines[4];
+    const auto& rows = sections[1].table.rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], "D9");
+    EXPECT_EQ(rows[1][1], "D9") << rows[1][0];
+    EXPECT_EQ(rows[2][1], "da sistemare") << rows[2][0];
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ TEST_P(HookupDrawing, WiresEveryChannelOnOneGroundWithoutOverlaps)
         for (std::size_t j = i + 1; j < rects.size(); ++j)
             EXPECT_FALSE(overlaps(rects[i], rects[j])) << i << " and " << j;
     }
+    EXPECT_TRUE(std::is_sorted(h.cuts.begin(), h.cuts.end()));
     for (const double cut : h.cuts)
         for (const HookupBox& b : h.boxes) {
             const bool across = b.part != HookupPart::Board && b.rect.y < cut && cut < b.rect.bottom();

@@ -32,6 +32,22 @@ Plan everyPin(controller::Board board)
     return plan;
 }
 
+// Forty houses alike on one pin: a row taller than a page.
+Plan onePin()
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    for (int i = 0; i < 40; ++i) {
+        Group g{"Casa " + std::to_string(i + 1), LedColour::Giallo, "", "5", "1", ""};
+        g.always = false;
+        g.phases = litIn({nullptr, nullptr, "100", "100"});
+        g.output = "D9";
+        g.outputLimit = OutputLimit::MosfetModule;
+        plan.groups.push_back(g);
+    }
+    return plan;
+}
+
 Plan withOutputs()
 {
     Plan plan = exampleScene("12");
@@ -97,6 +113,7 @@ TEST(CtlWiringPage, TheControllerPagesKeepToThePage)
     const Case cases[] = {
         {"three outputs", withOutputs(), 2},
         {"a Mega's every pin", everyPin(controller::Board::Mega2560), 3},
+        {"forty groups on one pin", onePin(), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,6 +73,69 @@ PaperPiece paragraph(const Paper& paper, const QString& text, const QFont& font,
             }};
 }
 
+// A text laid out in a column once, drawn from that; "\n" starts a line.
+struct Cell {
+    std::shared_ptr<QTextLayout> layout;
+    double height = 0;
+};
+Cell cellOf(const Paper& paper, const QString& text, const QFont& font, double width, Qt::Alignment alignment)
+{
+    auto layout = std::make_shared<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font,
+                                                const_cast<QPaintDevice*>(paper.device()));
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    double y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return {layout, y};
+}
+
+// A row of a table as the printed plan draws its own: the cells wrapped in
+// their columns, a rule below, a pale fill behind the header. Columns
+// past the first two hold figures, on the right.
+PaperPiece tableRow(const Paper& paper, const std::vector<double>& shares, const std::vector<std::string>& texts,
+                    bool header)
+{
+    const double pad = paper.mm(0.5);
+    const double side = paper.mm(1);  // a figure on the right and a text on the left apart
+    const QFont font = header ? paper.font(2.6, true) : paper.font(3.0);
+    struct Placed {
+        Cell cell;
+        double left;
+    };
+    std::vector<Placed> placed;
+    double left = 0, height = QFontMetricsF(font, const_cast<QPaintDevice*>(paper.device())).height();
+    for (std::size_t i = 0; i < texts.size() && i < shares.size(); ++i) {
+        const double width = shares[i] * paper.width();
+        const Qt::Alignment alignment = i >= 2 && i != 4 ? Qt::AlignRight : Qt::AlignLeft;
+        placed.push_back({cellOf(paper, qtext(texts[i]), font, width - 2 * side, alignment), left + side});
+        height = std::max(height, placed.back().cell.height);
+        left += width;
+    }
+    const double rowHeight = height + 2 * pad;
+    const double rule = std::max(1.0, std::round(paper.mm(header ? 0.3 : 0.15)));
+    PaperPiece piece{rowHeight, [placed, rowHeight, rule, header](QPainter& p, const QRectF& r) {
+                         if (header)
+                             p.fillRect(QRectF(r.left(), r.top(), r.width(), rowHeight), QColor(232, 232, 232));
+                         p.setPen(ink);
+                         for (const Placed& c : placed)
+                             c.cell.layout->draw(&p, QPointF(r.left() + c.left, r.top() + rowHeight / 2 -
+                                                                                   c.cell.height / 2));
+                         p.fillRect(QRectF(r.left(), std::round(r.top() + rowHeight - rule), r.width(), rule),
+                                    header ? ink : QColor(150, 150, 150));
+                     }};
+    piece.header = header;
+    piece.keepWithNext = header;
+    piece.row = !header;
+    return piece;
+}
+
 // As the printed plan's headings: a little room above, kept with what follows.
 PaperPiece heading(const Paper& paper, const QString& text, const QFont& font, double aboveMm)
 {
@@ -134,6 +197,14 @@ std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width
         pieces.push_back(heading(paper, qtext(section.title), paper.subheading(), 2.5));
         for (const std::string& line : section.lines)
             pieces.push_back(paragraph(paper, qtext(line), paper.body(), 1.2, indent, QStringLiteral("•")));
+        if (section.table.rows.empty())
+            continue;
+        // The group and its resistor take the room; the figures are short.
+        const std::vector<double> shares = {0.22, 0.11, 0.10, 0.10, 0.23, 0.12, 0.12};
+        pieces.push_back(tableRow(paper, shares, section.table.columns, true));
+        for (const std::vector<std::string>& row : section.table.rows)
+            pieces.push_back(tableRow(paper, shares, row, false));
+        pieces.push_back({paper.mm(1.5), [](QPainter&, const QRectF&) {}});
     }
     return pieces;
 }

@@ -23,6 +23,8 @@ struct PaperPiece {
     std::function<void(QPainter&, const QRectF&)> paint;
     bool keepWithNext = false;  // on the page of what follows it
     bool newPage = false;       // starts a page
+    bool header = false;        // a table's header: repeated atop a page its rows go on to
+    bool row = false;           // a row of the table whose header came last
 };
 
 std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width, const Plan& plan,

@@ -824,8 +824,12 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
     addSchematics(sheet, flow, plan, result, sep, drawer);
-    for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator))
-        flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext, -1, piece.newPage});
+    for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
+        flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
+                              piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});
+        if (piece.header)
+            flow.headers.push_back(flow.items.back());
+    }
     return flow;
 }
 
