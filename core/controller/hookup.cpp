@@ -499,10 +499,15 @@ Hookup hookup(const Plan& plan, const PlanResult& result, const ControllerInput&
               const HookupMetrics& metrics, std::string_view sep)
 {
     Hookup h = Layout(plan, result, input, program, metrics, sep).build();
+    // A plan that only follows the cycle, with no output typed, has no
+    // controller yet: nothing to set right.
+    const bool typed = std::any_of(input.groups.begin(), input.groups.end(),
+                                   [](const ControllerGroup& g) { return !plantext::isBlank(g.pin); });
+    if (typed || !h.empty())
+        h.problems = program.errors;
     if (h.empty())
         return h;
     // The notes: the feed, what the drawing leaves out, how to read it.
-    h.problems = program.errors;
     if (!program.feedText.empty())
         h.notes.push_back(program.feedText);
     std::vector<std::string> missing;

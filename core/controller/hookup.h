@@ -126,7 +126,7 @@ struct Hookup {
     // the groups left off and why, how to read the lines.
     std::vector<std::string> notes;
     // What keeps the sketch from being written, to set right first: the
-    // program's errors.
+    // program's errors, said even when nothing can be drawn.
     std::vector<std::string> problems;
     bool empty() const { return boxes.empty(); }
 };
@@ -141,7 +141,8 @@ struct HookupMetrics {
     double line = 16;                                     // a line's height
 };
 
-// The drawing of the program's channels; empty when no group has an output.
+// The drawing of the program's channels; empty when no group has an output
+// the board can drive, with the program's problems even then.
 Hookup hookup(const Plan& plan, const PlanResult& result, const ControllerInput& input, const Program& program,
               const HookupMetrics& metrics, std::string_view decimalSeparator);
 

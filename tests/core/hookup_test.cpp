@@ -250,8 +250,14 @@ INSTANTIATE_TEST_SUITE_P(Plans, HookupDrawing, testing::Range<std::size_t>(0, ca
 // cannot take says so under the drawing.
 TEST(HookupNotes, WhatTheDrawingLeavesOutIsSaid)
 {
-    const ControllerInput none = inputOf(Board::Uno, BoardFeed::Usb, 12, {});
-    EXPECT_TRUE(hookup(Plan{}, PlanResult{}, none, buildProgram(none, ","), metrics, ",").empty());
+    const ControllerInput none = inputOf(Board::Uno, BoardFeed::Usb, 12, {lamp("Stella", "", OutputLimit::None)});
+    const Hookup nothing = hookup(Plan{}, PlanResult{}, none, buildProgram(none, ","), metrics, ",");
+    EXPECT_TRUE(nothing.empty());
+    EXPECT_TRUE(nothing.problems.empty()) << "no controller yet, nothing to set right";
+    const ControllerInput wrong = inputOf(Board::Uno, BoardFeed::Usb, 12, {lamp("Stella", "D99", OutputLimit::MosfetModule)});
+    const Hookup refused = hookup(Plan{}, PlanResult{}, wrong, buildProgram(wrong, ","), metrics, ",");
+    EXPECT_TRUE(refused.empty());
+    EXPECT_FALSE(refused.problems.empty()) << "a pin the board has not is said even with nothing drawn";
 
     ControllerInput in = inputOf(Board::Uno, BoardFeed::Usb, 12,
                                  {lamp("Stella", "D9", OutputLimit::MosfetModule),

@@ -164,8 +164,10 @@ std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width
     if (hookup->empty())
         return {};
     std::vector<PaperPiece> pieces;
+    // The heading atop each page the drawing goes on to.
     PaperPiece title = heading(paper, QStringLiteral("Collegamenti del controllore"), paper.heading(), 2);
     title.newPage = true;
+    title.header = true;
     pieces.push_back(std::move(title));
 
     // The drawing in bands between its rows, smaller when it is wider than
@@ -181,6 +183,7 @@ std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width
                             paintCtlWiring(p, *hookup, style, r.topLeft(), scale, from, to);
                         }};
         band.keepWithNext = i == 0 || i + 2 == edges.size() - 1;
+        band.row = true;
         pieces.push_back(std::move(band));
     }
     pieces.push_back({paper.mm(2), [](QPainter&, const QRectF&) {}});

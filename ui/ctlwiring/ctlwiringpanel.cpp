@@ -85,9 +85,12 @@ void CtlWiringPanel::refresh()
     controller::Hookup h = ctlWiringOf(document_->plan(), document_->result(), ctlWiringStyle(*canvas_), nullptr,
                                        document_->decimalSeparator());
     QStringList notes;
-    if (h.empty())
+    if (h.empty() && h.problems.empty())
         notes << QStringLiteral("Nessun gruppo ha un'uscita del controllore: scrivi il pin nella colonna "
                                 "«Uscita» o usa Modifica › Proponi uscite.");
+    else if (h.empty())
+        notes << QStringLiteral("Nessuna uscita si può ancora disegnare: prima va sistemato quanto scritto qui "
+                                "sopra.");
     for (const std::string& n : h.notes)
         notes << qtext(n);
     lblNote->setText(notes.join(QLatin1Char('\n')));
