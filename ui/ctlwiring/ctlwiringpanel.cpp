@@ -13,7 +13,13 @@
 // The drawing at its own size, in the palette's colours.
 class CtlWiringPanel::Canvas : public QWidget {
 public:
-    explicit Canvas(QWidget* parent) : QWidget(parent) { setObjectName("graCollegamenti"); }
+    explicit Canvas(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName("graCollegamenti");
+        setAccessibleName(QStringLiteral("Collegamenti del controllore"));
+        setAccessibleDescription(QStringLiteral("Disegno della scheda, dei suoi pin, dei moduli e dei fili di ogni "
+                                                "gruppo; le note sotto il disegno lo dicono a parole"));
+    }
     void show(controller::Hookup hookup)
     {
         hookup_ = std::move(hookup);
