@@ -18,7 +18,7 @@ public:
         setObjectName("graCollegamenti");
         setAccessibleName(QStringLiteral("Collegamenti del controllore"));
         setAccessibleDescription(QStringLiteral("Disegno della scheda, dei suoi pin, dei moduli e dei fili di ogni "
-                                                "gruppo; le note sotto il disegno lo dicono a parole"));
+                                                "gruppo; la tabella del controllore dà gli stessi pin a parole"));
     }
     void show(controller::Hookup hookup)
     {
