@@ -75,7 +75,7 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
             "Un gruppo su un'uscita della scheda si misura durante la prova delle uscite, nei 3 secondi in cui è "
             "acceso da solo a piena luce: nel ciclo il PWM fa leggere meno, una media, e un relè può essere "
             "aperto.");
-    branches.table.columns = {"Gruppo", "Uscita", "Fusibile", "Assorbe", "Resistenza", "Tensione letta",
+    branches.table.columns = {"Gruppo", "Uscita", "Fusibile", "Assorbe", "Resistenza", "Sulla resistenza",
                               "Vuol dire"};
     bool inSeries = false;
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {

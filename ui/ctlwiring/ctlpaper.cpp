@@ -203,7 +203,7 @@ std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width
         if (section.table.rows.empty())
             continue;
         // The group and its resistor take the room; the figures are short.
-        const std::vector<double> shares = {0.22, 0.11, 0.10, 0.10, 0.23, 0.12, 0.12};
+        const std::vector<double> shares = {0.20, 0.13, 0.10, 0.10, 0.23, 0.12, 0.12};
         pieces.push_back(tableRow(paper, shares, section.table.columns, true));
         for (const std::vector<std::string>& row : section.table.rows)
             pieces.push_back(tableRow(paper, shares, row, false));
