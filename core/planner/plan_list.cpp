@@ -236,7 +236,7 @@ void addControllerRows(const Plan& plan, const PlanResult& result, std::string_v
     const BoardInfo& board = boardInfo(plan.board);
     const BoardFeedInfo& feed = boardFeedInfo(plan.boardFeed);
     rows.push_back({ShoppingKind::Part, 1, std::string(board.name),
-                    "con il cavo USB per caricare lo sketch; alimentazione della scheda: " + std::string(feed.name)});
+                    "e il suo cavo USB; alimentazione: " + std::string(feed.name)});
     // A wire from the board to each module's input, its GND and a relay's
     // coil; one to the common ground, one or two for the feed, one for the
     // test. The Nano's pins are male, as the modules' are.
@@ -255,11 +255,11 @@ void addControllerRows(const Plan& plan, const PlanResult& result, std::string_v
     }
     if (plan.boardFeed == BoardFeed::StepDown)
         rows.push_back({ShoppingKind::Part, 1, "Modulo step-down 5 V",
-                        "per la scheda, sul pin 5V: ingresso fino a " + figures::volts(result.range.high, sep) +
-                            ", almeno " + figures::amperes(program.boardAmps, sep) + " in uscita"});
+                        "per la scheda: ingresso fino a " + figures::volts(result.range.high, sep) +
+                            ", uscita 5 V, almeno " + figures::amperes(program.boardAmps, sep)});
     rows.push_back({ShoppingKind::Part, jumpers, "Cavetto jumper 20 cm",
                     std::string(plan.board == Board::Nano ? "femmina-femmina" : "maschio-femmina") +
-                        ", dai pin della scheda ai moduli; si vendono a strisce da 40"});
+                        ", dai pin ai moduli; in strisce da 40"});
 }
 
 std::string line(const ShoppingRow& row)

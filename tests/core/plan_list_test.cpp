@@ -341,24 +341,24 @@ TEST(ShoppingList, TheControllerAndItsModules)
         std::vector<Output> outputs;
         std::vector<std::string> lines;  // in this order, after the LEDs
     };
-    const std::string mf = ", maschio-femmina, dai pin della scheda ai moduli; si vendono a strisce da 40";
-    const std::string ff = ", femmina-femmina, dai pin della scheda ai moduli; si vendono a strisce da 40";
+    const std::string mf = ", maschio-femmina, dai pin ai moduli; in strisce da 40";
+    const std::string ff = ", femmina-femmina, dai pin ai moduli; in strisce da 40";
     const Case cases[] = {
         {"an Uno on USB, two MOSFETs and a relay", "12", controller::Board::Uno, controller::BoardFeed::Usb,
          {{"D9", OutputLimit::MosfetModule}, {"D10", OutputLimit::MosfetModule}, {"D2", OutputLimit::Relay}},
-         {"1 × Arduino Uno, con il cavo USB per caricare lo sketch; alimentazione della scheda: USB",
+         {"1 × Arduino Uno, e il suo cavo USB; alimentazione: USB",
           "2 × Modulo MOSFET logic level, uno per uscita: D9, D10", "1 × Modulo relè 5 V, uno per uscita: D2",
           // GND, the test pin, two for each MOSFET, three for the relay.
           "9 × Cavetto jumper 20 cm" + mf}},
         {"a Nano on a step-down", "12", controller::Board::Nano, controller::BoardFeed::StepDown,
          {{"D3", OutputLimit::MosfetModule}, {"D5", OutputLimit::MosfetModule}},
-         {"1 × Arduino Nano, con il cavo USB per caricare lo sketch; alimentazione della scheda: modulo step-down a 5 V",
+         {"1 × Arduino Nano, e il suo cavo USB; alimentazione: modulo step-down a 5 V",
           "2 × Modulo MOSFET logic level, uno per uscita: D3, D5",
-          "1 × Modulo step-down 5 V, per la scheda, sul pin 5V: ingresso fino a 12,6 V, almeno 25 mA in uscita",
+          "1 × Modulo step-down 5 V, per la scheda: ingresso fino a 12,6 V, uscita 5 V, almeno 25 mA",
           "8 × Cavetto jumper 20 cm" + ff}},
         {"a Mega on a 5 V supply, a pin and a relay", "5", controller::Board::Mega2560,
          controller::BoardFeed::FiveVoltPin, {{"D2", OutputLimit::MicrocontrollerPin}, {"D3", OutputLimit::Relay}},
-         {"1 × Arduino Mega 2560, con il cavo USB per caricare lo sketch; alimentazione della scheda: pin 5V da un "
+         {"1 × Arduino Mega 2560, e il suo cavo USB; alimentazione: pin 5V da un "
           "alimentatore da 5 V",
           "1 × Modulo relè 5 V, uno per uscita: D3", "7 × Cavetto jumper 20 cm" + mf}},
         {"groups in phases without outputs", "12", controller::Board::Uno, controller::BoardFeed::Usb,
