@@ -376,9 +376,11 @@ Hookup Layout::build()
         const double driverBottom = y0 + (left - 1) * L + 0.75 * L;
         const int drv = box(d.part, {xD, y0 - 1.5 * L, driverWidth, driverBottom - (y0 - 1.5 * L)}, lines, ch);
         const double dr = xD + driverWidth;
-        for (int i = 0; i < left; ++i)
-            terminal(drv, std::string(d.left[static_cast<std::size_t>(i)]), {xD, y0 + i * L}, false,
-                     i == 0 ? Net::Signal : d.left[static_cast<std::size_t>(i)] == "VCC" ? Net::BoardFive : Net::Ground);
+        for (int i = 0; i < left; ++i) {
+            const std::string_view name = d.left[static_cast<std::size_t>(i)];
+            terminal(drv, std::string(name), {xD, y0 + i * L}, false,
+                     i == 0 ? Net::Signal : name == "VCC" ? Net::BoardFive : Net::Ground);
+        }
         wire(Net::Signal, {{boardWidth, y0}, {xD, y0}}, ch);
         double bottom = driverBottom;
         double out = y0;  // the driver's output towards the groups

@@ -75,7 +75,8 @@ struct Case {
 std::vector<Case> cases()
 {
     std::vector<Case> all;
-    all.push_back({"one MOSFET on USB", inputOf(Board::Uno, BoardFeed::Usb, 12, {lamp("Stella", "D9", OutputLimit::MosfetModule)})});
+    all.push_back({"one MOSFET on USB",
+                   inputOf(Board::Uno, BoardFeed::Usb, 12, {lamp("Stella", "D9", OutputLimit::MosfetModule)})});
     all.push_back({"a pin, a MOSFET and a relay on Vin",
                    inputOf(Board::Nano, BoardFeed::Vin, 9,
                            {lamp("Lanterna", "D3", OutputLimit::MicrocontrollerPin, 0.015),
@@ -254,7 +255,8 @@ TEST(HookupNotes, WhatTheDrawingLeavesOutIsSaid)
     const Hookup nothing = hookup(Plan{}, PlanResult{}, none, buildProgram(none, ","), metrics, ",");
     EXPECT_TRUE(nothing.empty());
     EXPECT_TRUE(nothing.problems.empty()) << "no controller yet, nothing to set right";
-    const ControllerInput wrong = inputOf(Board::Uno, BoardFeed::Usb, 12, {lamp("Stella", "D99", OutputLimit::MosfetModule)});
+    const ControllerInput wrong =
+        inputOf(Board::Uno, BoardFeed::Usb, 12, {lamp("Stella", "D99", OutputLimit::MosfetModule)});
     const Hookup refused = hookup(Plan{}, PlanResult{}, wrong, buildProgram(wrong, ","), metrics, ",");
     EXPECT_TRUE(refused.empty());
     EXPECT_FALSE(refused.problems.empty()) << "a pin the board has not is said even with nothing drawn";

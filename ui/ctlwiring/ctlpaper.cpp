@@ -18,7 +18,10 @@ namespace {
 // The printed plan's fonts and inks, in millimetres of the device.
 class Paper {
 public:
-    Paper(const QPaintDevice* device, double width) : device_(device), width_(width), pxPerMm_(device->logicalDpiY() / 25.4) {}
+    Paper(const QPaintDevice* device, double width)
+        : device_(device), width_(width), pxPerMm_(device->logicalDpiY() / 25.4)
+    {
+    }
     double mm(double millimetres) const { return millimetres * pxPerMm_; }
     double width() const { return width_; }
     const QPaintDevice* device() const { return device_; }

@@ -47,7 +47,9 @@ CtlWiringStyle ctlWiringStyle(const QWidget& widget)
     s.ink = widget.palette().color(QPalette::Text);
     s.background = widget.palette().color(QPalette::Base);
     for (const NetLook& n : netLooks)
-        s.nets[at(n.net)] = n.net == Net::Ground ? s.ink : colours::readableOn(QColor(n.onWhite), s.background, colours::largeText);
+        s.nets[at(n.net)] = n.net == Net::Ground
+                                ? s.ink
+                                : colours::readableOn(QColor(n.onWhite), s.background, colours::largeText);
     s.line = std::max(1.0, std::round(QFontMetricsF(s.font).height() / 12));
     return s;
 }
