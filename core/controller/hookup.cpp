@@ -135,21 +135,24 @@ double Layout::boxWidth(const std::vector<std::string>& lines, double margin, bo
 std::vector<Row> Layout::rows() const
 {
     const BoardInfo& board = boardInfo(p_.board);
+    // Each group's pins once, as numbers: -1 for none.
+    std::vector<std::array<int, 2>> pins(in_.groups.size(), {-1, -1});
+    for (std::size_t gi = 0; gi < in_.groups.size(); ++gi) {
+        const ControllerGroup& g = in_.groups[gi];
+        const std::string* typed[2] = {&g.pin, &g.pin2};
+        for (int k = 0; k < effectInfo(g.effect).outputs; ++k)
+            if (const auto pin = pinNamed(board, *typed[k]))
+                pins[gi][static_cast<std::size_t>(k)] = pin->number;
+    }
     std::vector<Row> out;
     for (std::size_t ci = 0; ci < p_.channels.size(); ++ci) {
         const Channel& c = p_.channels[ci];
         Row row{static_cast<int>(ci), {}};
         for (std::size_t gi = 0; gi < in_.groups.size(); ++gi) {
-            const ControllerGroup& g = in_.groups[gi];
-            if (g.driver != c.driver)
-                continue;
-            const int outputs = effectInfo(g.effect).outputs;
-            const std::string* typed[2] = {&g.pin, &g.pin2};
-            for (int k = 0; k < outputs; ++k) {
-                const auto pin = pinNamed(board, *typed[k]);
-                if (pin && pin->number == c.pin.number)
-                    row.groups.push_back({static_cast<int>(gi), outputs > 1 ? k + 1 : 0});
-            }
+            const bool two = effectInfo(in_.groups[gi].effect).outputs > 1;
+            for (std::size_t k = 0; k < 2; ++k)
+                if (in_.groups[gi].driver == c.driver && pins[gi][k] == c.pin.number)
+                    row.groups.push_back({static_cast<int>(gi), two ? static_cast<int>(k) + 1 : 0});
         }
         if (row.groups.empty())
             row.groups.push_back({c.group, 0});
