@@ -41,11 +41,16 @@ constexpr std::array<NetInfo, 5> netRows{{
 }};
 static_assert(enumtable::completeTable(netRows, &NetInfo::net));
 
-// One group on an output's row; `half` 1 or 2 for the two outputs of a fire.
+// One group on an output's row; `half` 1 or 2 for the two outputs of a
+// fire. The last of many on one output stands for the rest (`alike`).
 struct RowGroup {
     int input = 0;
     int half = 0;
+    std::vector<int> alike{};
 };
+// The groups drawn on one output; past them a box says how many more are
+// wired the same way.
+constexpr std::size_t groupsDrawn = 5;
 struct Row {
     int channel = 0;
     std::vector<RowGroup> groups;
@@ -159,6 +164,13 @@ std::vector<Row> Layout::rows() const
         // The channel's own group first.
         std::stable_partition(row.groups.begin(), row.groups.end(),
                               [&](const RowGroup& g) { return g.input == c.group; });
+        if (row.groups.size() > groupsDrawn + 1) {
+            RowGroup rest{row.groups[groupsDrawn].input, 0, {}};
+            for (std::size_t j = groupsDrawn; j < row.groups.size(); ++j)
+                rest.alike.push_back(row.groups[j].input);
+            row.groups.resize(groupsDrawn);
+            row.groups.push_back(std::move(rest));
+        }
         out.push_back(std::move(row));
     }
     return out;
@@ -173,6 +185,8 @@ std::string Layout::groupName(int input) const
 
 std::vector<std::string> Layout::groupLines(const RowGroup& rg) const
 {
+    if (!rg.alike.empty())
+        return {"e altri " + std::to_string(rg.alike.size()) + " gruppi", "collegati allo stesso modo"};
     const ControllerGroup& g = in_.groups[static_cast<std::size_t>(rg.input)];
     std::string name = groupName(rg.input);
     if (rg.half)
@@ -417,6 +431,7 @@ Hookup Layout::build()
             const RowGroup& g = row.groups[j];
             const int gb = box(HookupPart::Group, {xGr, yt - 1.25 * L, groupWidth, 2.5 * L}, groupLines(g), ch,
                                g.input);
+            h_.boxes.back().alike = g.alike;
             terminal(gb, lowSide ? "−" : "+", {xGr, yt}, false, Net::Load);
             terminal(gb, lowSide ? "+" : "−", {xGr + groupWidth, yt}, true, lowSide ? Net::SupplyPlus : Net::Ground);
             if (j == 0)
@@ -518,7 +533,9 @@ Hookup hookup(const Plan& plan, const PlanResult& result, const ControllerInput&
     std::vector<std::string> missing;
     for (std::size_t gi = 0; gi < input.groups.size(); ++gi) {
         const bool drawn = std::any_of(h.boxes.begin(), h.boxes.end(), [&](const HookupBox& b) {
-            return b.part == HookupPart::Group && b.group == static_cast<int>(gi);
+            return b.part == HookupPart::Group &&
+                   (b.group == static_cast<int>(gi) ||
+                    std::find(b.alike.begin(), b.alike.end(), static_cast<int>(gi)) != b.alike.end());
         });
         if (!drawn)
             missing.push_back(plantext::quoted(plantext::trimmed(input.groups[gi].name).empty()

@@ -76,6 +76,7 @@ struct HookupBox {
     std::vector<std::string> lines;
     int channel = -1;  // the program's channel it belongs to; -1 for the board, feed and supply
     int group = -1;    // a group's box: its index among the ControllerInput's groups
+    std::vector<int> alike{};  // a box for many groups wired as the ones above it: theirs
 };
 
 // Where a wire meets a box: its label printed inside the box beside it.

@@ -99,6 +99,10 @@ std::vector<Case> cases()
     fire.pin2 = "D6";
     shared.groups.push_back(fire);
     all.push_back({"three groups on one pin and a fire on two", std::move(shared)});
+    std::vector<ControllerGroup> street;
+    for (int i = 0; i < 30; ++i)
+        street.push_back(lamp("Casa " + std::to_string(i + 1), "D9", OutputLimit::Relay, 0.05));
+    all.push_back({"thirty groups on one relay", inputOf(Board::Uno, BoardFeed::Usb, 12, std::move(street))});
     all.push_back({"a full Uno on a step-down", fullBoard(Board::Uno, BoardFeed::StepDown, 12)});
     all.push_back({"a full Mega on a step-down", fullBoard(Board::Mega2560, BoardFeed::StepDown, 24)});
     return all;
@@ -190,6 +194,16 @@ TEST_P(HookupDrawing, WiresEveryChannelOnOneGroundWithoutOverlaps)
             return b.channel == int(ci) && b.part == HookupPart::Group;
         }));
     }
+
+    // Every group is drawn, or counted in the box for the many alike on one output.
+    for (std::size_t gi = 0; gi < c.input.groups.size(); ++gi)
+        EXPECT_TRUE(std::any_of(h.boxes.begin(), h.boxes.end(), [&](const HookupBox& b) {
+            return b.part == HookupPart::Group &&
+                   (b.group == int(gi) || std::find(b.alike.begin(), b.alike.end(), int(gi)) != b.alike.end());
+        })) << c.input.groups[gi].name;
+    EXPECT_TRUE(std::none_of(h.notes.begin(), h.notes.end(), [](const std::string& n) {
+        return n.starts_with("Non sono nel disegno");
+    }));
 
     // One ground: the board's GND, every driver's, the supply's − and every
     // group's − that goes to ground, on wires that all meet.

@@ -150,6 +150,8 @@ void paintCtlWiring(QPainter& p, const controller::Hookup& h, const CtlWiringSty
             p.drawRect(r);
         p.setBrush(Qt::NoBrush);
         for (std::size_t i = 0; i < b.lines.size(); ++i) {
+            if (!within(b.rect.y + static_cast<double>(i) * L, b.rect.y + static_cast<double>(i + 2) * L))
+                continue;
             QFont font = style.font;
             font.setBold(i == 0 && controller::titled(b.part));
             p.setFont(font);
