@@ -551,6 +551,21 @@ Hookup hookup(const Plan& plan, const PlanResult& result, const ControllerInput&
         h.notes.push_back("Non sono nel disegno, perché la loro uscita ha un problema (vedi la tabella del "
                           "controllore): " + names + ".");
     }
+    for (const HookupBox& b : h.boxes) {
+        if (b.alike.empty())
+            continue;
+        std::string names;
+        for (std::size_t i = 0; i < b.alike.size() && i < 10; ++i) {
+            const ControllerGroup& g = input.groups[static_cast<std::size_t>(b.alike[i])];
+            names += (i ? ", " : "") + plantext::quoted(plantext::trimmed(g.name).empty()
+                                                            ? "Gruppo " + std::to_string(g.planGroup + 1)
+                                                            : g.name);
+        }
+        if (b.alike.size() > 10)
+            names += " e altri " + std::to_string(b.alike.size() - 10);
+        h.notes.push_back("Su " + std::string(program.channels[static_cast<std::size_t>(b.channel)].pin.label) +
+                          ", collegati come i gruppi sopra di loro: " + names + ".");
+    }
     int always = 0;
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i)
         if (result.groups[i].possible() && plan.groups[i].always && plantext::trimmed(plan.groups[i].output).empty())
