@@ -506,6 +506,7 @@ Hookup Layout::build()
     for (const HookupLegend& l : h_.legend)
         h_.width = std::max(h_.width, l.label.rect.right() + pad);
     shift(pad);
+    h_.line = L;
     return h_;
 }
 

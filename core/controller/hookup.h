@@ -114,6 +114,7 @@ std::string_view netMeaning(Net net);
 struct Hookup {
     double width = 0;
     double height = 0;
+    double line = 0;  // the metrics' line it was laid out with
     std::vector<HookupBox> boxes;
     std::vector<HookupTerminal> terminals;
     std::vector<HookupWire> wires;

@@ -101,8 +101,7 @@ void paintCtlWiring(QPainter& p, const controller::Hookup& h, const CtlWiringSty
     if (h.empty())
         return;
     toY = std::min(toY, h.height);
-    const QFontMetricsF fm(style.font, p.device());
-    const double L = std::ceil(fm.height());
+    const double L = h.line;
     const double pad = L * 0.4;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
