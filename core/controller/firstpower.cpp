@@ -75,8 +75,11 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
             "Un gruppo su un'uscita della scheda si misura durante la prova delle uscite, nei 3 secondi in cui è "
             "acceso da solo a piena luce: nel ciclo il PWM fa leggere meno, una media, e un relè può essere "
             "aperto.");
-    branches.table.columns = {"Gruppo", "Uscita", "Fusibile", "Assorbe", "Resistenza", "Sulla resistenza",
-                              "Vuol dire"};
+    // The group and its resistors take the room; the figures are short.
+    branches.table.columns = {{"Gruppo", 0.20, false},          {"Uscita", 0.13, false},
+                              {"Fusibile", 0.10, true},         {"Assorbe", 0.10, true},
+                              {"Resistenza", 0.23, false},      {"Sulla resistenza", 0.12, true},
+                              {"Vuol dire", 0.12, true}};
     bool inSeries = false;
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {
         const GroupResult& r = result.groups[i];

@@ -18,9 +18,14 @@ namespace controller {
 
 // A table after a section's lines: a row per group, its cells' lines
 // apart by "\n".
+struct PowerUpColumn {
+    std::string title;
+    double share = 0;     // of the page's width
+    bool figure = false;  // holds figures, set on the right
+};
 struct PowerUpTable {
-    std::vector<std::string> columns;
-    std::vector<std::vector<std::string>> rows;
+    std::vector<PowerUpColumn> columns;
+    std::vector<std::vector<std::string>> rows;  // a cell per column
 };
 
 struct PowerUpSection {

@@ -487,6 +487,10 @@ TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
     ASSERT_EQ(sections[1].table.rows.size(), 1u);
     const std::vector<std::string>& star = sections[1].table.rows[0];
     ASSERT_EQ(star.size(), sections[1].table.columns.size());
+    double width = 0;
+    for (const PowerUpColumn& c : sections[1].table.columns)
+        width += c.share;
+    EXPECT_NEAR(width, 1, 1e-9) << "the columns fill the page and no more";
     // The 3-LED and the 2-LED string, a line each.
     const GroupResult& g = result.groups[0];
     ASSERT_EQ(g.kinds.size(), 2u);
@@ -500,7 +504,7 @@ TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
     const std::string expected[] = {"Stella cometa", "D9", figures::number(*g.fuse.amps, ",") + " A",
                                     figures::amperes(g.current, ","), resistors, volts, amps};
     for (std::size_t i = 0; i < star.size(); ++i)
-        EXPECT_EQ(star[i], expected[i]) << sections[1].table.columns[i];
+        EXPECT_EQ(star[i], expected[i]) << sections[1].table.columns[i].title;
     EXPECT_NE(sections[2].lines[0].find("il pin A5 a un pin GND"), std::string::npos);
     EXPECT_NE(sections[2].lines[1].find("D9 «Stella cometa»"), std::string::npos) << "the order of the test";
 }

@@ -100,10 +100,9 @@ Cell cellOf(const Paper& paper, const QString& text, const QFont& font, double w
 }
 
 // A row of a table as the printed plan draws its own: the cells wrapped in
-// their columns, a rule below, a pale fill behind the header. Columns
-// past the first two hold figures, on the right.
-PaperPiece tableRow(const Paper& paper, const std::vector<double>& shares, const std::vector<std::string>& texts,
-                    bool header)
+// their columns, a rule below, a pale fill behind the header.
+PaperPiece tableRow(const Paper& paper, const std::vector<controller::PowerUpColumn>& columns,
+                    const std::vector<std::string>& texts, bool header)
 {
     const double pad = paper.mm(0.5);
     const double side = paper.mm(1);  // a figure on the right and a text on the left apart
@@ -114,9 +113,9 @@ PaperPiece tableRow(const Paper& paper, const std::vector<double>& shares, const
     };
     std::vector<Placed> placed;
     double left = 0, height = QFontMetricsF(font, const_cast<QPaintDevice*>(paper.device())).height();
-    for (std::size_t i = 0; i < texts.size() && i < shares.size(); ++i) {
-        const double width = shares[i] * paper.width();
-        const Qt::Alignment alignment = i >= 2 && i != 4 ? Qt::AlignRight : Qt::AlignLeft;
+    for (std::size_t i = 0; i < texts.size() && i < columns.size(); ++i) {
+        const double width = columns[i].share * paper.width();
+        const Qt::Alignment alignment = columns[i].figure ? Qt::AlignRight : Qt::AlignLeft;
         placed.push_back({cellOf(paper, qtext(texts[i]), font, width - 2 * side, alignment), left + side});
         height = std::max(height, placed.back().cell.height);
         left += width;
@@ -205,11 +204,12 @@ std::vector<PaperPiece> controllerPaper(const QPaintDevice* device, double width
             pieces.push_back(paragraph(paper, qtext(line), paper.body(), 1.2, indent, QStringLiteral("•")));
         if (section.table.rows.empty())
             continue;
-        // The group and its resistor take the room; the figures are short.
-        const std::vector<double> shares = {0.20, 0.13, 0.10, 0.10, 0.23, 0.12, 0.12};
-        pieces.push_back(tableRow(paper, shares, section.table.columns, true));
+        std::vector<std::string> titles;
+        for (const controller::PowerUpColumn& c : section.table.columns)
+            titles.push_back(c.title);
+        pieces.push_back(tableRow(paper, section.table.columns, titles, true));
         for (const std::vector<std::string>& row : section.table.rows)
-            pieces.push_back(tableRow(paper, shares, row, false));
+            pieces.push_back(tableRow(paper, section.table.columns, row, false));
         pieces.push_back({paper.mm(1.5), [](QPainter&, const QRectF&) {}});
     }
     return pieces;
