@@ -304,14 +304,15 @@ Hookup Layout::build()
     const double supplyHeight = 3.5 * L;
     const std::vector<std::string> usbLines = {"USB", "computer o caricatore 5 V"};
     const double usbWidth = boxWidth(usbLines);
+    const std::string plusName = "+ " + supplyVolts;
+    // Clear of the USB's box: the supply's box and the +'s name beside it.
     if (feed == BoardFeed::Usb)
-        xP = std::max(xP, usbWidth + L + supplyWidth - 2.25 * L);
+        xP = std::max({xP, usbWidth + L + supplyWidth - 2.25 * L, usbWidth + L + width(plusName)});
     const double xG = xP + 1.5 * L;
     const double supplyLeft = xG + 0.75 * L - supplyWidth;
     const int supply = box(HookupPart::Supply, {supplyLeft, 0, supplyWidth, supplyHeight}, supplyLines);
     terminal(supply, "+", {xP, supplyHeight}, false, Net::SupplyPlus);
     terminal(supply, "−", {xG, supplyHeight}, false, Net::Ground);
-    const std::string plusName = "+ " + supplyVolts;
     h_.labels.push_back({plusName, {xP - 0.3 * L - width(plusName), supplyHeight + 0.3 * L, width(plusName), L}});
     const std::string groundName = "GND comune";
     h_.labels.push_back({groundName, {xG + 0.3 * L, supplyHeight + 0.3 * L, width(groundName), L}});

@@ -103,6 +103,8 @@ std::vector<Case> cases()
     for (int i = 0; i < 30; ++i)
         street.push_back(lamp("Casa " + std::to_string(i + 1), "D9", OutputLimit::Relay, 0.05));
     all.push_back({"thirty groups on one relay", inputOf(Board::Uno, BoardFeed::Usb, 12, std::move(street))});
+    all.push_back({"a short name straight from a pin, on USB",
+                   inputOf(Board::Nano, BoardFeed::Usb, 5, {lamp("A", "D3", OutputLimit::MicrocontrollerPin, 0.01)})});
     all.push_back({"a full Uno on a step-down", fullBoard(Board::Uno, BoardFeed::StepDown, 12)});
     all.push_back({"a full Mega on a step-down", fullBoard(Board::Mega2560, BoardFeed::StepDown, 24)});
     return all;
