@@ -251,6 +251,20 @@ TEST_P(HookupDrawing, WiresEveryChannelOnOneGroundWithoutOverlaps)
             const bool across = b.part != HookupPart::Board && b.rect.y < cut && cut < b.rect.bottom();
             EXPECT_FALSE(across) << "a box across a cut at " << cut;
         }
+    // No wire runs through a box: it ends on its edge.
+    for (const HookupWire& w : h.wires)
+        for (std::size_t i = 0; i + 1 < w.points.size(); ++i) {
+            const HookupPoint a = w.points[i], b = w.points[i + 1];
+            const HookupRect span{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x), std::abs(a.y - b.y)};
+            for (const HookupBox& box : h.boxes) {
+                const HookupRect inside{box.rect.x + 1e-6, box.rect.y + 1e-6, box.rect.width - 2e-6,
+                                        box.rect.height - 2e-6};
+                const bool through = span.x <= inside.right() && inside.x <= span.right() &&
+                                     span.y <= inside.bottom() && inside.y <= span.bottom();
+                EXPECT_FALSE(through) << "a wire through the box of " << box.lines.front();
+            }
+        }
+
     // Lines go across and down only, and a box's text fits it.
     for (const HookupWire& w : h.wires)
         for (std::size_t i = 0; i + 1 < w.points.size(); ++i)
