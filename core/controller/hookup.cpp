@@ -91,12 +91,14 @@ private:
     std::string groupName(int input) const;
     std::vector<std::string> groupLines(const RowGroup& g) const;
     std::string resistorLine(const Row& row) const;
-    // Fed from the plan's second line: its + is not the supply's.
-    bool onRail(const RowGroup& g) const
+    // The line that feeds it when it is not the supply ("seconda linea",
+    // "linea 5 V"): its + is not the supply's. "" for the supply.
+    std::string railOf(const RowGroup& g) const
     {
         const int i = in_.groups[static_cast<std::size_t>(g.input)].planGroup;
-        return i >= 0 && static_cast<std::size_t>(i) < plan_.groups.size() &&
-               plan_.groups[static_cast<std::size_t>(i)].onRail && plan_.rail.kind != RailKind::None;
+        return i >= 0 && static_cast<std::size_t>(i) < result_.groups.size()
+                   ? result_.groups[static_cast<std::size_t>(i)].feedName
+                   : std::string();
     }
 
     const Plan& plan_;
@@ -193,7 +195,7 @@ std::vector<std::string> Layout::groupLines(const RowGroup& rg) const
         name += ", uscita " + std::to_string(rg.half) + " di 2";
     const double amps = g.amps / (rg.half ? 2 : 1);
     return {fitted(name, 14 * L), figures::amperes(amps, sep_) + " a " + figures::volts(g.feedVolts, sep_) +
-                                      (onRail(rg) ? ", + dalla seconda linea" : "")};
+                                      (railOf(rg).empty() ? "" : ", + dalla " + railOf(rg))};
 }
 
 // The value of the resistor that a pin feeds: the strings' own, one each.
@@ -441,7 +443,7 @@ Hookup Layout::build()
                 wire(Net::Load, {{xFan, yt - 3 * L}, {xFan, yt}, {xGr, yt}}, ch);
             if (j + 1 < row.groups.size())
                 joint(xFan, yt);
-            if (lowSide && onRail(g)) {
+            if (lowSide && !railOf(g).empty()) {
                 wire(Net::SupplyPlus, {{xGr + groupWidth, yt}, {xGr + groupWidth + 0.75 * L, yt}}, ch);
             } else if (lowSide) {
                 wire(Net::SupplyPlus, {{xGr + groupWidth, yt}, {xP, yt}}, ch);
