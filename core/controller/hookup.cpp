@@ -117,6 +117,14 @@ std::string Layout::fitted(std::string text, double most) const
 {
     if (width(text) <= most)
         return text;
+    // No box holds more than some dozens of characters: measure from there.
+    if (text.size() > 160) {
+        text.resize(160);
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        if (!text.empty() && (static_cast<unsigned char>(text.back()) & 0x80))
+            text.pop_back();
+    }
     while (!text.empty()) {
         do
             text.pop_back();
