@@ -27,7 +27,9 @@ struct ShoppingList {
     // Resistors by value then power class, LEDs by colour (and forward
     // voltage), the ready-made parts in the plan's order (alike ones
     // together), the rail's regulator and its capacitors, a transformer's
-    // bridge and its capacitor, the fuses, the wires, the supply, the total.
+    // bridge and its capacitor, the controller's board, its driver modules,
+    // the step-down module that feeds it and the jumper wires (when a group
+    // has an output), the fuses, the wires, the supply, the total.
     // Pre-wired and flickering LEDs with a resistor each add it to the
     // resistors. Impossible
     // groups are left out.

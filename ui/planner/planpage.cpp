@@ -24,6 +24,7 @@
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 #include "core/shared/figures.h"
+#include "ui/ctlwiring/ctlpaper.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
@@ -129,6 +130,7 @@ struct Item {
     std::function<void(QPainter&, const QRectF&)> paint;
     bool keepWithNext = false;  // a heading stays on the page of what follows it
     int header = -1;            // a table's row: its header, repeated atop a new page
+    bool newPage = false;       // starts a page of its own
 };
 
 struct Flow {
@@ -830,6 +832,12 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
     addSchematics(sheet, flow, plan, result, sep, drawer);
+    for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
+        flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
+                              piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});
+        if (piece.header)
+            flow.headers.push_back(flow.items.back());
+    }
     return flow;
 }
 
@@ -855,7 +863,7 @@ Pages paginate(const Sheet& sheet, const Flow& flow)
             if (!items[j].keepWithNext)
                 break;
         }
-        if (y + needed > bottom && !pages.back().empty()) {
+        if ((y + needed > bottom || items[i].newPage) && !pages.back().empty()) {
             pages.emplace_back();
             y = page.top();
             if (items[i].header >= 0) {
