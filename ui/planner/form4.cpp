@@ -25,6 +25,7 @@
 #include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
+#include "ui/ctlwiring/ctlwiringpanel.h"
 #include "ui/drawer/drawerwindow.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
@@ -316,6 +317,7 @@ void Form4::createPanels()
     totals_ = new TotalsPanel(document_);
     pictures_ = new PicturesPanel(document_);
     controller_ = new ControllerPanel(document_);
+    wiring_ = new CtlWiringPanel(document_);
     timeline_ = new TimelinePanel(document_);
 
     lblEsito = new QLabel(this);
@@ -325,8 +327,8 @@ void Form4::createPanels()
 }
 
 // Below the table by default: the selected group beside the totals, the
-// controller's table and the timeline behind the group (where the width
-// is) and the pictures behind the totals.
+// controller's table, its wiring and the timeline behind the group (where
+// the width is) and the pictures behind the totals.
 // A panel's own scroll bars take a change of its contents: the docks keep
 // their sizes, and so does the table.
 void Form4::createDocks()
@@ -345,6 +347,7 @@ void Form4::createDocks()
         {"dckTotali", "Totali", totals_, true},
         {"dckFigure", "Ciclo e sera", pictures_, false},
         {"dckControllore", "Tabella del controllore", controller_, false},
+        {"dckCollegamenti", "Collegamenti del controllore", wiring_, false},
         {"dckLineaTempo", "Linea del tempo", timeline_, false},
     };
     for (const Dock& d : docks) {
@@ -370,6 +373,7 @@ void Form4::createDocks()
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
     tabifyDockWidget(docks_[3], docks_[4]);
+    tabifyDockWidget(docks_[4], docks_[5]);
     group->raise();
     totals->raise();
     resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
@@ -381,9 +385,9 @@ void Form4::createDocks()
         });
     docks_[3]->toggleViewAction()->setObjectName("actControllore");
     // A panel out of sight waits to be seen to catch up with the plan. The
-    // controller's table and the timeline, the costliest, start out of
-    // sight; the others count as in sight until the window shows where
-    // they are.
+    // controller's table, its wiring and the timeline, the costliest, start
+    // out of sight; the others count as in sight until the window shows
+    // where they are.
     const auto seen = [this](auto* panel) {
         return [this, panel](bool visible) { panel->setInSight(visible || !isVisible()); };
     };
@@ -391,7 +395,8 @@ void Form4::createDocks()
     connect(docks_[1], &QDockWidget::visibilityChanged, totals_, seen(totals_));
     connect(docks_[2], &QDockWidget::visibilityChanged, pictures_, seen(pictures_));
     connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
-    connect(docks_[4], &QDockWidget::visibilityChanged, timeline_, &TimelinePanel::setInSight);
+    connect(docks_[4], &QDockWidget::visibilityChanged, wiring_, &CtlWiringPanel::setInSight);
+    connect(docks_[5], &QDockWidget::visibilityChanged, timeline_, &TimelinePanel::setInSight);
 }
 
 void Form4::createMenus()

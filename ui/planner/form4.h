@@ -11,6 +11,7 @@
 #include "ui/planner/planfile.h"
 
 class ControllerPanel;
+class CtlWiringPanel;
 class DetailPanel;
 class GroupsPanel;
 class PhasesDialog;
@@ -171,6 +172,7 @@ private:
     TotalsPanel* totals_ = nullptr;
     PicturesPanel* pictures_ = nullptr;
     ControllerPanel* controller_ = nullptr;
+    CtlWiringPanel* wiring_ = nullptr;
     TimelinePanel* timeline_ = nullptr;
     QList<QDockWidget*> docks_;
     QLabel* lblEsito = nullptr;
