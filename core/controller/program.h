@@ -83,6 +83,11 @@ struct ControllerInput {
 // supply, not to the board; impossible groups are left out.
 ControllerInput controllerInput(const Plan& plan, const PlanResult& result);
 
+// Whether a group needs a PWM pin: it dims, plays an effect or fades slower
+// than the scene. One only ever off or at full needs none: on an on/off pin
+// it switches at its moment, on a PWM pin it fades with the scene.
+bool needsPwm(const ControllerGroup& group);
+
 // One output's behaviour within one phase, q milliseconds into it: before
 // `from` it holds `before`; from `from` for `length` ms a dimmed output fades
 // from `before` to `after` and an on/off one holds `during`; then `after`.
@@ -110,6 +115,7 @@ struct PhaseBudget {
     std::uint32_t startMs = 0;
     std::uint32_t lengthMs = 0;
     std::uint32_t transitionMs = 0;  // the scene's fade into it
+    bool held = false;           // typed longer than half the shorter phase it joins, and held to that
     double averageAmps = 0;      // the outputs' loads, effects by their average
     double peakAmps = 0;         // and by their peak
     double boardAmps = 0;        // the board's 5 V: itself, the relays' coils, the pin-fed groups at their peak
