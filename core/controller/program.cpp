@@ -216,13 +216,12 @@ bool needsPwm(const ControllerGroup& g)
     return false;
 }
 
-ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
+ControllerInput cycleInput(const Plan& plan)
 {
     ControllerInput in;
     in.board = plan.board;
     in.feed = plan.boardFeed;
     in.cycleMinutes = typed(plan.cycleMinutes, defaultCycleMinutes);
-    in.supplyVolts = result.range.nominal;
     for (const Phase& ph : plan.phases) {
         in.phaseNames.push_back(ph.name);
         in.phaseShares.push_back(readPlanNumber(ph.sharePercent));
@@ -230,6 +229,13 @@ ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
         const double t = typed(ph.transitionSeconds, -1);
         in.transitionSeconds.push_back(plantext::isBlank(ph.transitionSeconds) || t >= 0 ? t : NAN);
     }
+    return in;
+}
+
+ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
+{
+    ControllerInput in = cycleInput(plan);
+    in.supplyVolts = result.range.nominal;
     const std::size_t phases = std::max<std::size_t>(1, plan.phases.size());
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {
         const Group& group = plan.groups[i];
@@ -258,31 +264,42 @@ ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
     return in;
 }
 
-Program buildProgram(const ControllerInput& in, std::string_view sep)
+Program cycleTimes(const ControllerInput& in, std::string_view sep)
 {
     Program p;
     p.board = in.board;
-    const BoardInfo& board = boardInfo(in.board);
     const double minutes = in.cycleMinutes;
     if (!(minutes >= lowestCycleMinutes && minutes <= highestCycleMinutes)) {
-        p.errors.push_back("Il ciclo dura " + figures::number(std::isfinite(minutes) ? minutes : 0, sep) +
-                           " minuti: va da 1 a 1440 minuti (un giorno intero).");
+        p.errors.push_back(std::isfinite(minutes)
+                               ? "Il ciclo dura " + figures::number(minutes, sep) +
+                                     " minuti: va da 1 a 1440 minuti (un giorno intero)."
+                               : "La durata del ciclo va scritta in minuti, da 1 a 1440 (un giorno intero).");
         p.cycleMs = static_cast<std::uint32_t>(defaultCycleMinutes * 60000);
     } else {
         p.cycleMs = static_cast<std::uint32_t>(std::llround(minutes * 60)) * 1000;
     }
     fillPhases(in, p);
     for (std::size_t i = 0; i < p.phases.size(); ++i) {
-        const PhaseBudget& phase = p.phases[i];
+        PhaseBudget& phase = p.phases[i];
         const double typed = i < in.transitionSeconds.size() ? in.transitionSeconds[i] : -1;
-        if (std::isnan(typed))
-            p.errors.push_back("La dissolvenza verso " + quoted(phase.name) +
-                               " va scritta in secondi, per esempio 4,5, o lasciata vuota.");
-        else if (phase.held)
-            p.warnings.push_back("La dissolvenza verso " + quoted(phase.name) + " dura " +
-                                 seconds(phase.transitionMs, sep) + ", non " + figures::number(typed, sep) +
-                                 " s: al massimo metà della fase più corta fra le due che unisce.");
+        if (std::isnan(typed)) {
+            phase.transitionNote = "La dissolvenza verso " + quoted(phase.name) +
+                                   " va scritta in secondi, per esempio 4,5, o lasciata vuota.";
+            p.errors.push_back(phase.transitionNote);
+        } else if (phase.held) {
+            phase.transitionNote = "La dissolvenza verso " + quoted(phase.name) + " dura " +
+                                   seconds(phase.transitionMs, sep) + ", non " + figures::number(typed, sep) +
+                                   " s: al massimo metà della fase più corta fra le due che unisce.";
+            p.warnings.push_back(phase.transitionNote);
+        }
     }
+    return p;
+}
+
+Program buildProgram(const ControllerInput& in, std::string_view sep)
+{
+    Program p = cycleTimes(in, sep);
+    const BoardInfo& board = boardInfo(in.board);
 
     std::vector<bool> used(board.pins.size(), false);
     for (std::size_t gi = 0; gi < in.groups.size(); ++gi) {
@@ -487,6 +504,58 @@ int dutyAt(const Program& program, const Channel& channel, std::uint64_t ms)
     if (!channel.pwm)
         return s.during;
     return fadeDuty(s.before, s.after, fadeFraction(q - s.from, s.length));
+}
+
+std::string durationText(std::uint32_t ms, std::string_view sep)
+{
+    if (ms < 60000)
+        return seconds(ms, sep);
+    const std::uint32_t s = (ms + 500) / 1000;
+    if (s < 3600)
+        return std::to_string(s / 60) + " min" + (s % 60 ? " " + std::to_string(s % 60) + " s" : "");
+    const std::uint32_t m = (s + 30) / 60;
+    return std::to_string(m / 60) + " h" + (m % 60 ? " " + std::to_string(m % 60) + " min" : "");
+}
+
+namespace {
+
+// It only switches: its kind has no PWM, or a relay drives it.
+bool onlySwitches(const Group& group)
+{
+    return !groupKindInfo(group.kind).dimmable || group.outputLimit == OutputLimit::Relay;
+}
+
+}  // namespace
+
+bool canPlay(const Group& group, Effect effect)
+{
+    const EffectInfo& e = effectInfo(effect);
+    return effect == Effect::None || e.onOff || !onlySwitches(group);
+}
+
+std::string unusedBecause(const Group& group, GroupSetting setting)
+{
+    const EffectInfo& effect = effectInfo(group.effect);
+    switch (setting) {
+    case GroupSetting::Effect: return {};
+    case GroupSetting::Offset:
+    case GroupSetting::Fade:
+        if (effect.onOff)
+            return "Si accende e si spegne alle percentuali della fase scritte nell'evento.";
+        if (group.always)
+            return "È acceso sempre: non cambia da una fase all'altra.";
+        if (setting == GroupSetting::Fade && onlySwitches(group))
+            return group.outputLimit == OutputLimit::Relay ? "Un relè accende e spegne soltanto: non sfuma."
+                                                           : "Si accende e si spegne soltanto: non sfuma.";
+        return {};
+    case GroupSetting::EventFrom:
+    case GroupSetting::EventTo:
+        return effect.onOff ? std::string() : "Solo per l'effetto «" + std::string(effectInfo(Effect::Events).name) + "».";
+    case GroupSetting::Output2:
+        return effect.outputs > 1 ? std::string()
+                                  : "Solo per l'effetto «" + std::string(effectInfo(Effect::FireTwo).name) + "».";
+    }
+    return {};
 }
 
 }  // namespace controller

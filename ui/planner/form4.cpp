@@ -311,7 +311,7 @@ void Form4::createPanels()
     detail_ = new DetailPanel(document_);
     totals_ = new TotalsPanel(document_);
     pictures_ = new PicturesPanel(document_);
-    controller_ = new ControllerPanel(document_);
+    controller_ = new ControllerPanel(document_, actions_.proponiUscite);
 
     lblEsito = new QLabel(this);
     lblEsito->setObjectName("lblEsito");
@@ -471,7 +471,7 @@ void Form4::createToolBar()
 void Form4::chainTabOrder()
 {
     QList<QWidget*> chain = supply_->tabChain();
-    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain() << controller_;
+    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain() << controller_->tabChain();
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -819,6 +819,8 @@ void Form4::proposeBoardOutputs()
         const Group& group = plan().groups[std::size_t(row)];
         if (group.output != proposal.pins[i])
             document_->editText(PlanField::GroupOutput, row, QString::fromStdString(proposal.pins[i]));
+        if (group.output2 != proposal.pins2[i])
+            document_->editText(PlanField::GroupOutput2, row, QString::fromStdString(proposal.pins2[i]));
         if (group.outputLimit != proposal.drivers[i])
             document_->editText(PlanField::GroupLimitName, row,
                                 QString::fromUtf8(outputLimitInfo(proposal.drivers[i]).name.data(),

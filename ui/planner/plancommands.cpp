@@ -20,7 +20,7 @@ void TextCommand::undo() { document_->applyText(field_, row_, before_); }
 
 void TextCommand::redo() { document_->applyText(field_, row_, after_); }
 
-int TextCommand::id() const { return takesRow(field_) ? -1 : mergeIdBase + int(field_); }
+int TextCommand::id() const { return takesRow(field_) || isChoiceField(field_) ? -1 : mergeIdBase + int(field_); }
 
 bool TextCommand::mergeWith(const QUndoCommand* other)
 {
