@@ -489,6 +489,19 @@ TEST(ControllerCycle, TypedTimesThatCannotBeUsedAreSaid)
     }
 }
 
+TEST(ControllerCycle, DurationsForAPerson)
+{
+    struct Row {
+        std::uint32_t ms;
+        const char* text;
+    };
+    for (const Row& r : {Row{9600, "9,6 s"}, Row{59999, "60 s"}, Row{60000, "1 min"}, Row{96000, "1 min 36 s"},
+                         Row{159840, "2 min 40 s"}, Row{3599600, "1 h"}, Row{30240000, "8 h 24 min"}}) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(durationText(r.ms, ","), r.text);
+    }
+}
+
 TEST(ControllerOutputs, FromThePlan)
 {
     const Plan plan = workedScene(SupplyKind::Adapter);
