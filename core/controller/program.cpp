@@ -311,9 +311,11 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
         if (onOff && (effect.random || effect.slowRise))
             p.errors.push_back(who + " si accende e si spegne soltanto: l'effetto «" + std::string(effect.name) +
                                "» vuole un'uscita PWM, con il pin o un modulo MOSFET.");
-        if (!driver.usable)
-            p.errors.push_back(who + ": scegli come l'uscita lo comanda (il pin stesso, un modulo MOSFET o un relè).");
-        else if (!driver.dims && !onOff)
+        // A group on no pin yet is told once, below, with Proponi uscite.
+        if (!driver.usable) {
+            if (!plantext::isBlank(g.pin))
+                p.errors.push_back(who + ": scegli come l'uscita lo comanda (il pin stesso, un modulo MOSFET o un relè).");
+        } else if (!driver.dims && !onOff)
             p.errors.push_back(who + " si regola in luminosità: un relè non segue il PWM, usa un modulo MOSFET.");
         if (driver.pinFeeds && g.feedVolts > boardVolts + fiveVoltTolerance)
             p.errors.push_back(who + " va a " + figures::volts(g.feedVolts, sep) +
@@ -335,8 +337,10 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
         for (int k = 0; k < effect.outputs; ++k) {
             const std::string label(plantext::trimmed(typed[k]));
             if (label.empty()) {
-                p.errors.push_back(who + std::string(k ? " ha bisogno di una seconda uscita" : " non ha un'uscita") +
-                                   ": scrivi il pin (per esempio D9) o usa Proponi uscite.");
+                p.errors.push_back(who + (k ? std::string(" ha bisogno di una seconda uscita: scrivi il pin (per esempio D9)")
+                                      : std::string(" non ha un'uscita: scrivi il pin (per esempio D9)") +
+                                            (driver.usable ? "" : " e scegli il limite")) +
+                                   " o usa Proponi uscite.");
                 continue;
             }
             const std::optional<PinInfo> pin = pinNamed(board, label);

@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QHeaderView>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,19 +80,30 @@ ControllerPanel::ControllerPanel(PlanDocument* document, QAction* proposeOutputs
     line->addStretch(1);
     column->addLayout(line);
 
-    grdControllore = new ControllerView(this);
+    // The table and what the program says share the height as the user
+    // drags their edge; neither closes.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("splControllore");
+    split->setChildrenCollapsible(false);
+    grdControllore = new ControllerView(split);
     grdControllore->edited = [this](int group, int column, const QString& text) { edit(group, column, text); };
-    column->addWidget(grdControllore, 3);
+    grdControllore->setMinimumHeight(grdControllore->verticalHeader()->defaultSectionSize() * 2 +
+                                     grdControllore->horizontalHeader()->sizeHint().height());
+    split->addWidget(grdControllore);
 
-    lstProgramma = new QListWidget(this);
+    lstProgramma = new QListWidget(split);
     lstProgramma->setObjectName("lstProgramma");
     lstProgramma->setAccessibleName(QStringLiteral("Che cosa dice il programma della scheda"));
     lstProgramma->setWordWrap(true);
     lstProgramma->setResizeMode(QListView::Adjust);
     lstProgramma->setSelectionMode(QAbstractItemView::NoSelection);
     lstProgramma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstProgramma->setIconSize(QSize(16, 16));
     lstProgramma->setMinimumHeight(fontMetrics().height() * 2 + 8);
-    column->addWidget(lstProgramma, 1);
+    split->addWidget(lstProgramma);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    column->addWidget(split, 1);
 
     connect(cboScheda, &QComboBox::activated, this, [this](int) {
         document_->editText(PlanField::BoardName, -1, cboScheda->currentText());

@@ -190,6 +190,8 @@ ControllerView::ControllerView(QWidget* parent) : QTableWidget(0, ControllerColu
     setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     // Fitted once a plan is shown, to its first hundred rows: a section fitted to
     // its contents measured all of a long plan's rows at every cell set. The
     // columns keep their widths and the table scrolls sideways, so that no
@@ -239,11 +241,15 @@ void ControllerView::showPlan(const Plan& plan, const PlanResult& result)
                 } else {
                     flags |= Qt::ItemIsEditable;
                     item->setData(TypedRole, typed.text);
-                    item->setData(PlaceholderRole, QString::fromUtf8(column.blank));
+                    // A group on no output needs no driver yet.
+                    const QString blank = c == Limite && plantext::isBlank(row.output)
+                                              ? QStringLiteral("—")
+                                              : QString::fromUtf8(column.blank);
+                    item->setData(PlaceholderRole, blank);
                     if (c >= Effetto)
                         item->setText(typed.text);
                     if (item->text().isEmpty() || (c == Uscita && plantext::isBlank(row.output))) {
-                        item->setText(QString::fromUtf8(column.blank));
+                        item->setText(blank);
                         item->setForeground(placeholder);
                     }
                     const QStringList choices = choicesFor(plan, group, c);
