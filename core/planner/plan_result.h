@@ -270,6 +270,7 @@ struct PhaseLoad {
     std::string currentText;       // "162 mA"
     std::string powerText;         // "1,94 W"
     std::string groupsText;        // "Stella cometa, Angelo" or "nessun gruppo"
+    std::string lengthText;        // how long it lasts in the cycle: "1 min 36 s"
 };
 
 struct CycleResult {
@@ -282,6 +283,7 @@ struct CycleResult {
     // "La fase più pesante è la notte: 226 mA, il 40 % più della media."
     std::string worstText;
     std::string sharesNotice;        // said when the shares do not add up to 100 %; else ""
+    std::string lengthText;          // the cycle's length: "8 min"
 };
 
 // The second rail, when the plan has one.
