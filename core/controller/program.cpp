@@ -275,6 +275,7 @@ Program cycleTimes(const ControllerInput& in, std::string_view sep)
                                      " minuti: va da 1 a 1440 minuti (un giorno intero)."
                                : "La durata del ciclo va scritta in minuti, da 1 a 1440 (un giorno intero).");
         p.cycleMs = static_cast<std::uint32_t>(defaultCycleMinutes * 60000);
+        p.cycleAsTyped = false;
     } else {
         p.cycleMs = static_cast<std::uint32_t>(std::llround(minutes * 60)) * 1000;
     }

@@ -125,6 +125,7 @@ struct PhaseBudget {
 struct Program {
     Board board = Board::Uno;
     std::uint32_t cycleMs = 0;
+    bool cycleAsTyped = true;        // false when the typed length cannot be used and the default stands in
     std::vector<PhaseBudget> phases;
     std::vector<Channel> channels;   // in the groups' order, a fire on two outputs twice
     std::optional<PinInfo> testPin;  // held to ground at power-up: every output in turn

@@ -336,7 +336,8 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
     fillShares(plan, cycle, sep);
     const std::vector<double> board = boardDraw(plan, result, supply);
     const controller::Program times = controller::cycleTimes(controller::cycleInput(plan), sep);
-    cycle.lengthText = controller::durationText(times.cycleMs, sep);
+    if (times.cycleAsTyped)
+        cycle.lengthText = controller::durationText(times.cycleMs, sep);
     double railOutWorst = plan.phases.empty() ? railOutAll : 0;
     double weighted = 0;
     std::vector<double> averages;
@@ -344,7 +345,7 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
         PhaseLoad load;
         load.name = phaseName(plan.phases[p], p);
         load.share = shareOf(plan.phases[p]) / 100;
-        if (p < times.phases.size())
+        if (times.cycleAsTyped && p < times.phases.size())
             load.lengthText = controller::durationText(times.phases[p].lengthMs, sep);
         double direct = 0, out = 0, directAverage = 0, outAverage = 0;
         for (std::size_t i = 0; i < groups.size(); ++i) {

@@ -235,6 +235,7 @@ TEST(PhasesInTime, TheCycleLengthAndTheTransitions)
     minutes->selectAll();
     QTest::keyClicks(minutes, "0");
     EXPECT_TRUE(dialog.findChild<QLabel*>("lblCiclo")->text().contains("da 1 a 1440"));
+    EXPECT_EQ(shown(0, PhaseModel::Length), "") << "no time from a length that cannot be used";
     document.undoStack()->undo();
     EXPECT_EQ(document.plan().cycleMinutes, "8");
     EXPECT_EQ(minutes->text(), "8");

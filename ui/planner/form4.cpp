@@ -812,6 +812,17 @@ void Form4::proposeBoardOutputs()
         dialogs_.warn(this, QString::fromStdString(proposal.text));
         return;
     }
+    // Nothing to change is no step of the history.
+    bool changes = false;
+    for (std::size_t i = 0; i < input.groups.size(); ++i) {
+        const Group& group = plan().groups[std::size_t(input.groups[i].planGroup)];
+        changes = changes || group.output != proposal.pins[i] || group.output2 != proposal.pins2[i] ||
+                  group.outputLimit != proposal.drivers[i];
+    }
+    if (!changes) {
+        report(QString::fromStdString(proposal.text));
+        return;
+    }
     QUndoStack* undo = document_->undoStack();
     undo->beginMacro(QStringLiteral("Proponi uscite"));
     for (std::size_t i = 0; i < input.groups.size(); ++i) {

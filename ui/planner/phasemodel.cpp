@@ -72,7 +72,8 @@ QVariant PhaseModel::data(const QModelIndex& index, int role) const
         switch (index.column()) {
         case Name: return qtext(phase.name);
         case Share: return qtext(phase.sharePercent);
-        case Length: return time ? qtext(controller::durationText(time->lengthMs, sep)) : QString();
+        case Length:
+            return time && times_.cycleAsTyped ? qtext(controller::durationText(time->lengthMs, sep)) : QString();
         case Transition:
             if (blank)
                 return fallback;
