@@ -127,6 +127,21 @@ TEST_F(Panel, EachSettingIsOneStepOfTheHistory)
     EXPECT_EQ(panel.findChild<QToolButton*>("cmdProponiUscite")->defaultAction(), &propose);
 }
 
+// A cell being typed in is taken when the window commits its edits (a
+// save, a command).
+TEST_F(Panel, ACellBeingEditedIsTaken)
+{
+    QTableWidget* table = panel.table();
+    const QModelIndex index = table->model()->index(rowOf(1), Ritardo);
+    table->setCurrentIndex(index);
+    table->edit(index);
+    auto* box = qobject_cast<QLineEdit*>(table->indexWidget(index));
+    ASSERT_TRUE(box);
+    box->setText("2,5");
+    panel.commit();
+    EXPECT_EQ(document.plan().groups[1].offsetSeconds, "2,5");
+}
+
 // A setting the group has no use for is blank and greyed, with the reason;
 // an effect that dims is not offered to a group that only switches.
 TEST_F(Panel, WhatAGroupDoesNotUseIsNotOffered)

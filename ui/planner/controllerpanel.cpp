@@ -134,6 +134,16 @@ void ControllerPanel::setInSight(bool inSight)
         refresh();
 }
 
+void ControllerPanel::commit()
+{
+    const QModelIndex current = grdControllore->currentIndex();
+    QWidget* editor = current.isValid() ? grdControllore->indexWidget(current) : nullptr;
+    if (!editor)
+        return;
+    emit grdControllore->itemDelegate()->commitData(editor);
+    emit grdControllore->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void ControllerPanel::edit(int group, int column, const QString& text)
 {
     document_->editText(fieldOf(column), group, heldTo(text, maxTextBytes));

@@ -30,6 +30,8 @@ public:
     bool isStale() const { return stale_; }
     ControllerView* table() const { return grdControllore; }
     QList<QWidget*> tabChain() const;
+    // A cell being edited is taken, before a save or a command reads the plan.
+    void commit();
 
 private:
     void refresh();

@@ -545,6 +545,7 @@ void Form4::commitEdits()
     detail_->commit();
     supply_->commit();
     groups_->commit();
+    controller_->commit();
 }
 
 void Form4::addGroup(const Group& group, const QString& what)
