@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -129,7 +128,7 @@ QWidget* calculatorWindow()
 }  // namespace
 
 Form4::Form4(QWidget* parent)
-    : QMainWindow(parent, Qt::Window), document_(new PlanDocument(QLocale().decimalPoint(), this)),
+    : QMainWindow(parent, Qt::Window), document_(new PlanDocument(italianComma(), this)),
       dialogs_(standardDialogs(document_))
 {
     setObjectName("Form4");

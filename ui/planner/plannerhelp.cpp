@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -16,6 +15,7 @@
 #include "core/shared/numtext.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/geometry.h"
+#include "ui/shared/utf8.h"
 
 namespace {
 
@@ -311,7 +311,7 @@ PlannerHelp::PlannerHelp(QWidget* parent) : QWidget(parent, Qt::Window)
                        "accendono, come si scrivono i numeri e come cominciare"));
     txtAiuto->setOpenLinks(false);
     txtAiuto->document()->setDocumentMargin(12);
-    txtAiuto->setHtml(html(QLocale().decimalPoint()));
+    txtAiuto->setHtml(html(italianComma()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
