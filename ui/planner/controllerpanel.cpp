@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/controller/board.h"
 #include "core/controller/outputs.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-// The plan's field each editable column sets.
-PlanField fieldOf(int column)
+// The plan's field each editable column sets; none for a read-only one.
+std::optional<PlanField> fieldOf(int column)
 {
     switch (column) {
     case Uscita: return PlanField::GroupOutput;
@@ -33,8 +34,7 @@ PlanField fieldOf(int column)
     case EventoDa: return PlanField::GroupEventFrom;
     case EventoA: return PlanField::GroupEventTo;
     }
-    Q_ASSERT_X(false, "fieldOf", "a read-only column");
-    return PlanField::GroupOutput;
+    return std::nullopt;
 }
 
 QComboBox* chooser(QWidget* parent, const char* name, const char* spoken)
@@ -146,7 +146,8 @@ void ControllerPanel::commit()
 
 void ControllerPanel::edit(int group, int column, const QString& text)
 {
-    document_->editText(fieldOf(column), group, heldTo(text, maxTextBytes));
+    if (const std::optional<PlanField> field = fieldOf(column))
+        document_->editText(*field, group, heldTo(text, maxTextBytes));
 }
 
 void ControllerPanel::refresh()
