@@ -197,6 +197,9 @@ ControllerView::ControllerView(QWidget* parent) : QTableWidget(0, ControllerColu
     // columns keep their widths and the table scrolls sideways, so that no
     // phase's brightness is cut short.
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // On screen the phases, the longest cell, come last, so that the
+    // settings are in sight beside the group's name and current.
+    horizontalHeader()->moveSection(horizontalHeader()->visualIndex(FasiLuce), ControllerColumnCount - 1);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setResizeContentsPrecision(100);
 }
