@@ -64,8 +64,9 @@ std::vector<Text> textsOf(const Plan& plan, const PlanResult& r, const ShoppingL
             add("cycle.phases", *f);
     for (const auto* f : {&r.cycle.averageText, &r.cycle.worstText, &r.cycle.sharesNotice})
         add("cycle", *f);
-    for (const auto* f : {&r.rail.reason, &r.rail.text, &r.rail.item, &r.rail.heatText})
-        add("rail", *f);
+    for (const RailResult& rail : r.rails)
+        for (const auto* f : {&rail.name, &rail.reason, &rail.text, &rail.item, &rail.heatText})
+            add("rail", *f);
     for (const ControllerRow& c : r.controller)
         for (const auto* f : {&c.output, &c.phasesText, &c.currentText, &c.limitText})
             add("controller", *f);
@@ -93,7 +94,7 @@ Plan elevenGroups(SupplyKind kind, std::string voltage, std::string capacity, Ch
     Plan plan = workedScene(kind, capacity);
     plan.supply.voltage = std::move(voltage);
     plan.supply.chemistry = chemistry;
-    plan.rail = variant % 2 ? Rail{RailKind::Linear, "5", "85"} : Rail{RailKind::StepDown, "3.3", "87"};
+    plan.rails = {variant % 2 ? Rail{RailKind::Linear, "5", "85"} : Rail{RailKind::StepDown, "3.3", "87"}};
     Group houses{"Case", LedColour::Giallo, "", "15", "7", "3"};
     houses.wireLengthM = "3";
     houses.wireSection = "0,14 mm²";
@@ -103,9 +104,9 @@ Plan elevenGroups(SupplyKind kind, std::string voltage, std::string capacity, Ch
     Group river = part("Fiume", GroupKind::Strip, "5", "20");
     river.lengthCm = "33.3";
     river.segmentCm = "3.33";
-    river.onRail = true;
+    river.rail = 0;
     Group lanterns = part("Lanterne", GroupKind::PreWired, "5", "10", "3");
-    lanterns.onRail = true;
+    lanterns.rail = 0;
     lanterns.wireLengthM = "2";
     lanterns.wireSection = "smaltato 0,1 mm";
     Group mill = part("Mulino", GroupKind::FixedLoad, "12", "100");

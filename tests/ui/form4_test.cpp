@@ -556,9 +556,9 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         std::vector<const char*> supply;
     };
     const Case cases[] = {
-        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "cmbRamo", "txtCaduta"}},
+        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "btnAggiungiLinea", "txtCaduta"}},
         {SupplyKind::Battery,
-         {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbPile", "cmbRamo", "txtCaduta"}},
+         {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbPile", "btnAggiungiLinea", "txtCaduta"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind == SupplyKind::Battery ? "battery" : "adapter");
@@ -572,7 +572,7 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         // The file commands are in the menu and the tool bar, reached by their keys.
         std::vector<const char*> order = c.supply;
         // Su is off with the first row chosen, and skipped; so are the phases of a group lit "sempre",
-        // the rail's check without a rail, and the controller's table behind the selected group.
+        // what feeds a group without lines, and the controller's table behind the selected group.
         for (const char* name : {"cmdAggiungi", "cmdParte", "cmdDuplica", "cmdRimuovi", "cmdGiu", "cmdProponi",
                                  "cmdLista", "grdGruppi", "chkSempre", "txtUscita", "cmbLimite", "txtFilo", "cmbSezione",
                                  "txtCorrenteTotale",

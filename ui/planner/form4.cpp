@@ -301,6 +301,7 @@ void Form4::createPanels()
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(6, 4, 6, 0);
     supply_ = new SupplyPanel(document_, actions_.annulla, actions_.ripeti, central);
+    connect(supply_, &SupplyPanel::reported, this, &Form4::report);
     groups_ = new GroupsPanel(document_,
                               {actions_.aggiungi, partsMenu_, actions_.duplica, actions_.rimuovi, actions_.su,
                                actions_.giu, actions_.proponi, actions_.lista},
