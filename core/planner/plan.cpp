@@ -1020,8 +1020,8 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         if (known)
             g.feedName = railCalled[*r];
         if (r && !known)
-            g.reason = "Il gruppo è sulla linea " + std::to_string(*r + 1) + ", ma il progetto ne ha " +
-                       (rails == 0 ? std::string("nessuna") : std::to_string(rails)) + ".";
+            g.reason = "Il gruppo è sulla linea " + std::to_string(*r + 1) + ", ma il progetto " +
+                       (rails == 0 ? std::string("non ha linee") : "ne ha " + std::to_string(rails)) + ".";
         else if (known && plan.rails[*r].kind == RailKind::None)
             g.reason = "Il gruppo è sulla " + railCalled[*r] +
                        ", che non ha un regolatore: sceglierne il tipo nell'alimentazione.";
@@ -1084,11 +1084,6 @@ std::string railName(const Plan& plan, std::size_t index, std::string_view sep)
         if (r != index && voltsOf(r) == v)
             return number + ", " + figures::volts(*v, sep);
     return "Linea " + figures::volts(*v, sep);
-}
-
-const Rail* railOf(const Plan& plan, const Group& group)
-{
-    return group.rail && *group.rail < plan.rails.size() ? &plan.rails[*group.rail] : nullptr;
 }
 
 std::vector<std::size_t> removeRail(Plan& plan, std::size_t index)
