@@ -890,8 +890,10 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, const std:
 // 10 % of its rated voltage; a flickering LED from 2 V up to its highest
 // supply and not a volt more: fed below its window it cannot be lit, and
 // above it a strip or a load burns while a pre-wired or flickering LED gets
-// a resistor per piece, sized for its rating or 3 V at its current.
-void checkPart(const Group& group, const GroupResult& g, double feed)
+// a resistor per piece, sized for its rating or 3 V at its current. On a
+// supply that sits at its high end (`sitsHigh`, at `high` volts) a
+// flickering LED past its highest only there gets its resistor too.
+void checkPart(const Group& group, const GroupResult& g, double feed, double high, bool sitsHigh)
 {
     const double rated = planref::number(group.ratedVoltage);
     const bool ownResistor = group.kind == GroupKind::PreWired || group.kind == GroupKind::Flicker;
@@ -901,9 +903,13 @@ void checkPart(const Group& group, const GroupResult& g, double feed)
         const double highest = flicker ? rated : rated * (1 + partVoltageTolerance);
         if (feed < lowest * (1 - planref::band) || (!ownResistor && feed > highest * (1 + planref::band)))
             FUZZ_CHECK(!g.possible());
-        if (g.possible() && feed > highest * (1 + planref::band))
+        const bool pastAtHighEnd = flicker && sitsHigh && high > highest * (1 + planref::band) &&
+                                   feed > flickerForwardVolts * (1 + planref::band);
+        const bool withinAtHighEnd = !flicker || !sitsHigh || high < highest * (1 - planref::band) ||
+                                     feed < flickerForwardVolts * (1 - planref::band);
+        if (g.possible() && (feed > highest * (1 + planref::band) || pastAtHighEnd))
             FUZZ_CHECK(g.pieceResistor.has_value());
-        if (g.possible() && feed < highest * (1 - planref::band))
+        if (g.possible() && feed < highest * (1 - planref::band) && withinAtHighEnd)
             FUZZ_CHECK(!g.pieceResistor);
     }
     if (g.possible() && g.pieceResistor) {
@@ -1145,7 +1151,8 @@ void checkResults(const Plan& plan, const char* separator)
         FUZZ_CHECK(g.feedVolts == feed);
         double amps = 0;
         if (group.kind != GroupKind::LedResistor) {
-            checkPart(group, g, feed);
+            checkPart(group, g, feed, group.onRail ? 0 : r.range.high,
+                      !group.onRail && supplyKindInfo(plan.supply.kind).sizedForHigh);
             if (!g.possible()) {
                 ++expected.impossible;
                 continue;

@@ -572,13 +572,27 @@ void fillPartRange(GroupKind kind, double rated, const Reading& in, GroupResult&
     if (res.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + partCalled(kind, rated, in.sep) +
                                    " non si accende: vuole almeno " + endVolts(lowest, in.sep) + ".");
-    if (res.overMax)
-        res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
-                                   " si brucia: regge al massimo " + endVolts(highest, in.sep) +
-                                   "; meglio un alimentatore stabilizzato o la seconda linea.");
+    if (!res.overMax)
+        return;
+    // A pre-wired or flickering LED gets no resistor of its own here (see
+    // computePart): the notice says why, and for a flickering LED, which
+    // works without one at the label, the value that would keep it safe.
+    std::string why = "; meglio un alimentatore stabilizzato o la seconda linea.";
+    if (groupKindInfo(kind).resistorAbove && !upTo)
+        why = "; una resistenza in più scelta per quella tensione lo lascerebbe fioco alla sua: meglio un "
+              "alimentatore stabilizzato o la seconda linea.";
+    else if (groupKindInfo(kind).resistorAbove && res.pieces > 0 && in.high > flickerForwardVolts)
+        if (const std::optional<double> safe =
+                nextValueUp((in.high - flickerForwardVolts) / (res.current / res.pieces)))
+            why = ". Alla tensione dell'etichetta non serve una resistenza; per stare sicuri anche a " +
+                  endVolts(in.high, in.sep) + ", ogni pezzo può averne una da " + resistorText(*safe, in.sep) +
+                  ", oppure un alimentatore stabilizzato o la seconda linea.";
+    res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
+                               " si brucia: regge al massimo " + endVolts(highest, in.sep) + why);
 }
 
-// Pieces on a supply above their highest, each with its own resistor: one
+// Pieces on a supply above their highest (a flickering LED: or only at its
+// high end, on a supply that sits there), each with its own resistor: one
 // string of one "LED" of the piece's voltage, so that the value, the class
 // and the bands are the calculator's as a string's are. Its current follows
 // the supply in a straight line (the piece's own voltage held), and on a
@@ -604,10 +618,19 @@ std::string ownResistors(const Group& group, double rated, double ma, const Read
     const std::string highRating = markEnds(at(in.low), at(in.high), past(at(in.high)), in.sep, s);
 
     const std::string each = "ogni pezzo con la sua resistenza da " + s.chosenText;
+    // Within its highest at the label: the end that burns it is named.
+    std::string atHighEnd;
+    if (in.supply <= plansupply::partHighestVolts(kind, rated)) {
+        std::string when(in.kind->highEnd);
+        if (!when.empty() && when[0] >= 'A' && when[0] <= 'Z')
+            when[0] = static_cast<char>(when[0] - 'A' + 'a');
+        atHighEnd = ", ma " + when + " l'alimentazione arriva a " + endVolts(in.high, in.sep);
+    }
     res.wiringText = res.wiringText.empty() ? each : res.wiringText + ", " + each;
     res.notices.push_back(
         "Con " + volts(in.supply, in.sep) + " " + partCalled(kind, rated, in.sep) +
-        (flicker ? " regge al massimo " + volts(rated, in.sep) + ": ogni pezzo ha la sua resistenza da " + s.chosenText +
+        (flicker ? " regge al massimo " + volts(rated, in.sep) + atHighEnd + ": ogni pezzo ha la sua resistenza da " +
+                       s.chosenText +
                        " (" + s.chosenRating + "), per circa " + volts(vf, in.sep) + " e " +
                        figures::number(ma, in.sep) +
                        " mA; una sola resistenza per più LED tremolanti li farebbe tremolare insieme."
@@ -736,7 +759,14 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
         res.pieces = static_cast<int>(pieces);
         amps = pieces * ma / 1000;
     }
-    if (groupKindInfo(kind).resistorAbove && in.supply > plansupply::partHighestVolts(kind, rated))
+    // On a supply that sits at its high end whenever the load is light, a
+    // flickering LED within its highest at the label still burns at that
+    // end: it is given its resistor too, raised for that end as a string's
+    // is. Not a pre-wired LED: a resistor sized for the high end would leave
+    // it dim at its own voltage.
+    const bool burnsAtHighEnd = groupKindInfo(kind).ratedIsHighest && in.sizedForHigh &&
+                                in.supply > flickerForwardVolts && in.high > plansupply::partHighestVolts(kind, rated);
+    if (groupKindInfo(kind).resistorAbove && (in.supply > plansupply::partHighestVolts(kind, rated) || burnsAtHighEnd))
         return ownResistors(group, rated, readPlanNumber(group.currentMa), in, res);
     if (auto why = voltageFit(kind, rated, in.supply, in.sep); !why.empty())
         return why;

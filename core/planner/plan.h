@@ -521,8 +521,10 @@ inline constexpr double maxSupplyVolts = 1000;
 inline constexpr double partVoltageTolerance = 0.10;
 inline constexpr double flickerLowestVolts = 2.0;
 // On a supply above its highest, a flickering or pre-wired LED is given a
-// resistor of its own per piece (one for several would make them flicker in
-// step and share their current unevenly), sized at the piece's current and
+// resistor of its own per piece, one for several making them flicker in
+// step and share their current unevenly (a flickering LED also on a supply
+// that sits at a high end above it: an unregulated adapter, a
+// transformer), sized at the piece's current and
 // at the voltage it takes: a flickering LED's typical 3 V (its chip and LED
 // together, at 20 mA), a pre-wired LED's rating. Below its lowest it stays
 // dark: a resistor only takes voltage away.
@@ -586,12 +588,18 @@ inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capa
 // unregulated adapter's sag at its rated load; a transformer's bridge and
 // its sag at its rated load. With no load, unless a measured voltage is
 // typed, an unregulated adapter gives unregulatedNoLoadRise more than its
-// label and a transformer transformerNoLoadRise more than its V~: the
-// figures hobbyists report from their meters on small units (a "9 V"
-// wall adapter at 13-14 V, +45-55 %; a small "12 V~" transformer at
-// 13-14 V~, about 17-18 V after the bridge). A string's resistor is then
-// checked at that voltage, since such a supply sits near it whenever the
-// load is light.
+// label and a transformer transformerNoLoadRise more than its V~, what
+// meters show on small units. Sources: a support note on
+// music-group.force.com, a "9 V 500 mA" adapter read at 13,6 V unloaded
+// (+51 %), and
+// answers on instructables.com ("12 V" wall adapters read at 18 V, +50 %)
+// and forums.parallax.com ("9 V" at 9-13 V): +50 %. A small 12 V~ unit at
+// 13-14 V~ (17-18 V after the bridge): +12 %, an estimate for the tens of
+// VA a scene takes; smaller ones rise more (the openenergymonitor.org
+// forum: about +20 % for a 9 V~ plug-in unit; the PTC7 7 VA PCB toroid's
+// datasheet: 12 V at full load, 15,6 V with none, +30 %). A string's
+// resistor is then checked at that voltage, since such a supply sits near
+// it whenever the load is light.
 inline constexpr double regulatedTolerance = 0.05;
 inline constexpr double unregulatedNoLoadRise = 0.50;
 inline constexpr double unregulatedFullLoadSag = 0.05;
@@ -616,6 +624,10 @@ inline constexpr double transformerRmsFactor = 1.6;
 // nominal the strings' currents follow their LEDs' curves (ledcurve.h).
 inline constexpr double ledMaximumMa = 30;
 inline constexpr double ledDarkMa = 0.1;
+// Over an evening on cells the scene's light, against the start, is "metà
+// luce" at eveningHalfLight and out ("spenta") below eveningOutLight.
+inline constexpr double eveningHalfLight = 0.5;
+inline constexpr double eveningOutLight = 0.05;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off

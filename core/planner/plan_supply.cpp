@@ -222,12 +222,14 @@ constexpr std::array<CurvePoint, 7> leadCurve = {{
 //   scene's slower load gets; a tenth goes to self-discharge and ageing;
 // - sealed lead 0.9: the label is the 20-hour capacity; a tenth allows for a
 //   charge that is not quite full and for ageing.
-// Self-discharge at room temperature, as the makers' datasheets and
-// handbooks give it: standard NiMH about 20 % in the first month (the
-// low-self-discharge kind keeps most of its charge for a year, but a
+// Self-discharge at room temperature: standard NiMH about 20 % in the first
+// month (the NiMH article of the English Wikipedia gives 13,9-70,6 % a month
+// for the standard kind, 0,08-2,9 % for the low-self-discharge one; a
 // scene's cells are mostly the standard kind); alkaline about 2 % a year
-// (their shelf-life charts: 10 years to 80 %); sealed lead-acid about 3 % a
-// month at 20 °C.
+// (AA cells sold as "up to 10 years in storage", and "2 to 3 percent per
+// year" on greenyplace.com); sealed lead-acid about 3 % a month at 20 °C
+// (help.batteryclerk.com: "around 3% a month"; tystor.com: 2-10 % a month
+// by type).
 constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
@@ -404,9 +406,8 @@ constexpr double maxHoursTold = 100000;
 // The run stops here: nothing beyond is told, and no sum overflows.
 constexpr double hoursCap = maxHoursTold * 10;
 
-// The light counts as half at 0.5 of the start and as out below 0.05.
-constexpr double halfLight = 0.5;
-constexpr double outLight = 0.05;
+constexpr double halfLight = eveningHalfLight;
+constexpr double outLight = eveningOutLight;
 
 // Strings of LEDs with their resistors, each along its LEDs' curve and
 // weighted by how many there are and their share of the cycle; alike

@@ -484,14 +484,53 @@ TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
     const auto sections = firstPowerUp(plan, result, in, p, ",");
     ASSERT_EQ(sections.size(), 4u);
     EXPECT_EQ(sections[1].title, "Un ramo alla volta");
-    ASSERT_EQ(sections[1].lines.size(), 2u);
-    const std::string& star = sections[1].lines[1];
-    const StringResult& k = result.groups[0].kinds.front();
-    for (const std::string& words : {std::string("«Stella cometa» (D9)"), result.groups[0].fuse.text,
-                                     "Sulla resistenza da " + k.chosenText,
-                                     figures::volts(k.current * k.chosen, ","), std::string("a piena luce")})
-        EXPECT_NE(star.find(words), std::string::npos) << words << " in: " << star;
-    EXPECT_NE(sections[2].lines[0].find("Collega A5 a GND"), std::string::npos);
+    ASSERT_EQ(sections[1].table.rows.size(), 1u);
+    const std::vector<std::string>& star = sections[1].table.rows[0];
+    ASSERT_EQ(star.size(), sections[1].table.columns.size());
+    double width = 0;
+    for (const PowerUpColumn& c : sections[1].table.columns)
+        width += c.share;
+    EXPECT_NEAR(width, 1, 1e-9) << "the columns fill the page and no more";
+    // The 3-LED and the 2-LED string, a line each.
+    const GroupResult& g = result.groups[0];
+    ASSERT_EQ(g.kinds.size(), 2u);
+    std::string resistors, volts, amps;
+    for (const StringResult& k : g.kinds) {
+        const std::string gap = resistors.empty() ? "" : "\n";
+        resistors += gap + k.chosenText + ", stringhe da " + std::to_string(k.leds) + " LED";
+        volts += gap + figures::volts(k.current * k.chosen, ",");
+        amps += gap + figures::amperes(k.current, ",");
+    }
+    const std::string expected[] = {"Stella cometa", "D9", figures::number(*g.fuse.amps, ",") + " A",
+                                    figures::amperes(g.current, ","), resistors, volts, amps};
+    for (std::size_t i = 0; i < star.size(); ++i)
+        EXPECT_EQ(star[i], expected[i]) << sections[1].table.columns[i].title;
+    EXPECT_NE(sections[2].lines[0].find("il pin A5 a un pin GND"), std::string::npos);
+    EXPECT_NE(sections[2].lines[1].find("D9 «Stella cometa»"), std::string::npos) << "the order of the test";
+}
+
+// A group that shares another's pin is measured on that pin, and one
+// whose pin the board has not is told to be set right, not to be on the
+// supply.
+TEST(ControllerFirstPowerUp, ASharedPinAndAWrongOneAreNamed)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.resize(3);
+    for (Group& g : plan.groups) {
+        g.always = false;
+        g.phases = litIn({nullptr, nullptr, "100", "40"});
+        g.output = "D9";
+        g.outputLimit = OutputLimit::MosfetModule;
+    }
+    plan.groups[2].output = "D99";
+    const PlanResult result = computePlan(plan, ",");
+    const ControllerInput in = controllerInput(plan, result);
+    const auto sections = firstPowerUp(plan, result, in, buildProgram(in, ","), ",");
+    const auto& rows = sections[1].table.rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], "D9");
+    EXPECT_EQ(rows[1][1], "D9") << rows[1][0];
+    EXPECT_EQ(rows[2][1], "da sistemare") << rows[2][0];
 }
 
 }  // namespace

@@ -392,6 +392,9 @@ TEST(PlanSupply, PartsOutsideTheirWindowAtAnEnd)
 // A part past its maximum at the fresh end is marked, but the evening
 // counts what it draws as the totals do: two flickering LEDs rated 5,5 V on
 // NiMH cells that start at 5,6 V draw their 40 mA from the first hour.
+// Cells stay at that end for little of the evening, so they get no resistor
+// of their own; the notice says so and names the one that would keep them
+// safe there: 2,6 V / 20 mA = 130 Ohm, 150 from the table.
 TEST(PlanSupply, AnEveningCountsAPartPastItsMaximum)
 {
     Plan plan = on(supply(SupplyKind::Battery, "4.8", "2000", Chemistry::NiMH),
@@ -400,7 +403,12 @@ TEST(PlanSupply, AnEveningCountsAPartPastItsMaximum)
     const GroupResult& g = r.groups[0];
     ASSERT_TRUE(g.possible()) << g.reason;
     EXPECT_TRUE(g.overMax);
-    EXPECT_EQ(g.rangeNotices.size(), 1u);
+    EXPECT_FALSE(g.pieceResistor);
+    ASSERT_EQ(g.rangeNotices.size(), 1u);
+    EXPECT_EQ(g.rangeNotices[0],
+              "A batteria carica, 5,6 V, un LED tremolante si brucia: regge al massimo 5,5 V. Alla tensione "
+              "dell'etichetta non serve una resistenza; per stare sicuri anche a 5,6 V, ogni pezzo può averne una da "
+              "150 Ohm, oppure un alimentatore stabilizzato o la seconda linea.");
     ASSERT_TRUE(r.evening.present);
     ASSERT_FALSE(r.evening.points.empty());
     EXPECT_NEAR(r.evening.points.front().amps, r.totals.current, 1e-12);

@@ -602,6 +602,16 @@ TEST(Plan, PartsAboveTheirHighestGetAResistorEach)
         {"flickering LEDs on a 12 V~ transformer", {SupplyKind::Transformer, "12", "2000", ""},
          part("Fuochi", GroupKind::Flicker, "5.5", "20", "3"), "680 Ohm", "1 W", (12 * std::sqrt(2.0) - 1.4 - 3) / 680,
          ""},
+        // Only the high end is past 5,5 V: a "5 V" unregulated adapter at
+        // 7,5 V with no load, where it sits under three flickering LEDs.
+        // The nominal's 2 V / 20 mA = 100 Ohm would pass 45 mA there, so
+        // the value is the one for 20 mA at 7,5 V: 4,5 V / 20 mA = 225,
+        // 270 from the table; on the label's 5 V each piece takes 7,4 mA.
+        {"flickering LEDs past their highest only with no load", {SupplyKind::UnregulatedAdapter, "5", "500", ""},
+         part("Fuochi", GroupKind::Flicker, "5.5", "20", "3"), "270 Ohm", "1/4 W", 2 / 270.0,
+         "Con 5 V un LED tremolante regge al massimo 5,5 V, ma a vuoto l'alimentazione arriva a 7,5 V: ogni pezzo ha "
+         "la sua resistenza da 270 Ohm (1/4 W), per circa 3 V e 20 mA; una sola resistenza per più LED tremolanti li "
+         "farebbe tremolare insieme."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -654,6 +664,23 @@ TEST(Plan, PartsAboveTheirHighestGetAResistorEach)
         EXPECT_EQ(g.resistorPower, 0);
     }
     EXPECT_EQ(r.totals.resistors, 0);
+
+    // A pre-wired LED on its own label whose supply rises with no load gets
+    // no resistor sized for that end, which would leave it dim at its own
+    // voltage: it is marked as burning there, and told.
+    Plan unregulated;
+    unregulated.supply = {SupplyKind::UnregulatedAdapter, "12", "500", ""};
+    unregulated.groups = {part("", GroupKind::PreWired, "12", "10", "4")};
+    const GroupResult g = computePlan(unregulated, ",").groups[0];
+    ASSERT_TRUE(g.possible()) << g.reason;
+    EXPECT_FALSE(g.pieceResistor);
+    EXPECT_TRUE(g.overMax);
+    EXPECT_NE(std::find(g.rangeNotices.begin(), g.rangeNotices.end(),
+                        "A vuoto, 18 V, un LED già con resistenza da 12 V si brucia: regge al massimo 13,2 V; una "
+                        "resistenza in più scelta per quella tensione lo lascerebbe fioco alla sua: meglio un "
+                        "alimentatore stabilizzato o la seconda linea."),
+              g.rangeNotices.end())
+        << ::testing::PrintToString(g.rangeNotices);
 }
 
 TEST(Plan, UnusableSupplyIsTheVerdict)

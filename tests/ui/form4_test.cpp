@@ -26,6 +26,7 @@
 #include "testsupport/toplevel.h"
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
+#include "ui/planner/plandocument.h"
 #include "ui/planner/plancommands.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
@@ -122,7 +123,7 @@ protected:
 // The boxes show computePlan's own totals, not figures worked out again here.
 void expectTotalsOf(const Planner& p, const Plan& plan)
 {
-    const PlanResult expected = computePlan(plan, ".");
+    const PlanResult expected = computePlan(plan, ",");
     EXPECT_EQ(p.form->plan(), plan);
     EXPECT_EQ(p.box("txtCorrenteTotale"), qs(expected.totals.currentText));
     EXPECT_EQ(p.box("txtPotenzaTotale"), qs(expected.totals.powerText));
@@ -197,7 +198,10 @@ TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
              model->setCurrentIndex(0);
              emit model->activated(0);
          },
-         [](Plan& plan) { plan.supply = presetSupply(supplyPresets()[0]); }},
+         [](Plan& plan) {
+             plan.supply = presetSupply(supplyPresets()[0]);
+             plan.supply.voltage = writtenWith(plan.supply.voltage, QStringLiteral(","));
+         }},
         {"a typed supply", [](Planner& p) {
              auto* supply = p.form->findChild<QLineEdit*>("txtTensione");
              supply->setFocus();
@@ -233,7 +237,7 @@ TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
         Plan expected = exampleScene("12");
         c.expected(expected);
         expectTotalsOf(p, expected);
-        const PlanResult result = computePlan(expected, ".");
+        const PlanResult result = computePlan(expected, ",");
         for (int row = 0; row < int(expected.groups.size()); ++row) {
             const GroupResult& g = result.groups[std::size_t(row)];
             EXPECT_EQ(p.cell(row, PlanModel::Stringhe), qs(g.wiringText)) << "row " << row;
@@ -323,7 +327,7 @@ TEST_F(Form4Test, AnImpossibleRowSaysWhyAndCountsInNoTotal)
             EXPECT_TRUE(p.cell(2, column).isEmpty());
         Plan rest = p.form->plan();
         rest.groups.erase(rest.groups.begin() + 2);
-        EXPECT_EQ(p.box("txtCorrenteTotale"), qs(computePlan(rest, ".").totals.currentText))
+        EXPECT_EQ(p.box("txtCorrenteTotale"), qs(computePlan(rest, ",").totals.currentText))
             << "the totals of the other groups";
         EXPECT_TRUE(p.form->findChild<QLabel*>("lblVerdetto")->text().contains("1 gruppo resta fuori"));
     }

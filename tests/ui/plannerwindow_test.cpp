@@ -113,6 +113,7 @@ TEST_F(Window, NothingMovesUnderThePointer)
          [](Window& w) { QTest::keyClicks(w.find<QLineEdit>("txtCorrenteNominale"), "1.000"); }},
         {"a strip's form after a LED's", [](Window& w) { w.choose(1); }, [](Window& w) { w.choose(0); }},
         {"a flickering LED's form after a LED's", [](Window& w) { w.choose(1); }, [](Window& w) { w.choose(2); }},
+        {"a group's whole circuit after another's", [](Window& w) { w.choose(3); }, [](Window& w) { w.choose(1); }},
         {"a battery's boxes after an adapter's", [](Window& w) { w.choose(1); },
          [](Window& w) {
              auto* kind = w.find<QComboBox>("cmbTipo");
@@ -125,7 +126,7 @@ TEST_F(Window, NothingMovesUnderThePointer)
         open(mixedScene());
         c.before(*this);
         const auto names = {"grdGruppi", "chkSempre", "chkFase1", "txtLuce4", "txtUscita", "cmbLimite", "txtFilo",
-                            "cmbSezione", "scrDettaglio", "txtCorrenteTotale", "cmbModello", "txtTensione"};
+                            "cmbSezione", "scrDettaglio", "scrSchema", "txtCorrenteTotale", "cmbModello", "txtTensione"};
         const auto before = places(names);
         c.change(*this);
         settle();

@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,6 +25,7 @@
 #include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
+#include "ui/ctlwiring/ctlwiringpanel.h"
 #include "ui/drawer/drawerwindow.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
@@ -129,7 +129,7 @@ QWidget* calculatorWindow()
 }  // namespace
 
 Form4::Form4(QWidget* parent)
-    : QMainWindow(parent, Qt::Window), document_(new PlanDocument(QLocale().decimalPoint(), this)),
+    : QMainWindow(parent, Qt::Window), document_(new PlanDocument(italianComma(), this)),
       dialogs_(standardDialogs(document_))
 {
     setObjectName("Form4");
@@ -313,6 +313,7 @@ void Form4::createPanels()
     totals_ = new TotalsPanel(document_);
     pictures_ = new PicturesPanel(document_);
     controller_ = new ControllerPanel(document_);
+    wiring_ = new CtlWiringPanel(document_);
 
     lblEsito = new QLabel(this);
     lblEsito->setObjectName("lblEsito");
@@ -340,6 +341,7 @@ void Form4::createDocks()
         {"dckTotali", "Totali", totals_, true},
         {"dckFigure", "Ciclo e sera", pictures_, false},
         {"dckControllore", "Tabella del controllore", controller_, false},
+        {"dckCollegamenti", "Collegamenti del controllore", wiring_, false},
     };
     for (const Dock& d : docks) {
         auto* dock = new QDockWidget(QString::fromUtf8(d.title), this);
@@ -363,6 +365,7 @@ void Form4::createDocks()
     splitDockWidget(group, totals, Qt::Horizontal);
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
+    tabifyDockWidget(docks_[3], docks_[4]);
     group->raise();
     totals->raise();
     resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
@@ -383,6 +386,7 @@ void Form4::createDocks()
     connect(docks_[1], &QDockWidget::visibilityChanged, totals_, seen(totals_));
     connect(docks_[2], &QDockWidget::visibilityChanged, pictures_, seen(pictures_));
     connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
+    connect(docks_[4], &QDockWidget::visibilityChanged, wiring_, &CtlWiringPanel::setInSight);
 }
 
 void Form4::createMenus()
