@@ -1116,6 +1116,11 @@ std::string railName(const Plan& plan, std::size_t index, std::string_view sep)
     return "Linea " + figures::volts(*v, sep);
 }
 
+const Rail* railOf(const Plan& plan, const Group& group)
+{
+    return group.rail && *group.rail < plan.rails.size() ? &plan.rails[*group.rail] : nullptr;
+}
+
 std::vector<std::size_t> removeRail(Plan& plan, std::size_t index)
 {
     std::vector<std::size_t> moved;

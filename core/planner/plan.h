@@ -457,6 +457,10 @@ struct Plan {
 // voltage is no number.
 std::string railName(const Plan& plan, std::size_t index, std::string_view decimalSeparator);
 
+// The rail a group is on; nullptr when the supply feeds it, or when its
+// index names no rail of the plan (computePlan then refuses the group).
+const Rail* railOf(const Plan& plan, const Group& group);
+
 // Takes a rail out of the plan: the groups it fed go back on the supply
 // (their indexes are handed back, in order, for the window to say so), and
 // those on the rails after it follow their rail's new index.
