@@ -92,7 +92,8 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
         std::vector<std::string> row = {
             name.empty() ? "Gruppo " + std::to_string(i + 1) : std::string(name),
             !pins.empty() ? pins : onController(input, i) ? "da sistemare" : "sempre acceso",
-            r.fuse.amps ? figures::number(*r.fuse.amps, sep) + " A" : r.fuse.text.empty() ? "nessuno" : r.fuse.text,
+            // Why none fits is said with the group on the first page.
+            r.fuse.amps ? figures::number(*r.fuse.amps, sep) + " A" : std::string("nessuno adatto"),
             figures::amperes(r.current, sep), "", "", ""};
         std::vector<StringResult> resistors = r.kinds;
         if (resistors.empty() && r.pieceResistor)
