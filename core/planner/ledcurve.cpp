@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,13 @@ ForwardCurve anchoredCurve(LedColour colour, double volts, double amps)
 
 double stringAmps(const ForwardCurve& curve, int leds, double resistor, double supply)
 {
+    double fresh = std::numeric_limits<double>::quiet_NaN();
+    return stringAmps(curve, leds, resistor, supply, fresh);
+}
+
+double stringAmps(const ForwardCurve& curve, int leds, double resistor, double supply, double& lnAmps)
+{
+    const double start = std::exchange(lnAmps, std::numeric_limits<double>::quiet_NaN());
     if (!(supply > 0) || leds < 1)
         return 0;
     // With y = ln I: m (y - ln I0) + k e^y = c, m the LEDs' slope, k the
@@ -78,22 +87,28 @@ double stringAmps(const ForwardCurve& curve, int leds, double resistor, double s
     if (!(m > 0) || !(curve.amps > 0))
         return k > 0 ? std::max(0.0, c / k) : 0;
     const double y0 = std::log(curve.amps);
-    const auto f = [&](double y) { return m * (y - y0) + k * std::exp(y) - c; };
     // f rises and bends upwards: Newton's steps from a start above the root
     // stay above it and close in without overshooting. y0 + c / m is above
     // it always, ln(c / k) whenever c / k is above I0, and y0 when it is not.
     double y = y0 + c / m;
-    if (c > 0 && k > 0) {
+    if (!std::isnan(start)) {
+        y = std::min(y, start);
+    } else if (c > 0 && k > 0) {
         const double byResistor = std::log(c / k);
         y = byResistor > y0 ? std::min(y, byResistor) : std::min(y, y0);
     }
     for (int i = 0; i < 200; ++i) {
-        const double step = f(y) / (m + k * std::exp(y));
+        // One exponential a step: the evening solves every string hundreds of times.
+        const double e = std::exp(y);
+        const double step = (m * (y - y0) + k * e - c) / (m + k * e);
         if (!(step > 0))
             break;
         y -= step;
-        if (step <= 1e-15 * std::max(1.0, std::fabs(y)))
+        // Above the root f'' <= f', so what is left after a step is at
+        // most half its square: after one under 1e-8, less than a rounding.
+        if (step <= 1e-8)
             break;
     }
+    lnAmps = y;
     return std::exp(y);
 }

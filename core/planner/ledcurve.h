@@ -46,3 +46,8 @@ ForwardCurve anchoredCurve(LedColour colour, double volts, double amps);
 // supply at or below zero. With a flat curve it is (supply - leds *
 // volts) / resistor, or 0 below the LEDs' voltage.
 double stringAmps(const ForwardCurve& curve, int leds, double resistor, double supply);
+// The same, starting from `lnAmps` when it is a number: the logarithm of
+// the answer at a supply at or above this one, which is above this answer;
+// NaN starts afresh. Gives the answer's logarithm back in it, so that a run
+// down a falling voltage (a battery's evening) takes a step or two a solve.
+double stringAmps(const ForwardCurve& curve, int leds, double resistor, double supply, double& lnAmps);

@@ -959,7 +959,11 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
     return res.perString;
 }
 
-PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
+namespace {
+
+// previous: the result whose groups, all but `redo`, are taken as they are.
+PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, const PlanResult* previous,
+                          std::optional<std::size_t> redo)
 {
     PlanResult result;
     const std::string_view sep = decimalSeparator;
@@ -1001,6 +1005,10 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
+        if (previous && i != redo) {
+            g = previous->groups[i];
+            continue;
+        }
         const Reading& feed = group.onRail && railUsable ? onRail : in;
         g.reason = groupKindInfo(group.kind).leds ? computeGroup(group, feed, g) : computePart(group, feed, g);
         g.feedVolts = feed.supply;
@@ -1043,6 +1051,22 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     plansupply::fillEvening(plan, result, sep);
     planwire::fillMainFuse(plan, result, sep);
     return result;
+}
+
+}  // namespace
+
+PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
+{
+    return computeReusing(plan, decimalSeparator, nullptr, std::nullopt);
+}
+
+PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, const PlanResult& previous,
+                       std::optional<std::size_t> redo)
+{
+    // Rows that came or went leave nothing to take row by row.
+    if (previous.groups.size() != plan.groups.size())
+        return computePlan(plan, decimalSeparator);
+    return computeReusing(plan, decimalSeparator, &previous, redo);
 }
 
 std::string resistorText(double ohms, std::string_view decimalSeparator)

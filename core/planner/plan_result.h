@@ -326,6 +326,15 @@ struct PlanResult {
 
 // Computes everything. Cheap enough to call after every edit.
 PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator);
+// The same after an edit that changed the input of the group at `redo`
+// alone (none: of no group), and nothing else a group's own results read:
+// the other groups' results are taken from `previous`, the plan's result
+// before the edit, and only the totals, the cycle and the evening are
+// worked out again. A group's results read its own input, the supply, the
+// rail, the phases and the wires' margin; the evening's hours and the
+// controller reach the totals only.
+PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, const PlanResult& previous,
+                       std::optional<std::size_t> redo);
 
 // "120 Ohm", "4,7 kOhm", "1 MOhm": a resistor as it is bought.
 std::string resistorText(double ohms, std::string_view decimalSeparator);

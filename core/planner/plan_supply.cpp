@@ -432,11 +432,17 @@ public:
                 merged.push_back(t);
         terms_ = std::move(merged);
     }
+    // The run goes down in voltage: each string's solve starts from its
+    // answer at the voltage before when that was higher.
     double at(double v) const
     {
         double amps = 0;
-        for (const Term& t : terms_)
-            amps += t.weight * stringAmps(t.curve, t.leds, t.ohms, v);
+        for (Term& t : terms_) {
+            if (!(v <= t.lastVolts))
+                t.lastLnAmps = std::numeric_limits<double>::quiet_NaN();
+            amps += t.weight * stringAmps(t.curve, t.leds, t.ohms, v, t.lastLnAmps);
+            t.lastVolts = v;
+        }
         return amps;
     }
 
@@ -445,8 +451,10 @@ private:
         ForwardCurve curve;
         int leds;
         double ohms, weight;
+        double lastVolts = std::numeric_limits<double>::quiet_NaN();
+        double lastLnAmps = std::numeric_limits<double>::quiet_NaN();
     };
-    std::vector<Term> terms_;
+    mutable std::vector<Term> terms_;
 };
 
 // Ready-made parts: each draws its current while v is inside its window,

@@ -176,6 +176,8 @@ void GroupsPanel::documentChanged(PlanDocument::Part part, int row)
 {
     using Part = PlanDocument::Part;
     const int rows = model_->rowCount();
+    if (part == Part::Totals)
+        return;
     if (part == Part::Group) {
         showSpan(row);
         widenToValues(row, row);

@@ -76,6 +76,7 @@ public:
     enum class Part {
         Supply,  // the supply, the evening, the rail or the phases: every row's results and the totals
         Group,   // one group's input: its row's results and the totals
+        Totals,  // what no group's results read (the evening's hours): the totals alone
         Groups,  // groups added, removed or moved: the rows themselves
         Whole,   // a new or opened plan
     };
