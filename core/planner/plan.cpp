@@ -5,7 +5,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/calculator/notice.h"
 #include "core/shared/figures.h"
@@ -961,8 +964,26 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
 
 namespace {
 
+// Runs work(from, to) over [0, n) in shares, on a few threads when there
+// are enough groups for threads to pay, the first share on this one.
+template <class Work>
+void inShares(std::size_t n, const Work& work)
+{
+    constexpr std::size_t perThread = 64;
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t shares = std::clamp<std::size_t>(n / perThread, 1, threads);
+    std::vector<std::future<void>> others;
+    for (std::size_t s = 1; s < shares; ++s)
+        others.push_back(std::async(std::launch::async, [&work, from = n * s / shares, to = n * (s + 1) / shares] {
+            work(from, to);
+        }));
+    work(0, n / shares);
+    for (std::future<void>& other : others)
+        other.get();
+}
+
 // previous: the result whose groups, all but `redo`, are taken as they are.
-PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, const PlanResult* previous,
+PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, PlanResult* previous,
                           std::optional<std::size_t> redo)
 {
     PlanResult result;
@@ -1001,14 +1022,9 @@ PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, c
     const Reading onRail{result.rail.volts, sep, plansupply::railOutput(plan, result.rail, range.low),
                          plansupply::railOutput(plan, result.rail, range.high), &kind, false, true};
 
-    result.groups.resize(plan.groups.size());
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+    const auto computeOne = [&](std::size_t i) {
         const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
-        if (previous && i != redo) {
-            g = previous->groups[i];
-            continue;
-        }
         const Reading& feed = group.onRail && railUsable ? onRail : in;
         g.reason = groupKindInfo(group.kind).leds ? computeGroup(group, feed, g) : computePart(group, feed, g);
         g.feedVolts = feed.supply;
@@ -1027,6 +1043,19 @@ PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, c
             kept.feedVolts = g.feedVolts;
             g = std::move(kept);
         }
+    };
+    result.groups.resize(plan.groups.size());
+    if (previous) {
+        for (std::size_t i = 0; i < plan.groups.size(); ++i)
+            if (i != redo)
+                result.groups[i] = std::move(previous->groups[i]);
+        if (redo && *redo < plan.groups.size())
+            computeOne(*redo);
+    } else {
+        inShares(plan.groups.size(), [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                computeOne(i);
+        });
     }
     fillTotals(plan, in.supply, result, sep);
     plancycle::fillCycle(plan, in.supply, result, sep);
@@ -1060,7 +1089,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     return computeReusing(plan, decimalSeparator, nullptr, std::nullopt);
 }
 
-PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, const PlanResult& previous,
+PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, PlanResult previous,
                        std::optional<std::size_t> redo)
 {
     // Rows that came or went leave nothing to take row by row.

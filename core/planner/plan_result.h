@@ -332,8 +332,8 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator);
 // before the edit, and only the totals, the cycle and the evening are
 // worked out again. A group's results read its own input, the supply, the
 // rail, the phases and the wires' margin; the evening's hours and the
-// controller reach the totals only.
-PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, const PlanResult& previous,
+// controller reach the totals only. previous is taken apart: move it in.
+PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, PlanResult previous,
                        std::optional<std::size_t> redo);
 
 // "120 Ohm", "4,7 kOhm", "1 MOhm": a resistor as it is bought.

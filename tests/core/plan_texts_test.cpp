@@ -231,4 +231,35 @@ TEST(PlanTexts, AnEditReusingTheOtherGroupsGivesTheWholeResult)
     }
 }
 
+// A long plan's groups are worked out on several threads: each group's
+// results are those it has alone on the same supply.
+TEST(PlanTexts, AGroupOfALongPlanHasItsResultsAlone)
+{
+    const Plan eleven = elevenGroups(SupplyKind::Battery, "12", "7000", Chemistry::Lead, 1);
+    Plan scene = eleven;
+    scene.groups.clear();
+    for (int i = 0; i < 300; ++i) {
+        Group g = eleven.groups[std::size_t(i) % eleven.groups.size()];
+        g.count = std::to_string(1 + i % 13);
+        scene.groups.push_back(g);
+    }
+    const PlanResult whole = computePlan(scene, ",");
+    ASSERT_EQ(whole.groups.size(), scene.groups.size());
+    for (std::size_t i = 0; i < scene.groups.size(); i += 7) {
+        SCOPED_TRACE(i);
+        Plan alone = scene;
+        alone.groups = {scene.groups[i]};
+        const PlanResult single = computePlan(alone, ",");
+        const GroupResult& expected = single.groups.front();
+        const GroupResult& got = whole.groups[i];
+        EXPECT_EQ(got.reason, expected.reason);
+        EXPECT_EQ(got.notices, expected.notices);
+        EXPECT_EQ(got.choiceText, expected.choiceText);
+        EXPECT_EQ(got.rangeText, expected.rangeText);
+        EXPECT_EQ(got.rangeNotices, expected.rangeNotices);
+        EXPECT_EQ(got.wire.text, expected.wire.text);
+        EXPECT_EQ(got.current, expected.current);
+    }
+}
+
 }  // namespace

@@ -457,9 +457,9 @@ void PlanDocument::recompute(Part part, int row)
     // worked out again.
     const std::string sep = separator_.toStdString();
     if (part == Part::Group && row >= 0)
-        result_ = computePlan(plan_, sep, result_, std::size_t(row));
+        result_ = computePlan(plan_, sep, std::move(result_), std::size_t(row));
     else if (part == Part::Totals)
-        result_ = computePlan(plan_, sep, result_, std::nullopt);
+        result_ = computePlan(plan_, sep, std::move(result_), std::nullopt);
     else
         result_ = computePlan(plan_, sep);
     drawerChoices_ = drawer_.empty() ? std::vector<std::vector<DrawerChoice>>()
