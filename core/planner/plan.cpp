@@ -1044,14 +1044,14 @@ PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, P
             g = std::move(kept);
         }
     };
-    result.groups.resize(plan.groups.size());
     if (previous) {
-        for (std::size_t i = 0; i < plan.groups.size(); ++i)
-            if (i != redo)
-                result.groups[i] = std::move(previous->groups[i]);
-        if (redo && *redo < plan.groups.size())
+        result.groups = std::move(previous->groups);
+        if (redo && *redo < result.groups.size()) {
+            result.groups[*redo] = GroupResult{};
             computeOne(*redo);
+        }
     } else {
+        result.groups.resize(plan.groups.size());
         inShares(plan.groups.size(), [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i)
                 computeOne(i);

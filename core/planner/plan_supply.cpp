@@ -416,7 +416,7 @@ public:
     void add(const StringResult& s, double weight)
     {
         if (weight > 0 && s.chosen > 0)
-            terms_.push_back({s.curve, s.leds, s.chosen, weight});
+            terms_.push_back({s.curve, s.leds, s.chosen, weight, StringSolver(s.curve, s.leds, s.chosen)});
     }
     void finish()
     {
@@ -433,16 +433,12 @@ public:
         terms_ = std::move(merged);
     }
     // The run goes down in voltage: each string's solve starts from its
-    // answer at the voltage before when that was higher.
+    // answer at the voltage before.
     double at(double v) const
     {
         double amps = 0;
-        for (Term& t : terms_) {
-            if (!(v <= t.lastVolts))
-                t.lastLnAmps = std::numeric_limits<double>::quiet_NaN();
-            amps += t.weight * stringAmps(t.curve, t.leds, t.ohms, v, t.lastLnAmps);
-            t.lastVolts = v;
-        }
+        for (Term& t : terms_)
+            amps += t.weight * t.solver.amps(v);
         return amps;
     }
 
@@ -451,8 +447,7 @@ private:
         ForwardCurve curve;
         int leds;
         double ohms, weight;
-        double lastVolts = std::numeric_limits<double>::quiet_NaN();
-        double lastLnAmps = std::numeric_limits<double>::quiet_NaN();
+        StringSolver solver;
     };
     mutable std::vector<Term> terms_;
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -122,15 +121,11 @@ TEST(LedCurve, AStringDownAFallingVoltageAnswersAsAfresh)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        double start = std::numeric_limits<double>::quiet_NaN();
-        double before = std::numeric_limits<double>::infinity();
+        StringSolver solver(white, row.leds, row.ohms);
         for (const double v : row.volts) {
             SCOPED_TRACE(v);
-            if (v > before)
-                start = std::numeric_limits<double>::quiet_NaN();
             const double fresh = stringAmps(white, row.leds, row.ohms, v);
-            EXPECT_NEAR(stringAmps(white, row.leds, row.ohms, v, start), fresh, fresh * 1e-14);
-            before = v;
+            EXPECT_NEAR(solver.amps(v), fresh, fresh * 1e-14);
         }
     }
 }
