@@ -208,7 +208,8 @@ void GroupsPanel::tellChosen()
 // text is whole in its tooltip and in the details.
 void GroupsPanel::fitColumns()
 {
-    measured_.clear();
+    for (QHash<QString, int>& measured : measured_)
+        measured.clear();
     const int character = grdGruppi->fontMetrics().averageCharWidth();
     for (int column = 0; column < PlanModel::ColumnCount; ++column) {
         if (PlanModel::sizingOf(column) != PlanModel::Sizing::Fitted)
@@ -232,16 +233,19 @@ void GroupsPanel::widenToValues(int first, int last, bool inputs)
         if (PlanModel::sizingOf(column) != PlanModel::Sizing::Widest || (!inputs && PlanModel::isInput(column)))
             continue;
         int widest = grdGruppi->columnWidth(column);
+        // A long plan repeats its values: each text is measured once, and
+        // the bands by how many resistors they draw.
+        QHash<QString, int>& measured = measured_[std::size_t(column)];
+        const auto& results = document_->result().groups;
         for (int r = first; r <= last; ++r) {
             const QModelIndex cell = model_->index(r, column);
-            // A long plan repeats its values: each text is measured once.
-            const QVariant bands = column == PlanModel::Bande ? cell.data(PlanModel::BandsRole) : QVariant();
-            const QString key = QString::number(column) + QLatin1Char('|') +
-                                (bands.isValid() ? QString::number(bands.value<BandsCell>().drawings.size())
-                                                 : cell.data().toString());
-            auto known = measured_.constFind(key);
-            if (known == measured_.constEnd())
-                known = measured_.insert(key, GroupDelegate::wholeWidth(cell, *grdGruppi));
+            const QString key = column != PlanModel::Bande ? cell.data().toString()
+                                : std::size_t(r) < results.size() && results[std::size_t(r)].possible()
+                                    ? QString::number(results[std::size_t(r)].kinds.size())
+                                    : QString();
+            auto known = measured.constFind(key);
+            if (known == measured.constEnd())
+                known = measured.insert(key, GroupDelegate::wholeWidth(cell, *grdGruppi));
             widest = std::max(widest, *known);
         }
         if (widest != grdGruppi->columnWidth(column))

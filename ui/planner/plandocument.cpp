@@ -133,11 +133,11 @@ ShoppingList PlanDocument::shoppingList() const
     return shoppingListWithDrawer(plan_, result_, drawerChoices_, separator_.toStdString());
 }
 
-void PlanDocument::reset(const Plan& plan, const QString& path, const PlanFileStamp& stamp)
+void PlanDocument::reset(Plan plan, const QString& path, const PlanFileStamp& stamp)
 {
     emit aboutToChange(Part::Whole);
-    plan_ = plan;
-    saved_ = plan;
+    plan_ = std::move(plan);
+    saved_ = plan_;
     undo_->clear();
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     const bool moved = absolute != path_;

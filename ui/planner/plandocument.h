@@ -102,7 +102,7 @@ public:
 
     // A new or opened plan: the history starts again and the plan counts
     // as saved (an empty path for one never saved).
-    void reset(const Plan& plan, const QString& path = {}, const PlanFileStamp& stamp = {});
+    void reset(Plan plan, const QString& path = {}, const PlanFileStamp& stamp = {});
     // The plan is now in this file.
     void markSaved(const QString& path, const PlanFileStamp& stamp);
 
