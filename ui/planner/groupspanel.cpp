@@ -32,6 +32,30 @@ constexpr Button buttons[] = {
     {"cmdLista", &GroupsPanel::Commands::list},
 };
 
+// The rows' numbers: as wide as the first's and the last's, the widest
+// of the digits' counts. Qt's own header measures up to two hundred of its
+// sections to find its width, a few milliseconds for a long plan on each
+// row that comes or goes.
+class RowHeader : public QHeaderView {
+public:
+    // Clickable and picking out the current row, as the table's own is.
+    explicit RowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        ensurePolished();
+        QSize hint(0, 0);
+        for (const int section : {0, count() - 1})
+            if (section >= 0)
+                hint = hint.expandedTo(sectionSizeFromContents(section));
+        return hint;
+    }
+};
+
 }  // namespace
 
 GroupsPanel::GroupsPanel(PlanDocument* document, const Commands& commands, QWidget* parent)
@@ -75,6 +99,7 @@ void GroupsPanel::createTable()
     grdGruppi = new QTableView(this);
     grdGruppi->setObjectName("grdGruppi");
     grdGruppi->setHorizontalHeader(new GroupHeader(grdGruppi));
+    grdGruppi->setVerticalHeader(new RowHeader(grdGruppi));
     grdGruppi->setAccessibleName(QStringLiteral("Gruppi di luci"));
     grdGruppi->setAccessibleDescription(
         QStringLiteral("Una riga per gruppo; F2 o un tasto per scrivere in una cella, Invio per confermare"));
