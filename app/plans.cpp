@@ -1,7 +1,6 @@
 #include "app/plans.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QPoint>
 
 #include "ui/calculator/form1.h"
@@ -10,6 +9,7 @@
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
 #include "ui/planner/sketchfile.h"
+#include "ui/shared/utf8.h"
 
 std::vector<QPointer<Form4>> openPlans(Form1& calculator, const QStringList& plans)
 {
@@ -36,7 +36,7 @@ PdfWritten writePlanPdf(const QString& pdf, const QString& plan)
     PlanFileRead read = readPlanFile(plan);
     if (!read.plan)
         return {read.error, {}};
-    PlanDocument document(QLocale().decimalPoint());
+    PlanDocument document(italianComma());
     document.reset(*read.plan, plan, read.stamp);
     return {savePlanPdf(pdf, document.plan(), document.result(), document.shoppingList(), document.decimalSeparator(),
                         pageLabel(document.filePath()), document.drawerChoices()),
@@ -48,7 +48,7 @@ SketchWritten writePlanSketch(const QString& folder, const QString& plan)
     PlanFileRead read = readPlanFile(plan);
     if (!read.plan)
         return {read.error, {}, {}};
-    PlanDocument document(QLocale().decimalPoint());
+    PlanDocument document(italianComma());
     document.reset(*read.plan, plan, read.stamp);
     const SketchSaved saved = saveSketch(folder, document.plan(), document.result(), document.decimalSeparator(),
                                          QFileInfo(plan).completeBaseName());

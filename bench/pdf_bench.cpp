@@ -62,7 +62,7 @@ Plan eveningPlan(int groups)
 {
     Plan plan = variedPlan(groups);
     plan.supply = {SupplyKind::Battery, "12", "", "7000", Chemistry::Lead};
-    plan.rail = {RailKind::StepDown, "5", "85"};
+    plan.rails = {{RailKind::StepDown, "5", "85"}};
     const auto presets = partPresets();
     const auto wires = wirePresets();
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
@@ -78,7 +78,8 @@ Plan eveningPlan(int groups)
             g.output = "D" + std::to_string(2 + i % 12);
             g.outputLimit = OutputLimit::MosfetModule;
         }
-        g.onRail = i % 10 == 7 && g.kind == GroupKind::LedResistor;
+        if (i % 10 == 7 && g.kind == GroupKind::LedResistor)
+            g.rail = 0;
         g.wireLengthM = std::to_string(1 + i % 5);
         g.wireSection = std::string(wires[4 + i % 3].text);
     }

@@ -107,7 +107,7 @@ Plan sceneAtTheLimit(bool cycle)
     Plan plan;
     plan.supply = {SupplyKind::Adapter, "12", "10000", ""};
     if (cycle)
-        plan.rail = {RailKind::StepDown, "5", "85"};
+        plan.rails = {{RailKind::StepDown, "5", "85"}};
     const auto colours = ledColours();
     const auto presets = partPresets();
     for (int i = 0; i < 500; ++i) {
@@ -124,7 +124,8 @@ Plan sceneAtTheLimit(bool cycle)
             g.always = false;
             g.phases = {{true, "100"}, {i % 2 == 0, "100"}, {true, "30"}, {i % 2 == 1, "100"}};
         }
-        g.onRail = cycle && i % 10 == 7 && g.kind == GroupKind::LedResistor;
+        if (cycle && i % 10 == 7 && g.kind == GroupKind::LedResistor)
+            g.rail = 0;
         plan.groups.push_back(g);
     }
     return plan;

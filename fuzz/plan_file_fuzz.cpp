@@ -493,7 +493,7 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
     FUZZ_CHECK(r.range.cells == cells);
     FUZZ_CHECK(planref::near(r.range.high, cells * chem.curve.front().volts, 1e-9));
     FUZZ_CHECK(planref::near(r.range.low, cells * chem.curve.back().volts, 1e-9));
-    if (!e.present || plan.rail.kind != RailKind::None)
+    if (!e.present || !plan.rails.empty())
         return;
     // Effects and a board fed from the battery change what the scene draws
     // beyond its brightness: the rule here does not know them.
@@ -503,7 +503,7 @@ void checkEveningByRule(const Plan& plan, const PlanResult& r)
         return;
     std::size_t kinds = 0;
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        if (plan.groups[i].onRail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
+        if (plan.groups[i].rail || (plan.groups[i].kind != GroupKind::LedResistor && r.groups[i].possible()))
             return;
         // A forward voltage of no real LED (1e-20 V) leaves its curve below
         // zero volts at a current the string can reach: no rule to hold to.
@@ -766,11 +766,13 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
     FUZZ_CHECK(preWiredRows >= preWired.size());
     // The rail's regulator comes with its two capacitors, a transformer's
     // bridge with its capacitor.
-    const bool railRows = plan.rail.kind != RailKind::None && r.rail.reason.empty() && !r.rail.item.empty();
+    int railRows = 0;
+    for (std::size_t i = 0; i < plan.rails.size(); ++i)
+        railRows += plan.rails[i].kind != RailKind::None && r.rails[i].reason.empty() && !r.rails[i].item.empty();
     const bool bridgeRows = plan.supply.kind == SupplyKind::Transformer && plan.supply.bridge &&
                             r.supplyReason.empty() && r.range.nominal > 0;
-    FUZZ_CHECK(parts <= partGroups + (railRows ? 3 : 0) + (bridgeRows ? 2 : 0));
-    FUZZ_CHECK((parts > 0) == (partGroups > 0 || railRows || bridgeRows));
+    FUZZ_CHECK(parts <= partGroups + 3 * railRows + (bridgeRows ? 2 : 0));
+    FUZZ_CHECK((parts > 0) == (partGroups > 0 || railRows > 0 || bridgeRows));
     FUZZ_CHECK(supplies == 1 && totals == 1 && list.rows.back().kind == ShoppingKind::Total);
     // Every fuse proposed, and both conductors of every wire rounded up to
     // whole metres, a row a section.
@@ -796,7 +798,8 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
 // supply or through the rail; its power at the supply's voltage; and the
 // average weighted by the shares as typed (each phase alike when they add
 // up to nothing), everything lit at once without phases.
-void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRail, std::string_view sep)
+void checkCycle(const Plan& plan, const PlanResult& r, double supply, const std::vector<bool>& made,
+                std::string_view sep)
 {
     const CycleResult& c = r.cycle;
     double total = 0;
@@ -812,16 +815,17 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
                                       [](const Group& g) { return g.effect != controller::Effect::None; });
     double weighted = 0;
     for (std::size_t p = 0; p < c.phases.size() && p < plan.phases.size(); ++p) {
-        double direct = 0, out = 0;
+        double direct = 0;
+        std::vector<double> out(plan.rails.size(), 0.0);
         std::vector<int> on;
         for (std::size_t i = 0; i < plan.groups.size(); ++i) {
             const double b = r.groups[i].possible() ? planref::brightnessIn(plan.groups[i], p) : 0;
             if (b <= 0)
                 continue;
             on.push_back(static_cast<int>(i));
-            (plan.groups[i].onRail ? out : direct) += b * r.groups[i].current;
+            (plan.groups[i].rail ? out[*plan.groups[i].rail] : direct) += b * r.groups[i].current;
         }
-        const double expected = direct + (onRail ? planref::railInput(plan, supply, out) : 0);
+        const double expected = planref::fromSupply(plan, made, supply, direct, out);
         const PhaseLoad& load = c.phases[p];
         FUZZ_CHECK(load.groupsOn == on);
         if (budgeted) {
@@ -859,13 +863,16 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
     FUZZ_CHECK(std::isfinite(c.sharesTotal) && c.sharesTotal >= 0);
     FUZZ_CHECK(validUtf8(c.worstText) && validUtf8(c.sharesNotice));
 
-    const RailResult& rail = r.rail;
-    for (double x : {rail.volts, rail.outputCurrent, rail.inputCurrent, rail.heatWatts})
-        FUZZ_CHECK(std::isfinite(x) && x >= 0);
-    FUZZ_CHECK(!rail.needsHeatsink || plan.rail.kind == RailKind::Linear);
-    for (const std::string* t : {&rail.reason, &rail.text, &rail.item, &rail.heatText})
-        FUZZ_CHECK(validUtf8(*t));
-    checkText(rail.heatText);
+    FUZZ_CHECK(r.rails.size() == plan.rails.size());
+    for (std::size_t i = 0; i < r.rails.size(); ++i) {
+        const RailResult& rail = r.rails[i];
+        for (double x : {rail.volts, rail.outputCurrent, rail.inputCurrent, rail.heatWatts})
+            FUZZ_CHECK(std::isfinite(x) && x >= 0);
+        FUZZ_CHECK(!rail.needsHeatsink || plan.rails[i].kind == RailKind::Linear);
+        for (const std::string* t : {&rail.name, &rail.reason, &rail.text, &rail.item, &rail.heatText})
+            FUZZ_CHECK(validUtf8(*t));
+        checkText(rail.heatText);
+    }
 
     FUZZ_CHECK(static_cast<int>(r.controller.size()) == r.totals.groups);
     for (const auto& row : r.controller) {
@@ -883,8 +890,10 @@ void checkCycle(const Plan& plan, const PlanResult& r, double supply, bool onRai
 // 10 % of its rated voltage; a flickering LED from 2 V up to its highest
 // supply and not a volt more: fed below its window it cannot be lit, and
 // above it a strip or a load burns while a pre-wired or flickering LED gets
-// a resistor per piece, sized for its rating or 3 V at its current.
-void checkPart(const Group& group, const GroupResult& g, double feed)
+// a resistor per piece, sized for its rating or 3 V at its current. On a
+// supply that sits at its high end (`sitsHigh`, at `high` volts) a
+// flickering LED past its highest only there gets its resistor too.
+void checkPart(const Group& group, const GroupResult& g, double feed, double high, bool sitsHigh)
 {
     const double rated = planref::number(group.ratedVoltage);
     const bool ownResistor = group.kind == GroupKind::PreWired || group.kind == GroupKind::Flicker;
@@ -894,9 +903,13 @@ void checkPart(const Group& group, const GroupResult& g, double feed)
         const double highest = flicker ? rated : rated * (1 + partVoltageTolerance);
         if (feed < lowest * (1 - planref::band) || (!ownResistor && feed > highest * (1 + planref::band)))
             FUZZ_CHECK(!g.possible());
-        if (g.possible() && feed > highest * (1 + planref::band))
+        const bool pastAtHighEnd = flicker && sitsHigh && high > highest * (1 + planref::band) &&
+                                   feed > flickerForwardVolts * (1 + planref::band);
+        const bool withinAtHighEnd = !flicker || !sitsHigh || high < highest * (1 - planref::band) ||
+                                     feed < flickerForwardVolts * (1 - planref::band);
+        if (g.possible() && (feed > highest * (1 + planref::band) || pastAtHighEnd))
             FUZZ_CHECK(g.pieceResistor.has_value());
-        if (g.possible() && feed < highest * (1 - planref::band))
+        if (g.possible() && feed < highest * (1 - planref::band) && withinAtHighEnd)
             FUZZ_CHECK(!g.pieceResistor);
     }
     if (g.possible() && g.pieceResistor) {
@@ -1049,7 +1062,7 @@ void checkWireAndFuse(const Plan& plan, const Group& group, const GroupResult& g
 
 // The main fuse: for 1.25 times the heaviest phase with its groups at full
 // brightness (PWM switches their whole current), or everything lit at once.
-void checkMainFuse(const Plan& plan, const PlanResult& r, double supply, bool rail)
+void checkMainFuse(const Plan& plan, const PlanResult& r, double supply, const std::vector<bool>& made)
 {
     const FuseResult& f = r.mainFuse;
     checkText(f.text);
@@ -1062,13 +1075,14 @@ void checkMainFuse(const Plan& plan, const PlanResult& r, double supply, bool ra
     if (!plan.phases.empty()) {
         peak = 0;
         for (std::size_t p = 0; p < plan.phases.size(); ++p) {
-            double direct = 0, out = 0;
+            double direct = 0;
+            std::vector<double> out(plan.rails.size(), 0.0);
             for (std::size_t i = 0; i < plan.groups.size(); ++i) {
                 const Group& g = plan.groups[i];
                 if (r.groups[i].possible() && (g.always || (p < g.phases.size() && g.phases[p].on)))
-                    (g.onRail ? out : direct) += r.groups[i].current;
+                    (g.rail ? out[*g.rail] : direct) += r.groups[i].current;
             }
-            peak = std::max(peak, direct + (rail ? planref::railInput(plan, supply, out) : 0));
+            peak = std::max(peak, planref::fromSupply(plan, made, supply, direct, out));
         }
     }
     if (!(peak > 0)) {
@@ -1104,16 +1118,20 @@ void checkResults(const Plan& plan, const char* separator)
                                      : std::max(0.0, supplyRange(plan.supply, ".").nominal);
     FUZZ_CHECK(r.supplyReason.empty() == (supply > 0));
 
-    // The rail: the reference's answer, or the core's where it is at an edge.
-    const auto railSides = planref::railUsable(plan, supply);
-    const bool coreRail = plan.rail.kind != RailKind::None && r.rail.reason.empty() && r.rail.volts > 0;
-    FUZZ_CHECK(railSides.allows(coreRail));
-    const bool rail = coreRail;
-    if (rail)
-        FUZZ_CHECK(r.rail.volts == planref::number(plan.rail.voltage));
+    // Each rail: the reference's answer, or the core's where it is at an edge.
+    FUZZ_CHECK(r.rails.size() == plan.rails.size());
+    std::vector<bool> made(plan.rails.size());
+    for (std::size_t i = 0; i < plan.rails.size(); ++i) {
+        const Rail& rail = plan.rails[i];
+        made[i] = rail.kind != RailKind::None && r.rails[i].reason.empty() && r.rails[i].volts > 0;
+        FUZZ_CHECK(planref::railUsable(rail, supply).allows(made[i]));
+        if (made[i])
+            FUZZ_CHECK(r.rails[i].volts == planref::number(rail.voltage));
+    }
 
     Totals expected;
-    double direct = 0, railOut = 0, ledGroupsPower = 0;
+    double direct = 0, ledGroupsPower = 0;
+    std::vector<double> railOut(plan.rails.size(), 0.0);
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         const Group& group = plan.groups[i];
         const GroupResult& g = r.groups[i];
@@ -1121,17 +1139,20 @@ void checkResults(const Plan& plan, const char* separator)
         for (const auto& n : g.notices)
             checkNotice(n);
         checkWireAndFuse(plan, group, g);
-        if (group.onRail && !rail) {
+        // An opened file names only its own rails.
+        FUZZ_CHECK(!group.rail || *group.rail < plan.rails.size());
+        if (group.rail && !made[*group.rail]) {
             // On a rail there is not, or that cannot be made.
             FUZZ_CHECK(!g.possible() && g.kinds.empty() && g.current == 0);
             ++expected.impossible;
             continue;
         }
-        const double feed = group.onRail ? r.rail.volts : supply;
+        const double feed = group.rail ? r.rails[*group.rail].volts : supply;
         FUZZ_CHECK(g.feedVolts == feed);
         double amps = 0;
         if (group.kind != GroupKind::LedResistor) {
-            checkPart(group, g, feed);
+            checkPart(group, g, feed, group.onRail ? 0 : r.range.high,
+                      !group.onRail && supplyKindInfo(plan.supply.kind).sizedForHigh);
             if (!g.possible()) {
                 ++expected.impossible;
                 continue;
@@ -1140,7 +1161,7 @@ void checkResults(const Plan& plan, const char* separator)
             expected.resistors += g.pieceResistor ? g.pieces : 0;
             amps = g.current;
         } else {
-            const bool sitsHigh = !group.onRail && (plan.supply.kind == SupplyKind::UnregulatedAdapter ||
+            const bool sitsHigh = !group.rail && (plan.supply.kind == SupplyKind::UnregulatedAdapter ||
                                                     plan.supply.kind == SupplyKind::Transformer);
             GroupCheck check(group, g, feed, r.range.high, sitsHigh, separator);
             check.run();
@@ -1155,9 +1176,9 @@ void checkResults(const Plan& plan, const char* separator)
             amps = check.current;
         }
         ++expected.groups;
-        (group.onRail ? railOut : direct) += amps;
+        (group.rail ? railOut[*group.rail] : direct) += amps;
     }
-    expected.current = direct + (rail ? planref::railInput(plan, supply, railOut) : 0);
+    expected.current = planref::fromSupply(plan, made, supply, direct, railOut);
     const Totals& t = r.totals;
     FUZZ_CHECK(t.groups == expected.groups && t.impossible == expected.impossible && t.parts == expected.parts);
     FUZZ_CHECK(t.leds == expected.leds && t.resistors == expected.resistors);
@@ -1174,15 +1195,15 @@ void checkResults(const Plan& plan, const char* separator)
     FUZZ_CHECK(planref::showsWatts(t.powerText, t.power, separator));
     FUZZ_CHECK(planref::showsWatts(t.ledPowerText, t.ledPower, separator));
 
-    checkCycle(plan, r, supply, rail, separator);
-    checkMainFuse(plan, r, supply, rail);
+    checkCycle(plan, r, supply, made, separator);
+    checkMainFuse(plan, r, supply, made);
     // Lit all the time from the supply, the load is the total, as the
     // reference computes it. Otherwise the adapter is held to the worst
     // phase and a battery to the cycle's average, as the core computes them
     // (checkCycle holds them to their invariants).
     const bool allAlways = std::all_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return g.always; });
     double load = expected.current;
-    if (!allAlways || plan.rail.kind != RailKind::None) {
+    if (!allAlways || !plan.rails.empty()) {
         const CycleResult& c = r.cycle;
         if (plan.supply.kind == SupplyKind::Battery)
             load = c.worst >= 0 ? c.averageCurrent : t.current;

@@ -338,8 +338,33 @@ inline bool readScene(const nlohmann::json& item, Group& g)
             return false;
         g.phases.push_back(u);
     }
-    return boolField(item, "onRail", g.onRail) && textField(item, "output", g.output) &&
-           namedField(item, "outputLimit", outputLimitNames, g.outputLimit);
+    return textField(item, "output", g.output) && namedField(item, "outputLimit", outputLimitNames, g.outputLimit);
+}
+
+// What feeds a group: before version 5 a flag for the one rail, since a
+// number, 0 for the supply and n for the n-th of `rails` rails.
+inline bool readFeed(const nlohmann::json& item, int version, std::size_t rails, Group& g)
+{
+    if (version < 5) {
+        bool onRail = false;
+        if (!boolField(item, "onRail", onRail))
+            return false;
+        if (onRail)
+            g.rail = 0;
+        return true;
+    }
+    const auto it = item.find("rail");
+    if (it == item.end() || !it->is_number_integer() || *it < 0 || *it > static_cast<long long>(rails))
+        return false;
+    if (const long long n = *it; n > 0)
+        g.rail = static_cast<std::size_t>(n - 1);
+    return true;
+}
+
+inline bool readRail(const nlohmann::json& item, Rail& rail)
+{
+    return item.is_object() && namedField(item, "kind", railKindNames, rail.kind) &&
+           textField(item, "voltage", rail.voltage) && textField(item, "efficiencyPercent", rail.efficiencyPercent);
 }
 
 // The plan a file holds, or nothing when it must be refused: too large,
@@ -348,7 +373,8 @@ inline bool readScene(const nlohmann::json& item, Group& g)
 // longer than the limits in plan.h or not one of the known names. A
 // version 1 file has only the supply and the LEDs' fields: its groups are
 // LEDs with resistors lit sempre, in alba 20 %, giorno 35 %, tramonto 15 %
-// and notte 30 %, with no rail. Before version 3 a supply is an adapter or a
+// and notte 30 %, with no rail. Version 5 holds a list of rails, and a
+// group names what feeds it: a file naming a rail it has not is refused. Before version 3 a supply is an adapter or a
 // battery, the battery's cells are sealed lead at 6, 12 or 24 V and alkaline
 // otherwise, no group has a wire and the wires' margin is "3"; from version
 // 3 a battery names its chemistry, which no other supply has.
@@ -370,9 +396,9 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         return std::nullopt;
     const auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer() ||
-        (*version != 1 && *version != 2 && *version != 3 && *version != 4))
+        !(*version >= 1 && *version <= 5))
         return std::nullopt;
-    const int v = *version == 1 ? 1 : *version == 2 ? 2 : *version == 3 ? 3 : 4;
+    const int v = version->get<int>();
 
     Plan plan;
     plan.phases = {{"alba", "20"}, {"giorno", "35"}, {"tramonto", "15"}, {"notte", "30"}};
@@ -430,11 +456,24 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
                 return std::nullopt;
             plan.phases.push_back(std::move(p));
         }
+    }
+    // Before version 5 one rail, the first line when it has a regulator or
+    // a group on it; since, a list of at most maxRails.
+    Rail oneRail;
+    if (v >= 2 && v < 5) {
         const auto rail = doc.find("rail");
-        if (rail == doc.end() || !rail->is_object() || !namedField(*rail, "kind", railKindNames, plan.rail.kind) ||
-            !textField(*rail, "voltage", plan.rail.voltage) ||
-            !textField(*rail, "efficiencyPercent", plan.rail.efficiencyPercent))
+        if (rail == doc.end() || !readRail(*rail, oneRail))
             return std::nullopt;
+        if (oneRail.kind != RailKind::None)
+            plan.rails.push_back(oneRail);
+    }
+    if (v >= 5) {
+        const auto rails = doc.find("rails");
+        if (rails == doc.end() || !rails->is_array() || rails->size() > maxRails)
+            return std::nullopt;
+        for (const auto& item : *rails)
+            if (!readRail(item, plan.rails.emplace_back()))
+                return std::nullopt;
     }
     if (v >= 4) {
         const auto c = doc.find("controller");
@@ -464,7 +503,7 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
         if (!textField(item, "forwardVoltage", g.forwardVoltage) || !textField(item, "currentMa", g.currentMa) ||
             !textField(item, "count", g.count) || !textField(item, "perString", g.perString))
             return std::nullopt;
-        if (v >= 2 && !readScene(item, g))
+        if (v >= 2 && (!readScene(item, g) || !readFeed(item, v, plan.rails.size(), g)))
             return std::nullopt;
         if (v >= 3 && (!textField(item, "wireLengthM", g.wireLengthM) || !textField(item, "wireSection", g.wireSection)))
             return std::nullopt;
@@ -476,6 +515,9 @@ inline std::optional<Plan> readFile(std::string_view text, std::size_t deepest)
             return std::nullopt;
         plan.groups.push_back(std::move(g));
     }
+    if (v < 5 && oneRail.kind == RailKind::None &&
+        std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return g.rail.has_value(); }))
+        plan.rails.push_back(oneRail);
     return plan;
 }
 
@@ -562,21 +604,21 @@ inline Sides<int> proposal(double supply, double vf, int count)
     return {at(ledShare * supply * (1 - band)), at(ledShare * supply * (1 + 2 * band))};
 }
 
-// The second rail can be made: a voltage above zero and below the supply,
-// with room for the regulator (a 78xx wants 2 V more at its input, a
-// step-down module 1,5 V and an efficiency from 1 to 100 %). Its groups
-// are then fed at the rail's voltage; otherwise they cannot be lit.
-inline Sides<bool> railUsable(const Plan& plan, double supply)
+// A rail can be made: a voltage above zero and below the supply, with room
+// for the regulator (a 78xx wants 2 V more at its input, a step-down module
+// 1,5 V and an efficiency from 1 to 100 %). Its groups are then fed at the
+// rail's voltage; otherwise they cannot be lit.
+inline Sides<bool> railUsable(const Rail& rail, double supply)
 {
     auto at = [&](double lean) {
-        if (plan.rail.kind == RailKind::None || !(supply > 0))
+        if (rail.kind == RailKind::None || !(supply > 0))
             return false;
-        const double v = number(plan.rail.voltage);
+        const double v = number(rail.voltage);
         if (!(v > 0) || !(v < supply * lean))
             return false;
-        if (plan.rail.kind == RailKind::Linear)
+        if (rail.kind == RailKind::Linear)
             return v + 2.0 <= supply * lean;
-        const double efficiency = number(plan.rail.efficiencyPercent) / 100;
+        const double efficiency = number(rail.efficiencyPercent) / 100;
         return efficiency >= 0.01 && efficiency <= 1 && v + 1.5 <= supply * lean;
     };
     return {at(1 - band), at(1 + band)};
@@ -585,11 +627,22 @@ inline Sides<bool> railUsable(const Plan& plan, double supply)
 // What a usable rail takes from the supply while its groups draw `out`
 // amperes: a linear regulator passes their current and 5 mA of its own; a
 // step-down module passes their power over its efficiency.
-inline double railInput(const Plan& plan, double supply, double out)
+inline double railInput(const Rail& rail, double supply, double out)
 {
-    if (plan.rail.kind == RailKind::Linear)
+    if (rail.kind == RailKind::Linear)
         return out + 0.005;
-    return number(plan.rail.voltage) * out / (number(plan.rail.efficiencyPercent) / 100 * supply);
+    return number(rail.voltage) * out / (number(rail.efficiencyPercent) / 100 * supply);
+}
+
+// What the supply gives for `direct` amperes on it and `out[r]` on each
+// rail the core could make (`made`).
+inline double fromSupply(const Plan& plan, const std::vector<bool>& made, double supply, double direct,
+                         const std::vector<double>& out)
+{
+    for (std::size_t r = 0; r < plan.rails.size(); ++r)
+        if (made[r])
+            direct += railInput(plan.rails[r], supply, out[r]);
+    return direct;
 }
 
 // The class to buy for a power: one that takes at least twice it, the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/shared/enumtable.h"
 #include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/shared/plan_text.h"
@@ -19,45 +20,52 @@ using plantext::trimmed;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The unit words a box accepts after its number, in lower case. The
-// calculator's current label reads "Ampére", so both accents are its own too.
+// What each unit is written as and which words after a number are its own,
+// in lower case. The calculator's current label reads "Ampére", so both
+// accents are its own too. A count's "LED" is the planner's word only; the
+// milliampere, the capacity and the count are where "1.000" probably meant
+// a thousand.
+struct UnitInfo {
+    Unit unit;
+    std::string_view symbol;
+    std::array<std::string_view, 5> words;
+    bool plannerWordsOnly;
+    bool hasMilli;
+    bool thousandsLikely;
+};
+
+constexpr std::array<UnitInfo, 8> units{{
+    {Unit::Volt, "V", {"v", "volt"}, false, true, false},
+    {Unit::Ampere, "A", {"a", "amp", "ampere", "ampère", "ampére"}, false, true, false},
+    {Unit::Milliampere, "mA", {"ma", "milliampere"}, false, false, true},
+    {Unit::MilliampereHour, "mAh", {"mah", "milliampereora"}, false, false, true},
+    {Unit::Hour, "h", {"h", "ore", "ora"}, false, false, false},
+    {Unit::Count, "LED", {"led"}, true, false, true},
+    {Unit::Metre, "m", {"m", "metro", "metri"}, false, false, false},
+    {Unit::Percent, "%", {"%", "percento"}, false, false, false},
+}};
+static_assert(enumtable::completeTable(units, &UnitInfo::unit));
+
+const UnitInfo& unitInfo(Unit unit) { return enumtable::row(units, unit); }
+
 bool isOwnUnit(std::string_view word, Unit unit, ReadingRules rules)
 {
+    const UnitInfo& info = unitInfo(unit);
+    if (info.plannerWordsOnly && rules != ReadingRules::Planner)
+        return false;
     const std::string w = lowerAscii(word);
-    switch (unit) {
-    case Unit::Volt: return w == "v" || w == "volt";
-    case Unit::Ampere: return w == "a" || w == "amp" || w == "ampere" || w == "ampère" || w == "ampére";
-    case Unit::Milliampere: return w == "ma" || w == "milliampere";
-    case Unit::MilliampereHour: return w == "mah" || w == "milliampereora";
-    case Unit::Hour: return w == "h" || w == "ore" || w == "ora";
-    case Unit::Count: return rules == ReadingRules::Planner && w == "led";
-    case Unit::Metre: return w == "m" || w == "metro" || w == "metri";
-    case Unit::Percent: return w == "%" || w == "percento";
-    }
-    return false;
+    return std::any_of(info.words.begin(), info.words.end(),
+                       [&](std::string_view own) { return !own.empty() && w == own; });
 }
 
 // "mA" in an ampere box, "mV" in a voltage's: the user gave thousandths.
 bool isMilliOfOwnUnit(std::string_view word, Unit unit, ReadingRules rules)
 {
-    return word.size() > 1 && (word.front() == 'm' || word.front() == 'M') &&
-           (unit == Unit::Volt || unit == Unit::Ampere) && isOwnUnit(word.substr(1), unit, rules);
+    return word.size() > 1 && (word.front() == 'm' || word.front() == 'M') && unitInfo(unit).hasMilli &&
+           isOwnUnit(word.substr(1), unit, rules);
 }
 
-std::string unitSymbol(Unit unit)
-{
-    switch (unit) {
-    case Unit::Volt: return "V";
-    case Unit::Ampere: return "A";
-    case Unit::Milliampere: return "mA";
-    case Unit::MilliampereHour: return "mAh";
-    case Unit::Hour: return "h";
-    case Unit::Count: return "LED";
-    case Unit::Metre: return "m";
-    case Unit::Percent: return "%";
-    }
-    return {};
-}
+std::string unitSymbol(Unit unit) { return std::string(unitInfo(unit).symbol); }
 
 // A number the user should type, with the point readNumber takes: thousandths
 // of an ampere keep three decimals, as the box's own "0.320" does. Empty
@@ -101,10 +109,7 @@ bool looksLikeThousands(std::string_view number)
     return digits(number.substr(0, mark)) && digits(number.substr(mark + 1));
 }
 
-bool thousandsAreLikely(Unit unit)
-{
-    return unit == Unit::Milliampere || unit == Unit::MilliampereHour || unit == Unit::Count;
-}
+bool thousandsAreLikely(Unit unit) { return unitInfo(unit).thousandsLikely; }
 
 // Lower rank: said first. A misread box comes before what follows from it:
 // "3200 mV" read as 3200 V explains why the supply then seems too low.

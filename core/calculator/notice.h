@@ -19,6 +19,7 @@ enum class Unit {
     Count,            // nothing in the calculator; "LED" in the planner
     Metre,            // "m", "metri": a wire's length
     Percent,          // "%", "percento": a planner's share or margin
+    Last = Percent,
 };
 
 // Whose rules a box follows. The calculator's are fixed: "." is the only

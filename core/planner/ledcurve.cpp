@@ -12,24 +12,40 @@
 
 namespace {
 
-// Each shape is fitted, least squares through the 20 mA point, to the
-// typical curve of the datasheets' "forward current vs. forward voltage"
-// chart (25 °C) of common 5 mm and 3 mm through-hole lamps of that
-// technology, read at 1, 5, 10 and 20 mA; it stays within 0,3 % of them.
-// The tests hold the points read. Below 1 mA the curve goes on as the
-// diode's exponential.
+// Where the shapes come from. The makers' datasheets of common 5 mm and
+// 3 mm lamps give the forward voltage in a table at 20 mA only (typical
+// 2,0 V for AlGaInP red, 3,2 V for InGaN green, blue and white) and draw
+// the rest as a chart, "forward current vs. forward voltage" at 25 °C. No
+// such chart could be read here as figures: the points below at 1, 5 and
+// 10 mA are ESTIMATES of the typical shape of each technology, not figures
+// of a cited datasheet, and each colour's citation is "estimate". Each
+// shape is fitted, least squares through the 20 mA point, to them and
+// stays within 0,3 %; the tests hold the points. Below 1 mA the curve goes
+// on as the diode's exponential.
 //
-// - red, 620-630 nm AlGaInP lamps (2,0 V typical at 20 mA): 1,76 V at
-//   1 mA, 1,87 V at 5 mA, 1,93 V at 10 mA;
-// - orange, 600-610 nm AlGaInP: the same chip family and the same chart;
+// - red, 620-630 nm AlGaInP (2,0 V typical at 20 mA): 1,76 V at 1 mA,
+//   1,87 V at 5 mA, 1,93 V at 10 mA; estimate;
+// - orange, 600-610 nm AlGaInP: the same chip family and the same points;
+//   estimate;
 // - yellow, 585-595 nm AlGaInP (2,1 V typical): 1,85, 1,96, 2,03 V;
+//   estimate;
 // - green, 520-530 nm InGaN ("true green", 3,2 V typical): 2,55, 2,84,
-//   3,00 V; a green typed near 2 V (the older GaP chip) follows the same
-//   shape moved down, a rougher figure;
-// - blue, 465-470 nm InGaN (3,2 V typical): 2,65, 2,89, 3,03 V;
+//   3,00 V; estimate. A green typed below gapGreenBelowVolts is the older
+//   GaP chip (565-575 nm, about 2,1 V), shaped as the AlGaInP ones: it
+//   takes the yellow's shape;
+// - blue, 465-470 nm InGaN (3,2 V typical): 2,65, 2,89, 3,03 V; estimate;
 // - white and warm white, a blue InGaN chip under a phosphor (3,2 V
 //   typical): 2,70, 2,90, 3,02 V; the phosphor does not change the diode;
-// - UV, 395-405 nm InGaN (3,4 V typical): 2,95, 3,12, 3,24 V.
+//   estimate;
+// - UV, 395-405 nm InGaN (3,4 V typical): 2,95, 3,12, 3,24 V; estimate.
+//
+// What a meter shows agrees with them: a public bench measurement of
+// unbranded 3 mm and 5 mm LEDs, each through 998 Ohm on 5,22 V (breder.org,
+// "Measuring the Forward Voltage Drop of LEDs"), read 1,90 V at 3,30 mA
+// for red, 1,92 V at 3,28 mA for yellow, 1,94 V at 3,26 mA for a green of
+// the 2 V kind, 2,68 V at 2,51 mA for blue and 2,70 V at 2,49 mA for
+// white; each shape, through its colour's typical 20 mA figure, is within
+// 5 % of them (the tests hold them too).
 constexpr std::array<LedCurveShape, 9> shapes = {{
     {LedColour::Rosso, 0.062, 2.8},
     {LedColour::Arancione, 0.062, 2.8},
@@ -63,7 +79,8 @@ double ForwardCurve::at(double current) const
 
 ForwardCurve anchoredCurve(LedColour colour, double volts, double amps)
 {
-    const LedCurveShape& shape = ledCurveOf(colour);
+    const LedCurveShape& shape =
+        ledCurveOf(colour == LedColour::Verde && volts < gapGreenBelowVolts ? LedColour::Giallo : colour);
     return {volts, amps, shape.slope, shape.ohms};
 }
 

@@ -29,6 +29,10 @@ struct LedCurveShape {
 std::span<const LedCurveShape> ledCurveShapes();
 const LedCurveShape& ledCurveOf(LedColour colour);
 
+// A green LED typed below this many volts at its current is the older GaP
+// chip, not InGaN: its curve is shaped as a yellow's.
+inline constexpr double gapGreenBelowVolts = 2.6;
+
 // The forward voltage of one LED against its current, through (volts, amps).
 struct ForwardCurve {
     double volts = 0;   // at amps: the forward voltage the group was sized with
@@ -39,6 +43,8 @@ struct ForwardCurve {
     double at(double current) const;
     bool operator==(const ForwardCurve&) const = default;
 };
+// The colour's shape through (volts, amps); a green below
+// gapGreenBelowVolts takes the yellow's shape.
 ForwardCurve anchoredCurve(LedColour colour, double volts, double amps);
 
 // Amperes through `leds` LEDs of this curve in series with `resistor` ohms

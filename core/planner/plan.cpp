@@ -169,7 +169,9 @@ struct Reading {
     double high = supply;
     const SupplyKindInfo* kind = nullptr;  // what names its ends
     bool sizedForHigh = false;  // the resistor is chosen for the high end
-    bool rail = false;          // fed by the second rail: low and high are what it gives then
+    // Fed by a rail, named as sentences name it ("seconda linea", "linea 5
+    // V"): low and high are what it gives then. Empty on the supply.
+    std::string_view rail{};
 };
 
 // A value as the calculator would be given it: the shortest text that
@@ -235,8 +237,8 @@ std::string endCalled(const Reading& in, bool high)
 {
     const double v = high ? in.high : in.low;
     const std::string_view when = high ? in.kind->highEnd : in.kind->lowEnd;
-    if (in.rail)
-        return std::string(when) + " (seconda linea a " + endVolts(v, in.sep) + ")";
+    if (!in.rail.empty())
+        return std::string(when) + " (" + std::string(in.rail) + " a " + endVolts(v, in.sep) + ")";
     return std::string(when) + ", " + endVolts(v, in.sep);
 }
 
@@ -573,13 +575,27 @@ void fillPartRange(GroupKind kind, double rated, const Reading& in, GroupResult&
     if (res.darkLow)
         res.rangeNotices.push_back(endCalled(in, false) + ", " + partCalled(kind, rated, in.sep) +
                                    " non si accende: vuole almeno " + endVolts(lowest, in.sep) + ".");
-    if (res.overMax)
-        res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
-                                   " si brucia: regge al massimo " + endVolts(highest, in.sep) +
-                                   "; meglio un alimentatore stabilizzato o la seconda linea.");
+    if (!res.overMax)
+        return;
+    // A pre-wired or flickering LED gets no resistor of its own here (see
+    // computePart): the notice says why, and for a flickering LED, which
+    // works without one at the label, the value that would keep it safe.
+    std::string why = "; meglio un alimentatore stabilizzato o la seconda linea.";
+    if (groupKindInfo(kind).resistorAbove && !upTo)
+        why = "; una resistenza in più scelta per quella tensione lo lascerebbe fioco alla sua: meglio un "
+              "alimentatore stabilizzato o la seconda linea.";
+    else if (groupKindInfo(kind).resistorAbove && res.pieces > 0 && in.high > flickerForwardVolts)
+        if (const std::optional<double> safe =
+                nextValueUp((in.high - flickerForwardVolts) / (res.current / res.pieces)))
+            why = ". Alla tensione dell'etichetta non serve una resistenza; per stare sicuri anche a " +
+                  endVolts(in.high, in.sep) + ", ogni pezzo può averne una da " + resistorText(*safe, in.sep) +
+                  ", oppure un alimentatore stabilizzato o la seconda linea.";
+    res.rangeNotices.push_back(endCalled(in, true) + ", " + partCalled(kind, rated, in.sep) +
+                               " si brucia: regge al massimo " + endVolts(highest, in.sep) + why);
 }
 
-// Pieces on a supply above their highest, each with its own resistor: one
+// Pieces on a supply above their highest (a flickering LED: or only at its
+// high end, on a supply that sits there), each with its own resistor: one
 // string of one "LED" of the piece's voltage, so that the value, the class
 // and the bands are the calculator's as a string's are. Its current follows
 // the supply in a straight line (the piece's own voltage held), and on a
@@ -605,10 +621,19 @@ std::string ownResistors(const Group& group, double rated, double ma, const Read
     const std::string highRating = markEnds(at(in.low), at(in.high), past(at(in.high)), in.sep, s);
 
     const std::string each = "ogni pezzo con la sua resistenza da " + s.chosenText;
+    // Within its highest at the label: the end that burns it is named.
+    std::string atHighEnd;
+    if (in.supply <= plansupply::partHighestVolts(kind, rated)) {
+        std::string when(in.kind->highEnd);
+        if (!when.empty() && when[0] >= 'A' && when[0] <= 'Z')
+            when[0] = static_cast<char>(when[0] - 'A' + 'a');
+        atHighEnd = ", ma " + when + " l'alimentazione arriva a " + endVolts(in.high, in.sep);
+    }
     res.wiringText = res.wiringText.empty() ? each : res.wiringText + ", " + each;
     res.notices.push_back(
         "Con " + volts(in.supply, in.sep) + " " + partCalled(kind, rated, in.sep) +
-        (flicker ? " regge al massimo " + volts(rated, in.sep) + ": ogni pezzo ha la sua resistenza da " + s.chosenText +
+        (flicker ? " regge al massimo " + volts(rated, in.sep) + atHighEnd + ": ogni pezzo ha la sua resistenza da " +
+                       s.chosenText +
                        " (" + s.chosenRating + "), per circa " + volts(vf, in.sep) + " e " +
                        figures::number(ma, in.sep) +
                        " mA; una sola resistenza per più LED tremolanti li farebbe tremolare insieme."
@@ -737,7 +762,14 @@ std::string computePart(const Group& group, const Reading& in, GroupResult& res)
         res.pieces = static_cast<int>(pieces);
         amps = pieces * ma / 1000;
     }
-    if (groupKindInfo(kind).resistorAbove && in.supply > plansupply::partHighestVolts(kind, rated))
+    // On a supply that sits at its high end whenever the load is light, a
+    // flickering LED within its highest at the label still burns at that
+    // end: it is given its resistor too, raised for that end as a string's
+    // is. Not a pre-wired LED: a resistor sized for the high end would leave
+    // it dim at its own voltage.
+    const bool burnsAtHighEnd = groupKindInfo(kind).ratedIsHighest && in.sizedForHigh &&
+                                in.supply > flickerForwardVolts && in.high > plansupply::partHighestVolts(kind, rated);
+    if (groupKindInfo(kind).resistorAbove && (in.supply > plansupply::partHighestVolts(kind, rated) || burnsAtHighEnd))
         return ownResistors(group, rated, readPlanNumber(group.currentMa), in, res);
     if (auto why = voltageFit(kind, rated, in.supply, in.sep); !why.empty())
         return why;
@@ -796,7 +828,7 @@ std::string supplyReasonFor(const Supply& supply, double s, std::string_view sep
 void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string_view sep)
 {
     Totals& t = result.totals;
-    double railOut = 0;
+    std::vector<double> railOut(plan.rails.size(), 0.0);
     double ledGroupsPower = 0;  // what the LED groups draw where they are fed
     for (std::size_t i = 0; i < result.groups.size(); ++i) {
         const GroupResult& g = result.groups[i];
@@ -811,10 +843,12 @@ void fillTotals(const Plan& plan, double supply, PlanResult& result, std::string
             ++t.parts;
         t.leds += g.leds;
         t.resistors += g.strings + (g.pieceResistor ? g.pieces : 0);
-        (plan.groups[i].onRail ? railOut : t.current) += g.current;
+        const auto& rail = plan.groups[i].rail;
+        (rail && *rail < railOut.size() ? railOut[*rail] : t.current) += g.current;
         t.ledPower += g.ledPower;
     }
-    t.current += plancycle::railInput(plan, result.rail, supply, railOut);
+    for (std::size_t r = 0; r < railOut.size(); ++r)
+        t.current += plancycle::railInput(plan.rails[r], result.rails[r], supply, railOut[r]);
     t.power = supply * t.current;
     if (ledGroupsPower > 0)
         t.efficiency = t.ledPower / ledGroupsPower;
@@ -1016,22 +1050,42 @@ PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, P
         result.range = supplyRange(supply, sep);
     const SupplyRange& range = result.range;
     const Reading in{range.nominal, sep, range.low, range.high, &kind, kind.sizedForHigh};
-    result.rail = plancycle::railSetup(plan, in.supply, sep);
-    const bool railUsable = plancycle::railUsable(plan, result.rail);
-    // The rail holds its voltage while the supply is high enough for it.
-    const Reading onRail{result.rail.volts, sep, plansupply::railOutput(plan, result.rail, range.low),
-                         plansupply::railOutput(plan, result.rail, range.high), &kind, false, true};
+    // Each rail holds its voltage while the supply is high enough for it.
+    const std::size_t rails = plan.rails.size();
+    std::vector<std::string> railCalled(rails);
+    std::vector<Reading> onRail(rails);
+    for (std::size_t r = 0; r < rails; ++r) {
+        const Rail& rail = plan.rails[r];
+        RailResult& made = result.rails.emplace_back(plancycle::railSetup(plan, r, in.supply, sep));
+        railCalled[r] = plancycle::railCalled(plan, r, sep);
+        onRail[r] = Reading{made.volts, sep, plansupply::railOutput(rail, made, range.low),
+                            plansupply::railOutput(rail, made, range.high), &kind, false, railCalled[r]};
+    }
 
     const auto computeOne = [&](std::size_t i) {
         const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
-        const Reading& feed = group.onRail && railUsable ? onRail : in;
+        const std::optional<std::size_t> r = group.rail;
+        const bool known = r && *r < rails;
+        const bool usable = known && plancycle::railUsable(plan.rails[*r], result.rails[*r]);
+        const Reading& feed = usable ? onRail[*r] : in;
         g.reason = groupKindInfo(group.kind).leds ? computeGroup(group, feed, g) : computePart(group, feed, g);
         g.feedVolts = feed.supply;
-        if (group.onRail && plan.rail.kind == RailKind::None)
-            g.reason = "Il gruppo è sulla seconda linea, ma il progetto non ne ha una.";
-        else if (group.onRail && !railUsable)
-            g.reason = "Il gruppo è sulla seconda linea, che non si può fare: " + result.rail.reason;
+        if (known)
+            g.feedName = railCalled[*r];
+        if (r && !known)
+            g.reason = "Il gruppo è sulla linea " + std::to_string(*r + 1) + ", ma il progetto ne ha " +
+                       (rails == 0 ? std::string("nessuna") : std::to_string(rails)) + ".";
+        else if (known && plan.rails[*r].kind == RailKind::None)
+            g.reason = "Il gruppo è sulla " + railCalled[*r] +
+                       ", che non ha un regolatore: sceglierne il tipo nell'alimentazione.";
+        else if (known && !usable) {
+            // Among several rails the rail's reason starts with its name, which this one has said.
+            std::string_view why = result.rails[*r].reason;
+            if (const std::string named = result.rails[*r].name + ": "; why.starts_with(named))
+                why.remove_prefix(named.size());
+            g.reason = "Il gruppo è sulla " + railCalled[*r] + ", che non si può fare: " + std::string(why);
+        }
         plancycle::brightnessNotices(plan, group, g.notices);
         if (g.possible())
             planwire::fillWire(plan, i, g, sep);
@@ -1041,6 +1095,7 @@ PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, P
             kept.reason = std::move(g.reason);
             kept.notices = std::move(g.notices);
             kept.feedVolts = g.feedVolts;
+            kept.feedName = std::move(g.feedName);
             g = std::move(kept);
         }
     };
@@ -1096,6 +1151,75 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, Plan
     if (previous.groups.size() != plan.groups.size())
         return computePlan(plan, decimalSeparator);
     return computeReusing(plan, decimalSeparator, &previous, redo);
+}
+
+std::string railName(const Plan& plan, std::size_t index, std::string_view sep)
+{
+    const auto voltsOf = [&](std::size_t r) {
+        const double v = readPlanNumber(plan.rails[r].voltage);
+        return v > 0 && v <= maxSupplyVolts ? std::optional(figures::threeDigits(v)) : std::nullopt;
+    };
+    const std::string number = "Linea " + std::to_string(index + 1);
+    const std::optional<double> v = index < plan.rails.size() ? voltsOf(index) : std::nullopt;
+    if (!v)
+        return number;
+    for (std::size_t r = 0; r < plan.rails.size(); ++r)
+        if (r != index && voltsOf(r) == v)
+            return number + ", " + figures::volts(*v, sep);
+    return "Linea " + figures::volts(*v, sep);
+}
+
+const Rail* railOf(const Plan& plan, const Group& group)
+{
+    return group.rail && *group.rail < plan.rails.size() ? &plan.rails[*group.rail] : nullptr;
+}
+
+std::vector<std::size_t> removeRail(Plan& plan, std::size_t index)
+{
+    std::vector<std::size_t> moved;
+    if (index >= plan.rails.size())
+        return moved;
+    plan.rails.erase(plan.rails.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        std::optional<std::size_t>& rail = plan.groups[i].rail;
+        if (rail && *rail == index) {
+            rail.reset();
+            moved.push_back(i);
+        } else if (rail && *rail > index) {
+            --*rail;
+        }
+    }
+    return moved;
+}
+
+std::string railRemovalText(const Plan& plan, std::size_t index, std::string_view sep)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < plan.groups.size(); ++i)
+        if (plan.groups[i].rail == index) {
+            const std::string_view name = trimmed(plan.groups[i].name);
+            names.push_back(name.empty() ? "il gruppo " + std::to_string(i + 1) : quoted(name));
+        }
+    if (names.empty())
+        return {};
+    // A few by name; beyond them how many more.
+    constexpr std::size_t named = 3;
+    std::string who;
+    const std::size_t shown = names.size() > named + 1 ? named : names.size();
+    for (std::size_t i = 0; i < shown; ++i)
+        who += (i == 0 ? "" : i + 1 == names.size() ? " e " : ", ") + names[i];
+    if (shown < names.size())
+        who += " e altri " + std::to_string(names.size() - shown);
+    return railName(plan, index, sep) + " tolta: " + who +
+           (names.size() == 1 ? " torna" : " tornano") + " sull'alimentazione.";
+}
+
+const RailResult* railFeeding(const Plan& plan, const PlanResult& result, std::size_t group)
+{
+    if (group >= plan.groups.size())
+        return nullptr;
+    const auto& rail = plan.groups[group].rail;
+    return rail && *rail < result.rails.size() ? &result.rails[*rail] : nullptr;
 }
 
 std::string resistorText(double ohms, std::string_view decimalSeparator)

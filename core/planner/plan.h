@@ -15,6 +15,7 @@
 // passed in; no result holds an infinity or a NaN.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -360,8 +361,10 @@ struct Group {
     // (one entry per phase of the plan, in its order; a missing one is off).
     bool always = true;
     std::vector<PhaseUse> phases{};
-    // Fed from the plan's second rail instead of the supply.
-    bool onRail = false;
+    // Fed from one of the plan's rails instead of the supply: its index in
+    // Plan::rails; empty for the supply. Removing a rail puts its groups
+    // back on the supply (removeRail), so that none is left on nothing.
+    std::optional<std::size_t> rail{};
     // The controller's output that switches it ("" when none) and what that
     // output can take.
     std::string output{};
@@ -398,7 +401,9 @@ struct Phase {
 std::vector<Phase> defaultPhases();
 inline constexpr std::size_t maxPhases = 12;
 
-// A lower voltage made from the supply for some groups.
+// A lower voltage made from the supply for some groups, by a regulator of
+// its own. None is a line without one, as an earlier file may have left a
+// group on it: its groups cannot be lit until a kind is chosen.
 enum class RailKind { None, Linear, StepDown, Last = StepDown };
 struct RailKindInfo {
     RailKind kind;
@@ -424,12 +429,18 @@ struct Rail {
     bool operator==(const Rail&) const = default;
 };
 
+// A plan has at most this many rails beside its supply: a 5 V and a 12 V
+// line, a 3,3 V one for a board, and one to spare.
+inline constexpr std::size_t maxRails = 4;
+
 struct Plan {
     Supply supply;
     std::vector<Group> groups;
     std::string eveningHours = "4";  // battery: hours of light per evening
     std::vector<Phase> phases = defaultPhases();
-    Rail rail;
+    // Each fed from the supply, none from another; in the order they were
+    // added, which names them when two share a voltage.
+    std::vector<Rail> rails;
     // The most a group's wire may drop, percent of the voltage feeding it;
     // the proposed section keeps within it.
     std::string wireDropPercent = "3";
@@ -440,6 +451,24 @@ struct Plan {
     std::string cycleMinutes = "8";
     bool operator==(const Plan&) const = default;
 };
+
+// How the window and the sentences name a rail: "Linea 5 V", or "Linea 2,
+// 5 V" when another line reads as the same voltage, "Linea 2" when its
+// voltage is no number.
+std::string railName(const Plan& plan, std::size_t index, std::string_view decimalSeparator);
+
+// The rail a group is on; nullptr when the supply feeds it, or when its
+// index names no rail of the plan (computePlan then refuses the group).
+const Rail* railOf(const Plan& plan, const Group& group);
+
+// Takes a rail out of the plan: the groups it fed go back on the supply
+// (their indexes are handed back, in order, for the window to say so), and
+// those on the rails after it follow their rail's new index.
+std::vector<std::size_t> removeRail(Plan& plan, std::size_t index);
+// What taking that rail away does, said before it is done: "Linea 5 V
+// tolta: «Fuoco» e «Lanterne» tornano sull'alimentazione."; "" when no
+// group is on it.
+std::string railRemovalText(const Plan& plan, std::size_t index, std::string_view decimalSeparator);
 
 // Field names used in notices and as the cells' accessible names.
 inline constexpr std::string_view fieldSupplyVoltage = "Tensione di alimentazione";
@@ -496,8 +525,10 @@ inline constexpr double maxSupplyVolts = 1000;
 inline constexpr double partVoltageTolerance = 0.10;
 inline constexpr double flickerLowestVolts = 2.0;
 // On a supply above its highest, a flickering or pre-wired LED is given a
-// resistor of its own per piece (one for several would make them flicker in
-// step and share their current unevenly), sized at the piece's current and
+// resistor of its own per piece, one for several making them flicker in
+// step and share their current unevenly (a flickering LED also on a supply
+// that sits at a high end above it: an unregulated adapter, a
+// transformer), sized at the piece's current and
 // at the voltage it takes: a flickering LED's typical 3 V (its chip and LED
 // together, at 20 mA), a pre-wired LED's rating. Below its lowest it stays
 // dark: a resistor only takes voltage away.
@@ -561,12 +592,18 @@ inline constexpr double maxSupplyFigure = 1e9;  // mA of a rating, mAh of a capa
 // unregulated adapter's sag at its rated load; a transformer's bridge and
 // its sag at its rated load. With no load, unless a measured voltage is
 // typed, an unregulated adapter gives unregulatedNoLoadRise more than its
-// label and a transformer transformerNoLoadRise more than its V~: the
-// figures hobbyists report from their meters on small units (a "9 V"
-// wall adapter at 13-14 V, +45-55 %; a small "12 V~" transformer at
-// 13-14 V~, about 17-18 V after the bridge). A string's resistor is then
-// checked at that voltage, since such a supply sits near it whenever the
-// load is light.
+// label and a transformer transformerNoLoadRise more than its V~, what
+// meters show on small units. Sources: a support note on
+// music-group.force.com, a "9 V 500 mA" adapter read at 13,6 V unloaded
+// (+51 %), and
+// answers on instructables.com ("12 V" wall adapters read at 18 V, +50 %)
+// and forums.parallax.com ("9 V" at 9-13 V): +50 %. A small 12 V~ unit at
+// 13-14 V~ (17-18 V after the bridge): +12 %, an estimate for the tens of
+// VA a scene takes; smaller ones rise more (the openenergymonitor.org
+// forum: about +20 % for a 9 V~ plug-in unit; the PTC7 7 VA PCB toroid's
+// datasheet: 12 V at full load, 15,6 V with none, +30 %). A string's
+// resistor is then checked at that voltage, since such a supply sits near
+// it whenever the load is light.
 inline constexpr double regulatedTolerance = 0.05;
 inline constexpr double unregulatedNoLoadRise = 0.50;
 inline constexpr double unregulatedFullLoadSag = 0.05;
@@ -591,6 +628,10 @@ inline constexpr double transformerRmsFactor = 1.6;
 // nominal the strings' currents follow their LEDs' curves (ledcurve.h).
 inline constexpr double ledMaximumMa = 30;
 inline constexpr double ledDarkMa = 0.1;
+// Over an evening on cells the scene's light, against the start, is "metà
+// luce" at eveningHalfLight and out ("spenta") below eveningOutLight.
+inline constexpr double eveningHalfLight = 0.5;
+inline constexpr double eveningOutLight = 0.05;
 
 // A power bank delivers this share of its label's mAh (which count its 3.7 V
 // cell, not its 5 V output, through a converter), and switches itself off

@@ -19,7 +19,7 @@ namespace {
 // A share beyond this is no share of a cycle; it would only risk the sums.
 constexpr double maxSharePercent = 1e6;
 
-double railEfficiency(const Plan& plan) { return readPlanNumber(plan.rail.efficiencyPercent) / 100; }
+double railEfficiency(const Rail& rail) { return readPlanNumber(rail.efficiencyPercent) / 100; }
 
 // "7805" for the whole voltages the series is sold in.
 std::string linearItem(double v, std::string_view sep)
@@ -139,23 +139,27 @@ void fillController(const Plan& plan, PlanResult& result, std::string_view sep)
     }
 }
 
-void fillRail(const Plan& plan, double supply, double outAmps, PlanResult& result, std::string_view sep)
+void fillRail(const Plan& plan, std::size_t index, double supply, double outAmps, PlanResult& result,
+              std::string_view sep)
 {
-    RailResult& rail = result.rail;
-    if (!railUsable(plan, rail))
+    const Rail& made = plan.rails[index];
+    RailResult& rail = result.rails[index];
+    if (!railUsable(made, rail))
         return;
-    const bool linear = plan.rail.kind == RailKind::Linear;
+    const bool linear = made.kind == RailKind::Linear;
     rail.outputCurrent = outAmps;
-    rail.inputCurrent = railInput(plan, rail, supply, outAmps);
+    rail.inputCurrent = railInput(made, rail, supply, outAmps);
     // What goes in and does not come out: for a 78xx (Vin - Vout) * I, and its own current at Vin.
     rail.heatWatts = std::max(0.0, supply * rail.inputCurrent - rail.volts * outAmps);
     rail.heatText = watts(rail.heatWatts, sep);
     rail.needsHeatsink = linear && rail.heatWatts > heatsinkWatts;
+    // Among several rails each text says whose it is.
+    const std::string whose = plan.rails.size() > 1 ? rail.name + ", r" : "R";
     const std::string from = " da " + volts(supply, sep) + " a " + volts(rail.volts, sep);
     const std::string flows = ": al massimo dà " + current(outAmps, sep) + " e ne prende " +
                               current(rail.inputCurrent, sep) + " dall'alimentazione; ";
     if (linear) {
-        rail.text = "Regolatore lineare" + from + flows + "scalda " + rail.heatText + ".";
+        rail.text = whose + "egolatore lineare" + from + flows + "scalda " + rail.heatText + ".";
         if (rail.needsHeatsink)
             rail.text += " Serve un dissipatore: un TO-220 senza dissipatore regge circa " +
                          watts(heatsinkWatts, sep) + ".";
@@ -165,9 +169,9 @@ void fillRail(const Plan& plan, double supply, double outAmps, PlanResult& resul
             rail.text += " Oltre " + current(linearMaxAmps, sep) +
                          " un 78xx non basta: meglio un modulo step-down o più regolatori.";
     } else {
-        rail.text = "Modulo step-down" + from + ", rendimento " +
-                    figures::number(railEfficiency(plan) * 100, sep) + " %" + flows + "perde " + rail.heatText +
-                    " in calore.";
+        rail.text = (plan.rails.size() > 1 ? rail.name + ", m" : std::string("M")) + "odulo step-down" + from +
+                    ", rendimento " + figures::number(railEfficiency(made) * 100, sep) + " %" + flows + "perde " +
+                    rail.heatText + " in calore.";
     }
 }
 
@@ -189,52 +193,75 @@ std::string phaseCalled(const Phase& phase, std::size_t index)
     return "la fase " + quoted(name);
 }
 
-RailResult railSetup(const Plan& plan, double supply, std::string_view sep)
+std::string railCalled(const Plan& plan, std::size_t index, std::string_view sep)
 {
+    if (plan.rails.size() == 1)
+        return "seconda linea";
+    std::string name = railName(plan, index, sep);
+    name.front() = 'l';
+    return name;
+}
+
+RailResult railSetup(const Plan& plan, std::size_t index, double supply, std::string_view sep)
+{
+    const Rail& rail = plan.rails[index];
     RailResult r;
-    if (plan.rail.kind == RailKind::None)
+    r.kind = rail.kind;
+    r.name = railName(plan, index, sep);
+    if (rail.kind == RailKind::None)
         return r;
-    const double v = readPlanNumber(plan.rail.voltage);
-    const bool linear = plan.rail.kind == RailKind::Linear;
+    const double v = readPlanNumber(rail.voltage);
+    const bool linear = rail.kind == RailKind::Linear;
     r.volts = v > 0 && v <= maxSupplyVolts ? v : 0;
     if (r.volts > 0)
         r.item = linear ? linearItem(v, sep) : "Modulo step-down " + volts(v, sep);
     else
         r.item = linear ? "Regolatore lineare" : "Modulo step-down";
-    const double eff = railEfficiency(plan);
+    const double eff = railEfficiency(rail);
+    const std::string called = railCalled(plan, index, sep);
+    // With one rail its voltage is said after its name; among several the name says it.
+    const std::string starting = plan.rails.size() == 1
+                                     ? "La seconda linea, " + volts(r.volts > 0 ? v : maxSupplyVolts, sep) + ","
+                                     : "La " + called;
+    // Among several rails a reason that does not name its rail starts with its name.
+    const auto own = [&](std::string text) {
+        if (plan.rails.size() == 1)
+            return text;
+        text.front() = static_cast<char>(text.front() - 'A' + 'a');
+        return r.name + ": " + text;
+    };
     if (supply <= 0)
-        r.reason = "Manca una tensione di alimentazione valida per la seconda linea.";
+        r.reason = "Manca una tensione di alimentazione valida per la " + called + ".";
     else if (!(v > 0))
-        r.reason = "La tensione della seconda linea deve essere maggiore di zero.";
+        r.reason = "La tensione della " + called + " deve essere maggiore di zero.";
     else if (v >= supply)
-        r.reason = "La seconda linea, " + volts(r.volts > 0 ? v : maxSupplyVolts, sep) +
-                   ", deve stare sotto l'alimentazione, " + volts(supply, sep) +
+        r.reason = starting + " deve stare sotto l'alimentazione, " + volts(supply, sep) +
                    ": un regolatore abbassa la tensione, non la alza.";
     else if (linear && supply < v + linearHeadroomVolts - 1e-9)
-        r.reason = "Un regolatore lineare (78xx) vuole all'ingresso almeno " + volts(linearHeadroomVolts, sep) +
-                   " più dell'uscita: per " + volts(v, sep) + " servono almeno " +
-                   volts(v + linearHeadroomVolts, sep) + ", l'alimentazione ne dà " + volts(supply, sep) + ".";
+        r.reason = own("Un regolatore lineare (78xx) vuole all'ingresso almeno " + volts(linearHeadroomVolts, sep) +
+                       " più dell'uscita: per " + volts(v, sep) + " servono almeno " +
+                       volts(v + linearHeadroomVolts, sep) + ", l'alimentazione ne dà " + volts(supply, sep) + ".");
     else if (!linear && !(eff >= 0.01 && eff <= 1))
-        r.reason = "Il rendimento del modulo step-down va scritto in percento, tra 1 e 100 %.";
+        r.reason = own("Il rendimento del modulo step-down va scritto in percento, tra 1 e 100 %.");
     else if (!linear && supply < v + stepDownHeadroomVolts - 1e-9)
-        r.reason = "Un modulo step-down vuole all'ingresso almeno " + volts(stepDownHeadroomVolts, sep) +
-                   " più dell'uscita: per " + volts(v, sep) + " servono almeno " +
-                   volts(v + stepDownHeadroomVolts, sep) + ", l'alimentazione ne dà " + volts(supply, sep) + ".";
+        r.reason = own("Un modulo step-down vuole all'ingresso almeno " + volts(stepDownHeadroomVolts, sep) +
+                       " più dell'uscita: per " + volts(v, sep) + " servono almeno " +
+                       volts(v + stepDownHeadroomVolts, sep) + ", l'alimentazione ne dà " + volts(supply, sep) + ".");
     return r;
 }
 
-bool railUsable(const Plan& plan, const RailResult& rail)
+bool railUsable(const Rail& rail, const RailResult& result)
 {
-    return plan.rail.kind != RailKind::None && rail.reason.empty() && rail.volts > 0;
+    return rail.kind != RailKind::None && result.reason.empty() && result.volts > 0;
 }
 
-double railInput(const Plan& plan, const RailResult& rail, double supply, double outAmps)
+double railInput(const Rail& rail, const RailResult& result, double supply, double outAmps)
 {
-    if (!railUsable(plan, rail) || !(supply > 0))
+    if (!railUsable(rail, result) || !(supply > 0))
         return 0;
-    if (plan.rail.kind == RailKind::Linear)
+    if (rail.kind == RailKind::Linear)
         return outAmps + linearQuiescentMa / 1000;
-    return rail.volts * outAmps / (railEfficiency(plan) * supply);
+    return result.volts * outAmps / (railEfficiency(rail) * supply);
 }
 
 double brightnessIn(const Group& group, std::size_t phase)
@@ -328,21 +355,38 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
 {
     CycleResult& cycle = result.cycle;
     const auto& groups = result.groups;
-    double railOutAll = 0;
+    const std::size_t rails = plan.rails.size();
+    // Which rail a group that counts is on: rails for the supply. A group
+    // on a rail that is not there counts nowhere (computePlan refused it).
+    std::vector<std::size_t> on(groups.size(), rails);
     for (std::size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].possible() && plan.groups[i].onRail)
-            railOutAll += groups[i].current;
+        if (const auto& r = plan.groups[i].rail; r && *r < rails)
+            on[i] = *r;
+    // What the supply gives, directly and through the rails, for what each
+    // rail gives its groups.
+    const auto fromSupply = [&](double direct, const std::vector<double>& out) {
+        for (std::size_t r = 0; r < rails; ++r)
+            direct += railInput(plan.rails[r], result.rails[r], supply, out[r]);
+        return direct;
+    };
+    std::vector<double> railOutWorst(rails, 0);
+    if (plan.phases.empty())
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups[i].possible() && on[i] < rails)
+                railOutWorst[on[i]] += groups[i].current;
 
     fillShares(plan, cycle, sep);
     const std::vector<double> board = boardDraw(plan, result, supply);
-    double railOutWorst = plan.phases.empty() ? railOutAll : 0;
     double weighted = 0;
     std::vector<double> averages;
+    std::vector<double> out(rails), outAverage(rails);
     for (std::size_t p = 0; p < plan.phases.size(); ++p) {
         PhaseLoad load;
         load.name = phaseName(plan.phases[p], p);
         load.share = shareOf(plan.phases[p]) / 100;
-        double direct = 0, out = 0, directAverage = 0, outAverage = 0;
+        double direct = 0, directAverage = 0;
+        std::fill(out.begin(), out.end(), 0.0);
+        std::fill(outAverage.begin(), outAverage.end(), 0.0);
         for (std::size_t i = 0; i < groups.size(); ++i) {
             if (!groups[i].possible())
                 continue;
@@ -351,19 +395,20 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
                 continue;
             load.groupsOn.push_back(static_cast<int>(i));
             const Draw draw = drawOf(plan.groups[i], b);
-            (plan.groups[i].onRail ? out : direct) += draw.peak * groups[i].current;
-            (plan.groups[i].onRail ? outAverage : directAverage) += draw.average * groups[i].current;
+            (on[i] < rails ? out[on[i]] : direct) += draw.peak * groups[i].current;
+            (on[i] < rails ? outAverage[on[i]] : directAverage) += draw.average * groups[i].current;
             load.groupsText += (load.groupsText.empty() ? "" : ", ") + groupName(plan.groups[i], i);
         }
         if (load.groupsText.empty())
             load.groupsText = "nessun gruppo";
         const double own = p < board.size() ? board[p] : 0;
-        railOutWorst = std::max(railOutWorst, out);
-        load.current = direct + own + railInput(plan, result.rail, supply, out);
+        for (std::size_t r = 0; r < rails; ++r)
+            railOutWorst[r] = std::max(railOutWorst[r], out[r]);
+        load.current = fromSupply(direct + own, out);
         load.power = supply * load.current;
         load.currentText = current(load.current, sep);
         load.powerText = watts(load.power, sep);
-        const double average = directAverage + own + railInput(plan, result.rail, supply, outAverage);
+        const double average = fromSupply(directAverage + own, outAverage);
         averages.push_back(average);
         weighted += (cycle.sharesTotal > 0 ? load.share : 1) * average;
         if (cycle.worst < 0 || load.current > cycle.phases[static_cast<std::size_t>(cycle.worst)].current)
@@ -384,7 +429,8 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
     if (!cycle.phases.empty())
         cycle.worstText = worstText(plan, cycle);
 
-    fillRail(plan, supply, railOutWorst, result, sep);
+    for (std::size_t r = 0; r < rails; ++r)
+        fillRail(plan, r, supply, railOutWorst[r], result, sep);
     fillController(plan, result, sep);
 }
 

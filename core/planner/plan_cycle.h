@@ -1,6 +1,6 @@
 #pragma once
 
-// The parts of computePlan that follow the groups: the second rail, the
+// The parts of computePlan that follow the groups: the rails, the
 // phases of the cycle and the controller's table. Not part of the core's
 // interface.
 
@@ -12,16 +12,20 @@
 
 namespace plancycle {
 
-// The rail as far as it is known before its groups: its voltage, why it
+// How a sentence names the rail of this index, without its article:
+// "seconda linea" when the plan has only that one, else "linea 5 V".
+std::string railCalled(const Plan& plan, std::size_t index, std::string_view decimalSeparator);
+
+// A rail as far as it is known before its groups: its voltage, why it
 // cannot be made ("" when it can) and what is bought. supply is 0 when the
 // supply cannot be used.
-RailResult railSetup(const Plan& plan, double supply, std::string_view decimalSeparator);
+RailResult railSetup(const Plan& plan, std::size_t index, double supply, std::string_view decimalSeparator);
 
-// True when the plan has a rail and it can be made.
-bool railUsable(const Plan& plan, const RailResult& rail);
+// True when the rail has a regulator and it can be made.
+bool railUsable(const Rail& rail, const RailResult& result);
 
 // Amperes the rail takes from the supply while its groups draw outAmps.
-double railInput(const Plan& plan, const RailResult& rail, double supply, double outAmps);
+double railInput(const Rail& rail, const RailResult& result, double supply, double outAmps);
 
 // "la notte", "l'alba": a phase as a sentence names it; a name of the
 // user's own in quotes.
@@ -38,7 +42,7 @@ double averageDrawIn(const Group& group, std::size_t phase);
 // from 1 to 100.
 void brightnessNotices(const Plan& plan, const Group& group, std::vector<std::string>& notices);
 
-// The phases, the average, the rail's figures and texts, and the
+// The phases, the average, each rail's figures and texts, and the
 // controller's rows, from the groups and the totals already computed.
 void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_view decimalSeparator);
 

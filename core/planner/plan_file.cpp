@@ -25,7 +25,7 @@ struct FieldName {
     std::string_view key;
     std::string_view italian;
 };
-constexpr std::array<FieldName, 52> fieldNames = {{
+constexpr std::array<FieldName, 54> fieldNames = {{
     {Scope::Any, "format", "formato"},
     {Scope::Any, "version", "versione"},
     {Scope::Any, "name", "nome"},
@@ -35,6 +35,7 @@ constexpr std::array<FieldName, 52> fieldNames = {{
     {Scope::File, "groups", "elenco dei gruppi"},
     {Scope::File, "phases", "elenco delle fasi"},
     {Scope::File, "rail", "seconda linea"},
+    {Scope::File, "rails", "elenco delle linee"},
     {Scope::Supply, "kind", "tipo di alimentazione"},
     {Scope::Supply, "voltage", "tensione di alimentazione"},
     {Scope::Supply, "ratingMa", "corrente nominale"},
@@ -57,6 +58,7 @@ constexpr std::array<FieldName, 52> fieldNames = {{
     {Scope::Group, "always", "sempre acceso"},
     {Scope::Group, "phases", "fasi del gruppo"},
     {Scope::Group, "onRail", "sulla seconda linea"},
+    {Scope::Group, "rail", "linea che lo alimenta"},
     {Scope::Group, "output", "uscita"},
     {Scope::Group, "outputLimit", "limite dell'uscita"},
     {Scope::Group, "wireLengthM", "lunghezza del filo"},
@@ -64,8 +66,8 @@ constexpr std::array<FieldName, 52> fieldNames = {{
     {Scope::Phase, "sharePercent", "quota"},
     {Scope::Use, "on", "acceso"},
     {Scope::Use, "brightnessPercent", "luminosità"},
-    {Scope::Rail, "kind", "tipo di seconda linea"},
-    {Scope::Rail, "voltage", "tensione della seconda linea"},
+    {Scope::Rail, "kind", "tipo di linea"},
+    {Scope::Rail, "voltage", "tensione della linea"},
     {Scope::Rail, "efficiencyPercent", "rendimento"},
     {Scope::File, "controller", "scheda"},
     {Scope::Controller, "board", "tipo di scheda"},
@@ -253,6 +255,7 @@ private:
         bool groupList = false;  // the file's "groups"
         bool phaseList = false;  // the file's "phases"
         bool useList = false;    // a group's "phases"
+        bool railList = false;   // the file's "rails"
         Scope scope = Scope::Any;
         std::string where;       // how messages about its keys start: "", "Alimentazione: ", "Gruppo 2: "
         std::set<std::string> keys;
@@ -298,6 +301,9 @@ private:
             } else if (object && inFile && parent.lastKey == "controller") {
                 f.where = "Scheda: ";
                 f.scope = Scope::Controller;
+            } else if (object && parent.railList) {
+                f.where = "Linea " + std::to_string(index + 1) + ": ";
+                f.scope = Scope::Rail;
             } else if (object && parent.groupList) {
                 f.where = "Gruppo " + std::to_string(index + 1) + ": ";
                 f.scope = Scope::Group;
@@ -312,6 +318,7 @@ private:
             f.groupList = !object && inFile && parent.lastKey == "groups";
             f.phaseList = !object && inFile && parent.lastKey == "phases";
             f.useList = !object && inGroup && parent.lastKey == "phases";
+            f.railList = !object && inFile && parent.lastKey == "rails";
         }
         frames_.push_back(std::move(f));
         return true;
@@ -425,32 +432,84 @@ void readPhases(const json& doc, long long version, Reader& r, Plan& plan)
     r.scope = Scope::File;
 }
 
-void readRail(const json& doc, Reader& r, Plan& plan)
+// One rail's kind and figures, in the file's "rail" before version 5 or
+// one of its "rails" since.
+void readRailFields(const json& item, const std::string& where, Reader& r, Rail& rail)
 {
-    const json* rail = r.member(doc, "rail", "");
-    if (!rail)
-        return;
-    if (!rail->is_object())
-        return r.fail("", "la seconda linea non è descritta come un oggetto.");
-    const std::string where = "Seconda linea: ";
     r.scope = Scope::Rail;
     std::string kind;
-    r.text(*rail, "kind", where, kind);
+    r.text(item, "kind", where, kind);
     if (r.failed())
         return;
     if (const auto known = railKindFiled(kind))
-        plan.rail.kind = *known;
+        rail.kind = *known;
     else
         return r.fail(where, "il tipo " + plantext::quoted(kind) +
                                  " non è né un regolatore lineare né un modulo step-down.");
-    r.text(*rail, "voltage", where, plan.rail.voltage);
-    r.text(*rail, "efficiencyPercent", where, plan.rail.efficiencyPercent);
+    r.text(item, "voltage", where, rail.voltage);
+    r.text(item, "efficiencyPercent", where, rail.efficiencyPercent);
     r.scope = Scope::File;
+}
+
+// Before version 5 a plan has one rail, which its groups are on or not:
+// it becomes the first line. A rail without a regulator is kept only when
+// a group is on it, whose reason then says so as it did.
+void readOneRail(const json& doc, Reader& r, Plan& plan, Rail& rail)
+{
+    const json* item = r.member(doc, "rail", "");
+    if (!item)
+        return;
+    if (!item->is_object())
+        return r.fail("", "la seconda linea non è descritta come un oggetto.");
+    readRailFields(*item, "Seconda linea: ", r, rail);
+    if (rail.kind != RailKind::None)
+        plan.rails.push_back(rail);
+}
+
+void readRails(const json& doc, Reader& r, Plan& plan)
+{
+    const json* rails = r.member(doc, "rails", "");
+    if (!rails)
+        return;
+    if (!rails->is_array())
+        return r.fail("", "l'elenco delle linee non è un elenco.");
+    if (rails->size() > maxRails)
+        return r.fail("", "l'elenco delle linee ne ha " + std::to_string(rails->size()) + ": al massimo " +
+                              std::to_string(maxRails) + ".");
+    plan.rails.assign(rails->size(), Rail{});
+    for (std::size_t i = 0; i < rails->size() && !r.failed(); ++i) {
+        const std::string where = "Linea " + std::to_string(i + 1) + ": ";
+        if (!(*rails)[i].is_object())
+            return r.fail(where, "non è descritta come un oggetto.");
+        readRailFields((*rails)[i], where, r, plan.rails[i]);
+    }
+}
+
+// Since version 5 a group names what feeds it: 0 the supply, n the n-th
+// line of the file's "rails".
+void readGroupRail(const json& item, const std::string& where, std::size_t rails, Reader& r, Group& g)
+{
+    const json* value = r.member(item, "rail", where);
+    if (!value)
+        return;
+    const std::string called = italianName("rail", Scope::Group);
+    if (!value->is_number_integer() || value->get<long long>() < 0)
+        return r.fail(where, called + " non è un numero intero da 0 (l'alimentazione) in su.");
+    const long long n = value->get<long long>();
+    if (n > static_cast<long long>(rails))
+        return r.fail(where, called + " è " + std::to_string(n) + ", ma il file ha " +
+                                 (rails == 0 ? std::string("nessuna linea")
+                                             : rails == 1 ? std::string("una linea sola")
+                                                          : std::to_string(rails) + " linee") +
+                                 ".");
+    if (n > 0)
+        g.rail = static_cast<std::size_t>(n - 1);
 }
 
 // What version 2 adds to a group: its kind, the parts' figures, the cycle,
 // the rail and the controller's output.
-void readGroupScene(const json& item, const std::string& where, Reader& r, Group& g)
+void readGroupScene(const json& item, const std::string& where, long long version, std::size_t rails, Reader& r,
+                    Group& g)
 {
     std::string kind;
     r.text(item, "kind", where, kind);
@@ -480,7 +539,14 @@ void readGroupScene(const json& item, const std::string& where, Reader& r, Group
         r.text(use, "brightnessPercent", in, g.phases[i].brightnessPercent);
         r.scope = Scope::Group;
     }
-    r.boolean(item, "onRail", where, g.onRail);
+    if (version >= 5) {
+        readGroupRail(item, where, rails, r, g);
+    } else {
+        bool onRail = false;
+        r.boolean(item, "onRail", where, onRail);
+        if (onRail)
+            g.rail = 0;
+    }
     r.text(item, "output", where, g.output);
     std::string limit;
     r.text(item, "outputLimit", where, limit);
@@ -537,7 +603,7 @@ void readController(const json& doc, Reader& r, Plan& plan)
     r.scope = Scope::File;
 }
 
-void readGroup(const json& item, std::size_t index, long long version, Reader& r, Group& g)
+void readGroup(const json& item, std::size_t index, long long version, std::size_t rails, Reader& r, Group& g)
 {
     const std::string where = "Gruppo " + std::to_string(index + 1) + ": ";
     if (!item.is_object())
@@ -556,7 +622,7 @@ void readGroup(const json& item, std::size_t index, long long version, Reader& r
     r.text(item, "count", where, g.count);
     r.text(item, "perString", where, g.perString);
     if (version >= 2 && !r.failed())
-        readGroupScene(item, where, r, g);
+        readGroupScene(item, where, version, rails, r, g);
     if (version >= 3 && !r.failed()) {
         r.text(item, "wireLengthM", where, g.wireLengthM);
         r.text(item, "wireSection", where, g.wireSection);
@@ -578,7 +644,7 @@ void readGroups(const json& doc, long long version, Reader& r, Plan& plan)
     plan.groups.resize(groups->size());
     r.scope = Scope::Group;
     for (std::size_t i = 0; i < groups->size() && !r.failed(); ++i)
-        readGroup((*groups)[i], i, version, r, plan.groups[i]);
+        readGroup((*groups)[i], i, version, plan.rails.size(), r, plan.groups[i]);
     r.scope = Scope::File;
 }
 
@@ -605,7 +671,7 @@ std::string serializePlan(const Plan& plan)
             {"wattsPerMetre", g.wattsPerMetre},
             {"always", g.always},
             {"phases", uses},
-            {"onRail", g.onRail},
+            {"rail", g.rail ? *g.rail + 1 : 0},
             {"output", g.output},
             {"outputLimit", outputLimitInfo(g.outputLimit).name},
             {"wireLengthM", g.wireLengthM},
@@ -621,6 +687,11 @@ std::string serializePlan(const Plan& plan)
     json phases = json::array();
     for (const auto& p : plan.phases)
         phases.push_back({{"name", p.name}, {"sharePercent", p.sharePercent}, {"transitionSeconds", p.transitionSeconds}});
+    json rails = json::array();
+    for (const Rail& r : plan.rails)
+        rails.push_back({{"kind", railKindInfo(r.kind).fileName},
+                         {"voltage", r.voltage},
+                         {"efficiencyPercent", r.efficiencyPercent}});
     json supply = {
         {"kind", supplyKindInfo(plan.supply.kind).fileName},
         {"voltage", plan.supply.voltage},
@@ -648,12 +719,7 @@ std::string serializePlan(const Plan& plan)
         {"eveningHours", plan.eveningHours},
         {"wireDropPercent", plan.wireDropPercent},
         {"phases", phases},
-        {"rail",
-         {
-             {"kind", railKindInfo(plan.rail.kind).fileName},
-             {"voltage", plan.rail.voltage},
-             {"efficiencyPercent", plan.rail.efficiencyPercent},
-         }},
+        {"rails", rails},
         {"controller",
          {
              {"board", controller::boardInfo(plan.board).name},
@@ -717,12 +783,19 @@ PlanParse parsePlan(std::string_view text)
         r.text(doc, "wireDropPercent", "", plan.wireDropPercent);
     if (!r.failed() && version >= 2)
         readPhases(doc, version, r, plan);
-    if (!r.failed() && version >= 2)
-        readRail(doc, r, plan);
+    Rail oneRail;
+    if (!r.failed() && version >= 2 && version < 5)
+        readOneRail(doc, r, plan, oneRail);
+    if (!r.failed() && version >= 5)
+        readRails(doc, r, plan);
     if (!r.failed() && version >= 4)
         readController(doc, r, plan);
     if (!r.failed())
         readGroups(doc, version, r, plan);
+    // An earlier file's groups on its rail without a regulator stay on it.
+    if (!r.failed() && version < 5 && plan.rails.empty() &&
+        std::any_of(plan.groups.begin(), plan.groups.end(), [](const Group& g) { return g.rail.has_value(); }))
+        plan.rails.push_back(oneRail);
     if (r.failed()) {
         out.error = r.error;
         return out;

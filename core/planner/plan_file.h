@@ -29,7 +29,12 @@ inline constexpr std::string_view planFormatName = "luci-presepio";
 // each phase's transition, and each group's effect, offset, fade, events
 // and second output; an earlier file has an Uno on USB, 8 minutes, the
 // default fades and no effects.
-inline constexpr int planFormatVersion = 4;
+// Version 5 holds a list of rails, up to maxRails, and each group names
+// what feeds it (0 the supply, n the n-th rail) in place of a flag for
+// the one rail: an earlier file's rail is the first line, kept when it has
+// a regulator or a group on it, and its groups on the rail are on that
+// line. A group naming a rail the file does not have refuses the file.
+inline constexpr int planFormatVersion = 5;
 
 // Limits a file is held to. The window should hold its cells to the same
 // (maxTextBytes and maxNameBytes count UTF-8 bytes), so that every plan it

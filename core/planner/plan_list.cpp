@@ -202,20 +202,35 @@ void addBridgeRows(const Supply& supply, const PlanResult& result, std::string_v
                     figures::number(ratingFor(capacitorVolts, peak), sep) + " V"});
 }
 
-// The rail's regulator and its two capacitors, each for the voltage it sees.
+// Each rail's regulator and its two capacitors, each for the voltage it
+// sees; alike ones of several rails are bought together.
 void addRailRows(const Plan& plan, const PlanResult& result, std::string_view sep, std::vector<ShoppingRow>& rows)
 {
-    if (plan.rail.kind == RailKind::None || !result.rail.reason.empty() || result.rail.item.empty())
-        return;
-    rows.push_back({ShoppingKind::Part, 1, result.rail.item, result.rail.needsHeatsink ? "con dissipatore" : std::string()});
-    const RailKindInfo& rail = railKindInfo(plan.rail.kind);
-    const auto capacitor = [&](double microfarads, double v, std::string_view where) {
-        rows.push_back({ShoppingKind::Part, 1, "Condensatore " + figures::number(microfarads, sep) + " µF",
-                        std::string(rail.capacitorKind) + ", " + figures::number(ratingFor(capacitorVolts, v), sep) +
-                            " V, " + std::string(where)});
+    std::vector<ShoppingRow> bought;
+    const auto buy = [&](std::string item, std::string detail) {
+        const auto same = std::find_if(bought.begin(), bought.end(), [&](const ShoppingRow& r) {
+            return r.item == item && r.detail == detail;
+        });
+        if (same != bought.end())
+            ++same->quantity;
+        else
+            bought.push_back({ShoppingKind::Part, 1, std::move(item), std::move(detail)});
     };
-    capacitor(rail.inputMicrofarads, result.range.high, "all'ingresso del regolatore");
-    capacitor(rail.outputMicrofarads, result.rail.volts, "all'uscita del regolatore");
+    for (std::size_t r = 0; r < plan.rails.size() && r < result.rails.size(); ++r) {
+        const RailResult& made = result.rails[r];
+        if (plan.rails[r].kind == RailKind::None || !made.reason.empty() || made.item.empty())
+            continue;
+        buy(made.item, made.needsHeatsink ? "con dissipatore" : std::string());
+        const RailKindInfo& rail = railKindInfo(plan.rails[r].kind);
+        const auto capacitor = [&](double microfarads, double v, std::string_view where) {
+            buy("Condensatore " + figures::number(microfarads, sep) + " µF",
+                std::string(rail.capacitorKind) + ", " + figures::number(ratingFor(capacitorVolts, v), sep) + " V, " +
+                    std::string(where));
+        };
+        capacitor(rail.inputMicrofarads, result.range.high, "all'ingresso del regolatore");
+        capacitor(rail.outputMicrofarads, made.volts, "all'uscita del regolatore");
+    }
+    rows.insert(rows.end(), bought.begin(), bought.end());
 }
 
 std::string line(const ShoppingRow& row)

@@ -154,7 +154,10 @@ struct GroupResult {
     double resistorPower = 0;
     std::string currentText;
 
-    double feedVolts = 0;   // the voltage feeding it: the supply's, or the rail's when onRail
+    double feedVolts = 0;   // the voltage feeding it: the supply's, or its rail's
+    // What feeds it, as a sentence names it: "" for the supply, "seconda
+    // linea" when the plan has one rail, "linea 5 V" among several.
+    std::string feedName;
     // Ready-made parts: segments of a strip, pieces of PreWired and Flicker,
     // 1 for a FixedLoad; 0 for LedResistor. Their wiringText says it:
     // "10 segmenti da 5 cm (50 cm)", "4 in parallelo".
@@ -284,8 +287,10 @@ struct CycleResult {
     std::string sharesNotice;        // said when the shares do not add up to 100 %; else ""
 };
 
-// The second rail, when the plan has one.
+// One rail of the plan, in the plan's order.
 struct RailResult {
+    RailKind kind = RailKind::None;
+    std::string name;                // "Linea 5 V", as the window lists it (railName)
     std::string reason;              // why it cannot work (not below the supply, ...); "" when it can
     double volts = 0;
     double outputCurrent = 0;        // amperes its groups draw, worst phase
@@ -316,13 +321,17 @@ struct PlanResult {
     std::vector<GroupResult> groups;     // one per group of the plan, same order
     Totals totals;                       // everything lit at once, as before
     CycleResult cycle;                   // the adapter is sized for cycle.worst, a battery by the average
-    RailResult rail;
+    std::vector<RailResult> rails;       // one per rail of the plan, same order
     std::vector<ControllerRow> controller;  // one per group that counts, in the plan's order
     SupplyVerdict verdict;
     SupplyRange range;                   // what the supply really gives
     EveningResult evening;
     FuseResult mainFuse;                 // for the heaviest phase, at the supply
 };
+
+// The rail feeding a group, as computed; nullptr when the supply feeds it
+// directly (or the group's rail is not one of the plan's).
+const RailResult* railFeeding(const Plan& plan, const PlanResult& result, std::size_t group);
 
 // Computes everything. Cheap enough to call after every edit.
 PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator);
@@ -331,7 +340,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator);
 // the other groups' results are taken from `previous`, the plan's result
 // before the edit, and only the totals, the cycle and the evening are
 // worked out again. A group's results read its own input, the supply, the
-// rail, the phases and the wires' margin; the evening's hours and the
+// lines, the phases and the wires' margin; the evening's hours and the
 // controller reach the totals only. previous is taken apart: move it in.
 PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, PlanResult previous,
                        std::optional<std::size_t> redo);

@@ -222,12 +222,14 @@ constexpr std::array<CurvePoint, 7> leadCurve = {{
 //   scene's slower load gets; a tenth goes to self-discharge and ageing;
 // - sealed lead 0.9: the label is the 20-hour capacity; a tenth allows for a
 //   charge that is not quite full and for ageing.
-// Self-discharge at room temperature, as the makers' datasheets and
-// handbooks give it: standard NiMH about 20 % in the first month (the
-// low-self-discharge kind keeps most of its charge for a year, but a
+// Self-discharge at room temperature: standard NiMH about 20 % in the first
+// month (the NiMH article of the English Wikipedia gives 13,9-70,6 % a month
+// for the standard kind, 0,08-2,9 % for the low-self-discharge one; a
 // scene's cells are mostly the standard kind); alkaline about 2 % a year
-// (their shelf-life charts: 10 years to 80 %); sealed lead-acid about 3 % a
-// month at 20 °C.
+// (AA cells sold as "up to 10 years in storage", and "2 to 3 percent per
+// year" on greenyplace.com); sealed lead-acid about 3 % a month at 20 °C
+// (help.batteryclerk.com: "around 3% a month"; tystor.com: 2-10 % a month
+// by type).
 constexpr std::array<ChemistryInfo, 3> chems = {{
     {Chemistry::Alkaline, "alcaline", "alkaline", 1.5, 0.8, alkalineCurve,
      "curve di scarica tipiche dei fogli tecnici delle pile alcaline (stilo AA e 9 V) a 25-100 mA, fino a 1 V per "
@@ -359,12 +361,12 @@ SupplyRange supplyRange(const Supply& supply, std::string_view sep)
 
 namespace plansupply {
 
-double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts)
+double railOutput(const Rail& rail, const RailResult& result, double supplyVolts)
 {
-    if (!plancycle::railUsable(plan, rail))
+    if (!plancycle::railUsable(rail, result))
         return 0;
-    const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
-    return std::clamp(supplyVolts - headroom, 0.0, rail.volts);
+    const double headroom = railKindInfo(rail.kind).headroomVolts;
+    return std::clamp(supplyVolts - headroom, 0.0, result.volts);
 }
 
 // The limits are compared with a little slack: 4.5 V is exactly 10 % under
@@ -404,9 +406,8 @@ constexpr double maxHoursTold = 100000;
 // The run stops here: nothing beyond is told, and no sum overflows.
 constexpr double hoursCap = maxHoursTold * 10;
 
-// The light counts as half at 0.5 of the start and as out below 0.05.
-constexpr double halfLight = 0.5;
-constexpr double outLight = 0.05;
+constexpr double halfLight = eveningHalfLight;
+constexpr double outLight = eveningOutLight;
 
 // Strings of LEDs with their resistors, each along its LEDs' curve and
 // weighted by how many there are and their share of the cycle; alike
@@ -509,12 +510,11 @@ private:
 // current follows the voltage smoothly, along the LEDs' curves.
 class Scene {
 public:
-    Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rail_(result.rail)
+    Scene(const Plan& plan, const PlanResult& result) : plan_(plan), rails_(result.rails), railSides_(plan.rails.size())
     {
-        const bool railOn = plancycle::railUsable(plan, result.rail);
-        const double headroom = railKindInfo(plan.rail.kind).headroomVolts;
-        if (railOn)
-            breaks_.push_back(rail_.volts + headroom);
+        for (std::size_t r = 0; r < rails_.size(); ++r)
+            if (plancycle::railUsable(plan.rails[r], rails_[r]))
+                breaks_.push_back(rails_[r].volts + railKindInfo(plan.rails[r].kind).headroomVolts);
         const auto weights = phaseWeights(plan, result.cycle);
         for (std::size_t i = 0; i < result.groups.size(); ++i) {
             const GroupResult& g = result.groups[i];
@@ -524,9 +524,11 @@ public:
             const double duty = dutyOf(group, weights);
             if (!(duty > 0))
                 continue;
-            Side& side = group.onRail ? railSide_ : directSide_;
-            // Seen from the battery, a voltage on the rail is the headroom higher.
-            const double shift = group.onRail ? headroom : 0;
+            // A group that counts is on a rail of the plan, or on the supply.
+            const bool railed = group.rail && *group.rail < railSides_.size();
+            Side& side = railed ? railSides_[*group.rail] : directSide_;
+            // Seen from the battery, a voltage on a rail is its headroom higher.
+            const double shift = railed ? railKindInfo(plan.rails[*group.rail].kind).headroomVolts : 0;
             // Pieces with a resistor each follow the voltage as one-LED strings do.
             if (groupKindInfo(group.kind).leds || g.pieceResistor) {
                 const auto& kinds = g.pieceResistor ? std::span(&*g.pieceResistor, 1) : std::span(g.kinds);
@@ -547,11 +549,14 @@ public:
                 breaks_.push_back(lowest + shift);
             }
         }
-        for (Side* s : {&directSide_, &railSide_}) {
-            s->strings.finish();
-            s->lit.finish();
-            s->dark.finish();
-        }
+        const auto finish = [](Side& s) {
+            s.strings.finish();
+            s.lit.finish();
+            s.dark.finish();
+        };
+        finish(directSide_);
+        for (Side& s : railSides_)
+            finish(s);
         std::sort(breaks_.begin(), breaks_.end());
     }
 
@@ -576,15 +581,19 @@ public:
         const double lit = directSide_.strings.at(v) + directSide_.lit.at(v);
         load.amps = lit + directSide_.dark.at(v);
         load.light = lit;
-        if (plancycle::railUsable(plan_, rail_)) {
-            const double vr = railOutput(plan_, rail_, v);
-            const double railLit = railSide_.strings.at(vr) + railSide_.lit.at(vr);
-            const double out = railLit + railSide_.dark.at(vr);
-            double in = plancycle::railInput(plan_, rail_, v, out);
+        for (std::size_t r = 0; r < rails_.size(); ++r) {
+            const Rail& rail = plan_.rails[r];
+            if (!plancycle::railUsable(rail, rails_[r]))
+                continue;
+            const Side& side = railSides_[r];
+            const double vr = railOutput(rail, rails_[r], v);
+            const double railLit = side.strings.at(vr) + side.lit.at(vr);
+            const double out = railLit + side.dark.at(vr);
+            double in = plancycle::railInput(rail, rails_[r], v, out);
             // Out of regulation a step-down passes on what it gets: its output
             // is vr, not the rail's voltage.
-            if (plan_.rail.kind == RailKind::StepDown && rail_.volts > 0)
-                in *= vr / rail_.volts;
+            if (rail.kind == RailKind::StepDown && rails_[r].volts > 0)
+                in *= vr / rails_[r].volts;
             load.amps += in;
             load.light += railLit;
         }
@@ -623,8 +632,9 @@ private:
     }
 
     const Plan& plan_;
-    const RailResult& rail_;
-    Side directSide_, railSide_;
+    const std::vector<RailResult>& rails_;
+    Side directSide_;
+    std::vector<Side> railSides_;  // one per rail of the plan
     std::vector<double> breaks_;
 };
 

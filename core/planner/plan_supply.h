@@ -12,10 +12,10 @@
 
 namespace plansupply {
 
-// What the plan's second rail gives while the supply is at supplyVolts: its
-// own voltage, or less once the supply is too low for the regulator to hold
-// it (the headroom the regulator needs), never below 0.
-double railOutput(const Plan& plan, const RailResult& rail, double supplyVolts);
+// What a rail gives while the supply is at supplyVolts: its own voltage, or
+// less once the supply is too low for its regulator to hold it (the
+// headroom the regulator needs), never below 0.
+double railOutput(const Rail& rail, const RailResult& result, double supplyVolts);
 
 // The voltages below which and above which a ready-made part stops working:
 // its window around the rated voltage (a flickering LED: from

@@ -429,11 +429,17 @@ void fillMainFuse(const Plan& plan, PlanResult& result, std::string_view sep)
         const double supply = supplyRange(plan.supply, sep).nominal;
         peak = 0;
         for (std::size_t p = 0; p < plan.phases.size(); ++p) {
-            double direct = 0, out = 0;
+            double direct = 0;
+            std::vector<double> out(plan.rails.size(), 0.0);
             for (std::size_t i = 0; i < result.groups.size() && i < plan.groups.size(); ++i)
-                if (result.groups[i].possible() && plancycle::brightnessIn(plan.groups[i], p) > 0)
-                    (plan.groups[i].onRail ? out : direct) += result.groups[i].current;
-            if (const double at = direct + plancycle::railInput(plan, result.rail, supply, out); at > peak) {
+                if (result.groups[i].possible() && plancycle::brightnessIn(plan.groups[i], p) > 0) {
+                    const auto& rail = plan.groups[i].rail;
+                    (rail && *rail < out.size() ? out[*rail] : direct) += result.groups[i].current;
+                }
+            double at = direct;
+            for (std::size_t r = 0; r < out.size() && r < result.rails.size(); ++r)
+                at += plancycle::railInput(plan.rails[r], result.rails[r], supply, out[r]);
+            if (at > peak) {
                 peak = at;
                 peakPhase = p;
             }

@@ -58,7 +58,7 @@ std::string partSentence(const Group& group, const GroupResult& result, std::str
     if (!kind.empty() && kind.front() >= 'a' && kind.front() <= 'z')
         kind.front() = static_cast<char>(kind.front() - 'a' + 'A');
     const std::string how = result.wiringText.empty() ? std::string() : ", " + result.wiringText;
-    const std::string where = group.onRail ? "della seconda linea" : "dell'alimentazione";
+    const std::string where = result.feedName.empty() ? "dell'alimentazione" : "della " + result.feedName;
     if (const auto& own = result.pieceResistor)
         return kind + how + ": ognuno si collega tra + e \u2212 " + where + " (" + voltsAsRead(result.feedVolts, sep) +
                ") attraverso la sua resistenza (" + own->chosenRating + ").";

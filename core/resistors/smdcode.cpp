@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/shared/enumtable.h"
 #include "core/shared/plan_text.h"
 #include "core/resistors/bandcode.h"
 
@@ -30,16 +31,20 @@ double scaled(int mantissa, int power)
     return power >= 0 ? mantissa * std::pow(10.0, power) : mantissa / std::pow(10.0, -power);
 }
 
-constexpr std::string_view kindName(SmdKind kind)
-{
-    switch (kind) {
-    case SmdKind::ThreeDigits: return "codice a tre cifre";
-    case SmdKind::FourDigits: return "codice a quattro cifre";
-    case SmdKind::RNotation: return "R al posto della virgola";
-    case SmdKind::Eia96: return "codice EIA-96";
-    }
-    return {};
-}
+struct SmdKindInfo {
+    SmdKind kind;
+    std::string_view name;
+};
+
+constexpr std::array<SmdKindInfo, 4> smdKinds{{
+    {SmdKind::ThreeDigits, "codice a tre cifre"},
+    {SmdKind::FourDigits, "codice a quattro cifre"},
+    {SmdKind::RNotation, "R al posto della virgola"},
+    {SmdKind::Eia96, "codice EIA-96"},
+}};
+static_assert(enumtable::completeTable(smdKinds, &SmdKindInfo::kind));
+
+std::string_view kindName(SmdKind kind) { return enumtable::row(smdKinds, kind).name; }
 
 SmdParse found(double ohms, SmdKind kind, std::string_view sep)
 {

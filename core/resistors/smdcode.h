@@ -14,7 +14,7 @@
 
 #include "core/resistors/eseries.h"
 
-enum class SmdKind { ThreeDigits, FourDigits, RNotation, Eia96 };
+enum class SmdKind { ThreeDigits, FourDigits, RNotation, Eia96, Last = Eia96 };
 
 struct SmdReading {
     double ohms = 0;

@@ -20,6 +20,10 @@
 
 namespace figures {
 
+// The planner and its windows are Italian: they write the comma whatever the
+// desktop's locale, so that a box, a notice and the page never disagree.
+inline constexpr std::string_view italianComma = ",";
+
 // x with three significant digits, without a unit: "4,5", "0,00051", "123000".
 std::string number(double x, std::string_view decimalSeparator);
 

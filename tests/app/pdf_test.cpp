@@ -12,6 +12,7 @@
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planpage.h"
+#include "ui/shared/utf8.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(PdfFromTheCommandLine, EachSupplyKindGivesTheWindowsPdf)
         const std::optional<Plan> read = readPlanFile(plan).plan;
         ASSERT_TRUE(read);
         EXPECT_TRUE(*read == scene) << "the file keeps the plan";
-        const QString sep = QLocale().decimalPoint();
+        const QString sep = italianComma();
         const PlanResult result = computePlan(*read, sep.toStdString());
         const QString saved = dir.filePath(QStringLiteral("finestra.pdf"));
         ASSERT_EQ(savePlanPdf(saved, *read, result, shoppingList(*read, result, sep.toStdString()), sep,

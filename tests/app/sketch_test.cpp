@@ -11,6 +11,7 @@
 #include "tests/app/headless.h"
 #include "core/controller/program.h"
 #include "core/controller/sketch.h"
+#include "core/shared/figures.h"
 #include "tests/core/plan_scene.h"
 #include "ui/planner/planfile.h"
 
@@ -46,7 +47,7 @@ TEST(SketchFromTheCommandLine, WritesTheFolderTheIdeOpens)
 
     QFile file(QDir(out).filePath(QStringLiteral("Presepio_di_casa/Presepio_di_casa.ino")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::string sep = QLocale().decimalPoint().toStdString();
+    const std::string sep{figures::italianComma};
     const PlanResult result = computePlan(scene, sep);
     const controller::ControllerInput in = controller::controllerInput(scene, result);
     const controller::Sketch sketch =

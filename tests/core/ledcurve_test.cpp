@@ -9,10 +9,10 @@
 
 namespace {
 
-// The typical curves read off the datasheets' charts (see ledcurve.cpp),
-// volts at 1, 5, 10 and 20 mA; each shape, moved through its 20 mA figure,
-// must give every one within 5 %.
-TEST(LedCurve, EachColourFollowsItsDatasheet)
+// The typical curves of ledcurve.cpp (estimates: see there), volts at 1, 5,
+// 10 and 20 mA; each shape, moved through its 20 mA figure, must give every
+// one within 5 %.
+TEST(LedCurve, EachColourFollowsItsTypicalPoints)
 {
     struct Row {
         const char* name;
@@ -21,14 +21,14 @@ TEST(LedCurve, EachColourFollowsItsDatasheet)
     };
     const double ma[4] = {1, 5, 10, 20};
     const Row rows[] = {
-        {"red AlGaInP", LedColour::Rosso, {1.76, 1.87, 1.93, 2.00}},
-        {"orange AlGaInP", LedColour::Arancione, {1.76, 1.87, 1.93, 2.00}},
-        {"yellow AlGaInP", LedColour::Giallo, {1.85, 1.96, 2.03, 2.10}},
-        {"green InGaN", LedColour::Verde, {2.55, 2.84, 3.00, 3.20}},
-        {"blue InGaN", LedColour::Blu, {2.65, 2.89, 3.03, 3.20}},
-        {"white, blue chip and phosphor", LedColour::Bianco, {2.70, 2.90, 3.02, 3.20}},
-        {"warm white, the same chip", LedColour::BiancoCaldo, {2.70, 2.90, 3.02, 3.20}},
-        {"near UV InGaN", LedColour::UV, {2.95, 3.12, 3.24, 3.40}},
+        {"red AlGaInP, estimate", LedColour::Rosso, {1.76, 1.87, 1.93, 2.00}},
+        {"orange AlGaInP, estimate", LedColour::Arancione, {1.76, 1.87, 1.93, 2.00}},
+        {"yellow AlGaInP, estimate", LedColour::Giallo, {1.85, 1.96, 2.03, 2.10}},
+        {"green InGaN, estimate", LedColour::Verde, {2.55, 2.84, 3.00, 3.20}},
+        {"blue InGaN, estimate", LedColour::Blu, {2.65, 2.89, 3.03, 3.20}},
+        {"white, blue chip and phosphor, estimate", LedColour::Bianco, {2.70, 2.90, 3.02, 3.20}},
+        {"warm white, the same chip, estimate", LedColour::BiancoCaldo, {2.70, 2.90, 3.02, 3.20}},
+        {"near UV InGaN, estimate", LedColour::UV, {2.95, 3.12, 3.24, 3.40}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -45,6 +45,38 @@ TEST(LedCurve, EachColourFollowsItsDatasheet)
     for (const LedColourInfo& c : ledColours())
         EXPECT_EQ(ledCurveOf(c.colour).colour, c.colour);
     EXPECT_EQ(ledCurveOf(LedColour::Altro).slope, 0);
+}
+
+// The public bench readings cited in ledcurve.cpp (3 and 5 mm LEDs through
+// 998 Ohm on 5,22 V): each colour's shape, through its typical 20 mA
+// figure, within 5 % of the voltage read at the current read. The 2 V
+// green is the older chip and follows the yellow's shape; with InGaN's it
+// would be 15 % low.
+TEST(LedCurve, AMetersReadingsAtAFewMilliamps)
+{
+    struct Row {
+        const char* name;
+        LedColour colour;
+        double typical;  // volts at 20 mA
+        double ma, volts;
+    };
+    const Row rows[] = {
+        {"red", LedColour::Rosso, 2.0, 3.30, 1.90},
+        {"yellow", LedColour::Giallo, 2.1, 3.28, 1.92},
+        {"a green of the 2 V kind", LedColour::Verde, 2.1, 3.26, 1.94},
+        {"blue", LedColour::Blu, 3.2, 2.51, 2.68},
+        {"white, 5 mm", LedColour::Bianco, 3.2, 2.49, 2.70},
+        {"white, 3 mm", LedColour::Bianco, 3.2, 2.49, 2.72},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ForwardCurve curve = anchoredCurve(row.colour, row.typical, 0.020);
+        EXPECT_NEAR(curve.at(row.ma / 1000), row.volts, row.volts * 0.05);
+    }
+    // The shape changes with the typed voltage only for green.
+    EXPECT_EQ(anchoredCurve(LedColour::Verde, 2.1, 0.02).slope, ledCurveOf(LedColour::Giallo).slope);
+    EXPECT_EQ(anchoredCurve(LedColour::Verde, 3.0, 0.02).slope, ledCurveOf(LedColour::Verde).slope);
+    EXPECT_EQ(anchoredCurve(LedColour::Blu, 2.1, 0.02).slope, ledCurveOf(LedColour::Blu).slope);
 }
 
 // A curve moved through a typed point passes through it, whatever the

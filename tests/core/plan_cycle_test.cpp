@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/controller/program.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
@@ -69,12 +71,12 @@ TEST(PlanCycle, WorkedSceneOnAnAdapter)
 
     // The rail carries at most 110 mA (tramonto and notte): 53.9 mA from
     // 12 V, and 12 x 0.0539 - 5 x 0.110 = 0.097 W lost.
-    EXPECT_EQ(r.rail.reason, "");
-    EXPECT_NEAR(r.rail.outputCurrent, 0.110, 1e-12);
-    EXPECT_NEAR(r.rail.inputCurrent, stepDown(0.110), 1e-12);
-    EXPECT_NEAR(r.rail.heatWatts, 12 * stepDown(0.110) - 5 * 0.110, 1e-12);
-    EXPECT_FALSE(r.rail.needsHeatsink);
-    EXPECT_EQ(r.rail.text, "Modulo step-down da 12 V a 5 V, rendimento 85 %: al massimo dà 110 mA e ne prende "
+    EXPECT_EQ(r.rails.at(0).reason, "");
+    EXPECT_NEAR(r.rails.at(0).outputCurrent, 0.110, 1e-12);
+    EXPECT_NEAR(r.rails.at(0).inputCurrent, stepDown(0.110), 1e-12);
+    EXPECT_NEAR(r.rails.at(0).heatWatts, 12 * stepDown(0.110) - 5 * 0.110, 1e-12);
+    EXPECT_FALSE(r.rails.at(0).needsHeatsink);
+    EXPECT_EQ(r.rails.at(0).text, "Modulo step-down da 12 V a 5 V, rendimento 85 %: al massimo dà 110 mA e ne prende "
                            "53,9 mA dall'alimentazione; perde 0,0971 W in calore.");
 
     struct Row {
@@ -139,12 +141,12 @@ TEST(PlanCycle, BatteryHoursComeFromTheCyclesAverage)
     // each, 200 mA; star: 5 strings of 1.3 V / 68 Ohm, 95.6 mA.
     Plan aa = workedScene(SupplyKind::Battery, "2000");
     aa.supply.voltage = "4,5";
-    aa.rail.kind = RailKind::None;
+    aa.rails.clear();
     aa.groups[0].ratedVoltage = "5";
     aa.groups[0].currentMa = "60";
     aa.groups[0].lengthCm = "30";
     aa.groups[4].ratedVoltage = "5";
-    aa.groups[2].onRail = aa.groups[5].onRail = false;
+    aa.groups[2].rail = aa.groups[5].rail = std::nullopt;
     const double starAa = 5 * 1.3 / 68;
     const double phases[] = {0.050, 0.360 + 0.050, 0.200 + 0.060 + 0.050,
                              0.3 * 0.200 + 0.060 + starAa + 0.040 + 0.050};
@@ -347,24 +349,171 @@ TEST(PlanCycle, RegulatorsHeatAndHeadroom)
         SCOPED_TRACE(c.name);
         Plan plan;
         plan.supply = {SupplyKind::Adapter, c.supply, "", ""};
-        plan.rail = c.rail;
+        plan.rails = {c.rail};
         Group load = part("Centralina", GroupKind::FixedLoad, "5", std::to_string(static_cast<int>(c.outMa)));
-        load.onRail = true;
+        load.rail = 0;
         plan.groups = {load};
         const PlanResult r = computePlan(plan, ",");
-        EXPECT_EQ(r.rail.reason, c.reason);
+        EXPECT_EQ(r.rails.at(0).reason, c.reason);
         if (*c.reason) {
             EXPECT_EQ(r.groups[0].reason, "Il gruppo è sulla seconda linea, che non si può fare: " + std::string(c.reason));
             EXPECT_EQ(r.totals.current, 0);
-            EXPECT_EQ(r.rail.text, "") << "the reason is said once";
+            EXPECT_EQ(r.rails.at(0).text, "") << "the reason is said once";
             continue;
         }
-        EXPECT_NEAR(r.rail.inputCurrent, c.inMa / 1000, 1e-12);
+        EXPECT_NEAR(r.rails.at(0).inputCurrent, c.inMa / 1000, 1e-12);
         EXPECT_NEAR(r.totals.current, c.inMa / 1000, 1e-12) << "the supply carries what the rail takes";
-        EXPECT_NEAR(r.rail.heatWatts, c.heat, 1e-12);
-        EXPECT_EQ(r.rail.needsHeatsink, c.heatsink);
-        EXPECT_EQ(r.rail.text.find("Serve un dissipatore") != std::string::npos, c.heatsink) << r.rail.text;
+        EXPECT_NEAR(r.rails.at(0).heatWatts, c.heat, 1e-12);
+        EXPECT_EQ(r.rails.at(0).needsHeatsink, c.heatsink);
+        EXPECT_EQ(r.rails.at(0).text.find("Serve un dissipatore") != std::string::npos, c.heatsink) << r.rails.at(0).text;
     }
+}
+
+// A 12 V~ transformer (15,6 V after its bridge) feeding a 5 V line for the
+// fire through a 7805 and a 12 V line for the strip through a step-down,
+// and a third line it cannot make. Each line's group is lit as on a
+// regulated supply of that voltage; each regulator heats by its own rule;
+// the supply carries the star directly and what each regulator takes.
+TEST(PlanCycle, LinesAtDifferentVoltagesEachWithItsRegulator)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Transformer, "12", "2000", ""};
+    plan.phases.clear();
+    plan.rails = {{RailKind::Linear, "5", ""}, {RailKind::StepDown, "12", "85"}, {RailKind::Linear, "15", ""}};
+    Group fire{"Fuoco", LedColour::Rosso, "", "20", "4", ""};
+    fire.rail = 0;
+    fire.output = "D3";
+    Group strip = part("Striscia", GroupKind::Strip, "12", "20");
+    strip.lengthCm = "50";
+    strip.segmentCm = "5";
+    strip.rail = 1;
+    strip.output = "D5";
+    Group star{"Stella", LedColour::Bianco, "", "20", "3", ""};
+    Group board = part("Centralina", GroupKind::FixedLoad, "12", "50");
+    board.rail = 2;
+    plan.groups = {fire, strip, star, board};
+    const PlanResult r = computePlan(plan, ",");
+    const double in = 12 * std::sqrt(2.0) - 1.4;
+    ASSERT_NEAR(r.range.nominal, in, 1e-12);
+    ASSERT_EQ(r.rails.size(), 3u);
+
+    // Each group as the same group alone on a regulated supply at its line's voltage.
+    struct Fed {
+        std::size_t group;
+        const char* volts;
+        const char* feedName;
+    };
+    for (const Fed& f : {Fed{0, "5", "linea 5 V"}, Fed{1, "12", "linea 12 V"}, Fed{2, "", ""}}) {
+        SCOPED_TRACE(plan.groups[f.group].name);
+        const GroupResult& g = r.groups[f.group];
+        ASSERT_TRUE(g.possible()) << g.reason;
+        Plan alone;
+        alone.supply = *f.volts ? Supply{SupplyKind::Adapter, f.volts, "", ""} : plan.supply;
+        alone.groups = {plan.groups[f.group]};
+        alone.groups[0].rail.reset();
+        const PlanResult aloneResult = computePlan(alone, ",");
+        const GroupResult& a = aloneResult.groups[0];
+        EXPECT_EQ(g.feedVolts, *f.volts ? readPlanNumber(f.volts) : in);
+        EXPECT_EQ(g.feedName, f.feedName);
+        EXPECT_EQ(g.current, a.current);
+        EXPECT_EQ(g.choiceText, a.choiceText);
+        EXPECT_EQ(g.wiringText, a.wiringText);
+        EXPECT_EQ(railFeeding(plan, r, f.group), *f.volts ? &r.rails[f.group] : nullptr);
+    }
+    const double fireAmps = r.groups[0].current, stripAmps = 0.200;
+    EXPECT_NEAR(r.groups[1].current, stripAmps, 1e-12);
+
+    const RailResult& five = r.rails[0];
+    EXPECT_EQ(five.name, "Linea 5 V");
+    EXPECT_EQ(five.kind, RailKind::Linear);
+    EXPECT_NEAR(five.outputCurrent, fireAmps, 1e-12);
+    EXPECT_NEAR(five.inputCurrent, fireAmps + 0.005, 1e-12);
+    EXPECT_NEAR(five.heatWatts, in * (fireAmps + 0.005) - 5 * fireAmps, 1e-12);
+    EXPECT_FALSE(five.needsHeatsink);
+    EXPECT_EQ(five.text.rfind("Linea 5 V, regolatore lineare da 15,6 V a 5 V: al massimo dà ", 0), 0u) << five.text;
+
+    const RailResult& twelve = r.rails[1];
+    EXPECT_EQ(twelve.name, "Linea 12 V");
+    EXPECT_NEAR(twelve.inputCurrent, 12 * stripAmps / (0.85 * in), 1e-12);
+    EXPECT_NEAR(twelve.heatWatts, 12 * stripAmps / 0.85 - 12 * stripAmps, 1e-12);
+    EXPECT_EQ(twelve.text.rfind("Linea 12 V, modulo step-down da 15,6 V a 12 V, rendimento 85 %", 0), 0u)
+        << twelve.text;
+    // The transformer's low end, 14 V, is still 1,5 V above the strip's line.
+    EXPECT_FALSE(r.groups[1].rangeMarked()) << r.groups[1].rangeText;
+
+    const std::string why = "un regolatore lineare (78xx) vuole all'ingresso almeno 2 V più dell'uscita: per 15 V "
+                            "servono almeno 17 V, l'alimentazione ne dà 15,6 V.";
+    EXPECT_EQ(r.rails[2].reason, "Linea 15 V: " + why);
+    EXPECT_EQ(r.groups[3].reason, "Il gruppo è sulla linea 15 V, che non si può fare: " + why);
+
+    EXPECT_NEAR(r.totals.current, r.groups[2].current + five.inputCurrent + twelve.inputCurrent, 1e-12);
+    const std::string list = shoppingList(plan, r, ",").text;
+    for (const char* row : {"1 × Regolatore lineare 5 V (7805)\n", "1 × Modulo step-down 12 V\n",
+                            "1 × Condensatore 0,1 µF, ceramico, 6,3 V, all'uscita del regolatore\n",
+                            "1 × Condensatore 100 µF, elettrolitico, 16 V, all'uscita del regolatore\n"})
+        EXPECT_NE(list.find(row), std::string::npos) << row << list;
+    EXPECT_EQ(list.find("15 V (7815)"), std::string::npos) << "a line that cannot be made is not bought";
+    // The controller drives each group at the voltage of what feeds it.
+    const controller::ControllerInput input = controller::controllerInput(plan, r);
+    ASSERT_EQ(input.groups.size(), 2u);
+    EXPECT_EQ(input.groups[0].feedVolts, 5);
+    EXPECT_EQ(input.groups[1].feedVolts, 12);
+}
+
+// Two lines alike are bought together and named apart.
+TEST(PlanCycle, TwoLinesOfOneVoltage)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    plan.rails = {{RailKind::Linear, "5", ""}, {RailKind::Linear, "5,0", ""}};
+    const PlanResult r = computePlan(plan, ",");
+    EXPECT_EQ(r.rails[0].name, "Linea 1, 5 V");
+    EXPECT_EQ(r.rails[1].name, "Linea 2, 5 V");
+    EXPECT_NE(shoppingList(plan, r, ",").text.find("2 × Regolatore lineare 5 V (7805)\n"), std::string::npos);
+}
+
+// A line taken away puts its groups back on the supply, and says so; those
+// on the lines after it follow their line. A group left on a line the plan
+// has not (a plan built by hand) is refused, never fed by something else.
+TEST(PlanCycle, TakingALineAwayPutsItsGroupsBackOnTheSupply)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "24", "", ""};
+    plan.rails = {{RailKind::Linear, "5", ""}, {RailKind::StepDown, "12", "85"}, {RailKind::StepDown, "9", "85"}};
+    for (const char* name : {"Fuoco", "Striscia", "Mulino", "Stella", "", "Pozzo", "Forno"})
+        plan.groups.push_back({name, LedColour::Rosso, "", "20", "2", ""});
+    const std::vector<std::optional<std::size_t>> feeds = {0, 1, 2, std::nullopt, 1, 1, 1};
+    for (std::size_t i = 0; i < feeds.size(); ++i)
+        plan.groups[i].rail = feeds[i];
+
+    EXPECT_EQ(railRemovalText(plan, 0, ","), "Linea 5 V tolta: «Fuoco» torna sull'alimentazione.");
+    EXPECT_EQ(railRemovalText(plan, 1, ","),
+              "Linea 12 V tolta: «Striscia», il gruppo 5, «Pozzo» e «Forno» tornano sull'alimentazione.");
+    Plan five = plan;
+    five.groups[3].rail = 1;
+    EXPECT_EQ(railRemovalText(five, 1, ","),
+              "Linea 12 V tolta: «Striscia», «Stella», il gruppo 5 e altri 2 tornano sull'alimentazione.");
+    plan.groups[6].rail.reset();
+    EXPECT_EQ(railRemovalText(plan, 2, ","), "Linea 9 V tolta: «Mulino» torna sull'alimentazione.");
+
+    Plan after = plan;
+    EXPECT_EQ(removeRail(after, 1), (std::vector<std::size_t>{1, 4, 5}));
+    ASSERT_EQ(after.rails.size(), 2u);
+    EXPECT_EQ(after.rails[1].voltage, "9");
+    const std::vector<std::optional<std::size_t>> now = {0, std::nullopt, 1, std::nullopt, std::nullopt,
+                                                         std::nullopt, std::nullopt};
+    for (std::size_t i = 0; i < now.size(); ++i)
+        EXPECT_EQ(after.groups[i].rail, now[i]) << plan.groups[i].name;
+    const PlanResult r = computePlan(after, ",");
+    EXPECT_EQ(r.groups[2].feedVolts, 9) << "the mill stays on its 9 V line";
+    EXPECT_EQ(r.groups[1].feedVolts, 24);
+    EXPECT_EQ(r.totals.impossible, 0);
+
+    Plan dangling = after;
+    dangling.groups[3].rail = 2;
+    EXPECT_EQ(computePlan(dangling, ",").groups[3].reason, "Il gruppo è sulla linea 3, ma il progetto ne ha 2.");
+    dangling.rails.clear();
+    EXPECT_EQ(computePlan(dangling, ",").groups[0].reason, "Il gruppo è sulla linea 1, ma il progetto ne ha nessuna.");
 }
 
 TEST(PlanCycle, SharesThatDoNotAddUp)

@@ -10,6 +10,7 @@
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
+#include "testsupport/earlierfile.h"
 #include "tests/core/plan_scene.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(PlanFile, RoundTripKeepsEveryField)
 {
     Plan renamed = workedScene(SupplyKind::Battery, "7000");
     renamed.phases = {{"crepuscolo «rosso»", "12,5"}, {"", ""}};
-    renamed.rail = {RailKind::Linear, "3.3", ""};
+    renamed.rails = {{RailKind::Linear, "3.3", ""}};
     renamed.groups[1].phases.push_back({true, "metà"});
     renamed.groups[0].wattsPerMetre = "4,8";
     Plan noPhases = exampleScene("5");
@@ -59,7 +60,7 @@ TEST(PlanFile, RoundTripKeepsEveryField)
 TEST(PlanFile, NamesTheFormatAndItsVersion)
 {
     const std::string text = serializePlan(exampleScene("12"));
-    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 4,\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"luci-presepio\",\n  \"version\": 5,\n", 0), 0u) << text;
     EXPECT_NE(text.find("\"name\": \"Stella cometa\""), std::string::npos) << "UTF-8 as it is, not escaped";
     EXPECT_EQ(text.back(), '\n');
 }
@@ -121,14 +122,14 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         {"another format", edited(good, "\"luci-presepio\"", "\"altro\""),
          refused + "non è un progetto di luci-presepio."},
         {"no format", edited(good, "\"format\"", "\"formato\""), refused + "non è un progetto di luci-presepio."},
-        {"newer version", edited(good, "\"version\": 4", "\"version\": 5"),
-         refused + "è stato scritto da una versione più recente del programma (formato 5); questa legge fino al "
-                   "formato 4."},
-        {"version as text", edited(good, "\"version\": 4", "\"version\": \"1\""),
+        {"newer version", edited(good, "\"version\": 5", "\"version\": 6"),
+         refused + "è stato scritto da una versione più recente del programma (formato 6); questa legge fino al "
+                   "formato 5."},
+        {"version as text", edited(good, "\"version\": 5", "\"version\": \"1\""),
          refused + "la versione del formato non è valida."},
-        {"version zero", edited(good, "\"version\": 4", "\"version\": 0"),
+        {"version zero", edited(good, "\"version\": 5", "\"version\": 0"),
          refused + "la versione del formato non è valida."},
-        {"version with a fraction", edited(good, "\"version\": 4", "\"version\": 2.5"),
+        {"version with a fraction", edited(good, "\"version\": 5", "\"version\": 2.5"),
          refused + "la versione del formato non è valida."},
         {"no version", edited(good, "\"version\"", "\"versione\""), inside + "Manca il campo «versione»."},
         {"no supply", edited(good, "\"supply\"", "\"supplies\""), inside + "Manca il campo «alimentazione»."},
@@ -213,9 +214,11 @@ TEST(PlanFile, SceneFieldsAreReadWithTheSameCare)
         {"a share as a number", edited(good, "\"sharePercent\": \"20\"", "\"sharePercent\": 20"),
          inside + "Fase 1: il campo «quota» non è un testo."},
         {"an unknown rail", edited(good, "\"stepDown\"", "\"solare\""),
-         inside + "Seconda linea: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
+         inside + "Linea 1: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
         {"a key repeated in the rail", edited(good, "\"efficiencyPercent\"", "\"voltage\": \"3\", \"efficiencyPercent\""),
-         inside + "Seconda linea: il campo «tensione della seconda linea» compare due volte."},
+         inside + "Linea 1: il campo «tensione della linea» compare due volte."},
+        {"an unknown rail in a version 4 file", edited(asVersionFour(good), "\"stepDown\"", "\"solare\""),
+         inside + "Seconda linea: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
         {"an unknown kind of group", edited(good, "\"striscia LED\"", "\"lampione\""),
          inside + "Gruppo 1: il tipo «lampione» non è tra quelli conosciuti."},
         {"sempre as a text", edited(good, "\"always\": false", "\"always\": \"no\""),
@@ -263,11 +266,11 @@ TEST(PlanFile, VersionOneFilesOpenAsLedsLitSempre)
         ++opened;
         const Plan& plan = *r.plan;
         EXPECT_EQ(plan.phases, defaultPhases());
-        EXPECT_EQ(plan.rail, Rail{});
+        EXPECT_TRUE(plan.rails.empty());
         for (const auto& g : plan.groups) {
             EXPECT_EQ(g.kind, GroupKind::LedResistor);
             EXPECT_TRUE(g.always);
-            EXPECT_FALSE(g.onRail);
+            EXPECT_FALSE(g.rail);
         }
         // The totals and the verdict of everything lit at once, as before
         // the cycle: the plan without phases.
@@ -352,11 +355,11 @@ TEST(PlanFile, NewFieldsAreReadWithTheSameCare)
         {"a chemistry as a number", edited(good, "\"lead\"", "3"),
          inside + "Alimentazione: il campo «tipo di pile» non è un testo."},
         {"a transformer in a version 2 file",
-         edited(edited(adapter, "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
+         edited(edited(asVersionFour(adapter), "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"transformer\""),
          inside + "Alimentazione: il tipo «transformer» è arrivato con il formato 3, ma il file dice di essere del "
                   "formato 2, che conosce solo alimentatori e batterie."},
         {"a power bank in a version 2 file",
-         edited(edited(adapter, "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"powerBank\""),
+         edited(edited(asVersionFour(adapter), "\"version\": 4", "\"version\": 2"), "\"adapter\"", "\"powerBank\""),
          inside + "Alimentazione: il tipo «powerBank» è arrivato con il formato 3, ma il file dice di essere del "
                   "formato 2, che conosce solo alimentatori e batterie."},
         {"an unregulated adapter in a version 1 file", edited(groupsOf(0), "\"adapter\"", "\"unregulatedAdapter\""),
@@ -469,6 +472,139 @@ TEST(PlanFile, EarlierVersionsOpenWithTheSameNominalResults)
     }
 }
 
+// A version 4 file as that version wrote it: one rail, and each group's
+// flag for it.
+std::string versionFour(const std::string& rail, bool loadOnRail)
+{
+    const auto group = [](const std::string& name, const std::string& kind, const std::string& colour,
+                          const std::string& rated, bool onRail) {
+        return R"({"name": ")" + name + R"(", "colour": ")" + colour +
+               R"(", "forwardVoltage": "", "currentMa": ")" + std::string(rated.empty() ? "20" : "50") +
+               R"(", "count": "1", "perString": "", "kind": ")" + kind + R"(", "ratedVoltage": ")" + rated +
+               R"(", "lengthCm": "", "segmentCm": "", "wattsPerMetre": "", "always": true, "phases": [], "onRail": )" +
+               (onRail ? "true" : "false") +
+               R"(, "output": "", "outputLimit": "nessun limite", "wireLengthM": "", "wireSection": "", )"
+               R"("effect": "nessuno", "offsetSeconds": "", "fadeSeconds": "", "eventFromPercent": "", )"
+               R"("eventToPercent": "", "output2": ""})";
+    };
+    return R"({"format": "luci-presepio", "version": 4,
+        "supply": {"kind": "adapter", "voltage": "12", "ratingMa": "", "capacityMah": ""},
+        "eveningHours": "4", "wireDropPercent": "3", "phases": [],
+        "rail": {"kind": ")" + rail + R"(", "voltage": "5", "efficiencyPercent": "85"},
+        "controller": {"board": "Arduino Uno", "feed": "USB", "cycleMinutes": "8"},
+        "groups": [)" + group("Centralina", "carico fisso", "rosso", "5", loadOnRail) + ", " +
+           group("Stella", "LED con resistenza", "rosso", "", false) + "]}";
+}
+
+// A version 4 file's rail is the first line, and its groups on the rail
+// are on it: the same figures as before. A 7805 from 12 V passes the
+// controller's 50 mA and takes 5 mA itself: 55 mA, 12 x 0,055 - 5 x 0,05 =
+// 0,41 W. A rail without a regulator is kept only for a group on it, which
+// stays refused; with none on it the plan has no line.
+TEST(PlanFile, AVersionFourRailIsTheFirstLine)
+{
+    Plan built;
+    built.phases.clear();
+    built.groups = {part("Centralina", GroupKind::FixedLoad, "5", "50"),
+                    {"Stella", LedColour::Rosso, "", "20", "1", ""}};
+    const double star = computePlan(built, ",").groups[1].current;
+    const char* burns = "Con 12 V un carico da 5 V si brucia: vuole la sua tensione, 5 V (va bene tra 4,5 e 5,5 V); "
+                        "altrimenti va messo sulla seconda linea.";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Rail> rails;
+        bool onRail;
+        const char* reason;  // the controller's: fine on the rail, burnt on 12 V
+        double amps;
+    };
+    const Case cases[] = {
+        {"a linear rail with a group on it", versionFour("linear", true), {{RailKind::Linear, "5", "85"}}, true, "",
+         0.055 + star},
+        {"a linear rail with no group on it", versionFour("linear", false), {{RailKind::Linear, "5", "85"}}, false,
+         burns, 0.005 + star},
+        {"no regulator, a group on it", versionFour("none", true), {{RailKind::None, "5", "85"}}, true,
+         "Il gruppo è sulla seconda linea, che non ha un regolatore: sceglierne il tipo nell'alimentazione.", star},
+        {"no regulator and no group on it", versionFour("none", false), {}, false, burns, star},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        ASSERT_TRUE(r.plan) << r.error;
+        EXPECT_EQ(r.version, 4);
+        Plan expected = built;
+        expected.rails = c.rails;
+        if (c.onRail)
+            expected.groups[0].rail = 0;
+        EXPECT_EQ(*r.plan, expected);
+        const PlanResult opened = computePlan(*r.plan, ",");
+        EXPECT_EQ(opened.groups[0].reason, c.reason);
+        EXPECT_EQ(opened.groups[1].current, star);
+        // A rail with no group on it still takes the 7805's own current, as before.
+        EXPECT_NEAR(opened.totals.current, c.amps, 1e-12);
+        if (!c.rails.empty() && c.rails[0].kind == RailKind::Linear) {
+            EXPECT_NEAR(opened.rails.at(0).heatWatts, c.onRail ? 12 * 0.055 - 5 * 0.050 : 12 * 0.005, 1e-12);
+        }
+        const PlanParse again = parsePlan(serializePlan(*r.plan));
+        ASSERT_TRUE(again.plan) << again.error;
+        EXPECT_EQ(*again.plan, *r.plan);
+    }
+}
+
+// Two lines and what feeds each group, there and back; a damaged or hostile
+// list of lines, or a group naming a line the file has not, refuses the
+// file and names the field.
+TEST(PlanFile, LinesAndWhatFeedsEachGroup)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Transformer, "12", "2000", ""};
+    plan.rails = {{RailKind::Linear, "5", "85"}, {RailKind::StepDown, "12", "90"}};
+    plan.groups = {{"Fuoco", LedColour::Rosso, "", "20", "4", ""}, part("Striscia", GroupKind::Strip, "12", "20"),
+                   {"Stella", LedColour::Bianco, "", "20", "3", ""}};
+    plan.groups[0].rail = 0;
+    plan.groups[1].rail = 1;
+    const std::string good = serializePlan(plan);
+    const PlanParse back = parsePlan(good);
+    ASSERT_TRUE(back.plan) << back.error;
+    EXPECT_EQ(*back.plan, plan);
+    EXPECT_EQ(serializePlan(*back.plan), good);
+
+    const std::string line = R"({"kind": "linear", "voltage": "3.3", "efficiencyPercent": "85"}, )";
+    const std::string inside = "Il file non si può aprire. ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"too many lines", edited(good, "\"rails\": [", "\"rails\": [" + line + line + line),
+         inside + "L'elenco delle linee ne ha 5: al massimo 4."},
+        {"a group on a line the file has not", edited(good, "\"rail\": 2,", "\"rail\": 3,"),
+         inside + "Gruppo 2: il campo «linea che lo alimenta» è 3, ma il file ha 2 linee."},
+        {"a line named as a text", edited(good, "\"rail\": 1,", "\"rail\": \"1\","),
+         inside + "Gruppo 1: il campo «linea che lo alimenta» non è un numero intero da 0 (l'alimentazione) in su."},
+        {"a line below the supply's number", edited(good, "\"rail\": 1,", "\"rail\": -1,"),
+         inside + "Gruppo 1: il campo «linea che lo alimenta» non è un numero intero da 0 (l'alimentazione) in su."},
+        {"a line with a fraction", edited(good, "\"rail\": 1,", "\"rail\": 1.5,"),
+         inside + "Gruppo 1: il campo «linea che lo alimenta» non è un numero intero da 0 (l'alimentazione) in su."},
+        {"the earlier flag in its place", edited(good, "\"rail\": 1,", "\"onRail\": true,"),
+         inside + "Gruppo 1: manca il campo «linea che lo alimenta»."},
+        {"the list of lines as an object", edited(edited(good, "\"rails\": [", "\"rails\": {\"x\": ["), "  ],\n  \"controller\"", "  ]},\n  \"controller\""),
+         inside + "L'elenco delle linee non è un elenco."},
+        {"a line that is not an object", edited(good, "\"rails\": [", "\"rails\": [7, "),
+         inside + "Linea 1: non è descritta come un oggetto."},
+        {"a line of no kind known", edited(good, "\"stepDown\"", "\"solare\""),
+         inside + "Linea 2: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
+        {"no list of lines", edited(good, "\"rails\"", "\"linee\""), inside + "Manca il campo «elenco delle linee»."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_FALSE(r.plan);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
 TEST(PlanFile, LongNamesAreCutOnACharacterBoundary)
 {
     struct Case {
@@ -514,8 +650,8 @@ TEST(PlanFile, AcceptedOddities)
         {"nesting at the limit: the file and 15 levels of a field it does not know",
          edited(good, "\"groups\"", "\"note\": " + nested(15) + ", \"groups\"")},
         {"one key in an object and in the object inside it", edited(good, "\"groups\"", "\"note\": {\"a\": {\"a\": 1}}, \"groups\"")},
-        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 4,",
-                                           "\"version\": 4, \"format\": \"luci-presepio\",")},
+        {"fields in another order", edited(good, "\"format\": \"luci-presepio\",\n  \"version\": 5,",
+                                           "\"version\": 5, \"format\": \"luci-presepio\",")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,7 +699,7 @@ TEST(PlanFile, ControllerFieldsAndTheirDefaultsInEarlierFiles)
     ASSERT_TRUE(back.plan) << back.error;
     EXPECT_EQ(*back.plan, plan);
 
-    PlanParse three = parsePlan(edited(text, "\"version\": 4", "\"version\": 3"));
+    PlanParse three = parsePlan(edited(asVersionFour(text), "\"version\": 4", "\"version\": 3"));
     ASSERT_TRUE(three.plan) << three.error;
     EXPECT_EQ(three.plan->board, controller::Board::Uno);
     EXPECT_EQ(three.plan->boardFeed, controller::BoardFeed::Usb);
@@ -634,7 +770,7 @@ TEST(PlanFile, TheSuppliesAsMeasured)
     }
 
     // The electronic transformer came with version 4.
-    const PlanParse early = parsePlan(edited(serializePlan(halogen), "\"version\": 4", "\"version\": 3"));
+    const PlanParse early = parsePlan(edited(asVersionFour(serializePlan(halogen)), "\"version\": 4", "\"version\": 3"));
     EXPECT_FALSE(early.plan);
     EXPECT_NE(early.error.find("«electronicTransformer» è arrivato con il formato 4"), std::string::npos) << early.error;
 

@@ -190,11 +190,13 @@ TEST(ShoppingList, PartsForDirectCurrentAndTheRail)
         SCOPED_TRACE(c.name);
         Plan plan;
         plan.supply = c.supply;
-        plan.rail.kind = c.rail;
+        if (c.rail != RailKind::None)
+            plan.rails = {Rail{c.rail}};
         plan.groups = {{"Stelle", LedColour::Rosso, "", "20", "50", "5"}};
         if (c.rail != RailKind::None)
             plan.groups.push_back({"Fuoco", LedColour::Rosso, "", "20", "1", ""});
-        plan.groups.back().onRail = c.rail != RailKind::None;
+        if (c.rail != RailKind::None)
+            plan.groups.back().rail = 0;
         const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
         std::string expected = std::string("\n") + c.after + "\n";
         for (const auto& l : c.lines)

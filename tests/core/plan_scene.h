@@ -51,7 +51,7 @@ inline Plan workedScene(SupplyKind kind, std::string capacityMah = "")
 {
     Plan plan;
     plan.supply = {kind, "12", "", std::move(capacityMah)};
-    plan.rail = {RailKind::StepDown, "5", "85"};
+    plan.rails = {{RailKind::StepDown, "5", "85"}};
     Group sun = part("Sole", GroupKind::Strip, "12", "20");
     sun.lengthCm = "80";
     sun.segmentCm = "5";
@@ -67,7 +67,7 @@ inline Plan workedScene(SupplyKind kind, std::string capacityMah = "")
     angel.phases = litIn({nullptr, nullptr, nullptr, "100"});
     for (Group* g : {&sun, &windows, &fires, &star, &angel})
         g->always = false;
-    fires.onRail = controller.onRail = true;
+    fires.rail = controller.rail = 0;
     sun.output = "D3";
     sun.outputLimit = OutputLimit::MosfetModule;
     windows.output = "D5";

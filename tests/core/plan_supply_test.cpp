@@ -133,8 +133,8 @@ TEST(PlanSupply, StringsAtTheSupplysEnds)
         const char* rangeText;
     };
     Plan rail = on(supply(SupplyKind::Battery, "9", "500"), {leds(LedColour::Rosso, "1")});
-    rail.rail = {RailKind::Linear, "5", "85"};
-    rail.groups[0].onRail = true;
+    rail.rails = {{RailKind::Linear, "5", "85"}};
+    rail.groups[0].rail = 0;
     // Away from the nominal each current follows the LEDs' curve through the
     // typed 3.2 V (2 V red) at the nominal current: V = n Vf(I) + I R, with
     // Vf(I) = 3.2 + 0.095 ln(I / I0) + 11.3 (I - I0) for white and
@@ -392,6 +392,9 @@ TEST(PlanSupply, PartsOutsideTheirWindowAtAnEnd)
 // A part past its maximum at the fresh end is marked, but the evening
 // counts what it draws as the totals do: two flickering LEDs rated 5,5 V on
 // NiMH cells that start at 5,6 V draw their 40 mA from the first hour.
+// Cells stay at that end for little of the evening, so they get no resistor
+// of their own; the notice says so and names the one that would keep them
+// safe there: 2,6 V / 20 mA = 130 Ohm, 150 from the table.
 TEST(PlanSupply, AnEveningCountsAPartPastItsMaximum)
 {
     Plan plan = on(supply(SupplyKind::Battery, "4.8", "2000", Chemistry::NiMH),
@@ -400,7 +403,12 @@ TEST(PlanSupply, AnEveningCountsAPartPastItsMaximum)
     const GroupResult& g = r.groups[0];
     ASSERT_TRUE(g.possible()) << g.reason;
     EXPECT_TRUE(g.overMax);
-    EXPECT_EQ(g.rangeNotices.size(), 1u);
+    EXPECT_FALSE(g.pieceResistor);
+    ASSERT_EQ(g.rangeNotices.size(), 1u);
+    EXPECT_EQ(g.rangeNotices[0],
+              "A batteria carica, 5,6 V, un LED tremolante si brucia: regge al massimo 5,5 V. Alla tensione "
+              "dell'etichetta non serve una resistenza; per stare sicuri anche a 5,6 V, ogni pezzo può averne una da "
+              "150 Ohm, oppure un alimentatore stabilizzato o la seconda linea.");
     ASSERT_TRUE(r.evening.present);
     ASSERT_FALSE(r.evening.points.empty());
     EXPECT_NEAR(r.evening.points.front().amps, r.totals.current, 1e-12);
@@ -511,6 +519,31 @@ TEST(PlanSupply, TheEveningsHalfLight)
         EXPECT_EQ(e.points.front().light, 1);
         EXPECT_NEAR(e.points.back().hours, row.out, 0.01);
     }
+}
+
+// A step-down module takes from the battery in proportion to what it gives:
+// the worked scene's 5 V groups split over two like lines draw, phase by
+// phase and along the whole evening, what they draw on one.
+TEST(PlanSupply, TwoLikeLinesGiveTheEveningOfOne)
+{
+    const Plan one = workedScene(SupplyKind::Battery, "7000");
+    Plan two = one;
+    two.rails.push_back(one.rails[0]);
+    two.groups[5].rail = 1;
+    const PlanResult a = computePlan(one, ",");
+    const PlanResult b = computePlan(two, ",");
+    ASSERT_EQ(b.rails.size(), 2u);
+    EXPECT_NEAR(b.rails[0].outputCurrent + b.rails[1].outputCurrent, a.rails[0].outputCurrent, 1e-12);
+    EXPECT_NEAR(b.totals.current, a.totals.current, 1e-12);
+    ASSERT_EQ(b.cycle.phases.size(), a.cycle.phases.size());
+    for (std::size_t p = 0; p < a.cycle.phases.size(); ++p)
+        EXPECT_NEAR(b.cycle.phases[p].current, a.cycle.phases[p].current, 1e-12) << a.cycle.phases[p].name;
+    ASSERT_TRUE(a.evening.present && b.evening.present);
+    ASSERT_TRUE(a.evening.halfLightHours && b.evening.halfLightHours);
+    EXPECT_NEAR(*b.evening.halfLightHours, *a.evening.halfLightHours, 1e-6);
+    ASSERT_EQ(b.evening.points.size(), a.evening.points.size());
+    for (std::size_t i = 0; i < a.evening.points.size(); ++i)
+        EXPECT_NEAR(b.evening.points[i].amps, a.evening.points[i].amps, 1e-9) << a.evening.points[i].volts << " V";
 }
 
 // Absurd figures give an evening with no infinity or NaN, within its points.

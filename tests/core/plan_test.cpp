@@ -602,6 +602,16 @@ TEST(Plan, PartsAboveTheirHighestGetAResistorEach)
         {"flickering LEDs on a 12 V~ transformer", {SupplyKind::Transformer, "12", "2000", ""},
          part("Fuochi", GroupKind::Flicker, "5.5", "20", "3"), "680 Ohm", "1 W", (12 * std::sqrt(2.0) - 1.4 - 3) / 680,
          ""},
+        // Only the high end is past 5,5 V: a "5 V" unregulated adapter at
+        // 7,5 V with no load, where it sits under three flickering LEDs.
+        // The nominal's 2 V / 20 mA = 100 Ohm would pass 45 mA there, so
+        // the value is the one for 20 mA at 7,5 V: 4,5 V / 20 mA = 225,
+        // 270 from the table; on the label's 5 V each piece takes 7,4 mA.
+        {"flickering LEDs past their highest only with no load", {SupplyKind::UnregulatedAdapter, "5", "500", ""},
+         part("Fuochi", GroupKind::Flicker, "5.5", "20", "3"), "270 Ohm", "1/4 W", 2 / 270.0,
+         "Con 5 V un LED tremolante regge al massimo 5,5 V, ma a vuoto l'alimentazione arriva a 7,5 V: ogni pezzo ha "
+         "la sua resistenza da 270 Ohm (1/4 W), per circa 3 V e 20 mA; una sola resistenza per più LED tremolanti li "
+         "farebbe tremolare insieme."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -654,6 +664,23 @@ TEST(Plan, PartsAboveTheirHighestGetAResistorEach)
         EXPECT_EQ(g.resistorPower, 0);
     }
     EXPECT_EQ(r.totals.resistors, 0);
+
+    // A pre-wired LED on its own label whose supply rises with no load gets
+    // no resistor sized for that end, which would leave it dim at its own
+    // voltage: it is marked as burning there, and told.
+    Plan unregulated;
+    unregulated.supply = {SupplyKind::UnregulatedAdapter, "12", "500", ""};
+    unregulated.groups = {part("", GroupKind::PreWired, "12", "10", "4")};
+    const GroupResult g = computePlan(unregulated, ",").groups[0];
+    ASSERT_TRUE(g.possible()) << g.reason;
+    EXPECT_FALSE(g.pieceResistor);
+    EXPECT_TRUE(g.overMax);
+    EXPECT_NE(std::find(g.rangeNotices.begin(), g.rangeNotices.end(),
+                        "A vuoto, 18 V, un LED già con resistenza da 12 V si brucia: regge al massimo 13,2 V; una "
+                        "resistenza in più scelta per quella tensione lo lascerebbe fioco alla sua: meglio un "
+                        "alimentatore stabilizzato o la seconda linea."),
+              g.rangeNotices.end())
+        << ::testing::PrintToString(g.rangeNotices);
 }
 
 TEST(Plan, UnusableSupplyIsTheVerdict)
@@ -904,7 +931,7 @@ SeriesInput calculatorTexts(const Plan& plan, std::size_t group, int leds, const
     const Group& g = plan.groups[group];
     std::string vf = g.forwardVoltage.empty() ? std::string(ledColourInfo(g.colour).typicalVf) : g.forwardVoltage;
     // A group on the rail is a string on the rail's voltage.
-    std::string supply = g.onRail ? plan.rail.voltage : plan.supply.voltage;
+    std::string supply = g.rail ? plan.rails.at(*g.rail).voltage : plan.supply.voltage;
     std::replace(vf.begin(), vf.end(), ',', '.');
     std::replace(supply.begin(), supply.end(), ',', '.');
     std::string ampere = std::string(4 - std::min<std::size_t>(4, tenthsOfMa.size()), '0') + tenthsOfMa;
@@ -930,7 +957,7 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
         // ready-made parts and phases stand beside them.
         const bool rail = pick(0, 1);
         if (rail)
-            plan.rail = {RailKind::StepDown, std::to_string(pick(3, 9)) + mark + std::to_string(pick(0, 9)), "85"};
+            plan.rails = {{RailKind::StepDown, std::to_string(pick(3, 9)) + mark + std::to_string(pick(0, 9)), "85"}};
         std::vector<std::string> tenths;
         for (int k = pick(1, 6); k > 0; --k) {
             if (pick(0, 3) == 0) {
@@ -943,7 +970,8 @@ TEST(Plan, EveryStringAsTheCalculatorComputesIt)
                 tenths.push_back("");
             }
             Group g;
-            g.onRail = rail && pick(0, 1);
+            if (rail && pick(0, 1))
+                g.rail = 0;
             g.always = pick(0, 1);
             g.phases = {{pick(0, 1) == 1, std::to_string(pick(1, 100))}};
             g.colour = ledColours()[static_cast<std::size_t>(pick(0, 8))].colour;

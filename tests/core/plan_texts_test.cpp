@@ -66,8 +66,9 @@ std::vector<Text> textsOf(const Plan& plan, const PlanResult& r, const ShoppingL
             add("cycle.phases", *f);
     for (const auto* f : {&r.cycle.averageText, &r.cycle.worstText, &r.cycle.sharesNotice})
         add("cycle", *f);
-    for (const auto* f : {&r.rail.reason, &r.rail.text, &r.rail.item, &r.rail.heatText})
-        add("rail", *f);
+    for (const RailResult& rail : r.rails)
+        for (const auto* f : {&rail.name, &rail.reason, &rail.text, &rail.item, &rail.heatText})
+            add("rail", *f);
     for (const ControllerRow& c : r.controller)
         for (const auto* f : {&c.output, &c.phasesText, &c.currentText, &c.limitText})
             add("controller", *f);
@@ -95,7 +96,7 @@ Plan elevenGroups(SupplyKind kind, std::string voltage, std::string capacity, Ch
     Plan plan = workedScene(kind, capacity);
     plan.supply.voltage = std::move(voltage);
     plan.supply.chemistry = chemistry;
-    plan.rail = variant % 2 ? Rail{RailKind::Linear, "5", "85"} : Rail{RailKind::StepDown, "3.3", "87"};
+    plan.rails = {variant % 2 ? Rail{RailKind::Linear, "5", "85"} : Rail{RailKind::StepDown, "3.3", "87"}};
     Group houses{"Case", LedColour::Giallo, "", "15", "7", "3"};
     houses.wireLengthM = "3";
     houses.wireSection = "0,14 mm²";
@@ -105,9 +106,9 @@ Plan elevenGroups(SupplyKind kind, std::string voltage, std::string capacity, Ch
     Group river = part("Fiume", GroupKind::Strip, "5", "20");
     river.lengthCm = "33.3";
     river.segmentCm = "3.33";
-    river.onRail = true;
+    river.rail = 0;
     Group lanterns = part("Lanterne", GroupKind::PreWired, "5", "10", "3");
-    lanterns.onRail = true;
+    lanterns.rail = 0;
     lanterns.wireLengthM = "2";
     lanterns.wireSection = "smaltato 0,1 mm";
     Group mill = part("Mulino", GroupKind::FixedLoad, "12", "100");
@@ -196,7 +197,7 @@ TEST(PlanTexts, AnEditReusingTheOtherGroupsGivesTheWholeResult)
         {"a current past the LED's maximum", 1, [](Plan& p) { p.groups[1].currentMa = "45"; }},
         {"a colour", 6, [](Plan& p) { p.groups[6].colour = LedColour::Rosso; }},
         {"off the cycle", 6, [](Plan& p) { p.groups[6].always = true; }},
-        {"off the second rail", 8, [](Plan& p) { p.groups[8].onRail = false; }},
+        {"off the second rail", 8, [](Plan& p) { p.groups[8].rail.reset(); }},
         {"made impossible", 2, [](Plan& p) { p.groups[2].perString = "40"; }},
         {"a wire", 7, [](Plan& p) { p.groups[7].wireLengthM = "12"; }},
         {"a part's voltage", 10, [](Plan& p) { p.groups[10].ratedVoltage = "5"; }},

@@ -162,7 +162,7 @@ TEST(Wiring, APartSaysHowItGoesOnBetweenItsRails)
     // On the supply's 11,3 V, above their 5,5 V, the flickering LEDs take a
     // resistor each: (11,3 - 3) V / 20 mA is 414 Ohm, 390 from the table.
     Plan direct = plan;
-    direct.groups[2].onRail = false;
+    direct.groups[2].rail.reset();
     const PlanResult r = computePlan(direct, ",");
     ASSERT_TRUE(r.groups[2].possible()) << r.groups[2].reason;
     EXPECT_EQ(groupWiring(direct.groups[2], r.groups[2], ",").hint,

@@ -26,6 +26,7 @@
 #include "testsupport/toplevel.h"
 #include "ui/calculator/form1.h"
 #include "ui/planner/form4.h"
+#include "ui/planner/plandocument.h"
 #include "ui/planner/plancommands.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/planmodel.h"
@@ -122,7 +123,7 @@ protected:
 // The boxes show computePlan's own totals, not figures worked out again here.
 void expectTotalsOf(const Planner& p, const Plan& plan)
 {
-    const PlanResult expected = computePlan(plan, ".");
+    const PlanResult expected = computePlan(plan, ",");
     EXPECT_EQ(p.form->plan(), plan);
     EXPECT_EQ(p.box("txtCorrenteTotale"), qs(expected.totals.currentText));
     EXPECT_EQ(p.box("txtPotenzaTotale"), qs(expected.totals.powerText));
@@ -197,7 +198,10 @@ TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
              model->setCurrentIndex(0);
              emit model->activated(0);
          },
-         [](Plan& plan) { plan.supply = presetSupply(supplyPresets()[0]); }},
+         [](Plan& plan) {
+             plan.supply = presetSupply(supplyPresets()[0]);
+             plan.supply.voltage = writtenWith(plan.supply.voltage, QStringLiteral(","));
+         }},
         {"a typed supply", [](Planner& p) {
              auto* supply = p.form->findChild<QLineEdit*>("txtTensione");
              supply->setFocus();
@@ -233,7 +237,7 @@ TEST_F(Form4Test, EditingTheSceneRecomputesRowsAndTotals)
         Plan expected = exampleScene("12");
         c.expected(expected);
         expectTotalsOf(p, expected);
-        const PlanResult result = computePlan(expected, ".");
+        const PlanResult result = computePlan(expected, ",");
         for (int row = 0; row < int(expected.groups.size()); ++row) {
             const GroupResult& g = result.groups[std::size_t(row)];
             EXPECT_EQ(p.cell(row, PlanModel::Stringhe), qs(g.wiringText)) << "row " << row;
@@ -323,7 +327,7 @@ TEST_F(Form4Test, AnImpossibleRowSaysWhyAndCountsInNoTotal)
             EXPECT_TRUE(p.cell(2, column).isEmpty());
         Plan rest = p.form->plan();
         rest.groups.erase(rest.groups.begin() + 2);
-        EXPECT_EQ(p.box("txtCorrenteTotale"), qs(computePlan(rest, ".").totals.currentText))
+        EXPECT_EQ(p.box("txtCorrenteTotale"), qs(computePlan(rest, ",").totals.currentText))
             << "the totals of the other groups";
         EXPECT_TRUE(p.form->findChild<QLabel*>("lblVerdetto")->text().contains("1 gruppo resta fuori"));
     }
@@ -552,9 +556,9 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         std::vector<const char*> supply;
     };
     const Case cases[] = {
-        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "cmbRamo", "txtCaduta"}},
+        {SupplyKind::Adapter, {"cmbTipo", "cmbModello", "txtTensione", "txtCorrenteNominale", "btnAggiungiLinea", "txtCaduta"}},
         {SupplyKind::Battery,
-         {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbPile", "cmbRamo", "txtCaduta"}},
+         {"cmbTipo", "cmbModello", "txtTensione", "txtCapacita", "txtOre", "cmbPile", "btnAggiungiLinea", "txtCaduta"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind == SupplyKind::Battery ? "battery" : "adapter");
@@ -568,7 +572,7 @@ TEST_F(Form4Test, TabGoesThroughTheWindowInReadingOrder)
         // The file commands are in the menu and the tool bar, reached by their keys.
         std::vector<const char*> order = c.supply;
         // Su is off with the first row chosen, and skipped; so are the phases of a group lit "sempre",
-        // the rail's check without a rail, and the controller's table behind the selected group.
+        // what feeds a group without lines, and the controller's table behind the selected group.
         for (const char* name : {"cmdAggiungi", "cmdParte", "cmdDuplica", "cmdRimuovi", "cmdGiu", "cmdProponi",
                                  "cmdLista", "grdGruppi", "chkSempre", "txtUscita", "cmbLimite", "txtFilo", "cmbSezione",
                                  "txtCorrenteTotale",

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "core/planner/plan_file.h"
+#include "testsupport/earlierfile.h"
 #include "testsupport/toplevel.h"
 #include "ui/planner/form4.h"
 #include "ui/planner/planfile.h"
@@ -116,6 +117,8 @@ struct BadFile {
 };
 
 QByteArray good() { return QByteArray::fromStdString(serializePlan(adapterScene())); }
+// The same plan as the format before the rails wrote it.
+QByteArray fourth() { return QByteArray::fromStdString(asVersionFour(serializePlan(adapterScene()))); }
 
 QByteArray replaced(QByteArray text, const char* from, const char* to)
 {
@@ -601,12 +604,13 @@ TEST_F(PlanFileTest, SavingAnOlderFormatSaysSo)
         QByteArray before;  // empty: no file yet
         const char* note;
     } cases[] = {
-        {"version 1", one, "Il file era nel formato 1 e ora è nel formato 4"},
-        {"version 2", replaced(replaced(good(), "\"version\": 4", "\"version\": 2"), "\"wireDropPercent\": \"3\",", ""),
-         "Il file era nel formato 2 e ora è nel formato 4"},
-        {"version 3", replaced(good(), "\"version\": 4", "\"version\": 3"),
-         "Il file era nel formato 3 e ora è nel formato 4"},
-        {"version 4", good(), ""},
+        {"version 1", one, "Il file era nel formato 1 e ora è nel formato 5"},
+        {"version 2", replaced(replaced(fourth(), "\"version\": 4", "\"version\": 2"), "\"wireDropPercent\": \"3\",", ""),
+         "Il file era nel formato 2 e ora è nel formato 5"},
+        {"version 3", replaced(fourth(), "\"version\": 4", "\"version\": 3"),
+         "Il file era nel formato 3 e ora è nel formato 5"},
+        {"version 4", fourth(), "Il file era nel formato 4 e ora è nel formato 5"},
+        {"version 5", good(), ""},
         {"a new file", {}, ""},
         {"a damaged file", "{", ""},
     };

@@ -71,6 +71,27 @@ TEST(PlanModel, EachColumnShowsItsOwnField)
         }
 }
 
+// Flickering LEDs on 12 V have a resistor each, which their row shows as a
+// string's: the value to buy, its bands and its class.
+TEST(PlanModel, APartsOwnResistorIsInItsRow)
+{
+    Plan plan;
+    plan.supply = {SupplyKind::Adapter, "12", "", ""};
+    plan.groups = {part("Fuochi", GroupKind::Flicker, "5.5", "20", "3"), part("Case", GroupKind::PreWired, "12", "10", "2")};
+    PlanDocument document(QLocale().decimalPoint());
+    document.reset(plan);
+    PlanModel model(&document);
+    ASSERT_TRUE(document.result().groups[0].pieceResistor);
+    EXPECT_EQ(model.index(0, PlanModel::DaUsare).data().toString(), QStringLiteral("470 Ohm"));
+    EXPECT_EQ(model.index(0, PlanModel::Classe).data().toString(), QStringLiteral("1/2 W"));
+    EXPECT_EQ(model.index(0, PlanModel::Bande).data(PlanModel::BandsRole).value<BandsCell>().drawings.size(), 1u);
+    EXPECT_TRUE(model.index(0, PlanModel::DaUsare).data(Qt::ToolTipRole).toString().contains(QStringLiteral("giallo, viola, marrone")));
+    // One on its own voltage has none, and its cells stay empty.
+    for (const int column : {PlanModel::DaUsare, PlanModel::Classe, PlanModel::Esatta})
+        EXPECT_EQ(model.index(1, column).data().toString(), QString()) << column;
+    EXPECT_TRUE(model.index(1, PlanModel::Bande).data(PlanModel::BandsRole).value<BandsCell>().drawings.empty());
+}
+
 // A group moved by any distance, down or up, comes back to its place on
 // undo and goes again on redo, with every other group where it was.
 TEST(PlanModel, AMoveOfAnyDistanceUndoesToThePlan)

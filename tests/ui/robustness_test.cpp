@@ -26,6 +26,7 @@
 #include "ui/planner/form4.h"
 #include "ui/planner/planmodel.h"
 #include "ui/table/form2.h"
+#include "ui/shared/utf8.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ TEST_F(Robustness, RandomPlannerEditsKeepTheTotalsTrueAndUndoAll)
     const int actions = environmentOr("LUCI_ROBUSTNESS_ACTIONS", 3000) / 10;
     Chance chance;
     SCOPED_TRACE(chance.trace());
-    const std::string separator = QLocale().decimalPoint().toStdString();
+    const std::string separator{figures::italianComma};
     const auto pick = [&](int n) { return chance.pick(n); };
     const auto someText = [&] { return chance.someText(); };
 

@@ -1,7 +1,8 @@
 // The planner's scene as it runs: group kinds, the phases of the cycle, the
-// second rail, the controller's table and the picture of the cycle.
+// lines beside the supply, the controller's table and the picture of the cycle.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -24,6 +25,7 @@
 #include "ui/planner/plancommands.h"
 #include "ui/planner/plandocument.h"
 #include "ui/planner/planmodel.h"
+#include "ui/planner/supplypanel.h"
 
 inline void PrintTo(const Plan& plan, std::ostream* os) { *os << serializePlan(plan); }
 
@@ -99,9 +101,7 @@ TEST(Scene, EveryEditOfTheCycleAndTheRailIsOneStepThatUndoesExactly)
              form.showGroup(1);
              form.findChild<QCheckBox*>("chkSempre")->click();
          }},
-        {"rail kind", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editRailKind(RailKind::StepDown); }},
-        {"rail voltage", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editText(PlanField::RailVoltage, -1, "3,3"); }},
-        {"group on the rail", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editOnRail(2, true); }},
+        {"add a line", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.addRail(); }},
         {"group kind", [](PlanDocument& d, GroupForm&, PhasesDialog&) { d.editText(PlanField::GroupKindName, 1, "striscia LED"); }},
         {"output and its limit",
          [](PlanDocument&, GroupForm& form, PhasesDialog&) {
@@ -137,6 +137,98 @@ TEST(Scene, EveryEditOfTheCycleAndTheRailIsOneStepThatUndoesExactly)
         while (undo->canRedo())
             undo->redo();
         EXPECT_EQ(document.plan(), after);
+    }
+}
+
+// The lines beside a transformer, edited in the supply panel and the
+// group's form: each edit is one step named in Italian that undoes exactly;
+// the line taken away puts its group back on the supply and says so; and
+// nothing the pointer may rest on moves as lines come and go.
+TEST(Scene, EveryEditOfTheLinesIsOneNamedStep)
+{
+    Plan plan = exampleScene("12");
+    plan.supply = {SupplyKind::Transformer, "12", "2000", ""};
+    plan.rails = {{RailKind::Linear, "5", "85"}};
+    plan.groups[2].rail = 0;
+    struct LineEdit {
+        const char* name;
+        std::function<void(SupplyPanel&, GroupForm&)> run;
+        const char* step;
+    };
+    const auto panelChild = [](SupplyPanel& p, const char* name) { return p.findChild<QWidget*>(name); };
+    const LineEdit edits[] = {
+        {"add a line", [&](SupplyPanel& p, GroupForm&) { static_cast<QPushButton*>(panelChild(p, "btnAggiungiLinea"))->click(); },
+         "Aggiungi linea"},
+        {"its kind",
+         [&](SupplyPanel& p, GroupForm&) { emit static_cast<QComboBox*>(panelChild(p, "cmbRamo"))->activated(1); },
+         "Tipo della linea"},
+        {"its voltage",
+         [&](SupplyPanel& p, GroupForm&) { emit static_cast<QLineEdit*>(panelChild(p, "txtTensioneRamo"))->textEdited("3,3"); },
+         "Tensione della linea"},
+        {"take it away", [&](SupplyPanel& p, GroupForm&) { static_cast<QPushButton*>(panelChild(p, "btnTogliLinea"))->click(); },
+         "Togli la linea 5 V"},
+        {"what feeds a group",
+         [](SupplyPanel&, GroupForm& form) {
+             form.showGroup(0);
+             emit form.findChild<QComboBox*>("cmbAlimentatoDa")->activated(1);
+         },
+         "Alimentazione del gruppo"},
+    };
+    for (const LineEdit& e : edits) {
+        SCOPED_TRACE(e.name);
+        PlanDocument document(QStringLiteral(","));
+        document.reset(plan);
+        QAction* undo = document.undoStack()->createUndoAction(&document);
+        QAction* redo = document.undoStack()->createRedoAction(&document);
+        SupplyPanel panel(&document, undo, redo);
+        GroupForm form(&document);
+        QStringList said;
+        QObject::connect(&panel, &SupplyPanel::reported, [&](const QString& text) { said << text; });
+        const Plan before = document.plan();
+        e.run(panel, form);
+        const Plan after = document.plan();
+        QUndoStack* stack = document.undoStack();
+        ASSERT_EQ(stack->count(), 1);
+        EXPECT_EQ(stack->text(0), QString::fromUtf8(e.step));
+        EXPECT_NE(after, before);
+        stack->undo();
+        EXPECT_EQ(document.plan(), before);
+        stack->redo();
+        EXPECT_EQ(document.plan(), after);
+        if (std::string(e.name) == "take it away") {
+            EXPECT_TRUE(after.rails.empty());
+            EXPECT_FALSE(after.groups[2].rail);
+            EXPECT_EQ(said, QStringList{QStringLiteral("Linea 5 V tolta: «%1» torna sull'alimentazione.")
+                                            .arg(QString::fromStdString(plan.groups[2].name))});
+        }
+        if (std::string(e.name) == "add a line") {
+            EXPECT_EQ(after.rails.at(1), (Rail{RailKind::Linear, "12", "85"})) << "the first usual voltage not taken";
+        }
+    }
+
+    PlanDocument document(QStringLiteral(","));
+    document.reset(plan);
+    QAction* undo = document.undoStack()->createUndoAction(&document);
+    QAction* redo = document.undoStack()->createRedoAction(&document);
+    SupplyPanel panel(&document, undo, redo);
+    panel.resize(1200, panel.sizeHint().height());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const char* still[] = {"cmbLinea", "btnAggiungiLinea", "btnTogliLinea", "cmbRamo", "txtTensioneRamo", "txtCaduta"};
+    std::vector<QRect> at;
+    for (const char* name : still)
+        at.push_back(panelChild(panel, name)->geometry());
+    const std::function<void()> steps[] = {
+        [&] { document.addRail(); },
+        [&] { document.editRailKind(1, RailKind::StepDown); },
+        [&] { document.removeRail(0); },
+        [&] { document.removeRail(0); },
+    };
+    for (const auto& step : steps) {
+        step();
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < std::size(still); ++i)
+            EXPECT_EQ(panelChild(panel, still[i])->geometry(), at[i]) << still[i] << " after " << document.undoStack()->undoText().toStdString();
     }
 }
 

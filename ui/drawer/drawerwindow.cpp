@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "ui/planner/recentplans.h"
 #include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
+#include "ui/shared/utf8.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ void DrawerWindow::addAssortment(int index)
     const DrawerRead now = readDrawer(toStd(lines()));
     const auto merged = mergeEntries(now.entries, assortmentEntries(static_cast<Assortment>(index)));
     QStringList out;
-    const std::string sep = QLocale().decimalPoint().toStdString();
+    const std::string sep{figures::italianComma};
     for (const DrawerEntry& e : merged)
         out.push_back(qs(drawerEntryText(e, sep)));
     for (const std::string& kept : now.unreadable)

@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -129,7 +128,7 @@ QWidget* calculatorWindow()
 }  // namespace
 
 Form4::Form4(QWidget* parent)
-    : QMainWindow(parent, Qt::Window), document_(new PlanDocument(QLocale().decimalPoint(), this)),
+    : QMainWindow(parent, Qt::Window), document_(new PlanDocument(italianComma(), this)),
       dialogs_(standardDialogs(document_))
 {
     setObjectName("Form4");
@@ -302,6 +301,7 @@ void Form4::createPanels()
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(6, 4, 6, 0);
     supply_ = new SupplyPanel(document_, actions_.annulla, actions_.ripeti, central);
+    connect(supply_, &SupplyPanel::reported, this, &Form4::report);
     groups_ = new GroupsPanel(document_,
                               {actions_.aggiungi, partsMenu_, actions_.duplica, actions_.rimuovi, actions_.su,
                                actions_.giu, actions_.proponi, actions_.lista},

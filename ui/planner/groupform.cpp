@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "core/planner/plan_file.h"
@@ -114,7 +115,7 @@ void GroupForm::createPart(QGridLayout* grid)
     }
 }
 
-// "sempre" and the rail on a line, then the phases two a line: a check with
+// "sempre" and what feeds it on a line, then the phases two a line: a check with
 // the phase's name and its brightness.
 void GroupForm::createCycle(QGridLayout* grid)
 {
@@ -122,13 +123,23 @@ void GroupForm::createCycle(QGridLayout* grid)
     chkSempre = new QCheckBox(QStringLiteral("Sempre acceso"), this);
     chkSempre->setObjectName("chkSempre");
     chkSempre->setAccessibleDescription(QStringLiteral("Acceso in ogni fase del ciclo, a piena luce"));
-    chkRamo = new QCheckBox(QStringLiteral("Dalla seconda linea"), this);
-    chkRamo->setObjectName("chkRamo");
-    chkRamo->setAccessibleDescription(QStringLiteral("Alimentato dalla tensione più bassa della seconda linea"));
+    // What feeds it, beside "sempre" where it reads on: "dall'alimentazione"
+    // or "dalla Linea 5 V". As narrow as the check it replaced, whatever the
+    // lines' names: the form does not widen with them.
+    cmbAlimentatoDa = new QComboBox(this);
+    cmbAlimentatoDa->setObjectName("cmbAlimentatoDa");
+    cmbAlimentatoDa->setAccessibleName(QStringLiteral("Alimentato da"));
+    cmbAlimentatoDa->setAccessibleDescription(
+        QStringLiteral("L'alimentazione, o una delle linee a tensione più bassa fatte da essa"));
+    cmbAlimentatoDa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbAlimentatoDa->setMinimumContentsLength(12);
     grid->addWidget(chkSempre, top, 0, 1, 2);
-    grid->addWidget(chkRamo, top, 2, 1, 2);
+    grid->addWidget(cmbAlimentatoDa, top, 2, 1, 2);
     connect(chkSempre, &QCheckBox::clicked, this, &GroupForm::editAlways);
-    connect(chkRamo, &QCheckBox::clicked, this, [this](bool on) { document_->editOnRail(row_, on); });
+    connect(cmbAlimentatoDa, &QComboBox::activated, this, [this](int index) {
+        const int rail = cmbAlimentatoDa->itemData(index).toInt();
+        document_->editGroupRail(row_, rail < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(rail)));
+    });
 
     for (std::size_t i = 0; i < phases_.size(); ++i) {
         PhaseRow& r = phases_[i];
@@ -244,8 +255,24 @@ void GroupForm::showGroup(int row)
     showText(txtFilo, group.wireLengthM);
     if (cmbSezione->currentText() != qtext(group.wireSection))
         cmbSezione->setEditText(qtext(group.wireSection));
-    chkRamo->setChecked(group.onRail);
-    chkRamo->setEnabled(document_->plan().rail.kind != RailKind::None || group.onRail);
+    showFeed(group);
+}
+
+// The supply and each line, by the names the core gives them; a group on
+// a line the plan has not (a file's, refused) would show none chosen.
+void GroupForm::showFeed(const Group& group)
+{
+    const Plan& plan = document_->plan();
+    const auto& rails = document_->result().rails;
+    QSignalBlocker quiet(cmbAlimentatoDa);
+    cmbAlimentatoDa->clear();
+    cmbAlimentatoDa->addItem(QStringLiteral("dall'alimentazione"), -1);
+    for (std::size_t r = 0; r < rails.size(); ++r) {
+        const QString name = qtext(rails[r].name);
+        cmbAlimentatoDa->addItem(QStringLiteral("dalla ") + name.left(1).toLower() + name.mid(1), int(r));
+    }
+    cmbAlimentatoDa->setCurrentIndex(group.rail ? cmbAlimentatoDa->findData(int(*group.rail)) : 0);
+    cmbAlimentatoDa->setEnabled(!plan.rails.empty() || group.rail);
 }
 
 void GroupForm::showPart(const Group& group)

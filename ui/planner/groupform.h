@@ -15,7 +15,7 @@ class QLineEdit;
 // Beside the selected group's text: what the table leaves out. A
 // ready-made part's rated voltage (a strip's length, segment and watts per
 // metre too), the group's cycle ("sempre", or per phase a check and its
-// brightness), whether it is fed from the second rail, and the
+// brightness), what feeds it (the supply or one of the lines), and the
 // controller's output that switches it with that output's limit, and the
 // wire that feeds it (its length one way and its section, typed or picked
 // from the wires one buys). Every
@@ -51,6 +51,7 @@ private:
     QLineEdit* newBox(const QString& spokenName);
     void showPart(const Group& group);
     void showCycle(const Group& group);
+    void showFeed(const Group& group);
     void editPhase(int phase, bool on);
     void editBrightness(int phase);
     void editAlways(bool always);
@@ -59,7 +60,7 @@ private:
     int row_ = -1;
     std::array<PartBox, 4> part_{};
     QCheckBox* chkSempre = nullptr;
-    QCheckBox* chkRamo = nullptr;
+    QComboBox* cmbAlimentatoDa = nullptr;
     std::array<PhaseRow, maxPhases> phases_{};
     QLineEdit* txtUscita = nullptr;
     QComboBox* cmbLimite = nullptr;

@@ -20,7 +20,11 @@ void TextCommand::undo() { document_->applyText(field_, row_, before_); }
 
 void TextCommand::redo() { document_->applyText(field_, row_, after_); }
 
-int TextCommand::id() const { return takesRow(field_) ? -1 : mergeIdBase + int(field_); }
+// A rail's box merges as the supply's do, with its own rail only.
+int TextCommand::id() const
+{
+    return isGroupField(field_) || isPhaseField(field_) ? -1 : mergeIdBase + int(field_);
+}
 
 bool TextCommand::mergeWith(const QUndoCommand* other)
 {
@@ -73,30 +77,25 @@ void CycleCommand::undo() { document_->applyCycle(row_, before_); }
 
 void CycleCommand::redo() { document_->applyCycle(row_, after_); }
 
-OnRailCommand::OnRailCommand(PlanDocument* document, int row, bool onRail)
-    : QUndoCommand(QStringLiteral("Gruppo dalla seconda linea")), document_(document), row_(row), onRail_(onRail)
+GroupRailCommand::GroupRailCommand(PlanDocument* document, int row, std::optional<std::size_t> before,
+                                   std::optional<std::size_t> after)
+    : QUndoCommand(QStringLiteral("Alimentazione del gruppo")), document_(document), row_(row), before_(before),
+      after_(after)
 {
 }
 
-void OnRailCommand::undo() { document_->applyOnRail(row_, !onRail_); }
+void GroupRailCommand::undo() { document_->applyGroupRail(row_, before_); }
 
-void OnRailCommand::redo() { document_->applyOnRail(row_, onRail_); }
+void GroupRailCommand::redo() { document_->applyGroupRail(row_, after_); }
 
-RailKindCommand::RailKindCommand(PlanDocument* document, RailKind before, RailKind after)
-    : QUndoCommand(QStringLiteral("Tipo della seconda linea")), document_(document), before_(before), after_(after)
+RailsCommand::RailsCommand(PlanDocument* document, RailSetup before, RailSetup after, const QString& what)
+    : QUndoCommand(what), document_(document), before_(std::move(before)), after_(std::move(after))
 {
 }
 
-void RailKindCommand::set(RailKind kind)
-{
-    Rail rail = document_->plan().rail;
-    rail.kind = kind;
-    document_->applyRail(rail);
-}
+void RailsCommand::undo() { document_->applyRails(before_); }
 
-void RailKindCommand::undo() { set(before_); }
-
-void RailKindCommand::redo() { set(after_); }
+void RailsCommand::redo() { document_->applyRails(after_); }
 
 PhaseCommand::PhaseCommand(PlanDocument* document, Kind kind, int at, Phase phase)
     : QUndoCommand(kind == Add ? QStringLiteral("Aggiungi fase") : QStringLiteral("Rimuovi fase")),

@@ -99,32 +99,33 @@ private:
     GroupCycle after_;
 };
 
-// A group put on the second rail, or back on the supply.
-class OnRailCommand : public QUndoCommand {
+// What feeds a group: a rail of the plan, or the supply.
+class GroupRailCommand : public QUndoCommand {
 public:
-    OnRailCommand(PlanDocument* document, int row, bool onRail);
+    GroupRailCommand(PlanDocument* document, int row, std::optional<std::size_t> before,
+                     std::optional<std::size_t> after);
     void undo() override;
     void redo() override;
 
 private:
     PlanDocument* document_;
     int row_;
-    bool onRail_;
+    std::optional<std::size_t> before_;
+    std::optional<std::size_t> after_;
 };
 
-// The second rail's kind; its texts are TextCommands.
-class RailKindCommand : public QUndoCommand {
+// The rails as a whole: one added or taken away, or a kind changed. It
+// keeps the rails (a handful) and the feeds of only the groups it moves.
+class RailsCommand : public QUndoCommand {
 public:
-    RailKindCommand(PlanDocument* document, RailKind before, RailKind after);
+    RailsCommand(PlanDocument* document, RailSetup before, RailSetup after, const QString& what);
     void undo() override;
     void redo() override;
 
 private:
-    void set(RailKind kind);
-
     PlanDocument* document_;
-    RailKind before_;
-    RailKind after_;
+    RailSetup before_;
+    RailSetup after_;
 };
 
 // A phase added or taken away, with the groups' uses of it: the ones

@@ -25,8 +25,6 @@ auto* supplyText(P& plan, PlanField field)
     case PlanField::SupplyRating: return &plan.supply.ratingMa;
     case PlanField::SupplyCapacity: return &plan.supply.capacityMah;
     case PlanField::EveningHours: return &plan.eveningHours;
-    case PlanField::RailVoltage: return &plan.rail.voltage;
-    case PlanField::RailEfficiency: return &plan.rail.efficiencyPercent;
     case PlanField::WireDrop: return &plan.wireDropPercent;
     case PlanField::SupplyNoLoad: return &plan.supply.noLoadVoltage;
     case PlanField::SupplyKeepOn: return &plan.supply.keepOnMa;
@@ -73,8 +71,8 @@ QString stepName(PlanField field)
     case PlanField::GroupCurrent: return QStringLiteral("Corrente del gruppo");
     case PlanField::GroupCount: return QStringLiteral("Numero di LED");
     case PlanField::GroupPerString: return QStringLiteral("LED per stringa");
-    case PlanField::RailVoltage: return QStringLiteral("Tensione della seconda linea");
-    case PlanField::RailEfficiency: return QStringLiteral("Rendimento della seconda linea");
+    case PlanField::RailVoltage: return QStringLiteral("Tensione della linea");
+    case PlanField::RailEfficiency: return QStringLiteral("Rendimento della linea");
     case PlanField::PhaseName: return QStringLiteral("Nome della fase");
     case PlanField::PhaseShare: return QStringLiteral("Durata della fase");
     case PlanField::GroupKindName: return QStringLiteral("Tipo del gruppo");
@@ -166,6 +164,12 @@ void PlanDocument::markSaved(const QString& path, const PlanFileStamp& stamp)
 
 std::string PlanDocument::text(PlanField field, int row) const
 {
+    if (isRailField(field)) {
+        if (row < 0 || row >= int(plan_.rails.size()))
+            return {};
+        const Rail& rail = plan_.rails[std::size_t(row)];
+        return field == PlanField::RailVoltage ? rail.voltage : rail.efficiencyPercent;
+    }
     if (isPhaseField(field)) {
         if (row < 0 || row >= int(plan_.phases.size()))
             return {};
@@ -190,6 +194,8 @@ void PlanDocument::editText(PlanField field, int row, const QString& text)
     if (isGroupField(field) && (row < 0 || row >= int(plan_.groups.size())))
         return;
     if (isPhaseField(field) && (row < 0 || row >= int(plan_.phases.size())))
+        return;
+    if (isRailField(field) && (row < 0 || row >= int(plan_.rails.size())))
         return;
     std::string typed = text.toStdString();
     if (!namesAChoice(field, typed))
@@ -272,6 +278,12 @@ void PlanDocument::moveGroup(int from, int to)
 
 void PlanDocument::applyText(PlanField field, int row, const std::string& text)
 {
+    if (isRailField(field)) {
+        Rail& rail = plan_.rails.at(std::size_t(row));
+        (field == PlanField::RailVoltage ? rail.voltage : rail.efficiencyPercent) = text;
+        recompute(Part::Supply, -1);
+        return;
+    }
     if (isPhaseField(field)) {
         Phase& phase = plan_.phases.at(std::size_t(row));
         (field == PlanField::PhaseName ? phase.name : phase.sharePercent) = text;
@@ -332,16 +344,77 @@ void PlanDocument::editCycle(int row, const GroupCycle& cycle, const QString& wh
         undo_->push(new CycleCommand(this, row, std::move(before), cycle, what));
 }
 
-void PlanDocument::editOnRail(int row, bool onRail)
+void PlanDocument::editGroupRail(int row, std::optional<std::size_t> rail)
 {
-    if (row >= 0 && row < int(plan_.groups.size()) && plan_.groups[std::size_t(row)].onRail != onRail)
-        undo_->push(new OnRailCommand(this, row, onRail));
+    if (row < 0 || row >= int(plan_.groups.size()) || (rail && *rail >= plan_.rails.size()))
+        return;
+    const std::optional<std::size_t> before = plan_.groups[std::size_t(row)].rail;
+    if (before != rail)
+        undo_->push(new GroupRailCommand(this, row, before, rail));
 }
 
-void PlanDocument::editRailKind(RailKind kind)
+namespace {
+
+// Every group whose feed differs between two plans of the same groups, as
+// each of them has it.
+std::vector<std::pair<int, std::optional<std::size_t>>> feedsOf(const Plan& plan, const Plan& other)
 {
-    if (kind != plan_.rail.kind)
-        undo_->push(new RailKindCommand(this, plan_.rail.kind, kind));
+    std::vector<std::pair<int, std::optional<std::size_t>>> feeds;
+    for (std::size_t g = 0; g < plan.groups.size(); ++g)
+        if (plan.groups[g].rail != other.groups[g].rail)
+            feeds.emplace_back(int(g), plan.groups[g].rail);
+    return feeds;
+}
+
+// What a new line is at first: the first usual voltage no line has.
+Rail newRail(const Plan& plan, const QString& separator)
+{
+    Rail rail{RailKind::Linear};
+    for (const std::string_view v : {"5", "12", "9", "3.3"}) {
+        const bool taken = std::any_of(plan.rails.begin(), plan.rails.end(),
+                                       [&](const Rail& r) { return readPlanNumber(r.voltage) == readPlanNumber(v); });
+        if (!taken) {
+            rail.voltage = writtenWith(v, separator);
+            break;
+        }
+    }
+    return rail;
+}
+
+}  // namespace
+
+void PlanDocument::addRail()
+{
+    if (plan_.rails.size() >= maxRails)
+        return;
+    RailSetup after{plan_.rails, {}};
+    after.rails.push_back(newRail(plan_, separator_));
+    undo_->push(new RailsCommand(this, RailSetup{plan_.rails, {}}, std::move(after), QStringLiteral("Aggiungi linea")));
+}
+
+QString PlanDocument::removeRail(int index)
+{
+    if (index < 0 || index >= int(plan_.rails.size()))
+        return {};
+    const std::string sep = separator_.toStdString();
+    const QString said = qtext(railRemovalText(plan_, std::size_t(index), sep));
+    const QString name = qtext(railName(plan_, std::size_t(index), sep));
+    Plan after = plan_;
+    ::removeRail(after, std::size_t(index));
+    undo_->push(new RailsCommand(this, RailSetup{plan_.rails, feedsOf(plan_, after)},
+                                 RailSetup{after.rails, feedsOf(after, plan_)},
+                                 QStringLiteral("Togli la %1").arg(name.left(1).toLower() + name.mid(1))));
+    return said;
+}
+
+void PlanDocument::editRailKind(int index, RailKind kind)
+{
+    if (index < 0 || index >= int(plan_.rails.size()) || plan_.rails[std::size_t(index)].kind == kind)
+        return;
+    RailSetup after{plan_.rails, {}};
+    after.rails[std::size_t(index)].kind = kind;
+    undo_->push(new RailsCommand(this, RailSetup{plan_.rails, {}}, std::move(after),
+                                 QStringLiteral("Tipo della linea")));
 }
 
 void PlanDocument::addPhase(int at, const Phase& phase)
@@ -371,15 +444,17 @@ void PlanDocument::applyCycle(int row, const GroupCycle& cycle)
     recompute(Part::Group, row);
 }
 
-void PlanDocument::applyOnRail(int row, bool onRail)
+void PlanDocument::applyGroupRail(int row, std::optional<std::size_t> rail)
 {
-    plan_.groups.at(std::size_t(row)).onRail = onRail;
+    plan_.groups.at(std::size_t(row)).rail = rail;
     recompute(Part::Group, row);
 }
 
-void PlanDocument::applyRail(const Rail& rail)
+void PlanDocument::applyRails(const RailSetup& setup)
 {
-    plan_.rail = rail;
+    plan_.rails = setup.rails;
+    for (const auto& [g, rail] : setup.feeds)
+        plan_.groups.at(std::size_t(g)).rail = rail;
     recompute(Part::Supply, -1);
 }
 

@@ -45,8 +45,18 @@ enum class PlanField {
 
 constexpr bool isGroupField(PlanField field) { return field >= PlanField::GroupName; }
 constexpr bool isPhaseField(PlanField field) { return field == PlanField::PhaseName || field == PlanField::PhaseShare; }
-// The fields of one of several: a group or a phase.
-constexpr bool takesRow(PlanField field) { return isGroupField(field) || isPhaseField(field); }
+// A rail's figures: its row is its index in the plan's rails.
+constexpr bool isRailField(PlanField field) { return field == PlanField::RailVoltage || field == PlanField::RailEfficiency; }
+// The fields of one of several: a group, a phase or a rail.
+constexpr bool takesRow(PlanField field) { return isGroupField(field) || isPhaseField(field) || isRailField(field); }
+
+// The rails of a plan and the groups whose feed a step changes: each
+// group's index and the rail it is on (empty: the supply).
+struct RailSetup {
+    std::vector<Rail> rails;
+    std::vector<std::pair<int, std::optional<std::size_t>>> feeds;
+    bool operator==(const RailSetup&) const = default;
+};
 
 // How a group takes part in the cycle: lit in every phase, or as its uses
 // say (one per phase of the plan; a missing one is off).
@@ -122,9 +132,15 @@ public:
     void moveGroup(int from, int to);
     // The cycle of a group: "sempre", or a phase's check or brightness.
     void editCycle(int row, const GroupCycle& cycle, const QString& what);
-    void editOnRail(int row, bool onRail);
-    // The rail's kind (its texts go through editText).
-    void editRailKind(RailKind kind);
+    // What feeds a group: one of the plan's rails, or the supply (empty).
+    void editGroupRail(int row, std::optional<std::size_t> rail);
+    // A rail added after the others (at most maxRails), taken away (its
+    // groups back on the supply: the sentence that says so is handed
+    // back, empty when none was on it), or given another kind. Its texts go
+    // through editText, its index as the row.
+    void addRail();
+    QString removeRail(int index);
+    void editRailKind(int index, RailKind kind);
     // A phase added at, taken from or moved within the cycle; every
     // group's use of the phases follows it.
     void addPhase(int at, const Phase& phase);
@@ -139,8 +155,8 @@ public:
     void applyRemove(int row);
     void applyMove(int from, int to);
     void applyCycle(int row, const GroupCycle& cycle);
-    void applyOnRail(int row, bool onRail);
-    void applyRail(const Rail& rail);
+    void applyGroupRail(int row, std::optional<std::size_t> rail);
+    void applyRails(const RailSetup& setup);
     // uses: the entries to put back at `at`, by group; a new phase gives an
     // "off" entry to every group whose uses reach past it.
     void applyPhaseInsert(int at, const Phase& phase, const std::vector<std::pair<int, PhaseUse>>& uses);

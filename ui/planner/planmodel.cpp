@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <QPalette>
 #include <QStyle>
 
@@ -17,11 +18,31 @@
 
 namespace {
 
+// The resistors a row's resistor columns show: one per kind of string, or
+// the one each piece of a flickering or pre-wired LED has of its own.
+std::span<const StringResult> resistorsOf(const GroupResult& g)
+{
+    if (g.kinds.empty() && g.pieceResistor)
+        return {&*g.pieceResistor, 1};
+    return g.kinds;
+}
+
+// Joined over them: "470 Ohm", "180 Ohm / 390 Ohm".
+template <class F>
+QString perResistor(const GroupResult& g, F part)
+{
+    QStringList parts;
+    for (const StringResult& s : resistorsOf(g))
+        parts << part(s);
+    return parts.join(QStringLiteral(" / "));
+}
+
 // Green says the value bought is the E12 match of the exact one: not so
 // when a safe value, or one raised for the supply's high end, replaces it.
 bool allMatched(const GroupResult& g)
 {
-    return !g.kinds.empty() && std::all_of(g.kinds.begin(), g.kinds.end(), [](const StringResult& s) {
+    const std::span<const StringResult> all = resistorsOf(g);
+    return !all.empty() && std::all_of(all.begin(), all.end(), [](const StringResult& s) {
         return s.series.matched && !s.safeValue && !s.raisedForHigh;
     });
 }
@@ -304,18 +325,18 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
         return column == Stringhe ? qtext(g.reason) : column == Avvisi ? QStringLiteral("Escluso dai totali") : QString();
     switch (column) {
     case Stringhe: return qtext(g.wiringText);
-    case Esatta: return perKind(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
-    case DaUsare: return perKind(g, [](const StringResult& s) { return qtext(s.choiceText); }) + drawerNote(g);
+    case Esatta: return perResistor(g, [](const StringResult& s) { return qtext(s.series.exactText) + " Ohm"; });
+    case DaUsare: return perResistor(g, [](const StringResult& s) { return qtext(s.choiceText); }) + drawerNote(g);
     case Bande: return {};
     // The class to buy first; the mark after it says it is already the
     // next class, since the nominal one would heat at the high end.
     case Classe:
-        return perKind(g, [](const StringResult& s) {
+        return perResistor(g, [](const StringResult& s) {
             return s.hot ? qtext(s.chosenRating) + QStringLiteral(" (scalda)") : qtext(s.chosenRating);
         });
     case AllaSera: return qtext(g.rangeText);
-    case CorrenteReale: return perKind(g, [](const StringResult& s) { return qtext(s.currentText); });
-    case PotenzaReale: return perKind(g, [](const StringResult& s) { return qtext(s.powerText); });
+    case CorrenteReale: return perResistor(g, [](const StringResult& s) { return qtext(s.currentText); });
+    case PotenzaReale: return perResistor(g, [](const StringResult& s) { return qtext(s.powerText); });
     case Avvisi:
         if (!g.notices.empty())
             return qtext(g.notices.front());
@@ -335,12 +356,12 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
             lines << shown;
     }
     if (column == Bande || column == DaUsare)
-        for (const StringResult& s : g.kinds)
+        for (const StringResult& s : resistorsOf(g))
             lines << qtext(s.bandsText);
     if (column == DaUsare) {
         // Whole, since a narrow cell shows its end: the value to use.
-        lines.prepend(perKind(g, [](const StringResult& s) { return qtext(s.choiceText); }));
-        for (const StringResult& s : g.kinds) {
+        lines.prepend(perResistor(g, [](const StringResult& s) { return qtext(s.choiceText); }));
+        for (const StringResult& s : resistorsOf(g)) {
             if (s.safeValue)
                 lines << QStringLiteral("Il valore sicuro tiene la corrente sotto quella chiesta.");
             if (s.raisedForHigh)
@@ -358,8 +379,8 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
             lines << QStringLiteral("Alla tensione più bassa il gruppo resta quasi al buio.");
         if (g.hot)
             lines << QStringLiteral("Alla tensione più alta la resistenza scalda: la classe indicata è quella dopo.");
-        if (column == AllaSera && std::any_of(g.kinds.begin(), g.kinds.end(),
-                                              [](const StringResult& s) { return s.raisedForHigh; }))
+        if (column == AllaSera && std::ranges::any_of(resistorsOf(g),
+                                                      [](const StringResult& s) { return s.raisedForHigh; }))
             lines << QStringLiteral("La resistenza da usare è già scelta per la tensione più alta.");
         // What happens there, string by string, and what would be safe.
         if (marked(g, column))
@@ -408,7 +429,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     }
     case Qt::AccessibleTextRole: {
         if (column == Bande)
-            return g.possible() ? perKind(g, [](const StringResult& s) { return qtext(s.bandsText); })
+            return g.possible() ? perResistor(g, [](const StringResult& s) { return qtext(s.bandsText); })
                                 : QStringLiteral("Bande: nessuna");
         if (isInput(column) && !uses(group, column))
             return QStringLiteral("%1: non usato per %2").arg(columnTitle(column),
@@ -454,7 +475,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     case BandsRole:
         if (column == Bande && g.possible()) {
             BandsCell cell;
-            for (const StringResult& s : g.kinds)
+            for (const StringResult& s : resistorsOf(g))
                 cell.drawings.push_back(s.bands);
             return QVariant::fromValue(cell);
         }

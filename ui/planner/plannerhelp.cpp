@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -12,10 +11,12 @@
 
 #include "core/shared/figures.h"
 #include "core/calculator/notice.h"
+#include "core/planner/ledcurve.h"
 #include "core/planner/plan.h"
 #include "core/shared/numtext.h"
 #include "ui/planner/planmodel.h"
 #include "ui/shared/geometry.h"
+#include "ui/shared/utf8.h"
 
 namespace {
 
@@ -63,6 +64,16 @@ QString kindNames()
     for (const SupplyKindInfo& k : supplyKinds())
         names << QStringLiteral("«%1»").arg(QString::fromUtf8(k.name.data(), qsizetype(k.name.size())));
     return names.join(QStringLiteral(", "));
+}
+
+// "le alcaline perdono da sole circa il 2 % all'anno, ...": each
+// chemistry's self-discharge as the core says it.
+QString selfDischarges()
+{
+    QStringList parts;
+    for (const ChemistryInfo& c : chemistries())
+        parts << QString::fromUtf8(c.selfDischargeText.data(), qsizetype(c.selfDischargeText.size()));
+    return parts.join(QStringLiteral(", "));
 }
 
 struct ColumnHelp {
@@ -192,8 +203,13 @@ QString PlannerHelp::html(const QString& separator)
         "scelto, «Sempre acceso», oppure per ogni fase se è acceso e con quale luminosità. L'alimentatore "
         "va scelto per la fase più pesante, la batteria dura secondo la corrente media del ciclo; il "
         "grafico accanto ai totali mostra la corrente di ogni fase e i gruppi accesi.</p>"
-        "<p>La <b>seconda linea</b> è una tensione più bassa fatta dall'alimentazione, con un regolatore "
-        "lineare o un modulo step-down, per i gruppi segnati «Dalla seconda linea». La <b>Tabella del "
+        "<p>Le <b>linee</b> sono tensioni più basse fatte dall'alimentazione, fino a quattro, ognuna col suo "
+        "regolatore lineare o modulo step-down: per esempio una linea a 5 V per il fuoco e una a 12 V per la "
+        "striscia con un trasformatore da 12 V~. Sotto l'alimentazione, «Linee» sceglie la linea mostrata, "
+        "«+» ne aggiunge una e «−» toglie quella mostrata, poi il tipo, la tensione e il rendimento. Accanto "
+        "al gruppo scelto si sceglie che cosa lo alimenta: l'alimentazione o una linea, per nome («dalla "
+        "linea 5 V»). Una linea tolta rimette i suoi gruppi sull'alimentazione, e la barra in basso dice "
+        "quali; Annulla la rimette. Ogni linea ha il suo calore e i suoi pezzi nella lista. La <b>Tabella del "
         "controllore</b>, sotto la tabella, dice per ogni gruppo l'uscita, le fasi, la corrente e se "
         "supera il limite dell'uscita.</p>");
 
@@ -242,7 +258,7 @@ QString PlannerHelp::html(const QString& separator)
         "<h3>L'alimentazione vera, la sera</h3>"
         "<p>Il <b>Tipo</b> dell'alimentazione è uno di questi: %1. I risultati della tabella sono calcolati alla "
         "tensione dell'etichetta (per un trasformatore a quella raddrizzata, con ponte e condensatore); accanto "
-        "alla seconda linea il riquadro dice da quale a quale tensione l'alimentazione va davvero e perché, e "
+        "alle linee il riquadro dice da quale a quale tensione l'alimentazione va davvero e perché, e "
         "la colonna «%2» dice che cosa fa ogni stringa a quelle tensioni.</p>"
         "<ul>"
         "<li>Un alimentatore <b>stabilizzato</b> tiene la sua tensione entro il %3 in più o in meno.</li>"
@@ -257,8 +273,9 @@ QString PlannerHelp::html(const QString& separator)
         "<li>Le <b>pile</b> (alcaline, NiMH o al piombo, nella casella «Pile») partono più alte da nuove e "
         "scendono scaricandosi.</li>"
         "<li>Un <b>power bank</b> dà circa il %5 dei mAh scritti sull'etichetta, che contano la sua cella "
-        "interna, e sotto %6 mA si spegne da solo dopo qualche secondo: il riquadro Totali dice come "
-        "evitarlo.</li>"
+        "interna, e sotto la corrente scritta in «Resta acceso da» si spegne da solo dopo qualche secondo "
+        "(vuota vale %6 mA, la più bassa che si trova; molti ne vogliono di più): il riquadro Totali dice "
+        "come evitarlo.</li>"
         "</ul>"
         "<p>La proposta dei LED per stringa è fatta alla tensione dell'etichetta; la resistenza è poi "
         "controllata alla tensione più alta. Con un alimentatore non stabilizzato o un trasformatore, che con "
@@ -269,15 +286,60 @@ QString PlannerHelp::html(const QString& separator)
         "sotto la tabella.</p>"
         "<p>Con una batteria o un power bank il grafico accanto ai totali mostra la <b>luce</b> della scena, in "
         "per cento di quella a pile nuove, lungo le ore di accensione: la linea «metà luce» è quando la luce è "
-        "scesa a metà, «spenta» quando non si vede più o la batteria è vuota; le tacche sull'asse delle ore "
+        "scesa a metà, «spenta» quando scende sotto il %12 di quella iniziale e non si vede più, o quando la "
+        "batteria è vuota; le tacche sull'asse delle ore "
         "segnano la fine di ogni sera. Con le fasi del ciclo conta la corrente media. È una stima, dalla curva "
-        "di scarica tipica delle pile scelte.</p>")
+        "di scarica tipica delle pile scelte, e conta anche quanto le pile perdono da sole, che pesa nelle "
+        "stime lunghe: %11.</p>")
                                 .arg(kindNames(), header(PlanModel::AllaSera), percent(regulatedTolerance, separator),
                                      percent(unregulatedNoLoadRise, separator), percent(powerBankUsableShare, separator),
                                      figure(powerBankKeepOnMa, separator))
                                 .arg(figure(12 * (1 + unregulatedNoLoadRise), separator))
                                 .arg(figure(1.41, separator), figure(bridgeDropVolts, separator))
-                                .arg(figure(electronicMinimumLoadW, separator));
+                                .arg(figure(electronicMinimumLoadW, separator), selfDischarges(),
+                                     percent(eveningOutLight, separator));
+
+    const QString parts = QStringLiteral(
+        "<h3>LED tremolanti e LED già con resistenza</h3>"
+        "<ul>"
+        "<li>Un <b>LED tremolante</b> funziona da %1 V fino alla tensione più alta scritta sulla sua "
+        "confezione. Con un'alimentazione più alta ogni pezzo ha la <b>sua resistenza</b>, calcolata per "
+        "circa %2 V e la sua corrente: una sola resistenza per più LED tremolanti li farebbe tremolare "
+        "insieme. Con un alimentatore non stabilizzato o un trasformatore, che con poco carico salgono, la "
+        "resistenza c'è anche quando l'etichetta è entro il suo massimo ma la tensione a vuoto no, ed è "
+        "scelta per quella. Con le altre alimentazioni, che passano il massimo solo con le pile nuove o al "
+        "limite della tolleranza, alla tensione dell'etichetta non serve: la colonna «%4» è su arancio e "
+        "dice quale resistenza lo terrebbe sicuro anche lì.</li>"
+        "<li>Un <b>LED già con resistenza</b> vuole la sua tensione, entro il %3 in più o in meno. Con "
+        "un'alimentazione più alta ogni pezzo ha in serie una <b>resistenza in più</b>, per i volt di troppo "
+        "alla sua corrente; con una più bassa resta fioco o spento, perché una resistenza toglie tensione e "
+        "non ne aggiunge. Se supera la sua tensione solo a vuoto non ha la resistenza in più, che alla sua "
+        "tensione lo lascerebbe fioco: la colonna «%4» è su arancio e dice che a vuoto si brucia.</li>"
+        "</ul>"
+        "<p>Queste resistenze sono nella lista della spesa con le altre, una per pezzo.</p>")
+                              .arg(figure(flickerLowestVolts, separator), figure(flickerForwardVolts, separator),
+                                   percent(partVoltageTolerance, separator), header(PlanModel::AllaSera));
+
+    const QString sources = QStringLiteral(
+        "<h3>Da dove vengono i numeri</h3>"
+        "<ul>"
+        "<li><b>Le curve dei LED</b>: i fogli tecnici dei LED da 3 e 5 mm danno in cifre la tensione a %1 mA "
+        "e il resto solo in un grafico: i punti a 1, 5 e 10 mA di ogni colore sono una <b>stima</b> della "
+        "forma tipica del suo tipo di LED. Le misure pubblicate su "
+        "breder.org («Measuring the Forward Voltage Drop of LEDs», LED da 3 e 5 mm con %2 ohm su %3 V) "
+        "stanno entro il %4 da essa. Un verde sotto %5 V è il vecchio tipo, e segue la curva del giallo.</li>"
+        "<li><b>La tensione a vuoto</b>: un alimentatore «9 V 500 mA» misurato a %6 V senza carico (una nota "
+        "di assistenza su music-group.force.com) e risposte su instructables.com e forums.parallax.com per "
+        "il %7 in più; il %8 di un trasformatore è una stima per quelli da qualche decina di VA, mentre i "
+        "più piccoli salgono di più (il foglio tecnico del toroidale PTC7 da 7 VA: 12 V a pieno carico, "
+        "%9 V a vuoto).</li>"
+        "<li><b>Quanto le pile perdono da sole</b>: la voce inglese di Wikipedia sulle NiMH, le alcaline "
+        "vendute per «fino a 10 anni in magazzino», help.batteryclerk.com per il piombo sigillato.</li>"
+        "</ul>")
+                                .arg(figure(20, separator), figure(998, separator), figure(5.22, separator),
+                                     percent(0.05, separator), figure(gapGreenBelowVolts, separator),
+                                     figure(13.6, separator), percent(unregulatedNoLoadRise, separator),
+                                     percent(transformerNoLoadRise, separator), figure(15.6, separator));
 
     const QString wires = QStringLiteral(
         "<h3>Fili e fusibili</h3>"
@@ -293,7 +355,8 @@ QString PlannerHelp::html(const QString& separator)
         "muschio, sughero e paglia, e un fusibile per ogni ramo. La pagina stampata lo ricorda.</p>")
                               .arg(figure(fuseLoadFactor, separator));
 
-    return start + numbers + columnsSection(separator) + wiring + choice + unlit + supply + evening + wires;
+    return start + numbers + columnsSection(separator) + wiring + choice + unlit + supply + evening + parts + wires +
+           sources;
 }
 
 PlannerHelp::PlannerHelp(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -311,7 +374,7 @@ PlannerHelp::PlannerHelp(QWidget* parent) : QWidget(parent, Qt::Window)
                        "accendono, come si scrivono i numeri e come cominciare"));
     txtAiuto->setOpenLinks(false);
     txtAiuto->document()->setDocumentMargin(12);
-    txtAiuto->setHtml(html(QLocale().decimalPoint()));
+    txtAiuto->setHtml(html(italianComma()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

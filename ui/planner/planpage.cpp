@@ -713,11 +713,12 @@ void addCycle(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult
         flow.items.push_back(paragraph(sheet, {qtext(cycle.worstText), sheet.body()}));
     if (!cycle.sharesNotice.empty())
         flow.items.push_back(paragraph(sheet, {qtext(cycle.sharesNotice), sheet.body(), warning}));
-    if (plan.rail.kind != RailKind::None) {
-        const QString rail = qtext(result.rail.reason.empty() ? result.rail.text : result.rail.reason);
+    for (std::size_t i = 0; i < plan.rails.size() && i < result.rails.size(); ++i) {
+        const RailResult& made = result.rails[i];
+        const QString rail = plan.rails[i].kind == RailKind::None ? QString()
+                                                                  : qtext(made.reason.empty() ? made.text : made.reason);
         if (!rail.isEmpty())
-            flow.items.push_back(
-                paragraph(sheet, {rail, sheet.body(), result.rail.reason.empty() ? ink : warning}));
+            flow.items.push_back(paragraph(sheet, {rail, sheet.body(), made.reason.empty() ? ink : warning}));
     }
     const CycleChartStyle style = paperChartStyle(sheet);
     const double height = sheet.mm(26);
@@ -813,7 +814,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     flow.items.push_back(titleItem(sheet, label));
     addSupply(sheet, flow, plan, result, sep);
     addGroups(sheet, flow, plan, result, sep, drawer);
-    if (usesCycle(plan) || plan.rail.kind != RailKind::None)
+    if (usesCycle(plan) || !plan.rails.empty())
         addCycle(sheet, flow, plan, result);
     if (result.evening.present)
         addEvening(sheet, flow, plan, result, separator);

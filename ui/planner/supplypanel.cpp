@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
 
 #include "core/planner/plan_file.h"
 #include "ui/planner/panelparts.h"
@@ -64,21 +67,43 @@ constexpr Control supplyControls[] = {
 };
 constexpr int supplyColumns = 13;
 
-// Below the supply, on a line of their own: a lower voltage made from it
-// for some groups. The efficiency is a step-down module's.
+// Below the supply, on a line of their own: the lines of lower voltage
+// made from it for some groups, one shown at a time. Its list picks the
+// line, + and − add one and take the chosen one away, then its kind and
+// figures; the efficiency is a step-down module's. Nothing before the
+// wires' drop moves when a line comes or goes.
 constexpr Control railControls[] = {
-    label("lblRamo2", {0, 0}, "Seconda linea:"),
-    {.kind = Kind::ComboBox, .name = "cmbRamo", .place = Slot{0, 1}, .readOnly = true,
-     .spokenName = "Seconda linea", .description = "Una tensione più bassa fatta dall'alimentazione per alcuni gruppi"},
-    label("lblTensioneRamo", {0, 2}, "Tensione della linea (V):"),
-    input("txtTensioneRamo", {0, 3}, "Tensione della seconda linea, in volt"),
-    label("lblRendimentoRamo", {0, 4}, "Rendimento (%):"),
-    input("txtRendimentoRamo", {0, 5}, "Rendimento del modulo step-down, per cento"),
-    label("lblCaduta", {0, 6}, "Caduta massima nei fili (%):"),
-    input("txtCaduta", {0, 7}, "Caduta massima nei fili, per cento della tensione",
+    label("lblRamo2", {0, 0}, "Linee:"),
+    {.kind = Kind::ComboBox, .name = "cmbLinea", .place = Slot{0, 1}, .readOnly = true,
+     .spokenName = "Linea scelta",
+     .description = "Le linee a tensione più bassa fatte dall'alimentazione, ognuna col suo regolatore"},
+    {.kind = Kind::Button, .name = "btnAggiungiLinea", .place = Slot{0, 2}, .text = "+",
+     .spokenName = "Aggiungi una linea", .description = "Una linea in più, con il suo regolatore"},
+    {.kind = Kind::Button, .name = "btnTogliLinea", .place = Slot{0, 3}, .text = "\u2212",
+     .spokenName = "Togli la linea scelta", .description = "I suoi gruppi tornano sull'alimentazione"},
+    {.kind = Kind::ComboBox, .name = "cmbRamo", .place = Slot{0, 4}, .readOnly = true,
+     .spokenName = "Tipo di linea", .description = "Il regolatore che fa la linea dall'alimentazione"},
+    label("lblTensioneRamo", {0, 5}, "Tensione (V):"),
+    input("txtTensioneRamo", {0, 6}, "Tensione della linea, in volt"),
+    label("lblRendimentoRamo", {0, 7}, "Rendimento (%):"),
+    input("txtRendimentoRamo", {0, 8}, "Rendimento del modulo step-down, per cento"),
+    label("lblCaduta", {0, 9}, "Caduta massima nei fili (%):"),
+    input("txtCaduta", {0, 10}, "Caduta massima nei fili, per cento della tensione",
           "La sezione proposta per il filo di ogni gruppo resta entro questa caduta"),
-    note("lblIntervallo", {0, 8}, "La tensione vera dell'alimentazione"),
+    note("lblIntervallo", {0, 11}, "La tensione vera dell'alimentazione"),
 };
+constexpr int railColumns = 12;
+
+// The kinds a line can be given: each with a regulator. A line without one
+// (from an earlier file) shows none chosen.
+std::vector<RailKind> lineKinds()
+{
+    std::vector<RailKind> kinds;
+    for (const RailKindInfo& k : railKinds())
+        if (k.kind != RailKind::None)
+            kinds.push_back(k.kind);
+    return kinds;
+}
 
 // Labels that lead to the box beside them with their mnemonic.
 constexpr std::pair<const char*, const char*> buddies[] = {
@@ -219,8 +244,11 @@ void SupplyPanel::createRail()
     auto* grid = panel::gridOf(rail);
     grid->setContentsMargins(0, 0, 0, 0);
     build(railControls, rail);
-    grid->setColumnStretch(8, 1);
+    grid->setColumnStretch(railColumns - 1, 1);
     static_cast<QGridLayout*>(layout())->addWidget(rail, 1, 0, 1, supplyColumns);
+    cmbLinea = built<QComboBox>(rail, "cmbLinea");
+    btnAggiungiLinea = built<QPushButton>(rail, "btnAggiungiLinea");
+    btnTogliLinea = built<QPushButton>(rail, "btnTogliLinea");
     cmbRamo = built<QComboBox>(rail, "cmbRamo");
     txtTensioneRamo = built<QLineEdit>(rail, "txtTensioneRamo");
     txtRendimentoRamo = built<QLineEdit>(rail, "txtRendimentoRamo");
@@ -230,11 +258,25 @@ void SupplyPanel::createRail()
     lblIntervallo = built<QLabel>(rail, "lblIntervallo");
     holdTwoLines(lblIntervallo);
     built<QLabel>(rail, "lblCaduta")->setBuddy(txtCaduta);
-    built<QLabel>(rail, "lblRamo2")->setBuddy(cmbRamo);
+    built<QLabel>(rail, "lblRamo2")->setBuddy(cmbLinea);
     lblTensioneRamo->setBuddy(txtTensioneRamo);
     lblRendimentoRamo->setBuddy(txtRendimentoRamo);
-    for (const RailKindInfo& k : railKinds())
-        cmbRamo->addItem(qtext(k.name));
+    for (const RailKind k : lineKinds())
+        cmbRamo->addItem(qtext(railKindInfo(k).name));
+    // As wide as a line's name usually is ("Linea 12 V"), whatever it holds
+    // now: the boxes after it stay where they are. A longer name is elided.
+    cmbLinea->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbLinea->setMinimumContentsLength(11);
+    for (QPushButton* b : {btnAggiungiLinea, btnTogliLinea}) {
+        b->setFixedWidth(b->fontMetrics().height() * 2);
+        b->setToolTip(b->accessibleName());
+    }
+    // What a line has not keeps its place: with no line, or a line without
+    // an efficiency, nothing after them moves.
+    for (QWidget* w : {static_cast<QWidget*>(cmbRamo), static_cast<QWidget*>(lblTensioneRamo),
+                       static_cast<QWidget*>(txtTensioneRamo), static_cast<QWidget*>(lblRendimentoRamo),
+                       static_cast<QWidget*>(txtRendimentoRamo)})
+        panel::keepPlace(w);
     for (QLineEdit* box : {txtTensioneRamo, txtRendimentoRamo, txtCaduta}) {
         box->setMaxLength(int(maxTextBytes));
         box->setMaximumWidth(panel::numberBoxWidth(box));
@@ -245,7 +287,8 @@ void SupplyPanel::createRail()
 QList<QWidget*> SupplyPanel::tabChain() const
 {
     return {cmbTipo, cmbModello, txtTensione, txtCorrenteNominale, txtCapacita, txtOre, txtVuoto, txtCaricoMinimo,
-            cmbPile, cmbPonte, txtMinimoAcceso, cmbRamo, txtTensioneRamo, txtRendimentoRamo, txtCaduta};
+            cmbPile, cmbPonte, txtMinimoAcceso, cmbLinea, btnAggiungiLinea, btnTogliLinea, cmbRamo, txtTensioneRamo,
+            txtRendimentoRamo, txtCaduta};
 }
 
 bool SupplyPanel::eventFilter(QObject* watched, QEvent* event)
@@ -324,9 +367,24 @@ void SupplyPanel::connectBoxes()
         browsedModel_.reset();
         takeModel(index);
     });
+    connect(cmbLinea, &QComboBox::activated, this, [this](int index) {
+        shownRail_ = index;
+        showPlan();
+    });
+    connect(btnAggiungiLinea, &QPushButton::clicked, this, [this] {
+        document_->addRail();
+        shownRail_ = int(document_->plan().rails.size()) - 1;
+        showPlan();
+    });
+    connect(btnTogliLinea, &QPushButton::clicked, this, [this] {
+        const QString said = document_->removeRail(shownRail_);
+        if (!said.isEmpty())
+            emit reported(said);
+    });
     connect(cmbRamo, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < railKinds().size())
-            document_->editRailKind(railKinds()[std::size_t(index)].kind);
+        const std::vector<RailKind> kinds = lineKinds();
+        if (index >= 0 && std::size_t(index) < kinds.size())
+            document_->editRailKind(shownRail_, kinds[std::size_t(index)]);
     });
     const std::pair<QLineEdit*, PlanField> supplyBoxes[] = {
         {txtTensione, PlanField::SupplyVoltage},
@@ -340,9 +398,10 @@ void SupplyPanel::connectBoxes()
         {txtRendimentoRamo, PlanField::RailEfficiency},
         {txtCaduta, PlanField::WireDrop},
     };
+    // A rail's box edits the line shown.
     for (const auto& [box, field] : supplyBoxes)
         connect(box, &QLineEdit::textEdited, this, [this, field = field](const QString& typed) {
-            document_->editText(field, -1, heldTo(typed, maxTextBytes));
+            document_->editText(field, isRailField(field) ? shownRail_ : -1, heldTo(typed, maxTextBytes));
         });
 }
 
@@ -402,12 +461,40 @@ void SupplyPanel::showPlan()
                    range.text.empty()
                        ? QString()
                        : QStringLiteral("%1: %2. %3").arg(when, qtext(range.text), qtext(range.why)).trimmed());
-    cmbRamo->setCurrentIndex(int(p.rail.kind));
-    panel::showText(txtTensioneRamo, p.rail.voltage);
-    panel::showText(txtRendimentoRamo, p.rail.efficiencyPercent);
-    const bool rail = p.rail.kind != RailKind::None;
-    for (QWidget* w : {static_cast<QWidget*>(lblTensioneRamo), static_cast<QWidget*>(txtTensioneRamo)})
-        w->setVisible(rail);
+    showRails();
+}
+
+void SupplyPanel::showRails()
+{
+    const Plan& p = document_->plan();
+    const auto& rails = document_->result().rails;
+    const int count = int(p.rails.size());
+    // The line shown stays the same one while it is there; an undo that
+    // takes it away shows the last.
+    shownRail_ = count == 0 ? -1 : std::clamp(shownRail_ < 0 ? 0 : shownRail_, 0, count - 1);
+    {
+        QSignalBlocker quiet(cmbLinea);
+        cmbLinea->clear();
+        for (std::size_t r = 0; r < rails.size(); ++r)
+            cmbLinea->addItem(qtext(rails[r].name));
+        if (count == 0)
+            cmbLinea->addItem(QStringLiteral("nessuna"));
+        cmbLinea->setCurrentIndex(std::max(shownRail_, 0));
+    }
+    cmbLinea->setEnabled(count > 0);
+    btnAggiungiLinea->setEnabled(p.rails.size() < maxRails);
+    btnTogliLinea->setEnabled(count > 0);
+    const bool shown = shownRail_ >= 0;
+    const Rail none{};
+    const Rail& rail = shown ? p.rails[std::size_t(shownRail_)] : none;
+    const std::vector<RailKind> kinds = lineKinds();
+    const auto kind = std::find(kinds.begin(), kinds.end(), rail.kind);
+    cmbRamo->setCurrentIndex(kind == kinds.end() ? -1 : int(kind - kinds.begin()));
+    panel::showText(txtTensioneRamo, rail.voltage);
+    panel::showText(txtRendimentoRamo, rail.efficiencyPercent);
+    for (QWidget* w : {static_cast<QWidget*>(cmbRamo), static_cast<QWidget*>(lblTensioneRamo),
+                       static_cast<QWidget*>(txtTensioneRamo)})
+        w->setVisible(shown);
     for (QWidget* w : {static_cast<QWidget*>(lblRendimentoRamo), static_cast<QWidget*>(txtRendimentoRamo)})
-        w->setVisible(p.rail.kind == RailKind::StepDown);
+        w->setVisible(shown && rail.kind == RailKind::StepDown);
 }

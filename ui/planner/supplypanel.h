@@ -9,10 +9,12 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // "Alimentazione": the supply's kind, model, voltage and what its kind
 // has (a rating, or a capacity, the evening's hours and the cells), then
-// the second rail and the wires' drop, and what the core says about them.
+// the lines made from it (one shown at a time, with its kind and figures)
+// and the wires' drop, and what the core says about them.
 // Each box's typing is a step of the document's history; undo keys in a box
 // run the window's Annulla and Ripeti, so that box and plan always agree.
 // A model chosen with the keyboard on the closed list is taken as one step
@@ -28,6 +30,11 @@ public:
     // A model browsed with the keys but not yet taken is taken now.
     void commit();
 
+signals:
+    // What an edit did beyond the panel, for the window's status bar: the
+    // groups a line taken away put back on the supply.
+    void reported(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -36,6 +43,7 @@ private:
     void createRail();
     void connectBoxes();
     void showPlan();
+    void showRails();
     void takeModel(int index);
 
     PlanDocument* document_;
@@ -72,6 +80,11 @@ private:
     QLabel* lblPonte = nullptr;
     QLineEdit* txtCaduta = nullptr;
     QLabel* lblIntervallo = nullptr;
+    // The line shown, an index into the plan's rails; -1 with none.
+    int shownRail_ = -1;
+    QComboBox* cmbLinea = nullptr;
+    QPushButton* btnAggiungiLinea = nullptr;
+    QPushButton* btnTogliLinea = nullptr;
     QComboBox* cmbRamo = nullptr;
     QLineEdit* txtTensioneRamo = nullptr;
     QLineEdit* txtRendimentoRamo = nullptr;

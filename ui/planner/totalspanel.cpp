@@ -110,9 +110,12 @@ void TotalsPanel::showTotals()
                       panel::sentences(c.worstText, c.sharesNotice.empty() ? std::vector<std::string>{}
                                                                            : std::vector<std::string>{c.sharesNotice}));
     // The rail's sentence once, even where the verdict says it too.
-    const RailResult& r = result.rail;
-    QString rail = plan.rail.kind == RailKind::None ? QString() : panel::sentences(r.reason, {r.text});
-    if (!rail.isEmpty() && lblVerdetto->text().contains(rail))
-        rail.clear();
-    panel::showNotice(lblRamo, rail);
+    QStringList rails;
+    for (std::size_t i = 0; i < result.rails.size() && i < plan.rails.size(); ++i) {
+        const RailResult& r = result.rails[i];
+        const QString rail = plan.rails[i].kind == RailKind::None ? QString() : panel::sentences(r.reason, {r.text});
+        if (!rail.isEmpty() && !lblVerdetto->text().contains(rail))
+            rails << rail;
+    }
+    panel::showNotice(lblRamo, rails.join(QLatin1Char(' ')));
 }

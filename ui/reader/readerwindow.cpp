@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -20,11 +19,12 @@
 #include "ui/shared/colours.h"
 #include "ui/shared/controls.h"
 #include "ui/shared/geometry.h"
+#include "ui/shared/utf8.h"
 
 namespace {
 
-// The figures are written with the desktop's decimal mark, as the planner writes them.
-std::string separator() { return QLocale().decimalPoint().toStdString(); }
+// The figures are written with the comma, as the planner writes them.
+std::string separator() { return std::string{figures::italianComma}; }
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
