@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -1007,10 +1008,15 @@ void inShares(std::size_t n, const Work& work)
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     const std::size_t shares = std::clamp<std::size_t>(n / perThread, 1, threads);
     std::vector<std::future<void>> others;
-    for (std::size_t s = 1; s < shares; ++s)
-        others.push_back(std::async(std::launch::async, [&work, from = n * s / shares, to = n * (s + 1) / shares] {
+    for (std::size_t s = 1; s < shares; ++s) {
+        const std::size_t from = n * s / shares, to = n * (s + 1) / shares;
+        // A share no thread could be started for is worked out here.
+        try {
+            others.push_back(std::async(std::launch::async, [&work, from, to] { work(from, to); }));
+        } catch (const std::system_error&) {
             work(from, to);
-        }));
+        }
+    }
     work(0, n / shares);
     for (std::future<void>& other : others)
         other.get();
