@@ -144,13 +144,7 @@ QString heldTo(const QString& text, std::size_t bytes)
     return kept;
 }
 
-// The style's icons are looked up with the model, not at the first notice
-// painted: the first lookup reads the icon theme's index, and a plan that
-// opens with notices would wait for it in its first paint.
-PlanModel::PlanModel(PlanDocument* document, QObject* parent)
-    : QAbstractTableModel(parent), document_(document),
-      warning_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
-      critical_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical))
+PlanModel::PlanModel(PlanDocument* document, QObject* parent) : QAbstractTableModel(parent), document_(document)
 {
     connect(document_, &PlanDocument::aboutToChange, this, [this](PlanDocument::Part) {
         beginResetModel();
@@ -467,7 +461,10 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::DecorationRole:
         if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty())) {
-            return g.possible() ? warning_ : critical_;
+            // The style's icons, looked up once: a long plan paints many.
+            static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            static const QIcon critical = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+            return g.possible() ? warning : critical;
         }
         return {};
     case Qt::TextAlignmentRole: return QVariant::fromValue(info(column).alignment);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QIcon>
 #include <QStringList>
 #include <QMetaType>
 #include <QString>
@@ -112,7 +111,6 @@ private:
     void documentChanged(PlanDocument::Part part, int row);
 
     PlanDocument* document_;
-    QIcon warning_, critical_;  // a row's notices; an impossible row's reason
     // The row signal begun before the document changed, ended after.
     enum class Pending { None, Reset, Insert, Remove, Move };
     Pending pending_ = Pending::None;
