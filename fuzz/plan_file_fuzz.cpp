@@ -1151,8 +1151,8 @@ void checkResults(const Plan& plan, const char* separator)
         FUZZ_CHECK(g.feedVolts == feed);
         double amps = 0;
         if (group.kind != GroupKind::LedResistor) {
-            checkPart(group, g, feed, group.onRail ? 0 : r.range.high,
-                      !group.onRail && supplyKindInfo(plan.supply.kind).sizedForHigh);
+            checkPart(group, g, feed, group.rail ? 0 : r.range.high,
+                      !group.rail && supplyKindInfo(plan.supply.kind).sizedForHigh);
             if (!g.possible()) {
                 ++expected.impossible;
                 continue;
