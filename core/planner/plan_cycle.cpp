@@ -153,13 +153,18 @@ void fillRail(const Plan& plan, std::size_t index, double supply, double outAmps
     rail.heatWatts = std::max(0.0, supply * rail.inputCurrent - rail.volts * outAmps);
     rail.heatText = watts(rail.heatWatts, sep);
     rail.needsHeatsink = linear && rail.heatWatts > heatsinkWatts;
-    // Among several rails each text says whose it is.
-    const std::string whose = plan.rails.size() > 1 ? rail.name + ", r" : "R";
+    // Among several rails each text says whose it is: "Linea 5 V, regolatore lineare".
+    const auto whose = [&](std::string what) {
+        if (plan.rails.size() == 1)
+            return what;
+        what.front() = static_cast<char>(what.front() - 'A' + 'a');
+        return rail.name + ", " + what;
+    };
     const std::string from = " da " + volts(supply, sep) + " a " + volts(rail.volts, sep);
     const std::string flows = ": al massimo dà " + current(outAmps, sep) + " e ne prende " +
                               current(rail.inputCurrent, sep) + " dall'alimentazione; ";
     if (linear) {
-        rail.text = whose + "egolatore lineare" + from + flows + "scalda " + rail.heatText + ".";
+        rail.text = whose("Regolatore lineare") + from + flows + "scalda " + rail.heatText + ".";
         if (rail.needsHeatsink)
             rail.text += " Serve un dissipatore: un TO-220 senza dissipatore regge circa " +
                          watts(heatsinkWatts, sep) + ".";
@@ -169,9 +174,9 @@ void fillRail(const Plan& plan, std::size_t index, double supply, double outAmps
             rail.text += " Oltre " + current(linearMaxAmps, sep) +
                          " un 78xx non basta: meglio un modulo step-down o più regolatori.";
     } else {
-        rail.text = (plan.rails.size() > 1 ? rail.name + ", m" : std::string("M")) + "odulo step-down" + from +
-                    ", rendimento " + figures::number(railEfficiency(made) * 100, sep) + " %" + flows + "perde " +
-                    rail.heatText + " in calore.";
+        rail.text = whose("Modulo step-down") + from + ", rendimento " +
+                    figures::number(railEfficiency(made) * 100, sep) + " %" + flows + "perde " + rail.heatText +
+                    " in calore.";
     }
 }
 

@@ -721,7 +721,7 @@ bool Form4::openFile(const QString& path)
         dialogs_.warn(this, read.error);
         return false;
     }
-    document_->reset(*read.plan, path, read.stamp);
+    document_->reset(std::move(*read.plan), path, read.stamp);
     rememberFile(path, true);
     // What the status bar said belongs to the plan that was on screen.
     report(QStringLiteral("Aperto «%1».").arg(QDir::toNativeSeparators(filePath())));

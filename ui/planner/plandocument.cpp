@@ -159,11 +159,11 @@ ShoppingList PlanDocument::shoppingList() const
     return shoppingListWithDrawer(plan_, result_, drawerChoices_, separator_.toStdString());
 }
 
-void PlanDocument::reset(const Plan& plan, const QString& path, const PlanFileStamp& stamp)
+void PlanDocument::reset(Plan plan, const QString& path, const PlanFileStamp& stamp)
 {
     emit aboutToChange(Part::Whole);
-    plan_ = plan;
-    saved_ = plan;
+    plan_ = std::move(plan);
+    saved_ = plan_;
     undo_->clear();
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     const bool moved = absolute != path_;
@@ -332,7 +332,8 @@ void PlanDocument::applyText(PlanField field, int row, const std::string& text)
     }
     if (!isGroupField(field)) {
         *supplyText(plan_, field) = text;
-        recompute(Part::Supply, -1);
+        // The evening's hours reach no group's results.
+        recompute(field == PlanField::EveningHours ? Part::Totals : Part::Supply, -1);
         return;
     }
     Group& group = plan_.groups.at(std::size_t(row));
@@ -567,10 +568,19 @@ void PlanDocument::applyPhaseMove(int from, int to, const std::vector<std::pair<
 
 void PlanDocument::recompute(Part part, int row)
 {
-    result_ = computePlan(plan_, separator_.toStdString());
+    // An edit of one group, or of what no group reads, leaves every other
+    // group's results as they were: only that group and the totals are
+    // worked out again.
+    const std::string sep = separator_.toStdString();
+    if (part == Part::Group && row >= 0)
+        result_ = computePlan(plan_, sep, std::move(result_), std::size_t(row));
+    else if (part == Part::Totals)
+        result_ = computePlan(plan_, sep, std::move(result_), std::nullopt);
+    else
+        result_ = computePlan(plan_, sep);
     drawerChoices_ = drawer_.empty() ? std::vector<std::vector<DrawerChoice>>()
                                      : chooseForPlan(plan_, result_, drawer_, separator_.toStdString());
-    emit changed(part, part == Part::Whole || part == Part::Supply ? -1 : row);
+    emit changed(part, part == Part::Group || part == Part::Groups ? row : -1);
     const bool modified = isModified();
     if (modified != wasModified_) {
         wasModified_ = modified;

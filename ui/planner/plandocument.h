@@ -105,6 +105,7 @@ public:
     enum class Part {
         Supply,  // the supply, the evening, the rail or the phases: every row's results and the totals
         Group,   // one group's input: its row's results and the totals
+        Totals,  // what no group's results read (the evening's hours): the totals alone
         Groups,  // groups added, removed or moved: the rows themselves
         Whole,   // a new or opened plan
     };
@@ -130,7 +131,7 @@ public:
 
     // A new or opened plan: the history starts again and the plan counts
     // as saved (an empty path for one never saved).
-    void reset(const Plan& plan, const QString& path = {}, const PlanFileStamp& stamp = {});
+    void reset(Plan plan, const QString& path = {}, const PlanFileStamp& stamp = {});
     // The plan is now in this file.
     void markSaved(const QString& path, const PlanFileStamp& stamp);
 
