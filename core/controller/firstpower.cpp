@@ -81,6 +81,7 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
                               {"Resistenza", 0.23, false},      {"Sulla resistenza", 0.12, true},
                               {"Vuol dire", 0.12, true}};
     bool inSeries = false;
+    std::vector<std::string> unfused;  // why no fuse fits a branch
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {
         const GroupResult& r = result.groups[i];
         if (!r.possible())
@@ -92,7 +93,8 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
         std::vector<std::string> row = {
             name.empty() ? "Gruppo " + std::to_string(i + 1) : std::string(name),
             !pins.empty() ? pins : onController(input, i) ? "da sistemare" : "sempre acceso",
-            r.fuse.amps ? figures::number(*r.fuse.amps, sep) + " A" : r.fuse.text.empty() ? "nessuno" : r.fuse.text,
+            // Why none fits is said in a line of its own.
+            r.fuse.amps ? figures::number(*r.fuse.amps, sep) + " A" : std::string("nessuno adatto"),
             figures::amperes(r.current, sep), "", "", ""};
         std::vector<StringResult> resistors = r.kinds;
         if (resistors.empty() && r.pieceResistor)
@@ -111,8 +113,11 @@ std::vector<PowerUpSection> firstPowerUp(const Plan& plan, const PlanResult& res
             row[5] = "—";
             row[6] = figures::amperes(r.current, sep) + (r.current < 0.2 ? "" : ", portata 10 A");
         }
+        if (!r.fuse.amps && !r.fuse.text.empty())
+            unfused.push_back(row[0] + ": " + r.fuse.text);
         branches.table.rows.push_back(std::move(row));
     }
+    branches.lines.insert(branches.lines.end(), unfused.begin(), unfused.end());
     if (inSeries)
         branches.lines.push_back(
             "Dove non c'è resistenza il multimetro va in serie: apri il filo del + del gruppo e metti i puntali ai "

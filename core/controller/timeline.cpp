@@ -32,17 +32,25 @@ Timeline build(const ControllerInput& in, std::string_view sep)
             row.effect = effect.name;
         Channel& c = row.channel;
         c.group = static_cast<int>(gi);
+        // Played as its first output plays it; without one, as a PWM pin would.
+        const Channel* first = nullptr;
         for (const Channel& driven : p.channels)
             if (driven.group == c.group) {
-                if (row.outputs.empty())
-                    c.pin = driven.pin;
+                if (!first)
+                    first = &driven;
                 row.outputs += (row.outputs.empty() ? "" : " + ") + std::string(driven.pin.label);
             }
-        c.pwm = !(g.onOff || effect.onOff);
-        c.effect = g.effect;
-        c.driver = g.driver;
-        c.amps = g.amps;
-        c.steps = stepsOf(g, p);
+        if (first) {
+            c = *first;
+            c.amps = g.amps;
+        } else {
+            const bool switched = g.onOff || effect.onOff;
+            c.pwm = !switched;
+            c.effect = g.effect;
+            c.driver = g.driver;
+            c.amps = g.amps;
+            c.steps = stepsOf(g, switched, p);
+        }
         t.rows.push_back(std::move(row));
     }
     return t;

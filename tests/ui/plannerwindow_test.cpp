@@ -183,7 +183,7 @@ TEST_F(Window, ThePanelsAreDocksKeptInTheSettingsAndReachedFromFinestra)
 TEST_F(Window, AHiddenControllerTableCatchesUpWhenShown)
 {
     open(workedScene(SupplyKind::Adapter));
-    auto* controller = find<ControllerPanel>("grdControllore");
+    auto* controller = find<ControllerPanel>("pnlControllore");
     ASSERT_TRUE(controller->visibleRegion().isEmpty()) << "behind the selected group at first";
     form->document()->editText(PlanField::GroupName, 1, "Finestre del borgo");
     EXPECT_TRUE(controller->isStale());
@@ -192,8 +192,8 @@ TEST_F(Window, AHiddenControllerTableCatchesUpWhenShown)
     ASSERT_FALSE(controller->visibleRegion().isEmpty());
     EXPECT_FALSE(controller->isStale());
     bool named = false;
-    for (int row = 0; row < controller->rowCount(); ++row)
-        named = named || controller->item(row, Gruppo)->text() == "Finestre del borgo";
+    for (int row = 0; row < controller->table()->rowCount(); ++row)
+        named = named || controller->table()->item(row, Gruppo)->text() == "Finestre del borgo";
     EXPECT_TRUE(named);
 }
 

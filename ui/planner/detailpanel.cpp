@@ -89,7 +89,8 @@ DetailPanel::DetailPanel(PlanDocument* document, QWidget* parent) : QWidget(pare
     row->addWidget(drawing, 2);
 
     connect(document_, &PlanDocument::changed, this, [this](PlanDocument::Part part, int changed) {
-        if (part == PlanDocument::Part::Group && changed != row_)
+        // The evening's hours reach no group's details.
+        if ((part == PlanDocument::Part::Group && changed != row_) || part == PlanDocument::Part::Totals)
             return;
         freshness_.changed();
     });

@@ -316,7 +316,7 @@ void Form4::createPanels()
     detail_ = new DetailPanel(document_);
     totals_ = new TotalsPanel(document_);
     pictures_ = new PicturesPanel(document_);
-    controller_ = new ControllerPanel(document_);
+    controller_ = new ControllerPanel(document_, actions_.proponiUscite);
     wiring_ = new CtlWiringPanel(document_);
     timeline_ = new TimelinePanel(document_);
 
@@ -486,7 +486,7 @@ void Form4::createToolBar()
 void Form4::chainTabOrder()
 {
     QList<QWidget*> chain = supply_->tabChain();
-    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain() << controller_;
+    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain() << controller_->tabChain();
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -560,6 +560,7 @@ void Form4::commitEdits()
     detail_->commit();
     supply_->commit();
     groups_->commit();
+    controller_->commit();
 }
 
 void Form4::addGroup(const Group& group, const QString& what)
@@ -743,7 +744,7 @@ bool Form4::openFile(const QString& path)
         dialogs_.warn(this, read.error);
         return false;
     }
-    document_->reset(*read.plan, path, read.stamp);
+    document_->reset(std::move(*read.plan), path, read.stamp);
     rememberFile(path, true);
     // What the status bar said belongs to the plan that was on screen.
     report(QStringLiteral("Aperto «%1».").arg(QDir::toNativeSeparators(filePath())));
@@ -840,6 +841,17 @@ void Form4::proposeBoardOutputs()
         dialogs_.warn(this, QString::fromStdString(proposal.text));
         return;
     }
+    // Nothing to change is no step of the history.
+    bool changes = false;
+    for (std::size_t i = 0; i < input.groups.size(); ++i) {
+        const Group& group = plan().groups[std::size_t(input.groups[i].planGroup)];
+        changes = changes || group.output != proposal.pins[i] || group.output2 != proposal.pins2[i] ||
+                  group.outputLimit != proposal.drivers[i];
+    }
+    if (!changes) {
+        report(QString::fromStdString(proposal.text));
+        return;
+    }
     QUndoStack* undo = document_->undoStack();
     undo->beginMacro(QStringLiteral("Proponi uscite"));
     for (std::size_t i = 0; i < input.groups.size(); ++i) {
@@ -847,6 +859,8 @@ void Form4::proposeBoardOutputs()
         const Group& group = plan().groups[std::size_t(row)];
         if (group.output != proposal.pins[i])
             document_->editText(PlanField::GroupOutput, row, QString::fromStdString(proposal.pins[i]));
+        if (group.output2 != proposal.pins2[i])
+            document_->editText(PlanField::GroupOutput2, row, QString::fromStdString(proposal.pins2[i]));
         if (group.outputLimit != proposal.drivers[i])
             document_->editText(PlanField::GroupLimitName, row,
                                 QString::fromUtf8(outputLimitInfo(proposal.drivers[i]).name.data(),
