@@ -1080,8 +1080,8 @@ PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, P
         if (known)
             g.feedName = railCalled[*r];
         if (r && !known)
-            g.reason = "Il gruppo è sulla linea " + std::to_string(*r + 1) + ", ma il progetto ne ha " +
-                       (rails == 0 ? std::string("nessuna") : std::to_string(rails)) + ".";
+            g.reason = "Il gruppo è sulla linea " + std::to_string(*r + 1) + ", ma il progetto " +
+                       (rails == 0 ? std::string("non ha linee") : "ne ha " + std::to_string(rails)) + ".";
         else if (known && plan.rails[*r].kind == RailKind::None)
             g.reason = "Il gruppo è sulla " + railCalled[*r] +
                        ", che non ha un regolatore: sceglierne il tipo nell'alimentazione.";

@@ -127,8 +127,7 @@ void DetailPanel::refresh()
     else if (!part) {
         const auto& drawer = document_->drawerChoices();
         const std::size_t row = std::size_t(row_);
-        schSchema->showGroup(document_->plan().groups[row], document_->result().groups[row],
-                             document_->decimalSeparator(),
+        schSchema->showGroup(document_->plan(), document_->result(), row, document_->decimalSeparator(),
                              row < drawer.size() ? std::span<const DrawerChoice>(drawer[row]) : std::span<const DrawerChoice>());
     }
     showText();

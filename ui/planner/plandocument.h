@@ -24,8 +24,12 @@ enum class PlanField {
     SupplyNoLoad,       // the voltage measured with nothing connected
     SupplyKeepOn,       // a power bank's keep-on current, mA
     SupplyMinimumLoad,  // an electronic transformer's least load, W
+    CycleMinutes,       // the cycle's length
+    BoardName,          // the controller's board, as boardNamed reads it
+    BoardFeedName,      // how the board is fed, as boardFeedNamed reads it
     PhaseName,   // row: the phase
     PhaseShare,
+    PhaseTransition,  // the fade into it, seconds; blank for the default
     GroupName,
     GroupColour,  // the colour's name, as ledColourNamed reads it
     GroupForwardVoltage,
@@ -41,10 +45,25 @@ enum class PlanField {
     GroupLimitName,  // the output limit's name, as outputLimitNamed reads it
     GroupWireLength,
     GroupWireSection,
+    GroupEffectName,  // the effect's name, as effectNamed reads it
+    GroupOffset,      // seconds into each phase
+    GroupFade,        // its own fade, seconds
+    GroupEventFrom,   // percent of each phase it is lit in
+    GroupEventTo,
+    GroupOutput2,     // a fire's second output
 };
 
 constexpr bool isGroupField(PlanField field) { return field >= PlanField::GroupName; }
-constexpr bool isPhaseField(PlanField field) { return field == PlanField::PhaseName || field == PlanField::PhaseShare; }
+constexpr bool isPhaseField(PlanField field)
+{
+    return field == PlanField::PhaseName || field == PlanField::PhaseShare || field == PlanField::PhaseTransition;
+}
+// A choice from a list, committed once per choice: it never merges.
+constexpr bool isChoiceField(PlanField field)
+{
+    return field == PlanField::BoardName || field == PlanField::BoardFeedName || field == PlanField::GroupColour ||
+           field == PlanField::GroupKindName || field == PlanField::GroupLimitName || field == PlanField::GroupEffectName;
+}
 // A rail's figures: its row is its index in the plan's rails.
 constexpr bool isRailField(PlanField field) { return field == PlanField::RailVoltage || field == PlanField::RailEfficiency; }
 // The fields of one of several: a group, a phase or a rail.
