@@ -53,7 +53,7 @@ std::vector<Figure> blankFigures(const std::string& platform, bool judged)
                      {}, {}};
     f[PlanStart] = {"planner, 500 groups: exec with the plan to the planner painted", platform, "ms", Goal::Ratio,
                     1.3, {}, {}};
-    f[PlanPdf] = {"planner, 500 groups: PDF written", platform, "ms", Goal::AtMost, 50, {}, {}};
+    f[PlanPdf] = {"planner, 500 groups: PDF written", platform, "ms", Goal::AtMost, 100, {}, {}};
     f[Rss] = {"peak RSS, three windows open", platform, "MB", Goal::ExtraMegabytes, 2.5, {}, {}};
     f[Pss] = {"PSS, three windows open", platform, "MB", Goal::None, 0, {}, {}};
     f[Heap] = {"heap peak, three windows open", platform, "MB", Goal::AtMost, 2.5, {}, {}};

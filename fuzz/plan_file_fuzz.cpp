@@ -771,8 +771,15 @@ void checkList(const Plan& plan, const PlanResult& r, std::string_view sep)
         railRows += plan.rails[i].kind != RailKind::None && r.rails[i].reason.empty() && !r.rails[i].item.empty();
     const bool bridgeRows = plan.supply.kind == SupplyKind::Transformer && plan.supply.bridge &&
                             r.supplyReason.empty() && r.range.nominal > 0;
-    FUZZ_CHECK(parts <= partGroups + 3 * railRows + (bridgeRows ? 2 : 0));
-    FUZZ_CHECK((parts > 0) == (partGroups > 0 || railRows > 0 || bridgeRows));
+    // A group on an output brings the controller: its board, a row per kind
+    // of driver module, a step-down module for the board and the jumpers.
+    bool outputs = false;
+    for (std::size_t i = 0; i < plan.groups.size() && i < r.groups.size(); ++i)
+        outputs = outputs || (r.groups[i].possible() &&
+                              plan.groups[i].output.find_first_not_of(" \t") != std::string::npos);
+    const std::size_t controllerRows = outputs ? 3 + controller::drivers().size() : 0;
+    FUZZ_CHECK(parts <= partGroups + 3 * railRows + (bridgeRows ? 2 : 0) + static_cast<int>(controllerRows));
+    FUZZ_CHECK((parts > 0) == (partGroups > 0 || railRows > 0 || bridgeRows || outputs));
     FUZZ_CHECK(supplies == 1 && totals == 1 && list.rows.back().kind == ShoppingKind::Total);
     // Every fuse proposed, and both conductors of every wire rounded up to
     // whole metres, a row a section.

@@ -10,7 +10,22 @@ namespace controller {
 
 namespace {
 
-bool dimmed(const ControllerGroup& g) { return !g.onOff && !effectInfo(g.effect).onOff; }
+bool dimmed(const ControllerGroup& g) { return needsPwm(g); }
+
+// How a group takes a pin: a PWM one only; a PWM one while there are, for a
+// switched group that would fade with the scene; an on/off one first.
+enum class Wants { Pwm, PwmFirst, PlainFirst };
+Wants wants(const ControllerGroup& g)
+{
+    if (needsPwm(g))
+        return Wants::Pwm;
+    if (g.onOff || effectInfo(g.effect).onOff)
+        return Wants::PlainFirst;
+    for (std::size_t i = 1; i < g.levels.size(); ++i)
+        if (g.levels[i] != g.levels[0])
+            return Wants::PwmFirst;
+    return Wants::PlainFirst;
+}
 
 // The driver a group needs: its own when it suits it, otherwise a relay for
 // a motor or a pump, the pin for a small load at 5 V, a MOSFET module else.
@@ -28,7 +43,7 @@ OutputLimit driverFor(const ControllerGroup& g, double amps)
 
 bool alike(const ControllerGroup& a, const ControllerGroup& b)
 {
-    return dimmed(a) == dimmed(b) && a.effect == b.effect && effectInfo(a.effect).outputs == 1 &&
+    return wants(a) == wants(b) && a.onOff == b.onOff && a.effect == b.effect && effectInfo(a.effect).outputs == 1 &&
            a.levels == b.levels && a.offsetSeconds == b.offsetSeconds && a.fadeSeconds == b.fadeSeconds &&
            a.eventFrom == b.eventFrom && a.eventTo == b.eventTo && a.load == b.load;
 }
@@ -79,25 +94,35 @@ OutputProposal proposeOutputs(const ControllerInput& in)
             r.pinsNeeded += outs;
             r.pwmNeeded += dimmed(in.groups[i]) ? outs : 0;
         }
-    // Dimmed groups first, on PWM pins; on/off ones on the others, then on
-    // the PWM pins the dimmed ones left.
-    for (int pass = 0; pass < 2; ++pass)
+    // Dimmed groups first, on PWM pins; on/off ones on the others; the
+    // switched ones that would fade on the PWM pins left, then on the
+    // others; last the on/off ones that found no other pin.
+    const auto give = [&](const PinInfo* pin, std::string& slot) {
+        slot = std::string(pin->label);
+        if (pin->pwm)
+            ++r.pwmGiven;
+    };
+    for (int pass = 0; pass < 4; ++pass)
         for (std::size_t i = 0; i < n; ++i) {
             const ControllerGroup& g = in.groups[i];
-            if (lead[i] >= 0 || dimmed(g) != (pass == 0))
+            const Wants w = wants(g);
+            const bool mine = pass == 0   ? w == Wants::Pwm
+                              : pass == 2 ? w == Wants::PwmFirst
+                                          : w == Wants::PlainFirst;
+            if (lead[i] >= 0 || !mine || !r.pins[i].empty())
                 continue;
+            if (pass == 1 && nextPlain >= plain.size())
+                continue;  // waits for the PWM pins left
             r.drivers[i] = driverFor(g, amps[i]);
             std::string* slot[2] = {&r.pins[i], &r.pins2[i]};
             for (int k = 0; k < effectInfo(g.effect).outputs; ++k) {
-                const PinInfo* pin = nullptr;
-                if (pass == 0 && nextPwm < pwm.size())
-                    pin = pwm[nextPwm++];
-                else if (pass == 1 && nextPlain < plain.size())
-                    pin = plain[nextPlain++];
-                else if (pass == 1 && nextPwm < pwm.size())
-                    pin = pwm[nextPwm++];
-                if (pin)
-                    *slot[k] = std::string(pin->label);
+                const bool pwmFirst = pass != 1;
+                if (pwmFirst && nextPwm < pwm.size())
+                    give(pwm[nextPwm++], *slot[k]);
+                else if (w != Wants::Pwm && nextPlain < plain.size())
+                    give(plain[nextPlain++], *slot[k]);
+                else if (w != Wants::Pwm && nextPwm < pwm.size())
+                    give(pwm[nextPwm++], *slot[k]);
                 else
                     r.fits = false;
             }
@@ -111,7 +136,7 @@ OutputProposal proposeOutputs(const ControllerInput& in)
     const int havePwm = pwmPins(board), have = static_cast<int>(board.pins.size());
     if (r.fits) {
         r.text = "Uscite proposte per " + std::string(board.name) + ": " + plantext::counted(long(n), "gruppo", "gruppi") +
-                 " su " + plantext::counted(r.pinsNeeded, "pin", "pin") + ", di cui " + std::to_string(r.pwmNeeded) +
+                 " su " + plantext::counted(r.pinsNeeded, "pin", "pin") + ", di cui " + std::to_string(r.pwmGiven) +
                  " PWM.";
         int alone = 0;
         for (const ControllerGroup& g : in.groups)

@@ -27,6 +27,14 @@ std::uint8_t toDuty(double level)
     return static_cast<std::uint8_t>(std::lround(std::min(level, 1.0) * 255));
 }
 
+std::uint8_t dutyIn(const ControllerGroup& g, std::size_t phase)
+{
+    return toDuty(phase < g.levels.size() ? g.levels[phase] : 0);
+}
+
+// A moment in milliseconds, for a person: "24 s", "9,6 s".
+std::string seconds(std::uint32_t ms, std::string_view sep) { return figures::number(ms / 1000.0, sep) + " s"; }
+
 std::uint32_t toMs(double seconds)
 {
     if (!std::isfinite(seconds) || seconds <= 0)
@@ -72,6 +80,7 @@ void fillPhases(const ControllerInput& in, Program& p)
         p.phases[i].transitionMs = typed < 0 || !std::isfinite(typed)
                                        ? static_cast<std::uint32_t>(std::lround(shorter * defaultTransitionShare))
                                        : std::min(toMs(typed), most);
+        p.phases[i].held = typed >= 0 && std::isfinite(typed) && toMs(typed) > most;
     }
 }
 
@@ -79,12 +88,12 @@ void fillPhases(const ControllerInput& in, Program& p)
 // phase's level after its offset, over the scene's transition or its own
 // slower fade (a comet over half the phase), and is at rest by the middle of
 // the phase; an on/off one switches after its offset, or for its events.
-std::vector<Step> stepsOf(const ControllerGroup& g, const Program& p)
+std::vector<Step> stepsOf(const ControllerGroup& g, bool switched, const Program& p)
 {
     const std::size_t n = p.phases.size();
     std::vector<std::uint8_t> duty(n);
     for (std::size_t i = 0; i < n; ++i)
-        duty[i] = toDuty(i < g.levels.size() ? g.levels[i] : 0);
+        duty[i] = dutyIn(g, i);
     const EffectInfo& effect = effectInfo(g.effect);
     std::vector<Step> steps(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -98,7 +107,7 @@ std::vector<Step> stepsOf(const ControllerGroup& g, const Program& p)
             s.from = static_cast<std::uint32_t>(std::llround(phase.lengthMs * from));
             s.length = static_cast<std::uint32_t>(std::llround(phase.lengthMs * to)) - s.from;
             s.during = on;
-        } else if (g.onOff) {
+        } else if (switched) {
             s.before = before > 0 ? 255 : 0;
             s.during = s.after = duty[i] > 0 ? 255 : 0;
             s.from = std::min(toMs(g.offsetSeconds), phase.lengthMs);
@@ -114,6 +123,16 @@ std::vector<Step> stepsOf(const ControllerGroup& g, const Program& p)
         }
     }
     return steps;
+}
+
+// Whether its level changes from one phase to the next: switched, it then
+// goes without the scene's fade.
+bool changesLevel(const ControllerGroup& g, std::size_t phases)
+{
+    for (std::size_t i = 0; i < phases; ++i)
+        if (dutyIn(g, i) != dutyIn(g, (i + 1) % phases))
+            return true;
+    return false;
 }
 
 void checkFeed(const ControllerInput& in, const BoardInfo& board, Program& p, std::string_view sep)
@@ -185,19 +204,38 @@ double typed(const std::string& text, double blank)
 
 }  // namespace
 
-ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
+bool needsPwm(const ControllerGroup& g)
+{
+    if (g.onOff || effectInfo(g.effect).onOff)
+        return false;
+    if (g.effect != Effect::None || !(g.fadeSeconds <= 0))
+        return true;
+    for (std::size_t i = 0; i < g.levels.size(); ++i)
+        if (dutyIn(g, i) != 0 && dutyIn(g, i) != 255)
+            return true;
+    return false;
+}
+
+ControllerInput cycleInput(const Plan& plan)
 {
     ControllerInput in;
     in.board = plan.board;
     in.feed = plan.boardFeed;
     in.cycleMinutes = typed(plan.cycleMinutes, defaultCycleMinutes);
-    in.supplyVolts = result.range.nominal;
     for (const Phase& ph : plan.phases) {
         in.phaseNames.push_back(ph.name);
         in.phaseShares.push_back(readPlanNumber(ph.sharePercent));
+        // Blank takes the default; a text that is no time is told.
         const double t = typed(ph.transitionSeconds, -1);
-        in.transitionSeconds.push_back(std::isfinite(t) && t >= 0 ? t : -1);
+        in.transitionSeconds.push_back(plantext::isBlank(ph.transitionSeconds) || t >= 0 ? t : NAN);
     }
+    return in;
+}
+
+ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
+{
+    ControllerInput in = cycleInput(plan);
+    in.supplyVolts = result.range.nominal;
     const std::size_t phases = std::max<std::size_t>(1, plan.phases.size());
     for (std::size_t i = 0; i < plan.groups.size() && i < result.groups.size(); ++i) {
         const Group& group = plan.groups[i];
@@ -226,20 +264,43 @@ ControllerInput controllerInput(const Plan& plan, const PlanResult& result)
     return in;
 }
 
-Program buildProgram(const ControllerInput& in, std::string_view sep)
+Program cycleTimes(const ControllerInput& in, std::string_view sep)
 {
     Program p;
     p.board = in.board;
-    const BoardInfo& board = boardInfo(in.board);
     const double minutes = in.cycleMinutes;
     if (!(minutes >= lowestCycleMinutes && minutes <= highestCycleMinutes)) {
-        p.errors.push_back("Il ciclo dura " + figures::number(std::isfinite(minutes) ? minutes : 0, sep) +
-                           " minuti: va da 1 a 1440 minuti (un giorno intero).");
+        p.errors.push_back(std::isfinite(minutes)
+                               ? "Il ciclo dura " + figures::number(minutes, sep) +
+                                     " minuti: va da 1 a 1440 minuti (un giorno intero)."
+                               : "La durata del ciclo va scritta in minuti, da 1 a 1440 (un giorno intero).");
         p.cycleMs = static_cast<std::uint32_t>(defaultCycleMinutes * 60000);
+        p.cycleAsTyped = false;
     } else {
         p.cycleMs = static_cast<std::uint32_t>(std::llround(minutes * 60)) * 1000;
     }
     fillPhases(in, p);
+    for (std::size_t i = 0; i < p.phases.size(); ++i) {
+        PhaseBudget& phase = p.phases[i];
+        const double typed = i < in.transitionSeconds.size() ? in.transitionSeconds[i] : -1;
+        if (std::isnan(typed)) {
+            phase.transitionNote = "La dissolvenza verso " + quoted(phase.name) +
+                                   " va scritta in secondi, per esempio 4,5, o lasciata vuota.";
+            p.errors.push_back(phase.transitionNote);
+        } else if (phase.held) {
+            phase.transitionNote = "La dissolvenza verso " + quoted(phase.name) + " dura " +
+                                   seconds(phase.transitionMs, sep) + ", non " + figures::number(typed, sep) +
+                                   " s: al massimo metà della fase più corta fra le due che unisce.";
+            p.warnings.push_back(phase.transitionNote);
+        }
+    }
+    return p;
+}
+
+Program buildProgram(const ControllerInput& in, std::string_view sep)
+{
+    Program p = cycleTimes(in, sep);
+    const BoardInfo& board = boardInfo(in.board);
 
     std::vector<bool> used(board.pins.size(), false);
     for (std::size_t gi = 0; gi < in.groups.size(); ++gi) {
@@ -251,20 +312,36 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
         if (onOff && (effect.random || effect.slowRise))
             p.errors.push_back(who + " si accende e si spegne soltanto: l'effetto «" + std::string(effect.name) +
                                "» vuole un'uscita PWM, con il pin o un modulo MOSFET.");
-        if (!driver.usable)
-            p.errors.push_back(who + ": scegli come l'uscita lo comanda (il pin stesso, un modulo MOSFET o un relè).");
-        else if (!driver.dims && !onOff)
+        // A group on no pin yet is told once, below, with Proponi uscite.
+        if (!driver.usable) {
+            if (!plantext::isBlank(g.pin))
+                p.errors.push_back(who + ": scegli come l'uscita lo comanda (il pin stesso, un modulo MOSFET o un relè).");
+        } else if (!driver.dims && !onOff)
             p.errors.push_back(who + " si regola in luminosità: un relè non segue il PWM, usa un modulo MOSFET.");
         if (driver.pinFeeds && g.feedVolts > boardVolts + fiveVoltTolerance)
             p.errors.push_back(who + " va a " + figures::volts(g.feedVolts, sep) +
                                ": un pin dà soltanto 5 V, usa un modulo MOSFET.");
-        const std::vector<Step> steps = stepsOf(g, p);
+        const auto badSeconds = [&](double x, std::string_view what) {
+            if (!(x >= 0))
+                p.errors.push_back(who + ": " + std::string(what) + " va scritto in secondi, per esempio 4,5, o lasciato vuoto.");
+        };
+        if (effect.onOff) {
+            if (!(g.eventFrom >= 0 && g.eventFrom <= 1 && g.eventTo >= 0 && g.eventTo <= 1))
+                p.errors.push_back(who + ": l'accensione e lo spegnimento vanno da 0 a 100 % della fase.");
+            else if (g.eventTo <= g.eventFrom)
+                p.warnings.push_back(who + " non si accende mai: lo spegnimento viene prima dell'accensione.");
+        } else {
+            badSeconds(g.offsetSeconds, "il ritardo");
+            badSeconds(g.fadeSeconds, "il tempo della dissolvenza");
+        }
         const std::string typed[2] = {g.pin, g.pin2};
         for (int k = 0; k < effect.outputs; ++k) {
             const std::string label(plantext::trimmed(typed[k]));
             if (label.empty()) {
-                p.errors.push_back(who + std::string(k ? " ha bisogno di una seconda uscita" : " non ha un'uscita") +
-                                   ": scrivi il pin (per esempio D9) o usa Proponi uscite.");
+                p.errors.push_back(who + (k ? std::string(" ha bisogno di una seconda uscita: scrivi il pin (per esempio D9)")
+                                      : std::string(" non ha un'uscita: scrivi il pin (per esempio D9)") +
+                                            (driver.usable ? "" : " e scegli il limite")) +
+                                   " o usa Proponi uscite.");
                 continue;
             }
             const std::optional<PinInfo> pin = pinNamed(board, label);
@@ -273,7 +350,10 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
                                    " per un gruppo.");
                 continue;
             }
-            if (!onOff && !pin->pwm) {
+            // Off or at full, with no effect and no fade of its own, it is
+            // switched on an on/off pin.
+            const bool switched = onOff || (!pin->pwm && !needsPwm(g));
+            if (!switched && !pin->pwm) {
                 std::string list;
                 for (const PinInfo& q : board.pins)
                     if (q.pwm)
@@ -282,14 +362,17 @@ Program buildProgram(const ControllerInput& in, std::string_view sep)
                                    std::string(pin->label) + " sa solo accendere e spegnere.");
                 continue;
             }
+            if (switched && !onOff && changesLevel(g, p.phases.size()))
+                p.warnings.push_back(who + " su " + std::string(pin->label) + " si accende e si spegne di colpo: "
+                                     "su un pin PWM sfumerebbe con la scena.");
             Channel c;
             c.group = static_cast<int>(gi);
             c.pin = *pin;
-            c.pwm = !onOff;
+            c.pwm = !switched;
             c.effect = g.effect;
             c.driver = g.driver;
             c.amps = g.amps / effect.outputs;
-            c.steps = steps;
+            c.steps = stepsOf(g, switched, p);
             auto same = std::find_if(p.channels.begin(), p.channels.end(),
                                      [&](const Channel& o) { return o.pin.number == c.pin.number; });
             if (same == p.channels.end()) {
@@ -426,6 +509,58 @@ int dutyAt(const Program& program, const Channel& channel, std::uint64_t ms)
     if (!channel.pwm)
         return s.during;
     return fadeDuty(s.before, s.after, fadeFraction(q - s.from, s.length));
+}
+
+std::string durationText(std::uint32_t ms, std::string_view sep)
+{
+    if (ms < 60000)
+        return seconds(ms, sep);
+    const std::uint32_t s = (ms + 500) / 1000;
+    if (s < 3600)
+        return std::to_string(s / 60) + " min" + (s % 60 ? " " + std::to_string(s % 60) + " s" : "");
+    const std::uint32_t m = (s + 30) / 60;
+    return std::to_string(m / 60) + " h" + (m % 60 ? " " + std::to_string(m % 60) + " min" : "");
+}
+
+namespace {
+
+// It only switches: its kind has no PWM, or a relay drives it.
+bool onlySwitches(const Group& group)
+{
+    return !groupKindInfo(group.kind).dimmable || group.outputLimit == OutputLimit::Relay;
+}
+
+}  // namespace
+
+bool canPlay(const Group& group, Effect effect)
+{
+    const EffectInfo& e = effectInfo(effect);
+    return effect == Effect::None || e.onOff || !onlySwitches(group);
+}
+
+std::string unusedBecause(const Group& group, GroupSetting setting)
+{
+    const EffectInfo& effect = effectInfo(group.effect);
+    switch (setting) {
+    case GroupSetting::Effect: return {};
+    case GroupSetting::Offset:
+    case GroupSetting::Fade:
+        if (effect.onOff)
+            return "Si accende e si spegne alle percentuali della fase scritte nell'evento.";
+        if (group.always)
+            return "È acceso sempre: non cambia da una fase all'altra.";
+        if (setting == GroupSetting::Fade && onlySwitches(group))
+            return group.outputLimit == OutputLimit::Relay ? "Un relè accende e spegne soltanto: non sfuma."
+                                                           : "Si accende e si spegne soltanto: non sfuma.";
+        return {};
+    case GroupSetting::EventFrom:
+    case GroupSetting::EventTo:
+        return effect.onOff ? std::string() : "Solo per l'effetto «" + std::string(effectInfo(Effect::Events).name) + "».";
+    case GroupSetting::Output2:
+        return effect.outputs > 1 ? std::string()
+                                  : "Solo per l'effetto «" + std::string(effectInfo(Effect::FireTwo).name) + "».";
+    }
+    return {};
 }
 
 }  // namespace controller

@@ -83,6 +83,11 @@ struct ControllerInput {
 // supply, not to the board; impossible groups are left out.
 ControllerInput controllerInput(const Plan& plan, const PlanResult& result);
 
+// Whether a group needs a PWM pin: it dims, plays an effect or fades slower
+// than the scene. One only ever off or at full needs none: on an on/off pin
+// it switches at its moment, on a PWM pin it fades with the scene.
+bool needsPwm(const ControllerGroup& group);
+
 // One output's behaviour within one phase, q milliseconds into it: before
 // `from` it holds `before`; from `from` for `length` ms a dimmed output fades
 // from `before` to `after` and an on/off one holds `during`; then `after`.
@@ -110,6 +115,8 @@ struct PhaseBudget {
     std::uint32_t startMs = 0;
     std::uint32_t lengthMs = 0;
     std::uint32_t transitionMs = 0;  // the scene's fade into it
+    bool held = false;           // typed longer than half the shorter phase it joins, and held to that
+    std::string transitionNote;  // what is wrong with its typed transition, or that it was held; "" when nothing
     double averageAmps = 0;      // the outputs' loads, effects by their average
     double peakAmps = 0;         // and by their peak
     double boardAmps = 0;        // the board's 5 V: itself, the relays' coils, the pin-fed groups at their peak
@@ -118,6 +125,7 @@ struct PhaseBudget {
 struct Program {
     Board board = Board::Uno;
     std::uint32_t cycleMs = 0;
+    bool cycleAsTyped = true;        // false when the typed length cannot be used and the default stands in
     std::vector<PhaseBudget> phases;
     std::vector<Channel> channels;   // in the groups' order, a fire on two outputs twice
     std::optional<PinInfo> testPin;  // held to ground at power-up: every output in turn
@@ -133,6 +141,27 @@ struct Program {
 };
 
 Program buildProgram(const ControllerInput& input, std::string_view decimalSeparator);
+
+// The cycle alone, no group looked at: its length, its phases' starts,
+// lengths and transitions, and what is wrong with the length or with a
+// typed transition (errors), or held (warnings), as buildProgram says it.
+Program cycleTimes(const ControllerInput& input, std::string_view decimalSeparator);
+// The cycle's part of a plan, its groups left out.
+ControllerInput cycleInput(const Plan& plan);
+
+// A length of time for a person: "9,6 s", "1 min 36 s", "2 min", "8 h 24 min".
+std::string durationText(std::uint32_t ms, std::string_view decimalSeparator);
+
+// What a group's row of the controller's table sets, beyond its pin and
+// its driver, which every group has.
+enum class GroupSetting { Effect, Offset, Fade, EventFrom, EventTo, Output2, Last = Output2 };
+// Why the group has no use for the setting, in Italian; empty when it has:
+// its kind or driver only switches, it is lit always, or its effect does
+// not take it.
+std::string unusedBecause(const Group& group, GroupSetting setting);
+// Whether the group can play the effect: one that dims wants a group that
+// dims (its kind, not on a relay); none and the events suit every group.
+bool canPlay(const Group& group, Effect effect);
 
 // The program as a sketch built with a cycle of cycleMs plays it (a build
 // may shorten CICLO_SECONDI): every moment x becomes x * cycleMs / the

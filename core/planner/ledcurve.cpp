@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -84,33 +86,55 @@ ForwardCurve anchoredCurve(LedColour colour, double volts, double amps)
 
 double stringAmps(const ForwardCurve& curve, int leds, double resistor, double supply)
 {
-    if (!(supply > 0) || leds < 1)
+    return StringSolver(curve, leds, resistor).amps(supply);
+}
+
+// With y = ln I: m (y - ln I0) + k e^y = c, m the LEDs' slope, k the
+// resistances in series, c what is left of the supply at I0.
+StringSolver::StringSolver(const ForwardCurve& curve, int leds, double resistor)
+    : leds_(leds), m_(leds * curve.slope), k_(leds * curve.ohms + resistor),
+      volts_(leds * curve.volts), ohmsAmps_(leds * curve.ohms * curve.amps), curved_(m_ > 0 && curve.amps > 0),
+      y0_(curved_ ? std::log(curve.amps) : 0)
+{
+}
+
+double StringSolver::amps(double supply)
+{
+    const bool warm = supply <= lastSupply_;
+    lastSupply_ = std::numeric_limits<double>::quiet_NaN();
+    if (!(supply > 0) || leds_ < 1)
         return 0;
-    // With y = ln I: m (y - ln I0) + k e^y = c, m the LEDs' slope, k the
-    // resistances in series, c what is left of the supply at I0.
-    const double n = leds;
-    const double m = n * curve.slope;
-    const double k = n * curve.ohms + resistor;
-    const double c = supply - n * curve.volts + n * curve.ohms * curve.amps;
-    if (!(m > 0) || !(curve.amps > 0))
-        return k > 0 ? std::max(0.0, c / k) : 0;
-    const double y0 = std::log(curve.amps);
-    const auto f = [&](double y) { return m * (y - y0) + k * std::exp(y) - c; };
+    const double c = supply - volts_ + ohmsAmps_;
+    if (!curved_)
+        return k_ > 0 ? std::max(0.0, c / k_) : 0;
     // f rises and bends upwards: Newton's steps from a start above the root
     // stay above it and close in without overshooting. y0 + c / m is above
-    // it always, ln(c / k) whenever c / k is above I0, and y0 when it is not.
-    double y = y0 + c / m;
-    if (c > 0 && k > 0) {
-        const double byResistor = std::log(c / k);
-        y = byResistor > y0 ? std::min(y, byResistor) : std::min(y, y0);
+    // it always, ln(c / k) whenever c / k is above I0, and y0 when it is not;
+    // the answer at a higher supply is above it too.
+    double y = y0_ + c / m_;
+    if (warm && lastLn_ <= y) {
+        y = lastLn_;
+    } else if (!warm && c > 0 && k_ > 0) {
+        const double byResistor = std::log(c / k_);
+        y = byResistor > y0_ ? std::min(y, byResistor) : std::min(y, y0_);
     }
+    double amps = warm && y == lastLn_ ? lastAmps_ : std::exp(y);
     for (int i = 0; i < 200; ++i) {
-        const double step = f(y) / (m + k * std::exp(y));
+        const double step = (m_ * (y - y0_) + k_ * amps - c) / (m_ + k_ * amps);
         if (!(step > 0))
             break;
         y -= step;
-        if (step <= 1e-15 * std::max(1.0, std::fabs(y)))
+        // Above the root f'' <= f', so what is left after a step is at
+        // most half its square: after one under 1e-8, less than a rounding,
+        // and e^-step is 1 - step to the last bit.
+        if (step <= 1e-8) {
+            amps *= 1 - step;
             break;
+        }
+        amps = std::exp(y);
     }
-    return std::exp(y);
+    lastSupply_ = supply;
+    lastLn_ = y;
+    lastAmps_ = amps;
+    return amps;
 }

@@ -13,6 +13,7 @@
 // the resistor still comes from the typed values. stringAmps solves a
 // string with its resistor at any voltage.
 
+#include <limits>
 #include <span>
 
 enum class LedColour;
@@ -52,3 +53,20 @@ ForwardCurve anchoredCurve(LedColour colour, double volts, double amps);
 // supply at or below zero. With a flat curve it is (supply - leds *
 // volts) / resistor, or 0 below the LEDs' voltage.
 double stringAmps(const ForwardCurve& curve, int leds, double resistor, double supply);
+
+// One string solved again and again, as stringAmps does: down a falling
+// voltage (a battery's evening) each solve starts from the answer before
+// and takes a step or two; a voltage that rose starts afresh.
+class StringSolver {
+public:
+    StringSolver(const ForwardCurve& curve, int leds, double resistor);
+    double amps(double supply);
+
+private:
+    int leds_;
+    double m_, k_, volts_, ohmsAmps_;
+    bool curved_;
+    double y0_;
+    double lastSupply_ = std::numeric_limits<double>::quiet_NaN();
+    double lastLn_ = 0, lastAmps_ = 0;  // the answer at lastSupply_ and its logarithm
+};

@@ -5,7 +5,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/calculator/notice.h"
 #include "core/shared/figures.h"
@@ -993,7 +997,34 @@ std::optional<int> proposedPerString(const Supply& supply, const Group& group)
     return res.perString;
 }
 
-PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
+namespace {
+
+// Runs work(from, to) over [0, n) in shares, on a few threads when there
+// are enough groups for threads to pay, the first share on this one.
+template <class Work>
+void inShares(std::size_t n, const Work& work)
+{
+    constexpr std::size_t perThread = 64;
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t shares = std::clamp<std::size_t>(n / perThread, 1, threads);
+    std::vector<std::future<void>> others;
+    for (std::size_t s = 1; s < shares; ++s) {
+        const std::size_t from = n * s / shares, to = n * (s + 1) / shares;
+        // A share no thread could be started for is worked out here.
+        try {
+            others.push_back(std::async(std::launch::async, [&work, from, to] { work(from, to); }));
+        } catch (const std::system_error&) {
+            work(from, to);
+        }
+    }
+    work(0, n / shares);
+    for (std::future<void>& other : others)
+        other.get();
+}
+
+// previous: the result whose groups, all but `redo`, are taken as they are.
+PlanResult computeReusing(const Plan& plan, std::string_view decimalSeparator, PlanResult* previous,
+                          std::optional<std::size_t> redo)
 {
     PlanResult result;
     const std::string_view sep = decimalSeparator;
@@ -1037,8 +1068,7 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
                             plansupply::railOutput(rail, made, range.high), &kind, false, railCalled[r]};
     }
 
-    result.groups.resize(plan.groups.size());
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+    const auto computeOne = [&](std::size_t i) {
         const Group& group = plan.groups[i];
         GroupResult& g = result.groups[i];
         const std::optional<std::size_t> r = group.rail;
@@ -1050,8 +1080,8 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
         if (known)
             g.feedName = railCalled[*r];
         if (r && !known)
-            g.reason = "Il gruppo è sulla linea " + std::to_string(*r + 1) + ", ma il progetto ne ha " +
-                       (rails == 0 ? std::string("nessuna") : std::to_string(rails)) + ".";
+            g.reason = "Il gruppo è sulla linea " + std::to_string(*r + 1) + ", ma il progetto " +
+                       (rails == 0 ? std::string("non ha linee") : "ne ha " + std::to_string(rails)) + ".";
         else if (known && plan.rails[*r].kind == RailKind::None)
             g.reason = "Il gruppo è sulla " + railCalled[*r] +
                        ", che non ha un regolatore: sceglierne il tipo nell'alimentazione.";
@@ -1074,6 +1104,19 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
             kept.feedName = std::move(g.feedName);
             g = std::move(kept);
         }
+    };
+    if (previous) {
+        result.groups = std::move(previous->groups);
+        if (redo && *redo < result.groups.size()) {
+            result.groups[*redo] = GroupResult{};
+            computeOne(*redo);
+        }
+    } else {
+        result.groups.resize(plan.groups.size());
+        inShares(plan.groups.size(), [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                computeOne(i);
+        });
     }
     fillTotals(plan, in.supply, result, sep);
     plancycle::fillCycle(plan, in.supply, result, sep);
@@ -1098,6 +1141,22 @@ PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
     plansupply::fillEvening(plan, result, sep);
     planwire::fillMainFuse(plan, result, sep);
     return result;
+}
+
+}  // namespace
+
+PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator)
+{
+    return computeReusing(plan, decimalSeparator, nullptr, std::nullopt);
+}
+
+PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, PlanResult previous,
+                       std::optional<std::size_t> redo)
+{
+    // Rows that came or went leave nothing to take row by row.
+    if (previous.groups.size() != plan.groups.size())
+        return computePlan(plan, decimalSeparator);
+    return computeReusing(plan, decimalSeparator, &previous, redo);
 }
 
 std::string railName(const Plan& plan, std::size_t index, std::string_view sep)

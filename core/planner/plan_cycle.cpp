@@ -153,13 +153,18 @@ void fillRail(const Plan& plan, std::size_t index, double supply, double outAmps
     rail.heatWatts = std::max(0.0, supply * rail.inputCurrent - rail.volts * outAmps);
     rail.heatText = watts(rail.heatWatts, sep);
     rail.needsHeatsink = linear && rail.heatWatts > heatsinkWatts;
-    // Among several rails each text says whose it is.
-    const std::string whose = plan.rails.size() > 1 ? rail.name + ", r" : "R";
+    // Among several rails each text says whose it is: "Linea 5 V, regolatore lineare".
+    const auto whose = [&](std::string what) {
+        if (plan.rails.size() == 1)
+            return what;
+        what.front() = static_cast<char>(what.front() - 'A' + 'a');
+        return rail.name + ", " + what;
+    };
     const std::string from = " da " + volts(supply, sep) + " a " + volts(rail.volts, sep);
     const std::string flows = ": al massimo dà " + current(outAmps, sep) + " e ne prende " +
                               current(rail.inputCurrent, sep) + " dall'alimentazione; ";
     if (linear) {
-        rail.text = whose + "egolatore lineare" + from + flows + "scalda " + rail.heatText + ".";
+        rail.text = whose("Regolatore lineare") + from + flows + "scalda " + rail.heatText + ".";
         if (rail.needsHeatsink)
             rail.text += " Serve un dissipatore: un TO-220 senza dissipatore regge circa " +
                          watts(heatsinkWatts, sep) + ".";
@@ -169,9 +174,9 @@ void fillRail(const Plan& plan, std::size_t index, double supply, double outAmps
             rail.text += " Oltre " + current(linearMaxAmps, sep) +
                          " un 78xx non basta: meglio un modulo step-down o più regolatori.";
     } else {
-        rail.text = (plan.rails.size() > 1 ? rail.name + ", m" : std::string("M")) + "odulo step-down" + from +
-                    ", rendimento " + figures::number(railEfficiency(made) * 100, sep) + " %" + flows + "perde " +
-                    rail.heatText + " in calore.";
+        rail.text = whose("Modulo step-down") + from + ", rendimento " +
+                    figures::number(railEfficiency(made) * 100, sep) + " %" + flows + "perde " + rail.heatText +
+                    " in calore.";
     }
 }
 
@@ -377,6 +382,9 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
 
     fillShares(plan, cycle, sep);
     const std::vector<double> board = boardDraw(plan, result, supply);
+    const controller::Program times = controller::cycleTimes(controller::cycleInput(plan), sep);
+    if (times.cycleAsTyped)
+        cycle.lengthText = controller::durationText(times.cycleMs, sep);
     double weighted = 0;
     std::vector<double> averages;
     std::vector<double> out(rails), outAverage(rails);
@@ -384,6 +392,8 @@ void fillCycle(const Plan& plan, double supply, PlanResult& result, std::string_
         PhaseLoad load;
         load.name = phaseName(plan.phases[p], p);
         load.share = shareOf(plan.phases[p]) / 100;
+        if (times.cycleAsTyped && p < times.phases.size())
+            load.lengthText = controller::durationText(times.phases[p].lengthMs, sep);
         double direct = 0, directAverage = 0;
         std::fill(out.begin(), out.end(), 0.0);
         std::fill(outAverage.begin(), outAverage.end(), 0.0);

@@ -6,6 +6,7 @@
 #include <span>
 #include <tuple>
 
+#include "core/controller/program.h"
 #include "core/shared/figures.h"
 #include "core/shared/numtext.h"
 #include "core/planner/plan.h"
@@ -180,26 +181,16 @@ double electrolyticFor(double microfarads)
                 return step * decade;
 }
 
-// A transformer's bridge and smoothing capacitor. The bridge carries twice
-// the scene's current (it conducts in short peaks) and blocks twice the
-// peak with no load; the capacitor holds the ripple to rippleShare of the
-// rectified voltage, C = I / (ripple Hz × ΔV), and works at the next
-// common voltage above that peak.
+// A transformer's bridge and smoothing capacitor, as smoothingParts sizes them.
 void addBridgeRows(const Supply& supply, const PlanResult& result, std::string_view sep, std::vector<ShoppingRow>& rows)
 {
-    constexpr double rippleShare = 0.10;
-    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
-    if (!(kind.rippleHz > 0) || !supply.bridge || !result.supplyReason.empty() || !(result.range.nominal > 0))
+    const std::optional<SmoothingParts> parts = smoothingParts(supply, result);
+    if (!parts)
         return;
-    const double amps = result.totals.current;
-    const double peak = result.range.high;
     rows.push_back({ShoppingKind::Part, 1, "Ponte raddrizzatore",
-                    figures::number(ratingFor(bridgeAmps, 2 * amps), sep) + " A, " +
-                        figures::number(ratingFor(bridgeVolts, 2 * (peak + bridgeDropVolts)), sep) + " V"});
-    const double microfarads = amps / (kind.rippleHz * rippleShare * result.range.nominal) * 1e6;
-    rows.push_back({ShoppingKind::Part, 1,
-                    "Condensatore elettrolitico " + figures::number(electrolyticFor(microfarads), sep) + " µF",
-                    figures::number(ratingFor(capacitorVolts, peak), sep) + " V"});
+                    figures::number(parts->bridgeAmps, sep) + " A, " + figures::number(parts->bridgeVolts, sep) + " V"});
+    rows.push_back({ShoppingKind::Part, 1, "Condensatore elettrolitico " + figures::number(parts->microfarads, sep) + " µF",
+                    figures::number(parts->capacitorVolts, sep) + " V"});
 }
 
 // Each rail's regulator and its two capacitors, each for the voltage it
@@ -233,6 +224,49 @@ void addRailRows(const Plan& plan, const PlanResult& result, std::string_view se
     rows.insert(rows.end(), bought.begin(), bought.end());
 }
 
+// The controller, when a group has an output: the board, a driver module
+// for each output that needs one, the step-down module that feeds the
+// board, and the jumper wires from the board's pins to the modules.
+void addControllerRows(const Plan& plan, const PlanResult& result, std::string_view sep,
+                       std::vector<ShoppingRow>& rows)
+{
+    const std::size_t n = std::min(plan.groups.size(), result.groups.size());
+    bool outputs = false;
+    for (std::size_t i = 0; i < n; ++i)
+        outputs = outputs || (result.groups[i].possible() && !isBlank(plan.groups[i].output));
+    if (!outputs)
+        return;
+    using namespace controller;
+    const Program program = buildProgram(controllerInput(plan, result), sep);
+    const BoardInfo& board = boardInfo(plan.board);
+    const BoardFeedInfo& feed = boardFeedInfo(plan.boardFeed);
+    rows.push_back({ShoppingKind::Part, 1, std::string(board.name),
+                    "e il suo cavo USB; alimentazione: " + std::string(feed.name)});
+    // A wire from the board to each module's input, its GND and a relay's
+    // coil; one to the common ground, one or two for the feed, one for the
+    // test. The Nano's pins are male, as the modules' are.
+    int jumpers = 1 + (plan.boardFeed == BoardFeed::StepDown ? 2 : feed.fromSupply ? 1 : 0) + (program.testPin ? 1 : 0);
+    for (const DriverInfo& d : drivers()) {
+        std::string pins;
+        int count = 0;
+        for (const Channel& c : program.channels)
+            if (c.driver == d.limit) {
+                pins += (pins.empty() ? "" : ", ") + std::string(c.pin.label);
+                ++count;
+            }
+        jumpers += count * (d.pinFeeds ? 1 : d.coilAmps > 0 ? 3 : 2);
+        if (count > 0 && !d.item.empty())
+            rows.push_back({ShoppingKind::Part, count, std::string(d.item), "uno per uscita: " + pins});
+    }
+    if (plan.boardFeed == BoardFeed::StepDown)
+        rows.push_back({ShoppingKind::Part, 1, "Modulo step-down 5 V",
+                        "per la scheda: ingresso fino a " + figures::volts(result.range.high, sep) +
+                            ", uscita 5 V, almeno " + figures::amperes(program.boardAmps, sep)});
+    rows.push_back({ShoppingKind::Part, jumpers, "Cavetto jumper 20 cm",
+                    std::string(plan.board == Board::Nano ? "femmina-femmina" : "maschio-femmina") +
+                        ", dai pin ai moduli; in strisce da 40"});
+}
+
 std::string line(const ShoppingRow& row)
 {
     // A wire's quantity is in metres, which its detail says.
@@ -244,6 +278,25 @@ std::string line(const ShoppingRow& row)
 }
 
 }  // namespace
+
+// The bridge carries twice the scene's current (it conducts in short peaks)
+// and blocks twice the peak with no load; the capacitor holds the ripple to
+// rippleShare of the rectified voltage, C = I / (ripple Hz × ΔV), and works
+// at the next common voltage above that peak.
+std::optional<SmoothingParts> smoothingParts(const Supply& supply, const PlanResult& result)
+{
+    constexpr double rippleShare = 0.10;
+    const SupplyKindInfo& kind = supplyKindInfo(supply.kind);
+    if (!(kind.rippleHz > 0) || !supply.bridge || !result.supplyReason.empty() || !(result.range.nominal > 0))
+        return std::nullopt;
+    const double amps = result.totals.current;
+    const double peak = result.range.high;
+    return SmoothingParts{ratingFor(bridgeAmps, 2 * amps), ratingFor(bridgeVolts, 2 * (peak + bridgeDropVolts)),
+                          electrolyticFor(amps / (kind.rippleHz * rippleShare * result.range.nominal) * 1e6),
+                          ratingFor(capacitorVolts, peak)};
+}
+
+double capacitorRating(double volts) { return ratingFor(capacitorVolts, volts); }
 
 ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::string_view decimalSeparator)
 {
@@ -296,6 +349,7 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
     list.rows.insert(list.rows.end(), parts.begin(), parts.end());
     addRailRows(plan, result, sep, list.rows);
     addBridgeRows(plan.supply, result, sep, list.rows);
+    addControllerRows(plan, result, sep, list.rows);
     addFuseRows(result, n, sep, list.rows);
     addWireRows(plan, result, n, sep, list.rows);
     list.rows.push_back({ShoppingKind::Supply, 1, supplyItem(plan.supply, sep),

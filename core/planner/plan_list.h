@@ -3,6 +3,7 @@
 // The shopping list ("Lista della spesa"): what to buy for a plan, from its
 // results. The list window, the clipboard and the printed page show it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,9 @@ struct ShoppingList {
     // Resistors by value then power class, LEDs by colour (and forward
     // voltage), the ready-made parts in the plan's order (alike ones
     // together), the rail's regulator and its capacitors, a transformer's
-    // bridge and its capacitor, the fuses, the wires, the supply, the total.
+    // bridge and its capacitor, the controller's board, its driver modules,
+    // the step-down module that feeds it and the jumper wires (when a group
+    // has an output), the fuses, the wires, the supply, the total.
     // Pre-wired and flickering LEDs with a resistor each add it to the
     // resistors. Impossible
     // groups are left out.
@@ -41,3 +44,18 @@ ShoppingList shoppingList(const Plan& plan, const PlanResult& result, std::strin
 // 12 V~, corrente nominale 2000 mA", "Batteria 4,5 V (3 pile stilo AA),
 // capacità 2500 mAh".
 std::string supplyLine(const Supply& supply, std::string_view decimalSeparator);
+
+// What the list buys to make a transformer's alternating voltage direct,
+// sized from the scene's current and the supply's range: the bridge's
+// current and reverse voltage, the smoothing capacitor's capacitance and
+// working voltage. Empty for a supply that has none the list sizes.
+struct SmoothingParts {
+    double bridgeAmps = 0;
+    double bridgeVolts = 0;
+    double microfarads = 0;
+    double capacitorVolts = 0;
+};
+std::optional<SmoothingParts> smoothingParts(const Supply& supply, const PlanResult& result);
+
+// The common working voltage a capacitor is bought with for this voltage.
+double capacitorRating(double volts);

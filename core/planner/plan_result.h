@@ -2,7 +2,7 @@
 
 // What computePlan makes of a Plan (core/planner/plan.h): every group's
 // strings and resistors, the supply's range and verdict, the totals, the
-// cycle, the rail, the controller's rows, the wires and fuses, and the
+// cycle, the rails, the controller's rows, the wires and fuses, and the
 // evening on a battery. The window's cells and panels, the shopping list
 // (core/planner/plan_list.h) and the printed page read these; none of them
 // works a figure out again.
@@ -196,7 +196,7 @@ struct Totals {
     int leds = 0;            // LEDs of the LedResistor groups
     int resistors = 0;
     int parts = 0;           // groups of ready-made parts that count
-    double current = 0;      // amperes from the supply (the rail's groups through the rail)
+    double current = 0;      // amperes from the supply (each rail's groups through their rail)
     double power = 0;        // watts from the supply
     double ledPower = 0;     // watts reaching the LEDs of the LedResistor groups
     // ledPower over what the LedResistor groups draw where they are fed,
@@ -263,7 +263,7 @@ struct EveningResult {
 inline constexpr std::size_t eveningPoints = 200;
 
 // One phase of the cycle: what is lit and what it draws from the supply
-// (the rail's groups through the rail).
+// (each rail's groups through their rail).
 struct PhaseLoad {
     std::string name;
     double share = 0;              // 0..1 of the cycle, as typed (shares may not add up)
@@ -273,6 +273,7 @@ struct PhaseLoad {
     std::string currentText;       // "162 mA"
     std::string powerText;         // "1,94 W"
     std::string groupsText;        // "Stella cometa, Angelo" or "nessun gruppo"
+    std::string lengthText;        // how long it lasts in the cycle: "1 min 36 s"
 };
 
 struct CycleResult {
@@ -285,6 +286,7 @@ struct CycleResult {
     // "La fase più pesante è la notte: 226 mA, il 40 % più della media."
     std::string worstText;
     std::string sharesNotice;        // said when the shares do not add up to 100 %; else ""
+    std::string lengthText;          // the cycle's length: "8 min"
 };
 
 // One rail of the plan, in the plan's order.
@@ -299,9 +301,9 @@ struct RailResult {
     bool needsHeatsink = false;      // Linear above about 1 W
     std::string text;                // one or two Italian sentences; "" when reason says why it cannot work
     // Where it is bought: "Regolatore lineare 5 V (7805)", "Modulo step-down 5 V";
-    // "" without a rail.
+    // "" for a rail without a regulator.
     std::string item;
-    std::string heatText;            // "0,875 W"; "" without a rail
+    std::string heatText;            // "0,875 W"; "" when the rail cannot be made
 };
 
 // One row of the controller's table: a group on an output.
@@ -335,6 +337,15 @@ const RailResult* railFeeding(const Plan& plan, const PlanResult& result, std::s
 
 // Computes everything. Cheap enough to call after every edit.
 PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator);
+// The same after an edit that changed the input of the group at `redo`
+// alone (none: of no group), and nothing else a group's own results read:
+// the other groups' results are taken from `previous`, the plan's result
+// before the edit, and only the totals, the cycle and the evening are
+// worked out again. A group's results read its own input, the supply, the
+// lines, the phases and the wires' margin; the evening's hours and the
+// controller reach the totals only. previous is taken apart: move it in.
+PlanResult computePlan(const Plan& plan, std::string_view decimalSeparator, PlanResult previous,
+                       std::optional<std::size_t> redo);
 
 // "120 Ohm", "4,7 kOhm", "1 MOhm": a resistor as it is bought.
 std::string resistorText(double ohms, std::string_view decimalSeparator);

@@ -417,7 +417,7 @@ public:
     void add(const StringResult& s, double weight)
     {
         if (weight > 0 && s.chosen > 0)
-            terms_.push_back({s.curve, s.leds, s.chosen, weight});
+            terms_.push_back({s.curve, s.leds, s.chosen, weight, StringSolver(s.curve, s.leds, s.chosen)});
     }
     void finish()
     {
@@ -433,11 +433,13 @@ public:
                 merged.push_back(t);
         terms_ = std::move(merged);
     }
+    // The run goes down in voltage: each string's solve starts from its
+    // answer at the voltage before.
     double at(double v) const
     {
         double amps = 0;
-        for (const Term& t : terms_)
-            amps += t.weight * stringAmps(t.curve, t.leds, t.ohms, v);
+        for (Term& t : terms_)
+            amps += t.weight * t.solver.amps(v);
         return amps;
     }
 
@@ -446,8 +448,9 @@ private:
         ForwardCurve curve;
         int leds;
         double ohms, weight;
+        StringSolver solver;
     };
-    std::vector<Term> terms_;
+    mutable std::vector<Term> terms_;
 };
 
 // Ready-made parts: each draws its current while v is inside its window,

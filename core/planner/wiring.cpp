@@ -184,6 +184,17 @@ Wiring groupWiring(const Group& group, const GroupResult& result, std::string_vi
     return wiring;
 }
 
+Wiring circuitWiring(const Plan& plan, const PlanResult& result, std::size_t index, std::string_view decimalSeparator,
+                     bool fromLine)
+{
+    Wiring wiring = groupWiring(plan.groups[index], result.groups[index], decimalSeparator);
+    if (!wiring.drawn())
+        return wiring;
+    wiring.circuit = groupCircuit(plan, result, index, decimalSeparator, fromLine);
+    wiring.description += " " + circuitSentence(wiring.circuit);
+    return wiring;
+}
+
 Wiring noGroupWiring()
 {
     Wiring wiring;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/planner/circuit.h"
 #include "core/planner/plan.h"
 #include "core/planner/plan_result.h"
 
@@ -43,6 +44,10 @@ struct Wiring {
     std::string supplyText;    // "12 V"
     std::string anodeLegend;   // "+ anodo (gamba lunga)"
     std::vector<WiringRow> rows;
+    // The whole circuit the rows sit in, from the supply to the return
+    // (circuit.h); empty draws the strings alone. Without rows it is what
+    // many groups share, drawn once.
+    std::vector<CircuitElement> circuit;
     std::string description;   // the whole wiring in words, for a screen reader
 
     bool drawn() const { return hint.empty(); }
@@ -57,6 +62,11 @@ std::string groupHeading(const Group& group, std::size_t index);
 // ready-made part, which has no strings: its hint says what it is and where
 // it goes.
 Wiring groupWiring(const Group& group, const GroupResult& result, std::string_view decimalSeparator);
+
+// groupWiring inside the group's whole circuit (groupCircuit, `fromLine`
+// as it takes it), which the description says after the strings.
+Wiring circuitWiring(const Plan& plan, const PlanResult& result, std::size_t index, std::string_view decimalSeparator,
+                     bool fromLine = false);
 
 // What the schematic says when no group is chosen.
 Wiring noGroupWiring();

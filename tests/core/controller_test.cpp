@@ -226,7 +226,7 @@ TEST(ControllerLimits, WhatKeepsTheSketchFromBeingWritten)
         {"fine", {lamp("Sole", {0, 1, 0, 0}, "D9"), relayLoad("Pompa", {0, 1, 0, 0}, "D2")}, ""},
         {"no pin", {lamp("Sole", {0, 1, 0, 0}, "")}, "Proponi uscite"},
         {"no such pin", {lamp("Sole", {0, 1, 0, 0}, "D20")}, "non ha un pin «D20»"},
-        {"dimmed on an on/off pin", {lamp("Sole", {0, 1, 0, 0}, "D4")}, "pin PWM (D3, D5, D6, D9, D10, D11)"},
+        {"dimmed on an on/off pin", {lamp("Sole", {0, 0.5, 0, 0}, "D4")}, "pin PWM (D3, D5, D6, D9, D10, D11)"},
         {"no driver", {lamp("Sole", {0, 1, 0, 0}, "D9", OutputLimit::None)}, "scegli come"},
         {"a relay cannot dim", {dimmedRelay}, "un relè non segue il PWM"},
         {"a pin gives 5 V", {pinAt12}, "un pin dà soltanto 5 V"},
@@ -340,8 +340,9 @@ TEST(ControllerOutputs, ProposalAssignsPinsByWhatGroupsNeed)
     ControllerInput in = fourPhases({pump, lamp("Casa 1", {0, 0, 1, 1}, ""), fire, lamp("Casa 2", {0, 0, 1, 1}, ""), small});
     const OutputProposal r = proposeOutputs(in);
     ASSERT_TRUE(r.fits) << r.text;
-    EXPECT_EQ(r.pins, (std::vector<std::string>{"D2", "D3", "D5", "D3", "D9"}));
-    EXPECT_EQ(r.pins2[2], "D6");
+    EXPECT_EQ(r.pins, (std::vector<std::string>{"D2", "D6", "D3", "D6", "D9"}))
+        << "the fire first; the houses, only off or at full, on the PWM pins left, to fade with the scene";
+    EXPECT_EQ(r.pins2[2], "D5");
     EXPECT_EQ(r.text, "Uscite proposte per Arduino Uno: 5 gruppi su 5 pin, di cui 4 PWM. I gruppi che si accendono "
                       "allo stesso modo condividono un pin.");
     EXPECT_EQ(r.drivers[0], OutputLimit::Relay);
@@ -368,6 +369,137 @@ TEST(ControllerOutputs, ProposalAssignsPinsByWhatGroupsNeed)
     for (std::size_t i = 7; i < 16; ++i)
         seven[i].levels[2] = 0.5 + 0.01 * double(i);
     EXPECT_FALSE(proposeOutputs(fourPhases(seven)).better) << "no board has 16 PWM pins";
+}
+
+// A group only ever off or at full, with no effect and no fade of its own,
+// needs no PWM: an on/off pin switches it at its moment, a PWM pin still
+// fades it with the scene.
+TEST(ControllerOutputs, AGroupOffOrAtFullNeedsNoPwm)
+{
+    ControllerGroup fire = lamp("Fuoco", {1, 1, 1, 1}, "D4");
+    fire.effect = Effect::Fire;
+    ControllerGroup slow = lamp("Alba", {0, 1, 0, 0}, "D4");
+    slow.fadeSeconds = 20;
+    struct Row {
+        const char* name;
+        ControllerGroup group;
+        const char* error;    // "" when accepted
+        bool warned;          // told that it switches without the scene's fade
+        bool pwm;
+    };
+    const Row rows[] = {
+        {"lit always at full, on/off pin", lamp("Stella", {1, 1, 1, 1}, "D4"), "", false, false},
+        {"at full where lit, on/off pin", lamp("Case", {0, 0, 1, 1}, "A0"), "", true, false},
+        {"at full where lit, PWM pin", lamp("Case", {0, 0, 1, 1}, "D9"), "", false, true},
+        {"at 30 %", lamp("Luna", {0, 0, 0, 0.3}, "D4"), "pin PWM", false, false},
+        {"with an effect", fire, "pin PWM", false, false},
+        {"with its own fade", slow, "pin PWM", false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Program p = buildProgram(fourPhases({r.group}), ",");
+        if (*r.error) {
+            EXPECT_TRUE(mentions(p.errors, r.error)) << (p.errors.empty() ? "no error" : p.errors.front());
+            continue;
+        }
+        ASSERT_TRUE(p.ok()) << p.errors.front();
+        EXPECT_EQ(mentions(p.warnings, "di colpo"), r.warned);
+        ASSERT_EQ(p.channels.size(), 1u);
+        const Channel& c = p.channels[0];
+        EXPECT_EQ(c.pwm, r.pwm);
+        for (std::size_t i = 0; i < p.phases.size(); ++i) {
+            const PhaseBudget& phase = p.phases[i];
+            const int lit = r.group.levels[i] > 0 ? 255 : 0;
+            EXPECT_EQ(dutyAt(p, c, phase.startMs + phase.lengthMs / 2), lit) << phase.name;
+            if (!r.pwm) {
+                EXPECT_EQ(dutyAt(p, c, phase.startMs), lit) << phase.name << ": switched at once";
+            }
+        }
+    }
+
+    // Proponi uscite gives it an on/off pin when it is lit always, or when
+    // the dimmed groups have taken every PWM pin.
+    std::vector<ControllerGroup> groups;
+    for (int i = 0; i < 6; ++i)
+        groups.push_back(lamp("Casa " + std::to_string(i), {0, 0, 1, 0.1 * (i + 1)}, ""));
+    groups.push_back(lamp("Stella", {1, 1, 1, 1}, ""));
+    groups.push_back(lamp("Pastori", {0, 0, 1, 1}, ""));
+    ControllerInput in = fourPhases(groups);
+    const OutputProposal r = proposeOutputs(in);
+    ASSERT_TRUE(r.fits) << r.text;
+    EXPECT_EQ(r.pwmNeeded, 6);
+    EXPECT_EQ(r.pins[6], "D2");
+    EXPECT_EQ(r.pins[7], "D4");
+    for (std::size_t i = 0; i < in.groups.size(); ++i) {
+        in.groups[i].pin = r.pins[i];
+        in.groups[i].driver = r.drivers[i];
+    }
+    EXPECT_TRUE(buildProgram(in, ",").ok()) << buildProgram(in, ",").errors.front();
+    in.groups.resize(7);
+    in.groups.back().levels = {0, 0, 1, 1};
+    in.groups.back().pin.clear();
+    in.groups.erase(in.groups.begin());
+    EXPECT_EQ(proposeOutputs(in).pins.back(), "D11") << "a PWM pin left: it fades with the scene there";
+}
+
+// What the phases' texts and the groups' typed seconds and percentages
+// become: a typed transition over half the shorter phase is held and said,
+// a text that is no number is refused with its field's name.
+TEST(ControllerCycle, TypedTimesThatCannotBeUsedAreSaid)
+{
+    ControllerInput in = fourPhases({});
+    in.transitionSeconds = {-1, 200, -1, -1};
+    Program p = buildProgram(in, ",");
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(p.phases[1].held);
+    EXPECT_FALSE(p.phases[2].held);
+    EXPECT_TRUE(mentions(p.warnings, "La dissolvenza verso «giorno» dura 48 s, non 200 s")) << p.warnings.front();
+
+    ControllerGroup late = lamp("Case", {0, 0, 1, 1}, "D9");
+    late.offsetSeconds = NAN;
+    ControllerGroup pump = relayLoad("Pompa", {0, 1, 0, 0}, "D2");
+    pump.effect = Effect::Events;
+    pump.eventFrom = 0.6;
+    pump.eventTo = 0.4;
+    ControllerGroup badPump = pump;
+    badPump.eventTo = 1.5;
+    struct Row {
+        const char* name;
+        std::vector<double> transitions;
+        ControllerGroup group;
+        const char* error;
+        const char* warning;
+    };
+    const Row rows[] = {
+        {"a transition that is no time", {-1, NAN, -1, -1}, lamp("Sole", {0, 1, 0, 0}, "D9"),
+         "La dissolvenza verso «giorno» va scritta in secondi", ""},
+        {"an offset that is no time", {-1, -1, -1, -1}, late, "il ritardo va scritto in secondi", ""},
+        {"an event past the phase", {-1, -1, -1, -1}, badPump, "da 0 a 100 %", ""},
+        {"an event that ends before it begins", {-1, -1, -1, -1}, pump, "", "non si accende mai"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        in = fourPhases({r.group});
+        in.transitionSeconds = r.transitions;
+        p = buildProgram(in, ",");
+        EXPECT_EQ(mentions(p.errors, r.error), *r.error != '\0') << (p.errors.empty() ? "" : p.errors.front());
+        if (*r.warning) {
+            EXPECT_TRUE(mentions(p.warnings, r.warning));
+        }
+    }
+}
+
+TEST(ControllerCycle, DurationsForAPerson)
+{
+    struct Row {
+        std::uint32_t ms;
+        const char* text;
+    };
+    for (const Row& r : {Row{9600, "9,6 s"}, Row{59999, "60 s"}, Row{60000, "1 min"}, Row{96000, "1 min 36 s"},
+                         Row{159840, "2 min 40 s"}, Row{3599600, "1 h"}, Row{30240000, "8 h 24 min"}}) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(durationText(r.ms, ","), r.text);
+    }
 }
 
 TEST(ControllerOutputs, FromThePlan)
@@ -484,14 +616,53 @@ TEST(ControllerFirstPowerUp, EachBranchWithItsFuseAndTheVoltsOnItsResistors)
     const auto sections = firstPowerUp(plan, result, in, p, ",");
     ASSERT_EQ(sections.size(), 4u);
     EXPECT_EQ(sections[1].title, "Un ramo alla volta");
-    ASSERT_EQ(sections[1].lines.size(), 2u);
-    const std::string& star = sections[1].lines[1];
-    const StringResult& k = result.groups[0].kinds.front();
-    for (const std::string& words : {std::string("«Stella cometa» (D9)"), result.groups[0].fuse.text,
-                                     "Sulla resistenza da " + k.chosenText,
-                                     figures::volts(k.current * k.chosen, ","), std::string("a piena luce")})
-        EXPECT_NE(star.find(words), std::string::npos) << words << " in: " << star;
-    EXPECT_NE(sections[2].lines[0].find("Collega A5 a GND"), std::string::npos);
+    ASSERT_EQ(sections[1].table.rows.size(), 1u);
+    const std::vector<std::string>& star = sections[1].table.rows[0];
+    ASSERT_EQ(star.size(), sections[1].table.columns.size());
+    double width = 0;
+    for (const PowerUpColumn& c : sections[1].table.columns)
+        width += c.share;
+    EXPECT_NEAR(width, 1, 1e-9) << "the columns fill the page and no more";
+    // The 3-LED and the 2-LED string, a line each.
+    const GroupResult& g = result.groups[0];
+    ASSERT_EQ(g.kinds.size(), 2u);
+    std::string resistors, volts, amps;
+    for (const StringResult& k : g.kinds) {
+        const std::string gap = resistors.empty() ? "" : "\n";
+        resistors += gap + k.chosenText + ", stringhe da " + std::to_string(k.leds) + " LED";
+        volts += gap + figures::volts(k.current * k.chosen, ",");
+        amps += gap + figures::amperes(k.current, ",");
+    }
+    const std::string expected[] = {"Stella cometa", "D9", figures::number(*g.fuse.amps, ",") + " A",
+                                    figures::amperes(g.current, ","), resistors, volts, amps};
+    for (std::size_t i = 0; i < star.size(); ++i)
+        EXPECT_EQ(star[i], expected[i]) << sections[1].table.columns[i].title;
+    EXPECT_NE(sections[2].lines[0].find("il pin A5 a un pin GND"), std::string::npos);
+    EXPECT_NE(sections[2].lines[1].find("D9 «Stella cometa»"), std::string::npos) << "the order of the test";
+}
+
+// A group that shares another's pin is measured on that pin, and one
+// whose pin the board has not is told to be set right, not to be on the
+// supply.
+TEST(ControllerFirstPowerUp, ASharedPinAndAWrongOneAreNamed)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.resize(3);
+    for (Group& g : plan.groups) {
+        g.always = false;
+        g.phases = litIn({nullptr, nullptr, "100", "40"});
+        g.output = "D9";
+        g.outputLimit = OutputLimit::MosfetModule;
+    }
+    plan.groups[2].output = "D99";
+    const PlanResult result = computePlan(plan, ",");
+    const ControllerInput in = controllerInput(plan, result);
+    const auto sections = firstPowerUp(plan, result, in, buildProgram(in, ","), ",");
+    const auto& rows = sections[1].table.rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], "D9");
+    EXPECT_EQ(rows[1][1], "D9") << rows[1][0];
+    EXPECT_EQ(rows[2][1], "da sistemare") << rows[2][0];
 }
 
 }  // namespace

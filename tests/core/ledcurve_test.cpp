@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/planner/ledcurve.h"
 #include "core/planner/plan.h"
@@ -129,6 +130,35 @@ TEST(LedCurve, AStringWithItsResistorAtAnyVoltage)
         }
         // More voltage, more current.
         EXPECT_GE(stringAmps(row.curve, row.leds, row.ohms, row.supply * 1.01 + 0.01), i);
+    }
+}
+
+// Down a battery's evening each solve starts from the one before: the
+// answers are the fresh ones, steps large and small, and a voltage that
+// rises again starts afresh.
+TEST(LedCurve, AStringDownAFallingVoltageAnswersAsAfresh)
+{
+    struct Row {
+        const char* name;
+        int leds;
+        double ohms;
+        std::vector<double> volts;
+    };
+    const ForwardCurve white = anchoredCurve(LedColour::Bianco, 3.2, 0.020);
+    const Row rows[] = {
+        {"one LED, small steps", 1, 68, {4.6, 4.59, 4.58, 4.58, 4.579999999999, 4.5}},
+        {"three LEDs past their knee", 3, 150, {13.8, 12, 9.9, 9.6, 8.1, 6}},
+        {"a large step and back up", 2, 270, {14, 7, 7.5, 6.9}},
+        {"down to nothing", 1, 1000, {5, 1.5, 0, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StringSolver solver(white, row.leds, row.ohms);
+        for (const double v : row.volts) {
+            SCOPED_TRACE(v);
+            const double fresh = stringAmps(white, row.leds, row.ohms, v);
+            EXPECT_NEAR(solver.amps(v), fresh, fresh * 1e-14);
+        }
     }
 }
 

@@ -513,7 +513,7 @@ TEST(PlanCycle, TakingALineAwayPutsItsGroupsBackOnTheSupply)
     dangling.groups[3].rail = 2;
     EXPECT_EQ(computePlan(dangling, ",").groups[3].reason, "Il gruppo è sulla linea 3, ma il progetto ne ha 2.");
     dangling.rails.clear();
-    EXPECT_EQ(computePlan(dangling, ",").groups[0].reason, "Il gruppo è sulla linea 1, ma il progetto ne ha nessuna.");
+    EXPECT_EQ(computePlan(dangling, ",").groups[0].reason, "Il gruppo è sulla linea 1, ma il progetto non ha linee.");
 }
 
 TEST(PlanCycle, SharesThatDoNotAddUp)

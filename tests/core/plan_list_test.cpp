@@ -326,6 +326,73 @@ TEST(ShoppingList, FusesAndWires)
     EXPECT_EQ(order, kinds) << list.text;
 }
 
+// The controller's parts, only once a group has an output: the board, a
+// module per output its driver needs, the step-down that feeds the board,
+// and a jumper for each wire from the board's pins.
+TEST(ShoppingList, TheControllerAndItsModules)
+{
+    struct Output {
+        const char* pin;
+        OutputLimit driver;
+    };
+    struct Case {
+        const char* name;
+        const char* volts;
+        controller::Board board;
+        controller::BoardFeed feed;
+        std::vector<Output> outputs;
+        std::vector<std::string> lines;  // in this order, after the LEDs
+    };
+    const std::string mf = ", maschio-femmina, dai pin ai moduli; in strisce da 40";
+    const std::string ff = ", femmina-femmina, dai pin ai moduli; in strisce da 40";
+    const Case cases[] = {
+        {"an Uno on USB, two MOSFETs and a relay", "12", controller::Board::Uno, controller::BoardFeed::Usb,
+         {{"D9", OutputLimit::MosfetModule}, {"D10", OutputLimit::MosfetModule}, {"D2", OutputLimit::Relay}},
+         {"1 × Arduino Uno, e il suo cavo USB; alimentazione: USB",
+          "2 × Modulo MOSFET logic level, uno per uscita: D9, D10", "1 × Modulo relè 5 V, uno per uscita: D2",
+          // GND, the test pin, two for each MOSFET, three for the relay.
+          "9 × Cavetto jumper 20 cm" + mf}},
+        {"a Nano on a step-down", "12", controller::Board::Nano, controller::BoardFeed::StepDown,
+         {{"D3", OutputLimit::MosfetModule}, {"D5", OutputLimit::MosfetModule}},
+         {"1 × Arduino Nano, e il suo cavo USB; alimentazione: modulo step-down a 5 V",
+          "2 × Modulo MOSFET logic level, uno per uscita: D3, D5",
+          "1 × Modulo step-down 5 V, per la scheda: ingresso fino a 12,6 V, uscita 5 V, almeno 25 mA",
+          "8 × Cavetto jumper 20 cm" + ff}},
+        {"a Mega on a 5 V supply, a pin and a relay", "5", controller::Board::Mega2560,
+         controller::BoardFeed::FiveVoltPin, {{"D2", OutputLimit::MicrocontrollerPin}, {"D3", OutputLimit::Relay}},
+         {"1 × Arduino Mega 2560, e il suo cavo USB; alimentazione: pin 5V da un "
+          "alimentatore da 5 V",
+          "1 × Modulo relè 5 V, uno per uscita: D3", "7 × Cavetto jumper 20 cm" + mf}},
+        {"groups in phases without outputs", "12", controller::Board::Uno, controller::BoardFeed::Usb,
+         {{"", OutputLimit::None}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan;
+        plan.supply = {SupplyKind::Adapter, c.volts, "", ""};
+        plan.board = c.board;
+        plan.boardFeed = c.feed;
+        for (const Output& o : c.outputs) {
+            Group g{"Lucciola", LedColour::Rosso, "", "10", "1", ""};
+            g.always = false;
+            g.phases = litIn({"100", nullptr, "100", nullptr});
+            g.output = o.pin;
+            g.outputLimit = o.driver;
+            plan.groups.push_back(g);
+        }
+        const ShoppingList list = shoppingList(plan, computePlan(plan, ","), ",");
+        std::string expected = "LED rosso, 2 V\n";
+        for (const auto& l : c.lines)
+            expected += l + "\n";
+        expected += std::to_string(c.outputs.size() + 1) + " × Fusibile";  // a branch's each, and the main one
+        EXPECT_NE(list.text.find(expected), std::string::npos) << list.text;
+        if (c.lines.empty()) {
+            EXPECT_EQ(list.text.find("Arduino"), std::string::npos) << list.text;
+            EXPECT_EQ(list.text.find("jumper"), std::string::npos) << list.text;
+        }
+    }
+}
+
 TEST(ShoppingList, EmptyPlan)
 {
     const Plan plan;

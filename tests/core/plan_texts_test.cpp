@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -177,6 +179,87 @@ TEST(PlanTexts, NoFigureNeedsAnExponentOrSevenDecimals)
             EXPECT_FALSE(std::regex_search(t.text, sevenDecimals)) << t.where << ": " << t.text;
             EXPECT_FALSE(std::regex_search(t.text, sevenDigits)) << t.where << ": " << t.text;
         }
+    }
+}
+
+// After an edit of one group, or of the evening's hours, the other groups'
+// results are taken from the result before: every text and figure is the
+// one a whole computation gives, on every supply kind.
+TEST(PlanTexts, AnEditReusingTheOtherGroupsGivesTheWholeResult)
+{
+    struct Edit {
+        const char* name;
+        std::optional<std::size_t> group;  // none: an edit no group reads
+        std::function<void(Plan&)> apply;
+    };
+    const Edit edits[] = {
+        {"a count", 0, [](Plan& p) { p.groups[0].count = "9"; }},
+        {"a current past the LED's maximum", 1, [](Plan& p) { p.groups[1].currentMa = "45"; }},
+        {"a colour", 6, [](Plan& p) { p.groups[6].colour = LedColour::Rosso; }},
+        {"off the cycle", 6, [](Plan& p) { p.groups[6].always = true; }},
+        {"off the second rail", 8, [](Plan& p) { p.groups[8].rail.reset(); }},
+        {"made impossible", 2, [](Plan& p) { p.groups[2].perString = "40"; }},
+        {"a wire", 7, [](Plan& p) { p.groups[7].wireLengthM = "12"; }},
+        {"a part's voltage", 10, [](Plan& p) { p.groups[10].ratedVoltage = "5"; }},
+        {"the evening's hours", std::nullopt, [](Plan& p) { p.eveningHours = "2,5"; }},
+    };
+    const SupplyKind kinds[] = {SupplyKind::Adapter, SupplyKind::UnregulatedAdapter, SupplyKind::Transformer,
+                                SupplyKind::Battery, SupplyKind::PowerBank};
+    int variant = 0;
+    for (const SupplyKind kind : kinds) {
+        const bool cells = kind == SupplyKind::Battery;
+        const Plan before = elevenGroups(kind, kind == SupplyKind::PowerBank ? "5" : "12", "7000",
+                                         cells ? Chemistry::Lead : Chemistry::Alkaline, variant++);
+        const PlanResult previous = computePlan(before, ",");
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(std::string(supplyKindInfo(kind).name) + ", " + e.name);
+            Plan after = before;
+            e.apply(after);
+            const PlanResult whole = computePlan(after, ",");
+            const PlanResult reused = computePlan(after, ",", previous, e.group);
+            const auto expected = textsOf(after, whole, shoppingList(after, whole, ","));
+            const auto got = textsOf(after, reused, shoppingList(after, reused, ","));
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_EQ(got[i].text, expected[i].text) << got[i].where;
+            for (std::size_t i = 0; i < after.groups.size(); ++i)
+                EXPECT_EQ(reused.groups[i].current, whole.groups[i].current) << i;
+            EXPECT_EQ(reused.totals.current, whole.totals.current);
+            EXPECT_EQ(reused.cycle.averageCurrent, whole.cycle.averageCurrent);
+            EXPECT_EQ(reused.evening.halfLightHours, whole.evening.halfLightHours);
+            EXPECT_EQ(reused.evening.points.size(), whole.evening.points.size());
+        }
+    }
+}
+
+// A long plan's groups are worked out on several threads: each group's
+// results are those it has alone on the same supply.
+TEST(PlanTexts, AGroupOfALongPlanHasItsResultsAlone)
+{
+    const Plan eleven = elevenGroups(SupplyKind::Battery, "12", "7000", Chemistry::Lead, 1);
+    Plan scene = eleven;
+    scene.groups.clear();
+    for (int i = 0; i < 300; ++i) {
+        Group g = eleven.groups[std::size_t(i) % eleven.groups.size()];
+        g.count = std::to_string(1 + i % 13);
+        scene.groups.push_back(g);
+    }
+    const PlanResult whole = computePlan(scene, ",");
+    ASSERT_EQ(whole.groups.size(), scene.groups.size());
+    for (std::size_t i = 0; i < scene.groups.size(); i += 7) {
+        SCOPED_TRACE(i);
+        Plan alone = scene;
+        alone.groups = {scene.groups[i]};
+        const PlanResult single = computePlan(alone, ",");
+        const GroupResult& expected = single.groups.front();
+        const GroupResult& got = whole.groups[i];
+        EXPECT_EQ(got.reason, expected.reason);
+        EXPECT_EQ(got.notices, expected.notices);
+        EXPECT_EQ(got.choiceText, expected.choiceText);
+        EXPECT_EQ(got.rangeText, expected.rangeText);
+        EXPECT_EQ(got.rangeNotices, expected.rangeNotices);
+        EXPECT_EQ(got.wire.text, expected.wire.text);
+        EXPECT_EQ(got.current, expected.current);
     }
 }
 

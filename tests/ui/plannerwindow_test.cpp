@@ -113,6 +113,7 @@ TEST_F(Window, NothingMovesUnderThePointer)
          [](Window& w) { QTest::keyClicks(w.find<QLineEdit>("txtCorrenteNominale"), "1.000"); }},
         {"a strip's form after a LED's", [](Window& w) { w.choose(1); }, [](Window& w) { w.choose(0); }},
         {"a flickering LED's form after a LED's", [](Window& w) { w.choose(1); }, [](Window& w) { w.choose(2); }},
+        {"a group's whole circuit after another's", [](Window& w) { w.choose(3); }, [](Window& w) { w.choose(1); }},
         {"a battery's boxes after an adapter's", [](Window& w) { w.choose(1); },
          [](Window& w) {
              auto* kind = w.find<QComboBox>("cmbTipo");
@@ -125,7 +126,7 @@ TEST_F(Window, NothingMovesUnderThePointer)
         open(mixedScene());
         c.before(*this);
         const auto names = {"grdGruppi", "chkSempre", "chkFase1", "txtLuce4", "txtUscita", "cmbLimite", "txtFilo",
-                            "cmbSezione", "scrDettaglio", "txtCorrenteTotale", "cmbModello", "txtTensione"};
+                            "cmbSezione", "scrDettaglio", "scrSchema", "txtCorrenteTotale", "cmbModello", "txtTensione"};
         const auto before = places(names);
         c.change(*this);
         settle();
@@ -182,7 +183,7 @@ TEST_F(Window, ThePanelsAreDocksKeptInTheSettingsAndReachedFromFinestra)
 TEST_F(Window, AHiddenControllerTableCatchesUpWhenShown)
 {
     open(workedScene(SupplyKind::Adapter));
-    auto* controller = find<ControllerPanel>("grdControllore");
+    auto* controller = find<ControllerPanel>("pnlControllore");
     ASSERT_TRUE(controller->visibleRegion().isEmpty()) << "behind the selected group at first";
     form->document()->editText(PlanField::GroupName, 1, "Finestre del borgo");
     EXPECT_TRUE(controller->isStale());
@@ -191,8 +192,8 @@ TEST_F(Window, AHiddenControllerTableCatchesUpWhenShown)
     ASSERT_FALSE(controller->visibleRegion().isEmpty());
     EXPECT_FALSE(controller->isStale());
     bool named = false;
-    for (int row = 0; row < controller->rowCount(); ++row)
-        named = named || controller->item(row, Gruppo)->text() == "Finestre del borgo";
+    for (int row = 0; row < controller->table()->rowCount(); ++row)
+        named = named || controller->table()->item(row, Gruppo)->text() == "Finestre del borgo";
     EXPECT_TRUE(named);
 }
 

@@ -397,10 +397,17 @@ TEST(PlanPage, ALabelNamesThePlanAndTheDay)
 
 // A drawing made once for the page and repeated paints what the drawing
 // itself paints: every stroke, band and label, in its place (antialiased
-// edges aside), for strings of every shape the scenes have.
+// edges aside), for strings of every shape the scenes have, inside their
+// whole circuit from a transformer, and for the part the groups share.
 TEST(PlanPage, ARepeatedDrawingIsTheDrawing)
 {
     const Printed p(elevenGroupsOn(SupplyKind::Transformer));
+    std::vector<Wiring> wirings;
+    for (std::size_t i = 0; i < p.plan.groups.size(); ++i)
+        wirings.push_back(circuitWiring(p.plan, p.result, i, ","));
+    Wiring shared;
+    shared.circuit = commonCircuit(p.plan, p.result, ",");
+    wirings.push_back(shared);
     SchematicStyle style;
     style.font = QFont(QStringLiteral("Liberation Sans"));
     style.font.setPixelSize(20);
@@ -409,13 +416,12 @@ TEST(PlanPage, ARepeatedDrawingIsTheDrawing)
     style.text = Qt::black;
     style.background = Qt::white;
     int drawn = 0;
-    for (std::size_t i = 0; i < p.plan.groups.size(); ++i) {
-        const Wiring w = groupWiring(p.plan.groups[i], p.result.groups[i], ",");
+    for (const Wiring& w : wirings) {
         if (!w.drawn())
             continue;
-        SCOPED_TRACE(p.plan.groups[i].name);
+        SCOPED_TRACE(w.description);
         ++drawn;
-        QImage direct(900, 600, QImage::Format_RGB32);
+        QImage direct(900, 1200, QImage::Format_RGB32);
         direct.fill(Qt::white);
         QImage repeated = direct;
         const PreparedSchematic prepared(w, style, &repeated);
@@ -439,7 +445,7 @@ TEST(PlanPage, ARepeatedDrawingIsTheDrawing)
         EXPECT_GT(ink, 2000);
         EXPECT_LT(differ, ink / 50) << "of " << ink << " pixels of ink";
     }
-    EXPECT_GE(drawn, 5);
+    EXPECT_GE(drawn, 6);
 }
 
 TEST(PlanPage, APdfThatCannotBeSavedSaysWhy)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <map>
 #include <set>
 
 #include "core/planner/plan_result.h"
@@ -174,6 +175,87 @@ TEST(Schematic, LinesTakeThePalettesTextInWholePixels)
         EXPECT_EQ(run, static_cast<int>(2 * std::max(1.0, std::round(style.unit / 12)) * c.ratio));
         EXPECT_EQ(image.pixel(x + run, y), c.base.rgb());
         EXPECT_EQ(image.pixel(0, 0), c.base.rgb());
+    }
+}
+
+// A plan of one red LED on a supply of this kind; the electronic
+// transformer is given its least load by a part beside it.
+Plan onSupply(SupplyKind kind)
+{
+    Plan plan;
+    plan.supply.kind = kind;
+    plan.supply.voltage = kind == SupplyKind::Battery ? "4.5" : kind == SupplyKind::PowerBank ? "5" : "12";
+    plan.supply.ratingMa = "5000";
+    plan.supply.capacityMah = "2000";
+    plan.groups = {{"Stella", LedColour::Rosso, "", "20", "1", ""}};
+    if (kind == SupplyKind::ElectronicTransformer) {
+        Group load;
+        load.kind = GroupKind::FixedLoad;
+        load.ratedVoltage = "12";
+        load.currentMa = "2000";
+        plan.groups.push_back(load);
+    }
+    return plan;
+}
+
+// The supply's symbol stands at the top left, above the strings and left of
+// its label, in the palette's ink at 1x and 2x: kinds of one symbol draw
+// alike there, kinds of another draw otherwise.
+TEST(Schematic, EachSupplyDrawsItsSymbolWhereItsCircuitStarts)
+{
+    const struct {
+        const char* name;
+        QColor base;
+        QColor text;
+        qreal ratio;
+    } cases[] = {
+        {"chiaro", Qt::white, Qt::black, 1},
+        {"scuro", QColor(30, 30, 32), QColor(230, 230, 230), 1},
+        {"chiaro a 2x", Qt::white, Qt::black, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<CircuitPart, QImage> symbols;
+        for (const SupplyKindInfo& kind : supplyKinds()) {
+            SCOPED_TRACE(std::string(kind.name));
+            const Plan plan = onSupply(kind.kind);
+            const PlanResult result = computePlan(plan, ",");
+            SchematicView view;
+            view.setPalette(paletteOf(c.base, c.text));
+            view.showGroup(plan, result, 0, u",");
+            ASSERT_FALSE(view.wiring().circuit.empty()) << result.groups[0].reason;
+            const SchematicStyle style = schematicStyle(view);
+            const QSizeF size = schematicSize(view.wiring(), style);
+            QImage image((size * c.ratio).toSize(), QImage::Format_RGB32);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(c.base);
+            {
+                QPainter painter(&image);
+                paintSchematic(painter, QRectF(QPointF(), size), view.wiring(), style);
+            }
+            // The first part's cell left of the labels: three lines high,
+            // three wide from the left edge.
+            const double u = style.unit * c.ratio;
+            const QRect cell(0, static_cast<int>(0.5 * u), static_cast<int>(3 * u), static_cast<int>(2.5 * u));
+            QImage symbol = image.copy(cell);
+            int ink = 0, full = 0;
+            for (int y = 0; y < symbol.height(); ++y)
+                for (int x = 0; x < symbol.width(); ++x) {
+                    ink += symbol.pixel(x, y) != c.base.rgb();
+                    full += symbol.pixel(x, y) == c.text.rgb();
+                }
+            EXPECT_GT(ink, symbol.width() * symbol.height() / 30);
+            EXPECT_GT(full, symbol.width() / 2) << "its lines in the palette's ink";
+            const CircuitPart part = view.wiring().circuit.front().part;
+            for (const auto& [other, picture] : symbols) {
+                if (other == part) {
+                    EXPECT_EQ(picture, symbol) << "drawn as another kind of the same symbol";
+                } else {
+                    EXPECT_NE(picture, symbol) << "drawn as another kind is";
+                }
+            }
+            symbols.emplace(part, symbol);
+        }
     }
 }
 

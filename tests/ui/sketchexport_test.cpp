@@ -117,6 +117,8 @@ TEST(SketchExport, ProposedOutputsInOneStep)
         EXPECT_FALSE(g.output.empty()) << g.name;
         EXPECT_EQ(g.outputLimit, OutputLimit::MosfetModule) << g.name;
     }
+    propose->trigger();
+    EXPECT_EQ(form->document()->undoStack()->count(), steps + 1) << "proposed again: nothing changes, no step";
     form->findChild<QAction*>("actEsportaSketch")->trigger();
     EXPECT_EQ(warnings, QStringList());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("presepio/presepio.ino"))));

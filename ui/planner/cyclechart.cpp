@@ -15,6 +15,7 @@ namespace {
 struct Segment {
     QString name;
     QString share;         // as typed, with " %"
+    QString length;        // its time in the cycle, "" while the core has none
     double weight = 0;     // of the width
     double current = 0;    // amperes
     QString currentText;
@@ -36,6 +37,7 @@ std::vector<Segment> segmentsOf(const Plan& plan, const CycleResult& cycle)
             s.current = load.current;
             s.currentText = qtext(load.currentText);
             s.groupsOn = load.groupsOn;
+            s.length = qtext(load.lengthText);
         } else {
             s.weight = readPlanNumber(plan.phases[i].sharePercent);
         }
@@ -141,8 +143,11 @@ void paintCycleChart(QPainter& painter, const QRectF& rect, const Plan& plan, co
         painter.drawText(QRectF(left + pad, rect.top() + pad, inner, line), Qt::AlignLeft | Qt::AlignTop,
                          fb.elidedText(s.name, Qt::ElideRight, inner));
         painter.setFont(style.font);
+        // Its time beside its share where both fit, never cut.
+        const QString withLength = s.share + QStringLiteral(" · ") + s.length;
+        const QString share = !s.length.isEmpty() && fm.horizontalAdvance(withLength) <= inner ? withLength : s.share;
         painter.drawText(QRectF(left + pad, rect.top() + pad + line, inner, line), Qt::AlignLeft | Qt::AlignTop,
-                         fm.elidedText(s.share, Qt::ElideRight, inner));
+                         fm.elidedText(share, Qt::ElideRight, inner));
         // Whole pixels, so the bars' edges are sharp and can be measured.
         const double height = most > 0 ? std::round(barRoom * s.current / most) : 0;
         const QRectF bar(left + pad, bottom - height, std::max(1.0, inner), height);
@@ -188,12 +193,15 @@ QString cycleChartDescription(const Plan& plan, const CycleResult& cycle)
     if (segments.empty())
         return QStringLiteral("Nessuna fase nel ciclo.");
     QStringList parts;
-    parts << (segments.size() == 1 ? QStringLiteral("Ciclo di una fase.")
-                                   : QStringLiteral("Ciclo di %1 fasi.").arg(segments.size()));
+    const QString length = cycle.lengthText.empty() ? QString() : QStringLiteral(" in ") + qtext(cycle.lengthText);
+    parts << (segments.size() == 1 ? QStringLiteral("Ciclo di una fase%1.").arg(length)
+                                   : QStringLiteral("Ciclo di %1 fasi%2.").arg(segments.size()).arg(length));
     const bool computed = cycle.phases.size() == plan.phases.size();
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const Segment& s = segments[i];
         QString text = QStringLiteral("%1, %2").arg(s.name, s.share);
+        if (!s.length.isEmpty())
+            text += QStringLiteral(" (%1)").arg(s.length);
         if (computed) {
             const PhaseLoad& load = cycle.phases[i];
             text += QStringLiteral(": %1, %2; accesi: %3")

@@ -89,7 +89,8 @@ DetailPanel::DetailPanel(PlanDocument* document, QWidget* parent) : QWidget(pare
     row->addWidget(drawing, 2);
 
     connect(document_, &PlanDocument::changed, this, [this](PlanDocument::Part part, int changed) {
-        if (part == PlanDocument::Part::Group && changed != row_)
+        // The evening's hours reach no group's details.
+        if ((part == PlanDocument::Part::Group && changed != row_) || part == PlanDocument::Part::Totals)
             return;
         freshness_.changed();
     });
@@ -126,8 +127,7 @@ void DetailPanel::refresh()
     else if (!part) {
         const auto& drawer = document_->drawerChoices();
         const std::size_t row = std::size_t(row_);
-        schSchema->showGroup(document_->plan().groups[row], document_->result().groups[row],
-                             document_->decimalSeparator(),
+        schSchema->showGroup(document_->plan(), document_->result(), row, document_->decimalSeparator(),
                              row < drawer.size() ? std::span<const DrawerChoice>(drawer[row]) : std::span<const DrawerChoice>());
     }
     showText();

@@ -25,6 +25,7 @@
 #include "core/controller/outputs.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
+#include "ui/ctlwiring/ctlwiringpanel.h"
 #include "ui/drawer/drawerwindow.h"
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/controllerpanel.h"
@@ -311,7 +312,8 @@ void Form4::createPanels()
     detail_ = new DetailPanel(document_);
     totals_ = new TotalsPanel(document_);
     pictures_ = new PicturesPanel(document_);
-    controller_ = new ControllerPanel(document_);
+    controller_ = new ControllerPanel(document_, actions_.proponiUscite);
+    wiring_ = new CtlWiringPanel(document_);
 
     lblEsito = new QLabel(this);
     lblEsito->setObjectName("lblEsito");
@@ -339,6 +341,7 @@ void Form4::createDocks()
         {"dckTotali", "Totali", totals_, true},
         {"dckFigure", "Ciclo e sera", pictures_, false},
         {"dckControllore", "Tabella del controllore", controller_, false},
+        {"dckCollegamenti", "Collegamenti del controllore", wiring_, false},
     };
     for (const Dock& d : docks) {
         auto* dock = new QDockWidget(QString::fromUtf8(d.title), this);
@@ -362,6 +365,7 @@ void Form4::createDocks()
     splitDockWidget(group, totals, Qt::Horizontal);
     tabifyDockWidget(totals, docks_[2]);
     tabifyDockWidget(group, docks_[3]);
+    tabifyDockWidget(docks_[3], docks_[4]);
     group->raise();
     totals->raise();
     resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
@@ -382,6 +386,7 @@ void Form4::createDocks()
     connect(docks_[1], &QDockWidget::visibilityChanged, totals_, seen(totals_));
     connect(docks_[2], &QDockWidget::visibilityChanged, pictures_, seen(pictures_));
     connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
+    connect(docks_[4], &QDockWidget::visibilityChanged, wiring_, &CtlWiringPanel::setInSight);
 }
 
 void Form4::createMenus()
@@ -471,7 +476,7 @@ void Form4::createToolBar()
 void Form4::chainTabOrder()
 {
     QList<QWidget*> chain = supply_->tabChain();
-    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain() << controller_;
+    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain() << controller_->tabChain();
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -545,6 +550,7 @@ void Form4::commitEdits()
     detail_->commit();
     supply_->commit();
     groups_->commit();
+    controller_->commit();
 }
 
 void Form4::addGroup(const Group& group, const QString& what)
@@ -715,7 +721,7 @@ bool Form4::openFile(const QString& path)
         dialogs_.warn(this, read.error);
         return false;
     }
-    document_->reset(*read.plan, path, read.stamp);
+    document_->reset(std::move(*read.plan), path, read.stamp);
     rememberFile(path, true);
     // What the status bar said belongs to the plan that was on screen.
     report(QStringLiteral("Aperto «%1».").arg(QDir::toNativeSeparators(filePath())));
@@ -812,6 +818,17 @@ void Form4::proposeBoardOutputs()
         dialogs_.warn(this, QString::fromStdString(proposal.text));
         return;
     }
+    // Nothing to change is no step of the history.
+    bool changes = false;
+    for (std::size_t i = 0; i < input.groups.size(); ++i) {
+        const Group& group = plan().groups[std::size_t(input.groups[i].planGroup)];
+        changes = changes || group.output != proposal.pins[i] || group.output2 != proposal.pins2[i] ||
+                  group.outputLimit != proposal.drivers[i];
+    }
+    if (!changes) {
+        report(QString::fromStdString(proposal.text));
+        return;
+    }
     QUndoStack* undo = document_->undoStack();
     undo->beginMacro(QStringLiteral("Proponi uscite"));
     for (std::size_t i = 0; i < input.groups.size(); ++i) {
@@ -819,6 +836,8 @@ void Form4::proposeBoardOutputs()
         const Group& group = plan().groups[std::size_t(row)];
         if (group.output != proposal.pins[i])
             document_->editText(PlanField::GroupOutput, row, QString::fromStdString(proposal.pins[i]));
+        if (group.output2 != proposal.pins2[i])
+            document_->editText(PlanField::GroupOutput2, row, QString::fromStdString(proposal.pins2[i]));
         if (group.outputLimit != proposal.drivers[i])
             document_->editText(PlanField::GroupLimitName, row,
                                 QString::fromUtf8(outputLimitInfo(proposal.drivers[i]).name.data(),

@@ -11,6 +11,7 @@
 #include "ui/planner/planfile.h"
 
 class ControllerPanel;
+class CtlWiringPanel;
 class DetailPanel;
 class GroupsPanel;
 class PhasesDialog;
@@ -166,6 +167,7 @@ private:
     TotalsPanel* totals_ = nullptr;
     PicturesPanel* pictures_ = nullptr;
     ControllerPanel* controller_ = nullptr;
+    CtlWiringPanel* wiring_ = nullptr;
     QList<QDockWidget*> docks_;
     QLabel* lblEsito = nullptr;
 };

@@ -32,6 +32,30 @@ constexpr Button buttons[] = {
     {"cmdLista", &GroupsPanel::Commands::list},
 };
 
+// The rows' numbers: as wide as the first's and the last's, the widest
+// of the digits' counts. Qt's own header measures up to two hundred of its
+// sections to find its width, a few milliseconds for a long plan on each
+// row that comes or goes.
+class RowHeader : public QHeaderView {
+public:
+    // Clickable and picking out the current row, as the table's own is.
+    explicit RowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        ensurePolished();
+        QSize hint(0, 0);
+        for (const int section : {0, count() - 1})
+            if (section >= 0)
+                hint = hint.expandedTo(sectionSizeFromContents(section));
+        return hint;
+    }
+};
+
 }  // namespace
 
 GroupsPanel::GroupsPanel(PlanDocument* document, const Commands& commands, QWidget* parent)
@@ -75,6 +99,7 @@ void GroupsPanel::createTable()
     grdGruppi = new QTableView(this);
     grdGruppi->setObjectName("grdGruppi");
     grdGruppi->setHorizontalHeader(new GroupHeader(grdGruppi));
+    grdGruppi->setVerticalHeader(new RowHeader(grdGruppi));
     grdGruppi->setAccessibleName(QStringLiteral("Gruppi di luci"));
     grdGruppi->setAccessibleDescription(
         QStringLiteral("Una riga per gruppo; F2 o un tasto per scrivere in una cella, Invio per confermare"));
@@ -176,6 +201,8 @@ void GroupsPanel::documentChanged(PlanDocument::Part part, int row)
 {
     using Part = PlanDocument::Part;
     const int rows = model_->rowCount();
+    if (part == Part::Totals)
+        return;
     if (part == Part::Group) {
         showSpan(row);
         widenToValues(row, row);
@@ -206,7 +233,8 @@ void GroupsPanel::tellChosen()
 // text is whole in its tooltip and in the details.
 void GroupsPanel::fitColumns()
 {
-    measured_.clear();
+    for (QHash<QString, int>& measured : measured_)
+        measured.clear();
     const int character = grdGruppi->fontMetrics().averageCharWidth();
     for (int column = 0; column < PlanModel::ColumnCount; ++column) {
         if (PlanModel::sizingOf(column) != PlanModel::Sizing::Fitted)
@@ -230,16 +258,19 @@ void GroupsPanel::widenToValues(int first, int last, bool inputs)
         if (PlanModel::sizingOf(column) != PlanModel::Sizing::Widest || (!inputs && PlanModel::isInput(column)))
             continue;
         int widest = grdGruppi->columnWidth(column);
+        // A long plan repeats its values: each text is measured once, and
+        // the bands by how many resistors they draw.
+        QHash<QString, int>& measured = measured_[std::size_t(column)];
+        const auto& results = document_->result().groups;
         for (int r = first; r <= last; ++r) {
             const QModelIndex cell = model_->index(r, column);
-            // A long plan repeats its values: each text is measured once.
-            const QVariant bands = column == PlanModel::Bande ? cell.data(PlanModel::BandsRole) : QVariant();
-            const QString key = QString::number(column) + QLatin1Char('|') +
-                                (bands.isValid() ? QString::number(bands.value<BandsCell>().drawings.size())
-                                                 : cell.data().toString());
-            auto known = measured_.constFind(key);
-            if (known == measured_.constEnd())
-                known = measured_.insert(key, GroupDelegate::wholeWidth(cell, *grdGruppi));
+            const QString key = column != PlanModel::Bande ? cell.data().toString()
+                                : std::size_t(r) < results.size() && results[std::size_t(r)].possible()
+                                    ? QString::number(results[std::size_t(r)].kinds.size())
+                                    : QString();
+            auto known = measured.constFind(key);
+            if (known == measured.constEnd())
+                known = measured.insert(key, GroupDelegate::wholeWidth(cell, *grdGruppi));
             widest = std::max(widest, *known);
         }
         if (widest != grdGruppi->columnWidth(column))

@@ -2,11 +2,12 @@
 
 #include <QHash>
 #include <QPersistentModelIndex>
+#include <array>
 
 #include "ui/planner/plandocument.h"
+#include "ui/planner/planmodel.h"
 #include "ui/shared/captionframe.h"
 
-class PlanModel;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -72,5 +73,5 @@ private:
     // give the same group another row.
     int chosenRow_ = -1;
     // The widths of the texts a Widest column has shown, by column and text.
-    QHash<QString, int> measured_;
+    std::array<QHash<QString, int>, PlanModel::ColumnCount> measured_;
 };

@@ -3,16 +3,23 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/controller/program.h"
+#include "core/planner/plan_file.h"
 #include "core/shared/figures.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/numtext.h"
+#include "ui/planner/panelparts.h"
 #include "ui/planner/phasemodel.h"
 #include "ui/planner/planmodel.h"
+#include "ui/shared/typedbox.h"
 #include "ui/shared/utf8.h"
 
 PhasesDialog::PhasesDialog(PlanDocument* document, QWidget* parent) : QDialog(parent), document_(document)
@@ -28,31 +35,79 @@ PhasesDialog::PhasesDialog(PlanDocument* document, QWidget* parent) : QDialog(pa
     });
     showPhases();
     choose(0);
-    resize(sizeHint().expandedTo(QSize(380, 320)));
+    resize(sizeHint().expandedTo(QSize(520, 360)));
 }
+
+namespace {
+
+// A blank transition's editor shows the default it stands for.
+class PhaseDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) {
+            box->setPlaceholderText(index.data(PhaseModel::PlaceholderRole).toString());
+            box->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        }
+        return editor;
+    }
+};
+
+}  // namespace
 
 void PhasesDialog::createTable()
 {
     auto* layout = new QGridLayout(this);
+    auto* cycle = new QHBoxLayout;
+    txtDurataCiclo = new QLineEdit(this);
+    txtDurataCiclo->setObjectName("txtDurataCiclo");
+    txtDurataCiclo->setAccessibleName(QStringLiteral("Durata del ciclo, in minuti"));
+    txtDurataCiclo->setAccessibleDescription(QStringLiteral("Da 1 a 1440 minuti; le fasi se la dividono"));
+    txtDurataCiclo->setPlaceholderText(QString::number(controller::defaultCycleMinutes));
+    txtDurataCiclo->setMaxLength(int(maxTextBytes));
+    txtDurataCiclo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtDurataCiclo->setFixedWidth(txtDurataCiclo->fontMetrics().averageCharWidth() * 8 + 16);
+    refuseInvisibleCharacters(txtDurataCiclo);
+    auto* lblDurata = new QLabel(QStringLiteral("Durata del &ciclo:"), this);
+    lblDurata->setBuddy(txtDurataCiclo);
+    cycle->addWidget(lblDurata);
+    cycle->addWidget(txtDurataCiclo);
+    cycle->addWidget(new QLabel(QStringLiteral("minuti"), this));
+    cycle->addStretch(1);
+    layout->addLayout(cycle, 0, 0, 1, 2);
+    connect(txtDurataCiclo, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        document_->editText(PlanField::CycleMinutes, -1, heldTo(typed, maxTextBytes));
+    });
+
     model_ = new PhaseModel(document_, this);
     grdFasi = new QTableView(this);
     grdFasi->setObjectName("grdFasi");
     grdFasi->setModel(model_);
     grdFasi->setAccessibleName(QStringLiteral("Fasi del ciclo"));
     grdFasi->setAccessibleDescription(
-        QStringLiteral("Una riga per fase, nell'ordine del ciclo: il nome e la sua parte della durata, in per cento"));
+        QStringLiteral("Una riga per fase, nell'ordine del ciclo: il nome, la sua parte della durata in per cento e "
+                       "in tempo, e la dissolvenza verso di lei in secondi"));
     grdFasi->setSelectionMode(QAbstractItemView::SingleSelection);
     grdFasi->setTabKeyNavigation(false);
+    grdFasi->setItemDelegate(new PhaseDelegate(grdFasi));
     grdFasi->horizontalHeader()->setSectionResizeMode(PhaseModel::Name, QHeaderView::Stretch);
-    grdFasi->horizontalHeader()->setSectionResizeMode(PhaseModel::Share, QHeaderView::ResizeToContents);
-    layout->addWidget(grdFasi, 0, 0, 5, 1);
+    for (int c : {PhaseModel::Share, PhaseModel::Length, PhaseModel::Transition})
+        grdFasi->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    layout->addWidget(grdFasi, 1, 0, 5, 1);
     connect(grdFasi->selectionModel(), &QItemSelectionModel::currentChanged, this, &PhasesDialog::updateCommands);
 
     lblTotale = new QLabel(this);
     lblTotale->setObjectName("lblTotaleFasi");
     lblTotale->setWordWrap(true);
     lblTotale->setAccessibleDescription(QStringLiteral("La somma delle durate delle fasi"));
-    layout->addWidget(lblTotale, 5, 0, 1, 2);
+    layout->addWidget(lblTotale, 6, 0, 1, 2);
+    lblCiclo = new QLabel(this);
+    lblCiclo->setObjectName("lblCiclo");
+    lblCiclo->setWordWrap(true);
+    lblCiclo->setAccessibleDescription(QStringLiteral("Che cosa non va nella durata del ciclo e nelle dissolvenze"));
+    layout->addWidget(lblCiclo, 7, 0, 1, 2);
 }
 
 void PhasesDialog::createCommands()
@@ -75,7 +130,7 @@ void PhasesDialog::createCommands()
         (*c.button)->setObjectName(QString::fromUtf8(c.name));
         (*c.button)->setAccessibleName(QString::fromUtf8(c.spoken));
         (*c.button)->setAutoDefault(false);
-        layout->addWidget(*c.button, line++, 1);
+        layout->addWidget(*c.button, 1 + line++, 1);
     }
     connect(cmdAggiungi, &QPushButton::clicked, this, &PhasesDialog::add);
     connect(cmdRimuovi, &QPushButton::clicked, this, &PhasesDialog::remove);
@@ -84,7 +139,7 @@ void PhasesDialog::createCommands()
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
     close->button(QDialogButtonBox::Close)->setText(QStringLiteral("Chiudi"));
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::close);
-    layout->addWidget(close, 6, 0, 1, 2);
+    layout->addWidget(close, 8, 0, 1, 2);
 }
 
 int PhasesDialog::currentPhase() const
@@ -113,6 +168,13 @@ void PhasesDialog::showPhases()
         total += QStringLiteral(". ") + qtext(cycle.sharesNotice);
     lblTotale->setText(total);
     lblTotale->setAccessibleName(total);
+    panel::showText(txtDurataCiclo, document_->plan().cycleMinutes);
+    QStringList notes;
+    for (const std::string& e : model_->times().errors)
+        notes << qtext(e);
+    for (const std::string& w : model_->times().warnings)
+        notes << qtext(w);
+    panel::showNotice(lblCiclo, notes.join(QLatin1Char('\n')));
     if (currentPhase() < 0 && !phases.empty())
         choose(int(phases.size()) - 1);
     updateCommands();

@@ -6,13 +6,16 @@
 
 class PhaseModel;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// "Fasi del ciclo": the plan's phases in order (a PhaseModel), each with its name and its
-// share of the cycle, typed in place; commands add one below the chosen
-// one, remove it, move it up or down. Below, the shares' total, and what
-// the core says when they do not add up to 100 %. Every change is one step
+// "Fasi del ciclo": above, the cycle's length in minutes; the plan's phases
+// in order (a PhaseModel), each with its name, its share of the cycle and
+// the time it lasts, and its transition, typed in place; commands add one
+// below the chosen one, remove it, move it up or down. Below, the shares'
+// total, and what the core says when they do not add up to 100 %, when the
+// length cannot be used, or when a transition is held or refused. Every change is one step
 // of the document's history, so the window's Annulla undoes it too; the
 // dialog follows the document (an undo, an opened plan) while it is open.
 class PhasesDialog : public QDialog {
@@ -37,7 +40,9 @@ private:
     PlanDocument* document_;
     PhaseModel* model_ = nullptr;
     QTableView* grdFasi = nullptr;
+    QLineEdit* txtDurataCiclo = nullptr;
     QLabel* lblTotale = nullptr;
+    QLabel* lblCiclo = nullptr;
     QPushButton* cmdAggiungi = nullptr;
     QPushButton* cmdRimuovi = nullptr;
     QPushButton* cmdSu = nullptr;

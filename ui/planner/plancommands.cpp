@@ -20,10 +20,11 @@ void TextCommand::undo() { document_->applyText(field_, row_, before_); }
 
 void TextCommand::redo() { document_->applyText(field_, row_, after_); }
 
-// A rail's box merges as the supply's do, with its own rail only.
+// A rail's box merges as the supply's do, with its own rail only; a
+// choice from a list never merges.
 int TextCommand::id() const
 {
-    return isGroupField(field_) || isPhaseField(field_) ? -1 : mergeIdBase + int(field_);
+    return isGroupField(field_) || isPhaseField(field_) || isChoiceField(field_) ? -1 : mergeIdBase + int(field_);
 }
 
 bool TextCommand::mergeWith(const QUndoCommand* other)

@@ -5,6 +5,7 @@
 #include <QUndoStack>
 #include <algorithm>
 
+#include "core/controller/board.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
@@ -29,6 +30,7 @@ auto* supplyText(P& plan, PlanField field)
     case PlanField::SupplyNoLoad: return &plan.supply.noLoadVoltage;
     case PlanField::SupplyKeepOn: return &plan.supply.keepOnMa;
     case PlanField::SupplyMinimumLoad: return &plan.supply.minimumLoadW;
+    case PlanField::CycleMinutes: return &plan.cycleMinutes;
     default: return Text(nullptr);
     }
 }
@@ -50,8 +52,21 @@ auto* groupText(G& group, PlanField field)
     case PlanField::GroupOutput: return &group.output;
     case PlanField::GroupWireLength: return &group.wireLengthM;
     case PlanField::GroupWireSection: return &group.wireSection;
+    case PlanField::GroupOffset: return &group.offsetSeconds;
+    case PlanField::GroupFade: return &group.fadeSeconds;
+    case PlanField::GroupEventFrom: return &group.eventFromPercent;
+    case PlanField::GroupEventTo: return &group.eventToPercent;
+    case PlanField::GroupOutput2: return &group.output2;
     default: return Text(nullptr);
     }
+}
+
+template <class P>
+auto* phaseText(P& phase, PlanField field)
+{
+    return field == PlanField::PhaseName ? &phase.name
+           : field == PlanField::PhaseShare ? &phase.sharePercent
+                                            : &phase.transitionSeconds;
 }
 
 // What the step is called in Annulla and Ripeti.
@@ -85,6 +100,16 @@ QString stepName(PlanField field)
     case PlanField::WireDrop: return QStringLiteral("Caduta massima nei fili");
     case PlanField::GroupWireLength: return QStringLiteral("Lunghezza del filo");
     case PlanField::GroupWireSection: return QStringLiteral("Sezione del filo");
+    case PlanField::CycleMinutes: return QStringLiteral("Durata del ciclo");
+    case PlanField::BoardName: return QStringLiteral("Scheda del controllore");
+    case PlanField::BoardFeedName: return QStringLiteral("Alimentazione della scheda");
+    case PlanField::PhaseTransition: return QStringLiteral("Dissolvenza della fase");
+    case PlanField::GroupEffectName: return QStringLiteral("Effetto del gruppo");
+    case PlanField::GroupOffset: return QStringLiteral("Ritardo del gruppo");
+    case PlanField::GroupFade: return QStringLiteral("Dissolvenza del gruppo");
+    case PlanField::GroupEventFrom: return QStringLiteral("Accensione dell'evento");
+    case PlanField::GroupEventTo: return QStringLiteral("Spegnimento dell'evento");
+    case PlanField::GroupOutput2: return QStringLiteral("Seconda uscita del controllore");
     }
     return {};
 }
@@ -96,6 +121,9 @@ bool namesAChoice(PlanField field, const std::string& text)
     case PlanField::GroupColour: return ledColourNamed(text).has_value();
     case PlanField::GroupKindName: return groupKindNamed(text).has_value();
     case PlanField::GroupLimitName: return outputLimitNamed(text).has_value();
+    case PlanField::GroupEffectName: return controller::effectNamed(text).has_value();
+    case PlanField::BoardName: return controller::boardNamed(text).has_value();
+    case PlanField::BoardFeedName: return controller::boardFeedNamed(text).has_value();
     default: return true;
     }
 }
@@ -131,11 +159,11 @@ ShoppingList PlanDocument::shoppingList() const
     return shoppingListWithDrawer(plan_, result_, drawerChoices_, separator_.toStdString());
 }
 
-void PlanDocument::reset(const Plan& plan, const QString& path, const PlanFileStamp& stamp)
+void PlanDocument::reset(Plan plan, const QString& path, const PlanFileStamp& stamp)
 {
     emit aboutToChange(Part::Whole);
-    plan_ = plan;
-    saved_ = plan;
+    plan_ = std::move(plan);
+    saved_ = plan_;
     undo_->clear();
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     const bool moved = absolute != path_;
@@ -174,8 +202,12 @@ std::string PlanDocument::text(PlanField field, int row) const
         if (row < 0 || row >= int(plan_.phases.size()))
             return {};
         const Phase& phase = plan_.phases[std::size_t(row)];
-        return field == PlanField::PhaseName ? phase.name : phase.sharePercent;
+        return *phaseText(phase, field);
     }
+    if (field == PlanField::BoardName)
+        return std::string(controller::boardInfo(plan_.board).name);
+    if (field == PlanField::BoardFeedName)
+        return std::string(controller::boardFeedInfo(plan_.boardFeed).name);
     if (!isGroupField(field))
         return *supplyText(plan_, field);
     if (row < 0 || row >= int(plan_.groups.size()))
@@ -185,6 +217,7 @@ std::string PlanDocument::text(PlanField field, int row) const
     case PlanField::GroupColour: return std::string(ledColourInfo(group.colour).name);
     case PlanField::GroupKindName: return std::string(groupKindInfo(group.kind).name);
     case PlanField::GroupLimitName: return std::string(outputLimitInfo(group.outputLimit).name);
+    case PlanField::GroupEffectName: return std::string(controller::effectInfo(group.effect).name);
     default: return *groupText(group, field);
     }
 }
@@ -285,14 +318,22 @@ void PlanDocument::applyText(PlanField field, int row, const std::string& text)
         return;
     }
     if (isPhaseField(field)) {
-        Phase& phase = plan_.phases.at(std::size_t(row));
-        (field == PlanField::PhaseName ? phase.name : phase.sharePercent) = text;
+        *phaseText(plan_.phases.at(std::size_t(row)), field) = text;
+        recompute(Part::Supply, -1);
+        return;
+    }
+    if (field == PlanField::BoardName || field == PlanField::BoardFeedName) {
+        if (field == PlanField::BoardName)
+            plan_.board = controller::boardNamed(text).value_or(plan_.board);
+        else
+            plan_.boardFeed = controller::boardFeedNamed(text).value_or(plan_.boardFeed);
         recompute(Part::Supply, -1);
         return;
     }
     if (!isGroupField(field)) {
         *supplyText(plan_, field) = text;
-        recompute(Part::Supply, -1);
+        // The evening's hours reach no group's results.
+        recompute(field == PlanField::EveningHours ? Part::Totals : Part::Supply, -1);
         return;
     }
     Group& group = plan_.groups.at(std::size_t(row));
@@ -300,6 +341,7 @@ void PlanDocument::applyText(PlanField field, int row, const std::string& text)
     case PlanField::GroupColour: group.colour = ledColourNamed(text).value_or(group.colour); break;
     case PlanField::GroupKindName: group.kind = groupKindNamed(text).value_or(group.kind); break;
     case PlanField::GroupLimitName: group.outputLimit = outputLimitNamed(text).value_or(group.outputLimit); break;
+    case PlanField::GroupEffectName: group.effect = controller::effectNamed(text).value_or(group.effect); break;
     default: *groupText(group, field) = text; break;
     }
     recompute(Part::Group, row);
@@ -526,10 +568,19 @@ void PlanDocument::applyPhaseMove(int from, int to, const std::vector<std::pair<
 
 void PlanDocument::recompute(Part part, int row)
 {
-    result_ = computePlan(plan_, separator_.toStdString());
+    // An edit of one group, or of what no group reads, leaves every other
+    // group's results as they were: only that group and the totals are
+    // worked out again.
+    const std::string sep = separator_.toStdString();
+    if (part == Part::Group && row >= 0)
+        result_ = computePlan(plan_, sep, std::move(result_), std::size_t(row));
+    else if (part == Part::Totals)
+        result_ = computePlan(plan_, sep, std::move(result_), std::nullopt);
+    else
+        result_ = computePlan(plan_, sep);
     drawerChoices_ = drawer_.empty() ? std::vector<std::vector<DrawerChoice>>()
                                      : chooseForPlan(plan_, result_, drawer_, separator_.toStdString());
-    emit changed(part, part == Part::Whole || part == Part::Supply ? -1 : row);
+    emit changed(part, part == Part::Group || part == Part::Groups ? row : -1);
     const bool modified = isModified();
     if (modified != wasModified_) {
         wasModified_ = modified;

@@ -24,8 +24,12 @@ enum class PlanField {
     SupplyNoLoad,       // the voltage measured with nothing connected
     SupplyKeepOn,       // a power bank's keep-on current, mA
     SupplyMinimumLoad,  // an electronic transformer's least load, W
+    CycleMinutes,       // the cycle's length
+    BoardName,          // the controller's board, as boardNamed reads it
+    BoardFeedName,      // how the board is fed, as boardFeedNamed reads it
     PhaseName,   // row: the phase
     PhaseShare,
+    PhaseTransition,  // the fade into it, seconds; blank for the default
     GroupName,
     GroupColour,  // the colour's name, as ledColourNamed reads it
     GroupForwardVoltage,
@@ -41,10 +45,25 @@ enum class PlanField {
     GroupLimitName,  // the output limit's name, as outputLimitNamed reads it
     GroupWireLength,
     GroupWireSection,
+    GroupEffectName,  // the effect's name, as effectNamed reads it
+    GroupOffset,      // seconds into each phase
+    GroupFade,        // its own fade, seconds
+    GroupEventFrom,   // percent of each phase it is lit in
+    GroupEventTo,
+    GroupOutput2,     // a fire's second output
 };
 
 constexpr bool isGroupField(PlanField field) { return field >= PlanField::GroupName; }
-constexpr bool isPhaseField(PlanField field) { return field == PlanField::PhaseName || field == PlanField::PhaseShare; }
+constexpr bool isPhaseField(PlanField field)
+{
+    return field == PlanField::PhaseName || field == PlanField::PhaseShare || field == PlanField::PhaseTransition;
+}
+// A choice from a list, committed once per choice: it never merges.
+constexpr bool isChoiceField(PlanField field)
+{
+    return field == PlanField::BoardName || field == PlanField::BoardFeedName || field == PlanField::GroupColour ||
+           field == PlanField::GroupKindName || field == PlanField::GroupLimitName || field == PlanField::GroupEffectName;
+}
 // A rail's figures: its row is its index in the plan's rails.
 constexpr bool isRailField(PlanField field) { return field == PlanField::RailVoltage || field == PlanField::RailEfficiency; }
 // The fields of one of several: a group, a phase or a rail.
@@ -86,6 +105,7 @@ public:
     enum class Part {
         Supply,  // the supply, the evening, the rail or the phases: every row's results and the totals
         Group,   // one group's input: its row's results and the totals
+        Totals,  // what no group's results read (the evening's hours): the totals alone
         Groups,  // groups added, removed or moved: the rows themselves
         Whole,   // a new or opened plan
     };
@@ -111,7 +131,7 @@ public:
 
     // A new or opened plan: the history starts again and the plan counts
     // as saved (an empty path for one never saved).
-    void reset(const Plan& plan, const QString& path = {}, const PlanFileStamp& stamp = {});
+    void reset(Plan plan, const QString& path = {}, const PlanFileStamp& stamp = {});
     // The plan is now in this file.
     void markSaved(const QString& path, const PlanFileStamp& stamp);
 

@@ -136,7 +136,7 @@ QString readCause(int error)
 
 PlanFileStamp stampOf(QByteArrayView bytes)
 {
-    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256)};
 }
 
 // The core says "Il file non si può aprire…"; the window says which file.

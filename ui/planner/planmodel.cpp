@@ -180,7 +180,8 @@ void PlanModel::documentChanged(PlanDocument::Part part, int row)
     case Pending::None: break;
     }
     switch (part) {
-    case PlanDocument::Part::Whole: break;
+    case PlanDocument::Part::Whole:
+    case PlanDocument::Part::Totals: break;
     case PlanDocument::Part::Groups:
         if (rowCount() > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));

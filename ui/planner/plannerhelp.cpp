@@ -211,7 +211,10 @@ QString PlannerHelp::html(const QString& separator)
         "linea 5 V»). Una linea tolta rimette i suoi gruppi sull'alimentazione, e la barra in basso dice "
         "quali; Annulla la rimette. Ogni linea ha il suo calore e i suoi pezzi nella lista. La <b>Tabella del "
         "controllore</b>, sotto la tabella, dice per ogni gruppo l'uscita, le fasi, la corrente e se "
-        "supera il limite dell'uscita.</p>");
+        "supera il limite dell'uscita. I <b>Collegamenti del controllore</b>, accanto, la disegnano: la "
+        "scheda con i suoi pin, come è alimentata, il modulo di ogni uscita, i fili di ogni gruppo e la massa "
+        "comune. Il foglio stampato li aggiunge, con la pagina «Prima accensione»: un ramo alla volta, che cosa "
+        "legge il multimetro su ogni resistenza e la prova delle uscite.</p>");
 
     const QString wiring = QStringLiteral(
         "<h3>Come si collegano le stringhe</h3>"

@@ -19,10 +19,12 @@
 #include <span>
 #include <vector>
 
+#include "core/planner/circuit.h"
 #include "core/planner/plan_list.h"
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 #include "core/shared/figures.h"
+#include "ui/ctlwiring/ctlpaper.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
@@ -128,6 +130,7 @@ struct Item {
     std::function<void(QPainter&, const QRectF&)> paint;
     bool keepWithNext = false;  // a heading stays on the page of what follows it
     int header = -1;            // a table's row: its header, repeated atop a new page
+    bool newPage = false;       // starts a page of its own
 };
 
 struct Flow {
@@ -637,10 +640,16 @@ void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
         return;
     // The legend of the LEDs' "+" once, beside the heading, rather than
     // under each drawing.
+    // What every group shares, from the supply to the lines, is drawn once,
+    // in the first place; each group from its own fuse.
     std::vector<SchematicCell> cells;
+    Wiring shared;
+    shared.circuit = commonCircuit(plan, result, sep);
+    if (!shared.circuit.empty())
+        cells.push_back({QStringLiteral("Alimentazione, per tutti i gruppi"), std::move(shared)});
     QString legend;
     for (std::size_t i = 0; i < n; ++i) {
-        Wiring wiring = groupWiring(plan.groups[i], result.groups[i], sep);
+        Wiring wiring = circuitWiring(plan, result, i, sep, true);
         addDrawerToRows(wiring, result.groups[i], drawerOf(drawer, i));
         if (legend.isEmpty())
             legend = qtext(wiring.anodeLegend);
@@ -649,9 +658,9 @@ void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanR
     }
     flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), legend));
     Drawings drawings(sheet);
-    for (std::size_t i = 0; i < n; i += schematicsPerRow) {
+    for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow) {
         const auto first = cells.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(n, i + schematicsPerRow));
+        const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(cells.size(), i + schematicsPerRow));
         flow.items.push_back(schematicRow(sheet, drawings, {std::make_move_iterator(first), std::make_move_iterator(last)}));
     }
 }
@@ -823,6 +832,12 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
     addSchematics(sheet, flow, plan, result, sep, drawer);
+    for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
+        flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
+                              piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});
+        if (piece.header)
+            flow.headers.push_back(flow.items.back());
+    }
     return flow;
 }
 
@@ -848,7 +863,7 @@ Pages paginate(const Sheet& sheet, const Flow& flow)
             if (!items[j].keepWithNext)
                 break;
         }
-        if (y + needed > bottom && !pages.back().empty()) {
+        if ((y + needed > bottom || items[i].newPage) && !pages.back().empty()) {
             pages.emplace_back();
             y = page.top();
             if (items[i].header >= 0) {

@@ -7,9 +7,11 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/planner/plan_result.h"
+#include "core/shared/enumtable.h"
 #include "ui/planner/bandstrip.h"
 #include "ui/shared/utf8.h"
 
@@ -18,6 +20,8 @@ namespace {
 // Lengths in units (a text line's height).
 constexpr double margin = 0.5;
 constexpr double headerHeight = 1.4;    // the rails' "+ 12 V" and "−"
+constexpr double circuitHeaderHeight = 0.85;  // under the circuit, closer to it
+constexpr double circuitMargin = 0.05;  // above a group's own fuse
 constexpr double labelHeight = 1.05;    // a string's "Stringa 1: 120 Ohm, 3 LED"
 constexpr double symbolHeight = 1.7;    // the resistor and the LEDs, the wire through the middle
 constexpr double rowGap = 0.35;
@@ -35,6 +39,18 @@ constexpr double bandWidth = 0.5;
 constexpr double resistorLength = bandWidth * resistorLengthInBands;
 constexpr double resistorHeight = 0.95;
 constexpr double triangle = 0.8;        // an LED's triangle, as wide as high
+// The circuit above and below the strings: the + line goes down the + rail's
+// x through each part; the − of a source, a capacitor or a regulator goes
+// down at leadGap to the right of it, to the return's symbol (⏚). Labels
+// start labelGap past the widest symbol.
+constexpr double leadGap = 1.6;
+constexpr double labelGap = 0.6;
+constexpr double partGap = 0.18;        // between two parts' labels
+constexpr double boxOverhang = 0.5;     // a box reaches this far either side of its two leads
+constexpr double lineLeft = margin + boxOverhang + 0.3;  // the + line's least x with a circuit
+// The return's symbol hangs in the margin below the − rail; a legend under
+// it starts past it.
+constexpr double returnHeight = 0.45;
 
 double lineWidth(const SchematicStyle& s) { return std::max(1.0, std::round(s.unit / 12)); }
 
@@ -73,20 +89,83 @@ struct Layout {
     double right;  // the − rail
     double width;
     double height;
+    // The circuit's parts before the strings, each its cell's height, and
+    // where the strings' header starts.
+    std::vector<double> cells;
+    double stringsTop = 0;
+    double labels = 0;  // the circuit's labels, from the + line
 };
+
+// The height of a part's symbol in units (symbols[], after Ink); its cell
+// is as tall as its labels when they take more.
+double symbolHeightOf(const CircuitElement& e);
+// How far right of the + line it reaches, in units.
+double symbolWidthOf(const CircuitElement& e);
+
+// The parts drawn down the + line: all of them up to the strings. Without
+// strings (what many groups share) the return is one of them, its symbol
+// and what it means.
+std::size_t chainEnd(const Wiring& w)
+{
+    const auto it = std::find_if(w.circuit.begin(), w.circuit.end(),
+                                 [](const CircuitElement& e) { return e.part == CircuitPart::Strings; });
+    return static_cast<std::size_t>(it - w.circuit.begin());
+}
+
+// The strings' return, under the − rail.
+const CircuitElement* returnOf(const Wiring& w)
+{
+    const auto from = w.circuit.begin() + static_cast<std::ptrdiff_t>(chainEnd(w));
+    const auto it = std::find_if(from, w.circuit.end(), [](const CircuitElement& e) { return e.part == CircuitPart::Return; });
+    return it == w.circuit.end() ? nullptr : &*it;
+}
+
+// Above the circuit: a supply's symbol wants room over it; a group's own
+// fuse, drawn under its title on a page, hardly any.
+double circuitTop(const Wiring& w)
+{
+    return w.circuit.front().part == CircuitPart::BranchFuse ? circuitMargin : margin;
+}
+
+double cellHeight(const CircuitElement& e)
+{
+    const double text = e.detail.empty() ? labelHeight + partGap : 2 * labelHeight + 2 * partGap;
+    return std::max(symbolHeightOf(e), text);
+}
 
 Layout layOut(const Wiring& w, const SchematicStyle& s, const QFontMetricsF& fm, const QFontMetricsF& bold)
 {
     const double u = s.unit;
-    Layout l{u, 0, 0, 0, 0};
+    Layout l{u, 0, 0, 0, 0, {}, 0, 0};
     if (!w.drawn()) {
         l.width = fm.horizontalAdvance(qtext(w.hint)) + 2 * margin * u;
         l.height = fm.height() + 2 * margin * u;
         return l;
     }
+    const bool circuit = !w.circuit.empty();
     l.left = margin * u + bold.horizontalAdvance(qtext(w.plusLabel)) / 2 + 0.1 * u;
+    double widest = 0;  // the circuit's labels, from the + line
+    double height = (circuit ? circuitTop(w) : margin) * u;
+    if (circuit) {
+        l.left = std::max(l.left, lineLeft * u);
+        for (std::size_t i = 0; i < chainEnd(w); ++i) {
+            const CircuitElement& e = w.circuit[i];
+            l.cells.push_back(cellHeight(e) * u);
+            height += l.cells.back();
+            l.labels = std::max(l.labels, (symbolWidthOf(e) + labelGap) * u);
+            widest = std::max({widest, fm.horizontalAdvance(qtext(e.label)), fm.horizontalAdvance(qtext(e.detail))});
+        }
+    }
+    l.stringsTop = height;
+    if (w.rows.empty()) {
+        // What many groups share: the circuit alone.
+        l.right = l.left;
+        l.width = l.left + l.labels + widest + margin * u;
+        l.height = height + margin * u;
+        return l;
+    }
+    height += (circuit ? circuitHeaderHeight : headerHeight) * u;
     double span = 0;
-    double height = (margin + headerHeight) * u;
     for (const WiringRow& row : w.rows) {
         const double text = fm.horizontalAdvance(qtext(row.label));
         span = std::max(span, row.leftOut() ? text + 2 * u : std::max(rowLength(row) * u, text + railToResistor * u));
@@ -96,10 +175,17 @@ Layout layOut(const Wiring& w, const SchematicStyle& s, const QFontMetricsF& fm,
                           bold.horizontalAdvance(qtext(w.minusLabel)) + 1.5 * u;
     span = std::max(span, header);
     l.right = l.left + span;
-    const double legend = fm.horizontalAdvance(qtext(w.anodeLegend));
-    l.width = std::max(l.right + bold.horizontalAdvance(qtext(w.minusLabel)) / 2 + 0.1 * u, legend) + margin * u;
+    const CircuitElement* ret = returnOf(w);
+    // The legend says the return's symbol under the LEDs' "+".
+    const bool returnLegend = ret && !w.anodeLegend.empty();
+    const double legend = std::max(fm.horizontalAdvance(qtext(w.anodeLegend)),
+                                   returnLegend ? fm.horizontalAdvance(qtext(ret->label)) + 1.4 * u : 0.0);
+    l.width = std::max({l.right + bold.horizontalAdvance(qtext(w.minusLabel)) / 2 + 0.1 * u, legend,
+                        circuit ? l.left + l.labels + widest : 0.0}) +
+              margin * u;
     // A page that gives the legend once draws its schematics without it.
-    l.height = height + (railOverhang + (w.anodeLegend.empty() ? 0 : legendHeight) + margin) * u;
+    l.height = height + (railOverhang + (returnLegend ? returnHeight : 0) +
+                         (w.anodeLegend.empty() ? 0 : legendHeight * (returnLegend ? 2 : 1)) + margin) * u;
     return l;
 }
 
@@ -176,12 +262,364 @@ public:
             dot({x + i * ellipsisCell * u_ / 4, y}, std::max(1.0, width_ * 1.2));
     }
 
+    double u() const { return u_; }
+    // The + line, as wide as the rails it becomes.
+    void rail(QPointF a, QPointF b) const { wire(a, b, 2); }
+    // Where a horizontal stroke at y covers whole pixels.
+    double px(double y) const { return onPixel(y, width_); }
+
+    // Open strokes of the lines' pen: coils, waves, outlines.
+    void stroke(const QPainterPath& path, double widthFactor = 1) const
+    {
+        p_.setPen(QPen(s_.line, width_ * widthFactor, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p_.setBrush(Qt::NoBrush);
+        p_.drawPath(path);
+    }
+
+    void outline(const QRectF& r) const
+    {
+        QPainterPath path;
+        path.addRect(r);
+        stroke(path);
+    }
+
+    void fill(const QPolygonF& shape) const
+    {
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(s_.line);
+        p_.drawPolygon(shape);
+    }
+
+    // The return's symbol from its lead's end: three bars, each shorter.
+    void ground(double x, double top) const
+    {
+        for (int i = 0; i < 3; ++i) {
+            const double y = px(top + i * 0.17 * u_);
+            const double half = (0.45 - i * 0.15) * u_;
+            wire({x - half, y}, {x + half, y}, i == 0 ? 1.5 : 1);
+        }
+    }
+
+    // A "+" of two strokes, as an LED's.
+    void plus(QPointF at) const
+    {
+        const double arm = 0.15 * u_;
+        p_.setPen(QPen(s_.text, width_ * 0.9, Qt::SolidLine, Qt::FlatCap));
+        p_.drawLine(at - QPointF(arm, 0), at + QPointF(arm, 0));
+        p_.drawLine(at - QPointF(0, arm), at + QPointF(0, arm));
+    }
+
+    // One period of a sine, `width` wide, centred at `at`.
+    void sine(QPointF at, double width) const
+    {
+        const double h = 0.18 * u_;
+        QPainterPath path(at - QPointF(width / 2, 0));
+        path.cubicTo(at + QPointF(-width / 3, -h * 1.6), at + QPointF(-width / 6, -h * 1.6), at);
+        path.cubicTo(at + QPointF(width / 6, h * 1.6), at + QPointF(width / 3, h * 1.6), at + QPointF(width / 2, 0));
+        stroke(path);
+    }
+
+    // An arrow's head at `tip`, pointing along `direction` (a unit vector).
+    void arrowHead(QPointF tip, QPointF direction) const
+    {
+        const double len = 0.45 * u_;
+        const QPointF back = tip - direction * len;
+        const QPointF side(-direction.y() * len * 0.45, direction.x() * len * 0.45);
+        fill(QPolygonF{tip, back + side, back - side});
+    }
+
 private:
     QPainter& p_;
     const SchematicStyle& s_;
     double u_;
     double width_;
 };
+
+
+// One part of the circuit in its cell: the + line at x goes through it
+// from top to bottom unless the part starts or ends it.
+struct Cell {
+    const CircuitElement& e;
+    double x;
+    double top;
+    double bottom;
+    double sym;   // the symbol's top, centred in the cell
+    bool last;    // nothing follows: a page's shared part ends here
+};
+
+double leadX(const Ink& ink, const Cell& c) { return ink.px(c.x + leadGap * ink.u()); }
+
+QRectF boxOf(const Ink& ink, const Cell& c, double from, double to)
+{
+    const double u = ink.u();
+    return QRectF(QPointF(ink.px(c.x - boxOverhang * u), ink.px(c.sym + from * u)),
+                  QPointF(ink.px(leadX(ink, c) + boxOverhang * u), ink.px(c.sym + to * u)));
+}
+
+// The − lead down from `from` to the return's symbol.
+void toGround(const Ink& ink, double x, double from, double groundTop)
+{
+    ink.wire({x, from}, {x, groundTop});
+    ink.ground(x, groundTop);
+}
+
+// A box with a diagonal, what goes in drawn above it and what comes out
+// below: the sign of a converter.
+QRectF converter(const Ink& ink, const Cell& c)
+{
+    const QRectF box = boxOf(ink, c, 0.3, 1.8);
+    ink.outline(box);
+    ink.wire(box.bottomLeft(), box.topRight());
+    return box;
+}
+
+// "=": a line over a dashed one.
+void direct(const Ink& ink, QPointF at)
+{
+    const double u = ink.u();
+    const double half = 0.3 * u;
+    const double y = ink.px(at.y() - 0.1 * u);
+    ink.wire({at.x() - half, y}, {at.x() + half, y});
+    const double y2 = ink.px(at.y() + 0.12 * u);
+    for (int i = 0; i < 3; ++i) {
+        const double x = at.x() - half + i * 0.24 * u;
+        ink.wire({x, y2}, {x + 0.12 * u, y2});
+    }
+}
+
+QPointF inUpperLeft(const QRectF& box) { return {box.left() + box.width() * 0.27, box.top() + box.height() * 0.3}; }
+QPointF inLowerRight(const QRectF& box) { return {box.left() + box.width() * 0.73, box.top() + box.height() * 0.7}; }
+
+// A direct source in a box: its + goes on down the line, its − to the return.
+void directBox(const Ink& ink, const Cell& c, const QRectF& box)
+{
+    ink.rail({c.x, box.bottom()}, {c.x, c.bottom});
+    toGround(ink, leadX(ink, c), box.bottom(), c.sym + 2.25 * ink.u());
+    ink.plus({c.x - 0.3 * ink.u(), box.bottom() + 0.3 * ink.u()});
+}
+
+void adapter(const Ink& ink, const Cell& c)
+{
+    const QRectF box = converter(ink, c);
+    ink.sine(inUpperLeft(box), 0.6 * ink.u());
+    direct(ink, inLowerRight(box));
+    directBox(ink, c, box);
+}
+
+void powerBank(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    const QRectF box = converter(ink, c);
+    // Its cell inside: the long plate and the short thick one.
+    const QPointF cell = inUpperLeft(box);
+    ink.wire(cell + QPointF(-0.1 * u, -0.3 * u), cell + QPointF(-0.1 * u, 0.3 * u));
+    ink.wire(cell + QPointF(0.1 * u, -0.15 * u), cell + QPointF(0.1 * u, 0.15 * u), 2.5);
+    direct(ink, inLowerRight(box));
+    directBox(ink, c, box);
+}
+
+void electronicTransformer(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    const QRectF box = converter(ink, c);
+    ink.sine(inUpperLeft(box), 0.6 * u);
+    // Faster: two periods in the room of one.
+    const QPointF out = inLowerRight(box);
+    ink.sine(out - QPointF(0.15 * u, 0), 0.3 * u);
+    ink.sine(out + QPointF(0.15 * u, 0), 0.3 * u);
+    ink.wire({ink.px(c.x), box.bottom()}, {ink.px(c.x), c.bottom});
+    ink.wire({leadX(ink, c), box.bottom()}, {leadX(ink, c), c.bottom});
+}
+
+// Two coils on a core; from the mains above, to the bridge below.
+void transformer(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    const double x1 = ink.px(c.x);
+    const double x2 = leadX(ink, c);
+    const double bump = (x2 - x1) / 4;
+    const auto coil = [&](double y, bool up) {
+        QPainterPath path({x1, y});
+        for (int i = 0; i < 4; ++i)
+            path.arcTo(QRectF(x1 + i * bump, y - bump * 0.65, bump, bump * 1.3), 180, up ? -180 : 180);
+        ink.stroke(path);
+    };
+    const double primary = ink.px(c.sym + 0.85 * u);
+    const double secondary = ink.px(c.sym + 1.85 * u);
+    coil(primary, true);
+    coil(secondary, false);
+    for (double y : {c.sym + 1.27 * u, c.sym + 1.43 * u})
+        ink.wire({x1 - 0.1 * u, ink.px(y)}, {x2 + 0.1 * u, ink.px(y)});
+    const double r = 0.12 * u;
+    for (double x : {x1, x2}) {
+        ink.wire({x, c.sym + 0.15 * u + r}, {x, primary});
+        QPainterPath terminal;
+        terminal.addEllipse(QPointF(x, c.sym + 0.15 * u), r, r);
+        ink.stroke(terminal);
+        ink.wire({x, secondary}, {x, c.bottom});
+    }
+}
+
+// Four diodes in a box, the alternating pair in at the top, + and − out.
+void bridge(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    const double x2 = leadX(ink, c);
+    const QRectF box = boxOf(ink, c, 0.4, 1.9);
+    ink.wire({ink.px(c.x), c.top}, {ink.px(c.x), box.top()});
+    ink.wire({x2, c.top}, {x2, box.top()});
+    ink.outline(box);
+    // One diode for the four, pointing the way the current leaves by +.
+    const QPointF mid = box.center();
+    const double t = 0.55 * u;
+    const double apex = ink.px(mid.y() + t / 2);
+    ink.wire({mid.x(), box.top() + 0.15 * u}, {mid.x(), box.bottom() - 0.15 * u});
+    ink.fill(QPolygonF{QPointF(mid.x() - t / 2, mid.y() - t / 2), QPointF(mid.x() + t / 2, mid.y() - t / 2),
+                       QPointF(mid.x(), apex)});
+    ink.wire({mid.x() - t / 2, apex}, {mid.x() + t / 2, apex});
+    directBox(ink, c, box);
+}
+
+// From the line to the return; an electrolytic's + plate thin, its other
+// one thick.
+void capacitor(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    const double x2 = leadX(ink, c);
+    ink.rail({c.x, c.top}, {c.x, c.bottom});
+    const double tap = ink.px(c.sym + 0.45 * u);
+    ink.dot({c.x, tap}, std::max(1.0, std::round(u / 12)) * 2.6);
+    ink.wire({c.x, tap}, {x2, tap});
+    const double plate = ink.px(c.sym + 1.0 * u);
+    const double other = ink.px(c.sym + 1.3 * u);
+    ink.wire({x2, tap}, {x2, plate});
+    ink.wire({x2 - 0.45 * u, plate}, {x2 + 0.45 * u, plate}, 1.5);
+    ink.wire({x2 - 0.45 * u, other}, {x2 + 0.45 * u, other}, c.e.polarised ? 3 : 1.5);
+    if (c.e.polarised)
+        ink.plus({x2 - 0.75 * u, plate - 0.05 * u});
+    toGround(ink, x2, other, c.sym + 1.9 * u);
+}
+
+void fuse(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    ink.rail({c.x, c.top}, {c.x, c.bottom});
+    ink.outline(QRectF(QPointF(ink.px(c.x - 0.25 * u), ink.px(c.sym + 0.1 * u)),
+                       QPointF(ink.px(c.x + 0.25 * u), ink.px(c.sym + 0.95 * u))));
+}
+
+// In at the top, out at the bottom, its third leg to the return.
+void regulator(const Ink& ink, const Cell& c)
+{
+    const QRectF box = boxOf(ink, c, 0.3, 1.8);
+    ink.rail({c.x, c.top}, {c.x, box.top()});
+    ink.outline(box);
+    ink.rail({c.x, box.bottom()}, {c.x, c.bottom});
+    toGround(ink, leadX(ink, c), box.bottom(), c.sym + 2.2 * ink.u());
+}
+
+// A long wire: the line waves where it runs.
+void wire(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    const double from = c.sym + 0.3 * u;
+    const double to = c.sym + 1.9 * u;
+    ink.rail({c.x, c.top}, {c.x, from});
+    QPainterPath path({c.x, from});
+    const double step = (to - from) / 4;
+    for (int i = 0; i < 4; ++i) {
+        const double side = (i % 2 ? -1 : 1) * 0.3 * u;
+        path.cubicTo(QPointF(c.x + side, from + (i + 0.25) * step), QPointF(c.x + side, from + (i + 0.75) * step),
+                     QPointF(c.x, from + (i + 1) * step));
+    }
+    ink.stroke(path, 2);
+    ink.rail({c.x, to}, {c.x, c.bottom});
+}
+
+// The line goes on to the groups to the right.
+void toGroups(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    const double y = ink.px(c.sym + 0.7 * u);
+    ink.rail({c.x, c.top}, {c.x, c.last ? y : c.bottom});
+    ink.dot({c.x, y}, std::max(1.0, std::round(u / 12)) * 2.6);
+    const QPointF tip(leadX(ink, c) + 0.6 * u, y);
+    ink.wire({c.x, y}, tip - QPointF(0.4 * u, 0));
+    ink.arrowHead(tip, {1, 0});
+}
+
+// Its cells in a row, + on the left: a long thin plate and a short thick
+// one each; more than three drawn as two, dots and the last.
+void battery(const Ink& ink, const Cell& c)
+{
+    const double u = ink.u();
+    const double row = ink.px(c.sym + 0.85 * u);
+    const int cells = std::max(1, c.e.cells);
+    const bool shortened = cells > 3;
+    double x = ink.px(c.x + 0.45 * u);
+    ink.rail({c.x, row}, {c.x, c.bottom});
+    ink.wire({c.x, row}, {x, row});
+    ink.plus({x - 0.25 * u, row - 0.55 * u});
+    const auto cell = [&] {
+        ink.wire({x, row - 0.5 * u}, {x, row + 0.5 * u});
+        x = ink.px(x + 0.24 * u);
+        ink.wire({x, row - 0.25 * u}, {x, row + 0.25 * u}, 3);
+    };
+    const auto join = [&](double length) {
+        ink.wire({x, row}, {x + length * u, row});
+        x = ink.px(x + length * u);
+    };
+    for (int i = 0; i < (shortened ? 2 : cells); ++i) {
+        if (i)
+            join(0.22);
+        cell();
+    }
+    if (shortened) {
+        join(0.12);
+        for (int i = 0; i < 3; ++i)
+            ink.dot({x + (0.12 + i * 0.18) * u, row}, std::max(1.0, std::round(u / 12)) * 1.2);
+        x += 0.66 * u;
+        join(0.12);
+        cell();
+    }
+    const double gx = std::max(leadX(ink, c), ink.px(x + 0.4 * u));
+    ink.wire({x, row}, {gx, row});
+    toGround(ink, gx, row, c.sym + 1.85 * u);
+}
+
+// What the return's symbol means, where many groups share it.
+void returnKey(const Ink& ink, const Cell& c) { ink.ground(leadX(ink, c), ink.px(c.sym + 0.3 * ink.u())); }
+
+void none(const Ink&, const Cell&) {}
+
+struct PartSymbol {
+    CircuitPart part;
+    double height;  // units
+    double width;   // units right of the + line: a box, a − lead and its ⏚
+    void (*paint)(const Ink&, const Cell&);
+};
+constexpr std::array<PartSymbol, enumtable::count<CircuitPart>()> symbols{{
+    {CircuitPart::Transformer, 2.8, 1.8, transformer},
+    {CircuitPart::ElectronicTransformer, 2.0, 2.1, electronicTransformer},
+    {CircuitPart::Adapter, 2.9, 2.1, adapter},
+    {CircuitPart::Battery, 2.6, 3.15, battery},
+    {CircuitPart::PowerBank, 2.9, 2.1, powerBank},
+    {CircuitPart::Bridge, 3.0, 2.1, bridge},
+    {CircuitPart::SmoothingCapacitor, 2.5, 2.1, capacitor},
+    {CircuitPart::MainFuse, 1.05, 0.3, fuse},
+    {CircuitPart::ToGroups, 1.4, 2.2, toGroups},
+    {CircuitPart::RegulatorInput, 2.5, 2.1, capacitor},
+    {CircuitPart::Regulator, 2.8, 2.1, regulator},
+    {CircuitPart::RegulatorOutput, 2.5, 2.1, capacitor},
+    {CircuitPart::BranchFuse, 1.05, 0.3, fuse},
+    {CircuitPart::Wire, 2.2, 0.3, wire},
+    {CircuitPart::Strings, 0, 0, none},
+    {CircuitPart::Return, 1.0, 2.1, returnKey},
+}};
+static_assert(enumtable::completeTable(symbols, &PartSymbol::part));
+
+double symbolHeightOf(const CircuitElement& e) { return enumtable::row(symbols, e.part).height; }
+double symbolWidthOf(const CircuitElement& e) { return enumtable::row(symbols, e.part).width; }
 
 double stringRow(const Ink& ink, const WiringRow& row, const Layout& l, double top, const SchematicStyle& s)
 {
@@ -391,6 +829,9 @@ QString schematicKey(const Wiring& wiring)
     const QChar apart(0x1f);
     QString key = qtext(wiring.hint) + apart + qtext(wiring.plusLabel) + apart + qtext(wiring.minusLabel) + apart +
                   qtext(wiring.supplyText) + apart + qtext(wiring.anodeLegend);
+    for (const CircuitElement& e : wiring.circuit)
+        key += apart + QString::number(static_cast<int>(e.part)) + QLatin1Char('/') + QString::number(e.cells) +
+               (e.polarised ? QLatin1Char('+') : QLatin1Char(' ')) + qtext(e.label) + QLatin1Char('/') + qtext(e.detail);
     for (const WiringRow& row : wiring.rows) {
         key += apart + qtext(row.label) + apart + QString::number(row.ledsFirst) + QLatin1Char('/') +
                QString::number(row.ledsLast);
@@ -431,18 +872,47 @@ void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring,
     Layout at = l;
     at.left = onPixel(l.left, 2 * lineWidth(style));
     at.right = onPixel(l.right, 2 * lineWidth(style));
-    const double headerTop = margin * u;
+    const bool circuit = !wiring.circuit.empty();
+
+    // The circuit's parts down the + line, each with its label and the line
+    // under it on the right.
+    double top = (circuit ? circuitTop(wiring) : margin) * u;
+    std::size_t cell = 0;
+    for (std::size_t i = 0; i < chainEnd(wiring); ++i) {
+        const CircuitElement& e = wiring.circuit[i];
+        const double height = l.cells[cell++];
+        const bool last = i + 1 == wiring.circuit.size() || wiring.circuit[i + 1].part == CircuitPart::Return;
+        const Cell c{e, at.left, top, top + height, top + (height - symbolHeightOf(e) * u) / 2, last};
+        enumtable::row(symbols, e.part).paint(ink, c);
+        const double lines = e.detail.empty() ? 1 : 2;
+        const double textTop = top + (height - lines * labelHeight * u) / 2;
+        const QRectF label(at.left + l.labels, textTop, l.width, labelHeight * u);
+        ink.text(label, Qt::AlignLeft | Qt::AlignVCenter, qtext(e.label), style.font);
+        if (!e.detail.empty())
+            ink.text(label.translated(0, labelHeight * u), Qt::AlignLeft | Qt::AlignVCenter, qtext(e.detail), style.font);
+        top += height;
+    }
+    if (wiring.rows.empty()) {
+        painter.restore();
+        return;
+    }
+
+    const double headerTop = l.stringsTop;
     const QFontMetricsF fb(bold, device);
     const double plusWidth = fb.horizontalAdvance(qtext(wiring.plusLabel));
-    ink.text(QRectF(at.left - plusWidth / 2, headerTop, plusWidth, headerHeight * u), Qt::AlignLeft | Qt::AlignVCenter,
-             qtext(wiring.plusLabel), bold);
-    ink.text(QRectF(at.left + plusWidth / 2 + 0.3 * u, headerTop, at.right - at.left, headerHeight * u),
+    // Under the circuit the + line goes on through the header: its label
+    // stands beside it.
+    const double plusLeft = circuit ? at.left + 0.4 * u : at.left - plusWidth / 2;
+    const double header = (circuit ? circuitHeaderHeight : headerHeight) * u;
+    ink.text(QRectF(plusLeft, headerTop, plusWidth, header), Qt::AlignLeft | Qt::AlignVCenter, qtext(wiring.plusLabel),
+             bold);
+    ink.text(QRectF(plusLeft + plusWidth + 0.3 * u, headerTop, at.right - at.left, header),
              Qt::AlignLeft | Qt::AlignVCenter, qtext(wiring.supplyText), style.font);
     const double minusWidth = fb.horizontalAdvance(qtext(wiring.minusLabel));
-    ink.text(QRectF(at.right - minusWidth / 2, headerTop, minusWidth, headerHeight * u),
-             Qt::AlignLeft | Qt::AlignVCenter, qtext(wiring.minusLabel), bold);
+    ink.text(QRectF(at.right - minusWidth / 2, headerTop, minusWidth, header), Qt::AlignLeft | Qt::AlignVCenter,
+             qtext(wiring.minusLabel), bold);
 
-    double top = headerTop + headerHeight * u;
+    top = headerTop + header;
     const double railTop = top;
     double lastWire = top;
     double bottom = top;
@@ -461,15 +931,32 @@ void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring,
     // strings left out they go on dashed, as those strings do.
     const double railEnd = lastWire + railOverhang * u;
     for (double x : {at.left, at.right}) {
-        ink.wire({x, railTop}, {x, railEnd}, 2);
+        ink.wire({x, x == at.left && circuit ? headerTop : railTop}, {x, railEnd}, 2);
         if (bottom > railEnd) {
             painter.setPen(QPen(style.line, lineWidth(style) * 2, Qt::DashLine, Qt::FlatCap));
             painter.drawLine(QPointF(x, railEnd), QPointF(x, bottom));
         }
     }
-    const double legendTop = std::max(bottom, railEnd) + 0.2 * u;
+    double end = std::max(bottom, railEnd);
+    // Every string's − goes back to the supply's: the − rail to the return,
+    // which the legend names.
+    const CircuitElement* ret = returnOf(wiring);
+    if (ret) {
+        const double groundTop = ink.px(end + 0.1 * u);
+        ink.wire({at.right, end}, {at.right, groundTop}, 2);
+        ink.ground(at.right, groundTop);
+        if (!wiring.anodeLegend.empty())
+            end += returnHeight * u;
+    }
+    double legendTop = end + 0.2 * u;
     ink.text(QRectF(margin * u, legendTop, l.width, legendHeight * u), Qt::AlignLeft | Qt::AlignVCenter,
              qtext(wiring.anodeLegend), style.font);
+    if (ret && !wiring.anodeLegend.empty()) {
+        legendTop += legendHeight * u;
+        ink.ground(margin * u + 0.45 * u, ink.px(legendTop + 0.55 * u));
+        ink.text(QRectF(margin * u + 1.3 * u, legendTop, l.width, legendHeight * u), Qt::AlignLeft | Qt::AlignVCenter,
+                 qtext(ret->label), style.font);
+    }
     painter.restore();
 }
 
@@ -487,6 +974,14 @@ void SchematicView::showGroup(const Group& group, const GroupResult& result, QSt
 {
     Wiring wiring = groupWiring(group, result, decimalSeparator.toString().toStdString());
     addDrawerToRows(wiring, result, drawer);
+    setWiring(std::move(wiring));
+}
+
+void SchematicView::showGroup(const Plan& plan, const PlanResult& result, std::size_t index,
+                              QStringView decimalSeparator, std::span<const DrawerChoice> drawer)
+{
+    Wiring wiring = circuitWiring(plan, result, index, decimalSeparator.toString().toStdString());
+    addDrawerToRows(wiring, result.groups[index], drawer);
     setWiring(std::move(wiring));
 }
 

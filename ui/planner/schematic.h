@@ -23,9 +23,14 @@ class QPaintDevice;
 // A group's wiring drawn as a schematic: the supply's + rail on the left and
 // its − rail on the right, each string a row between them, a resistor with
 // its value and colour bands and then its LEDs, each LED's anode (+) towards
-// the + rail. Drawn with vectors only, so it is sharp at any scale and on
-// paper; the band colours are the physical ones, everything else takes the
-// style's ink.
+// the + rail. A wiring with its circuit (core/planner/circuit.h) has above
+// the strings the parts that feed them, one under the other on the + line
+// with their labels beside (the supply by its kind, the fuses, the second
+// line's regulator, the wire), and below them the − rail's return to the
+// supply's −, the ⏚ every − goes to. Drawn with vectors only, so it is
+// sharp at any scale and on paper; the band colours are the physical ones,
+// everything else takes the style's ink. The drawing is a function of the
+// wiring and the style alone, so a caller may keep it as a picture.
 struct SchematicStyle {
     QFont font;           // the labels
     double unit = 16;     // every length is a multiple of this, a text line's height, in painter units
@@ -91,6 +96,9 @@ public:
     // Draws the group as the plan computed it, with what the drawer gives
     // its strings; a group that cannot be lit shows why instead.
     void showGroup(const Group& group, const GroupResult& result, QStringView decimalSeparator,
+                   std::span<const DrawerChoice> drawer = {});
+    // The plan's group at `index` inside its whole circuit, from the supply.
+    void showGroup(const Plan& plan, const PlanResult& result, std::size_t index, QStringView decimalSeparator,
                    std::span<const DrawerChoice> drawer = {});
     // No group chosen: a one-line hint.
     void clear();

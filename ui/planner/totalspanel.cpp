@@ -26,7 +26,7 @@ constexpr Control totalControls[] = {
     note("lblSpegnimento", {3, 0, 1, 5}, "Avviso: il power bank si spegne da solo"),
     note("lblFasi", {4, 0, 1, 5}, "Corrente e potenza per fase"),
     note("lblPeggiore", {5, 0, 1, 5}, "La fase più pesante"),
-    note("lblRamo", {6, 0, 1, 5}, "La seconda linea"),
+    note("lblRamo", {6, 0, 1, 5}, "Le linee"),
     note("lblNota", {7, 0, 1, 5}, "Nota sulla stima"),
 };
 
