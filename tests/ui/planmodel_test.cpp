@@ -3,7 +3,10 @@
 #include <QLocale>
 #include <QStringList>
 #include <QUndoStack>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "core/planner/plan_result.h"
 #include "tests/core/plan_scene.h"
@@ -120,6 +123,74 @@ TEST(PlanModel, AMoveOfAnyDistanceUndoesToThePlan)
         EXPECT_EQ(document.plan(), before);
         document.undoStack()->redo();
         EXPECT_EQ(document.plan(), moved);
+    }
+}
+
+// A change of the supply repaints only what was worked out: every cell
+// whose text, colours or icon change is in a range the model signals, and
+// every tooltip that changes in a range that names tooltips or all roles.
+TEST(PlanModel, ASupplyChangeSignalsEveryCellItChanges)
+{
+    const struct {
+        const char* name;
+        const char* voltage;
+    } edits[] = {
+        {"a lower voltage", "5"},
+        {"one that lights nothing", "1"},
+        {"a higher one", "24"},
+    };
+    const int shownRoles[] = {Qt::DisplayRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::DecorationRole,
+                              PlanModel::SpansRole};
+    const int tipRoles[] = {Qt::ToolTipRole, Qt::AccessibleDescriptionRole};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        Plan plan = exampleScene("12");
+        plan.groups.push_back({"Proposta", LedColour::Bianco, "", "20", "6", ""});
+        PlanDocument document(QLocale().decimalPoint());
+        document.reset(plan);
+        PlanModel model(&document);
+        const auto snapshot = [&](int role) {
+            std::vector<QVariant> values;
+            for (int r = 0; r < model.rowCount(); ++r)
+                for (int c = 0; c < PlanModel::ColumnCount; ++c)
+                    values.push_back(model.index(r, c).data(role));
+            return values;
+        };
+        std::map<int, std::vector<QVariant>> before;
+        for (const int role : shownRoles)
+            before[role] = snapshot(role);
+        for (const int role : tipRoles)
+            before[role] = snapshot(role);
+        struct Signalled {
+            QModelIndex from, to;
+            QList<int> roles;
+        };
+        std::vector<Signalled> signalled;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                             signalled.push_back({from, to, roles});
+                         });
+        document.editText(PlanField::SupplyVoltage, -1, QString::fromLatin1(e.voltage));
+        const auto covered = [&](int row, int column, int role) {
+            return std::any_of(signalled.begin(), signalled.end(), [&](const Signalled& s) {
+                return s.from.row() <= row && row <= s.to.row() && s.from.column() <= column &&
+                       column <= s.to.column() && (s.roles.isEmpty() || s.roles.contains(role));
+            });
+        };
+        int changes = 0;
+        for (const auto& [role, values] : before) {
+            const std::vector<QVariant> after = snapshot(role);
+            for (int r = 0; r < model.rowCount(); ++r)
+                for (int c = 0; c < PlanModel::ColumnCount; ++c) {
+                    const std::size_t at = std::size_t(r * PlanModel::ColumnCount + c);
+                    if (after[at] == values[at])
+                        continue;
+                    ++changes;
+                    EXPECT_TRUE(covered(r, c, role)) << "row " << r << ", " << qPrintable(PlanModel::columnTitle(c))
+                                                     << ", role " << role;
+                }
+        }
+        EXPECT_GT(changes, 0);
     }
 }
 

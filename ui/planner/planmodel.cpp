@@ -51,6 +51,7 @@ bool allMatched(const GroupResult& g)
 const QString notUsed = QStringLiteral("—");
 
 using Sizing = PlanModel::Sizing;
+enum class Worked { No, Tip, Shown };
 constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -66,22 +67,27 @@ struct ColumnInfo {
     // The group's figure it shows, which the kind's row says it uses or
     // not; none for a column every group uses or a computed one.
     std::optional<GroupFigure> figure = std::nullopt;
+    // Whether its cells show what was worked out, so that a change of the
+    // supply repaints them: every computed column, and an input that shows
+    // a proposal in place of an empty value; Tip when only its tooltip does.
+    Worked worked = Worked::Shown;
 };
 
 constexpr ColumnInfo columns[] = {
-    {PlanModel::Nome, "Nome", "Il nome del gruppo di luci", PlanField::GroupName, left, Sizing::Fitted, 24},
+    {PlanModel::Nome, "Nome", "Il nome del gruppo di luci", PlanField::GroupName, left, Sizing::Fitted, 24,
+     std::nullopt, Worked::Tip},
     {PlanModel::Tipo, "Tipo",
      "LED con resistenza, o una parte già pronta: striscia, LED già con resistenza, LED tremolanti, carico fisso",
-     PlanField::GroupKindName, left, Sizing::Fitted, 24},
+     PlanField::GroupKindName, left, Sizing::Fitted, 24, std::nullopt, Worked::No},
     {PlanModel::Colore, "Colore", "Il colore dei LED, che dà la loro tensione tipica", PlanField::GroupColour, left,
-     Sizing::Widest, 0, GroupFigure::Colour},
+     Sizing::Widest, 0, GroupFigure::Colour, Worked::No},
     {PlanModel::TensioneLed, "Tensione LED (V)", "Vuota: la tensione tipica del colore, in grigio",
-     PlanField::GroupForwardVoltage, right, Sizing::Fitted, 24, GroupFigure::ForwardVoltage},
+     PlanField::GroupForwardVoltage, right, Sizing::Fitted, 24, GroupFigure::ForwardVoltage, Worked::No},
     {PlanModel::Corrente, "Corrente (mA)",
      "La corrente di ogni LED, di un segmento di striscia o di tutto il carico, in milliampere",
-     PlanField::GroupCurrent, right, Sizing::Fitted, 24, GroupFigure::Current},
+     PlanField::GroupCurrent, right, Sizing::Fitted, 24, GroupFigure::Current, Worked::No},
     {PlanModel::NumeroLed, "N. LED", "Quanti LED ha il gruppo, o quanti pezzi", PlanField::GroupCount, right,
-     Sizing::Fitted, 24, GroupFigure::Count},
+     Sizing::Fitted, 24, GroupFigure::Count, Worked::No},
     {PlanModel::LedPerStringa, "LED per stringa", "Quanti LED in serie per stringa; vuota: la proposta, in grigio",
      PlanField::GroupPerString, right, Sizing::Fitted, 24, GroupFigure::PerString},
     {PlanModel::Stringhe, "Stringhe", "Le stringhe in parallelo, ognuna con la sua resistenza", std::nullopt, left,
@@ -166,7 +172,8 @@ PlanModel::PlanModel(PlanDocument* document, QObject* parent) : QAbstractTableMo
     connect(document_, &PlanDocument::changed, this, &PlanModel::documentChanged);
 }
 
-// A group's edit changes its own row; the supply changes them all. After
+// A group's edit changes its own row; the supply changes every row's
+// results. After
 // rows came or went, the others' results may have changed too (the totals
 // feed the supply's range).
 void PlanModel::documentChanged(PlanDocument::Part part, int row)
@@ -188,8 +195,20 @@ void PlanModel::documentChanged(PlanDocument::Part part, int row)
         break;
     case PlanDocument::Part::Group: emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); break;
     case PlanDocument::Part::Supply:
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        // The supply changes what was worked out, never what was typed: the
+        // typed cells are not repainted.
+        for (int first = 0; first < ColumnCount && rowCount() > 0;) {
+            const Worked worked = info(first).worked;
+            int last = first;
+            while (last + 1 < ColumnCount && info(last + 1).worked == worked)
+                ++last;
+            if (worked == Worked::Shown)
+                emit dataChanged(index(0, first), index(rowCount() - 1, last));
+            else if (worked == Worked::Tip)
+                emit dataChanged(index(0, first), index(rowCount() - 1, last),
+                                 {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+            first = last + 1;
+        }
         break;
     }
 }
