@@ -376,7 +376,7 @@ void Form4::createDocks()
     tabifyDockWidget(docks_[4], docks_[5]);
     group->raise();
     totals->raise();
-    resizeDocks({group, totals}, {8, 5}, Qt::Horizontal);
+    resizeDocks({group, totals}, {2, 1}, Qt::Horizontal);
     // Finestra shows a closed panel again and brings one behind another forward.
     for (QDockWidget* dock : docks_)
         connect(dock->toggleViewAction(), &QAction::triggered, dock, [dock](bool shown) {
