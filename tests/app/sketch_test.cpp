@@ -17,19 +17,10 @@
 
 namespace {
 
-// The example scene on a board: each group on a PWM pin through a MOSFET
-// module, lit from tramonto.
-Plan sceneOnABoard()
+// The example scene on a board, with a fire.
+Plan sceneWithFire()
 {
-    Plan plan = exampleScene("12");
-    const char* pins[] = {"D3", "D5", "D6", "D9", "D10"};
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        Group& g = plan.groups[i];
-        g.always = false;
-        g.phases = litIn({nullptr, nullptr, "100", "40"});
-        g.output = pins[i];
-        g.outputLimit = OutputLimit::MosfetModule;
-    }
+    Plan plan = sceneOnABoard();
     plan.groups[2].effect = controller::Effect::Fire;
     return plan;
 }
@@ -38,7 +29,7 @@ TEST(SketchFromTheCommandLine, WritesTheFolderTheIdeOpens)
 {
     const QTemporaryDir dir;
     const QString plan = dir.filePath(QStringLiteral("Presepio di casa.presepio"));
-    const Plan scene = sceneOnABoard();
+    const Plan scene = sceneWithFire();
     ASSERT_EQ(writePlanFile(plan, scene), QString());
     const QString out = dir.filePath(QStringLiteral("Arduino"));
     const Ran run = luci({QStringLiteral("--sketch"), out, plan});

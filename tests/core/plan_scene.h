@@ -32,6 +32,23 @@ inline std::vector<PhaseUse> litIn(std::initializer_list<const char*> perPhase)
     return uses;
 }
 
+// The example scene on a board: each group on a PWM pin (the first one
+// chosen) through a MOSFET module, off at dawn and by day, full at sunset and
+// at 40 % at night.
+inline Plan sceneOnABoard(const char* firstPin = "D3")
+{
+    Plan plan = exampleScene("12");
+    const char* pins[] = {firstPin, "D5", "D6", "D9", "D10"};
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        Group& g = plan.groups[i];
+        g.always = false;
+        g.phases = litIn({nullptr, nullptr, "100", "40"});
+        g.output = pins[i];
+        g.outputLimit = OutputLimit::MosfetModule;
+    }
+    return plan;
+}
+
 inline Group part(std::string name, GroupKind kind, std::string rated, std::string ma, std::string count = "1")
 {
     Group g;

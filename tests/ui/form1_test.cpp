@@ -15,6 +15,7 @@
 #include "ui/shared/colours.h"
 #include "ui/shared/fonts.h"
 #include "ui/calculator/form1.h"
+#include "testsupport/darktheme.h"
 
 namespace {
 
@@ -286,22 +287,6 @@ TEST_F(Form1Test, StaysOutOfTheTaskBarYetCountsAsAWindow)
     Form1 f;
     EXPECT_EQ(f.windowType(), Qt::Tool);
     EXPECT_TRUE(f.testAttribute(Qt::WA_QuitOnClose));
-}
-
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(40, 40, 44));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(28, 28, 30));
-    p.setColor(QPalette::Text, QColor(235, 235, 235));
-    p.setColor(QPalette::Button, QColor(55, 55, 60));
-    p.setColor(QPalette::ButtonText, QColor(235, 235, 235));
-    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
-    p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    p.setColor(QPalette::ToolTipBase, QColor(50, 50, 50));
-    p.setColor(QPalette::ToolTipText, QColor(240, 240, 240));
-    return p;
 }
 
 // Every text against what it is drawn on, with a light and a dark theme, and

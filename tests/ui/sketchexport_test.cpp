@@ -19,20 +19,6 @@
 
 namespace {
 
-Plan sceneOnABoard(const char* firstPin)
-{
-    Plan plan = exampleScene("12");
-    const char* pins[] = {firstPin, "D5", "D6", "D9", "D10"};
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        Group& g = plan.groups[i];
-        g.always = false;
-        g.phases = litIn({nullptr, nullptr, "100", "40"});
-        g.output = pins[i];
-        g.outputLimit = OutputLimit::MosfetModule;
-    }
-    return plan;
-}
-
 TEST(SketchExport, WritesTheFolderOrSaysWhyNot)
 {
     const QTemporaryDir dir;

@@ -13,6 +13,7 @@
 
 #include "core/controller/timeline.h"
 #include "tests/core/plan_scene.h"
+#include "testsupport/darktheme.h"
 #include "testsupport/toplevel.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/shared/colours.h"
@@ -23,20 +24,11 @@
 
 namespace {
 
-// The example scene on a board: each group off at dawn and by day, full at
-// sunset and at 40 % at night; the red fire also on a pin, without effect,
-// for its colour to be read.
-Plan sceneOnABoard()
+// The example scene on a board with the orange fire flickering; the red one
+// keeps no effect, for its colour to be read.
+Plan sceneWithFire()
 {
-    Plan plan = exampleScene("12");
-    const char* pins[] = {"D3", "D5", "D6", "D9", "D10"};
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        Group& g = plan.groups[i];
-        g.always = false;
-        g.phases = litIn({nullptr, nullptr, "100", "40"});
-        g.output = pins[i];
-        g.outputLimit = OutputLimit::MosfetModule;
-    }
+    Plan plan = sceneOnABoard();
     plan.groups[3].effect = controller::Effect::Fire;
     return plan;
 }
@@ -53,7 +45,7 @@ bool reddish(QColor c) { return c.red() > c.green() + 60 && c.red() > c.blue() +
 TEST(CycleShown, TheDockDrawsEachGroupLitWhereItsPhasesLightIt)
 {
     auto* form = new Form4;
-    form->document()->reset(sceneOnABoard());
+    form->document()->reset(sceneWithFire());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     auto* dock = form->findChild<QDockWidget*>("dckLineaTempo");
@@ -91,26 +83,12 @@ TEST(CycleShown, TheDockDrawsEachGroupLitWhereItsPhasesLightIt)
     closeAndDiscard(form);
 }
 
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(40, 40, 44));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(28, 28, 30));
-    p.setColor(QPalette::Text, QColor(235, 235, 235));
-    p.setColor(QPalette::Button, QColor(55, 55, 60));
-    p.setColor(QPalette::ButtonText, QColor(235, 235, 235));
-    p.setColor(QPalette::Mid, QColor(90, 90, 96));
-    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
-    return p;
-}
-
 // A white star on a white base, a blue angel on a dark one: each row's line
 // stands out from what it is drawn on, in a light theme and a dark one.
 TEST(CycleShown, EveryRowsLineStandsOutInLightAndDarkThemes)
 {
     auto* form = new Form4;
-    form->document()->reset(sceneOnABoard());
+    form->document()->reset(sceneWithFire());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     auto* dock = form->findChild<QDockWidget*>("dckLineaTempo");
@@ -144,7 +122,7 @@ TEST(CycleShown, EveryRowsLineStandsOutInLightAndDarkThemes)
 TEST(CycleShown, ThePreviewPlaysTheCycleAndItsSliderMovesTheTime)
 {
     auto* form = new Form4;
-    form->document()->reset(sceneOnABoard());
+    form->document()->reset(sceneWithFire());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     QAction* open = form->findChild<QAction*>("actAnteprima");
@@ -228,7 +206,7 @@ TEST(CycleShown, ThePreviewPlaysTheCycleAndItsSliderMovesTheTime)
 TEST(CycleShown, ThePageHasARowPerGroupUnderItsAxis)
 {
     QImage device(10, 10, QImage::Format_RGB32);
-    const Plan plan = sceneOnABoard();
+    const Plan plan = sceneWithFire();
     const auto paper = timelineOnPaper(plan, computePlan(plan, ","), ",", QFont(), &device, 10);
     ASSERT_TRUE(paper);
     EXPECT_EQ(paper->rows.size(), plan.groups.size());
