@@ -21,22 +21,6 @@
 
 namespace {
 
-// The plan's field each editable column sets; none for a read-only one.
-std::optional<PlanField> fieldOf(int column)
-{
-    switch (column) {
-    case Uscita: return PlanField::GroupOutput;
-    case Limite: return PlanField::GroupLimitName;
-    case Effetto: return PlanField::GroupEffectName;
-    case SecondaUscita: return PlanField::GroupOutput2;
-    case Ritardo: return PlanField::GroupOffset;
-    case Dissolvenza: return PlanField::GroupFade;
-    case EventoDa: return PlanField::GroupEventFrom;
-    case EventoA: return PlanField::GroupEventTo;
-    }
-    return std::nullopt;
-}
-
 QComboBox* chooser(QWidget* parent, const char* name, const char* spoken)
 {
     auto* combo = new QComboBox(parent);
@@ -146,7 +130,7 @@ void ControllerPanel::commit()
 
 void ControllerPanel::edit(int group, int column, const QString& text)
 {
-    if (const std::optional<PlanField> field = fieldOf(column))
+    if (const std::optional<PlanField> field = controllerColumnField(column))
         document_->editText(*field, group, heldTo(text, maxTextBytes));
 }
 

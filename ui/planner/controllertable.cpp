@@ -7,90 +7,105 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <array>
+#include <cstdlib>
+#include <optional>
 
 #include "core/controller/board.h"
 #include "core/controller/program.h"
 #include "core/planner/plan_file.h"
 #include "core/planner/plan_result.h"
 #include "core/shared/plan_text.h"
+#include "ui/planner/plandocument.h"
 #include "ui/shared/typedbox.h"
 #include "ui/shared/utf8.h"
 
 namespace {
 
-// One column: its title, and for the ones set on screen what it sets and
-// what its blank means.
+// The lists a cell may choose from.
+enum class Choices { None, Pins, Limits, Effects };
+
+QString typedNothing(const Group&) { return {}; }
+
+// One column: its title, and for the ones set on screen what it edits, the
+// setting a group must use for it, its text as typed, its list of choices
+// and what its blank means.
 struct ColumnInfo {
     ControllerColumn column;
     const char* title;
     const char* blank = nullptr;  // shown greyed in a blank cell; nullptr for a read-only column
+    std::optional<PlanField> field = std::nullopt;
+    std::optional<controller::GroupSetting> setting = std::nullopt;
+    QString (*typed)(const Group&) = typedNothing;
+    Choices choices = Choices::None;
+    bool typedChoice = false;  // a list the user may also type past
 };
 
+using controller::GroupSetting;
 constexpr std::array<ColumnInfo, ControllerColumnCount> columns{{
-    {Uscita, "Uscita", "—"},
+    {Uscita, "Uscita", "—", PlanField::GroupOutput, std::nullopt, [](const Group& g) { return qtext(g.output); },
+     Choices::Pins, true},
     {Gruppo, "Gruppo"},
     {FasiLuce, "Fasi e luminosità"},
     {CorrenteUscita, "Corrente"},
-    {Limite, "Limite", "da scegliere"},
-    {Effetto, "Effetto", ""},
-    {SecondaUscita, "Seconda uscita", "—"},
-    {Ritardo, "Ritardo (s)", "0"},
-    {Dissolvenza, "Dissolvenza (s)", "della scena"},
-    {EventoDa, "Evento dal %", "0"},
-    {EventoA, "Evento al %", "100"},
+    {Limite, "Limite", "da scegliere", PlanField::GroupLimitName, std::nullopt,
+     [](const Group& g) { return qtext(outputLimitInfo(g.outputLimit).name); }, Choices::Limits},
+    {Effetto, "Effetto", "", PlanField::GroupEffectName, GroupSetting::Effect,
+     [](const Group& g) { return qtext(controller::effectInfo(g.effect).name); }, Choices::Effects},
+    {SecondaUscita, "Seconda uscita", "—", PlanField::GroupOutput2, GroupSetting::Output2,
+     [](const Group& g) { return qtext(g.output2); }, Choices::Pins, true},
+    {Ritardo, "Ritardo (s)", "0", PlanField::GroupOffset, GroupSetting::Offset,
+     [](const Group& g) { return qtext(g.offsetSeconds); }},
+    {Dissolvenza, "Dissolvenza (s)", "della scena", PlanField::GroupFade, GroupSetting::Fade,
+     [](const Group& g) { return qtext(g.fadeSeconds); }},
+    {EventoDa, "Evento dal %", "0", PlanField::GroupEventFrom, GroupSetting::EventFrom,
+     [](const Group& g) { return qtext(g.eventFromPercent); }},
+    {EventoA, "Evento al %", "100", PlanField::GroupEventTo, GroupSetting::EventTo,
+     [](const Group& g) { return qtext(g.eventToPercent); }},
 }};
+
+// Each column at its place, and a column the user types in edits a field.
 static_assert([] {
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].column != ControllerColumn(i))
+        if (columns[i].column != ControllerColumn(i) || bool(columns[i].blank) != bool(columns[i].field))
             return false;
     return true;
 }());
 
-// The text a typed cell holds, and the setting it needs the group to use.
-struct Typed {
-    QString text;
-    std::optional<controller::GroupSetting> setting;
-};
-
-Typed typedIn(const Group& g, int column)
+const ColumnInfo& columnInfo(int column)
 {
-    using controller::GroupSetting;
-    switch (column) {
-    case Uscita: return {qtext(g.output), std::nullopt};
-    case Limite: return {qtext(outputLimitInfo(g.outputLimit).name), std::nullopt};
-    case Effetto: return {qtext(controller::effectInfo(g.effect).name), GroupSetting::Effect};
-    case SecondaUscita: return {qtext(g.output2), GroupSetting::Output2};
-    case Ritardo: return {qtext(g.offsetSeconds), GroupSetting::Offset};
-    case Dissolvenza: return {qtext(g.fadeSeconds), GroupSetting::Fade};
-    case EventoDa: return {qtext(g.eventFromPercent), GroupSetting::EventFrom};
-    case EventoA: return {qtext(g.eventToPercent), GroupSetting::EventTo};
-    default: return {};
-    }
+    if (column < 0 || column >= ControllerColumnCount)
+        std::abort();
+    return columns[std::size_t(column)];
 }
 
-QStringList choicesFor(const Plan& plan, const Group& g, int column)
+QStringList choicesFor(const Plan& plan, const Group& g, const ColumnInfo& column)
 {
     QStringList choices;
-    switch (column) {
-    case Uscita:
-    case SecondaUscita:
+    switch (column.choices) {
+    case Choices::Pins:
         choices << QString();
         for (const controller::PinInfo& pin : controller::boardInfo(plan.board).pins)
             choices << qtext(pin.label);
         break;
-    case Limite:
+    case Choices::Limits:
         for (const OutputLimitInfo& limit : outputLimits())
             choices << qtext(limit.name);
         break;
-    case Effetto:
+    case Choices::Effects:
         for (const controller::EffectInfo& e : controller::effects())
             if (controller::canPlay(g, e.effect) || e.effect == g.effect)
                 choices << qtext(e.name);
         break;
-    default: break;
+    case Choices::None: break;
     }
     return choices;
 }
+
+}  // namespace
+
+std::optional<PlanField> controllerColumnField(int column) { return columnInfo(column).field; }
+
+namespace {
 
 // Edits a cell with its list of choices, or as text held to the file's
 // limits; what is typed goes to the view's `edited`, never into the item.
@@ -152,7 +167,7 @@ private:
 
 QString controllerColumnTitle(int column)
 {
-    return column >= 0 && column < ControllerColumnCount ? QString::fromUtf8(columns[std::size_t(column)].title)
+    return column >= 0 && column < ControllerColumnCount ? QString::fromUtf8(columnInfo(column).title)
                                                          : QString();
 }
 
@@ -227,7 +242,7 @@ void ControllerView::showPlan(const Plan& plan, const PlanResult& result)
             limit = limit.isEmpty() ? overLimitMark() : QStringLiteral("%1: %2").arg(overLimitMark(), limit);
         const QString texts[ControllerColumnCount] = {l.output, l.group, l.phases, l.current, limit};
         for (int c = 0; c < ControllerColumnCount; ++c) {
-            const ColumnInfo& column = columns[std::size_t(c)];
+            const ColumnInfo& column = columnInfo(c);
             auto* item = new QTableWidgetItem(texts[c]);
             item->setTextAlignment(c == CorrenteUscita ? (Qt::AlignRight | Qt::AlignVCenter)
                                                        : (Qt::AlignLeft | Qt::AlignVCenter));
@@ -235,30 +250,30 @@ void ControllerView::showPlan(const Plan& plan, const PlanResult& result)
                 item->setIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
             if (column.blank) {
-                const Typed typed = typedIn(group, c);
-                const std::string unused = typed.setting ? controller::unusedBecause(group, *typed.setting) : "";
+                const QString typed = column.typed(group);
+                const std::string unused = column.setting ? controller::unusedBecause(group, *column.setting) : "";
                 if (!unused.empty()) {
                     flags = Qt::ItemIsSelectable;
                     item->setText({});
                     item->setToolTip(qtext(unused));
                 } else {
                     flags |= Qt::ItemIsEditable;
-                    item->setData(TypedRole, typed.text);
+                    item->setData(TypedRole, typed);
                     // A group on no output needs no driver yet.
                     const QString blank = c == Limite && plantext::isBlank(row.output)
                                               ? QStringLiteral("—")
                                               : QString::fromUtf8(column.blank);
                     item->setData(PlaceholderRole, blank);
                     if (c >= Effetto)
-                        item->setText(typed.text);
+                        item->setText(typed);
                     if (item->text().isEmpty() || (c == Uscita && plantext::isBlank(row.output))) {
                         item->setText(blank);
                         item->setForeground(placeholder);
                     }
-                    const QStringList choices = choicesFor(plan, group, c);
+                    const QStringList choices = choicesFor(plan, group, column);
                     if (!choices.isEmpty()) {
                         item->setData(ChoicesRole, choices);
-                        item->setData(EditableChoiceRole, c == Uscita || c == SecondaUscita);
+                        item->setData(EditableChoiceRole, column.typedChoice);
                     }
                 }
             }

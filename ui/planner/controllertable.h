@@ -4,10 +4,13 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/planner/plan.h"
 #include "core/planner/plan_result.h"
+
+enum class PlanField;
 
 // "Tabella del controllore": one line per group that counts, for whoever
 // builds or sets up the controller, on screen and on the printed page. On
@@ -41,6 +44,8 @@ enum ControllerColumn {
     ControllerColumnCount
 };
 QString controllerColumnTitle(int column);
+// The plan's field a column edits; none for a read-only one.
+std::optional<PlanField> controllerColumnField(int column);
 // The mark of an output that draws more than its limit allows.
 QString overLimitMark();
 
