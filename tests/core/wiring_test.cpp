@@ -200,6 +200,21 @@ TEST(Wiring, RowsNameTheResistorAsTheShoppingListDoes)
     }
     EXPECT_EQ(colours[0].item, "Resistenza 120 Ohm");
     EXPECT_EQ(colours[0].words, "marrone, rosso, marrone, oro");
+
+    // Flickering LEDs on 12 V each have a resistor of their own: it is bought,
+    // so its bands are told like the strings'.
+    Plan flicker = plan;
+    flicker.groups.push_back(part("Fuochi", GroupKind::Flicker, "5,5", "20", "3"));
+    const PlanResult flickerResult = computePlan(flicker, ",");
+    ASSERT_TRUE(flickerResult.groups[2].pieceResistor);
+    const auto flickerColours = resistorColours(flickerResult);
+    for (const ShoppingRow& r : shoppingList(flicker, flickerResult, ",").rows) {
+        if (r.kind != ShoppingKind::Resistor)
+            continue;
+        SCOPED_TRACE(r.item);
+        EXPECT_TRUE(std::any_of(flickerColours.begin(), flickerColours.end(),
+                                [&](const ResistorColours& c) { return c.item == r.item && !c.words.empty(); }));
+    }
 }
 
 }  // namespace

@@ -1315,3 +1315,28 @@ TEST_F(Form4Test, NoGroupIsAddedPastTheFilesLimit)
 }
 
 }  // namespace
+
+// In the drawing's place, a ready-made part says where it goes and, when
+// each piece has a resistor of its own, that it has one.
+TEST_F(Form4Test, APartSaysWhereItGoesAndItsOwnResistor)
+{
+    Plan plan = exampleScene("12");
+    plan.groups.push_back(part("Fuochi", GroupKind::Flicker, "5,5", "20", "3"));
+    plan.groups.push_back(part("Case", GroupKind::PreWired, "12", "10", "4"));
+    Planner p;
+    ASSERT_TRUE(p.form->openFile(sceneFile(plan)));
+    auto* label = p.form->findChild<QLabel*>("lblSenzaSchema");
+    ASSERT_TRUE(label);
+    struct Case {
+        const char* name;
+        int row;
+        const char* says;
+    };
+    for (const Case& c : {Case{"a flickering LED on 12 V", 5, "attraverso la sua resistenza"},
+                          Case{"a pre-wired LED on its own voltage", 6, "senza resistenza da aggiungere"}}) {
+        SCOPED_TRACE(c.name);
+        p.choose(c.row);
+        EXPECT_TRUE(label->isVisibleTo(p.form));
+        EXPECT_TRUE(label->text().contains(QString::fromUtf8(c.says))) << label->text().toStdString();
+    }
+}

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 
+#include "core/planner/wiring.h"
 #include "core/resistors/drawer.h"
 #include "ui/planner/groupform.h"
 #include "ui/planner/planmodel.h"
@@ -71,15 +72,13 @@ DetailPanel::DetailPanel(PlanDocument* document, QWidget* parent) : QWidget(pare
 
     // A group of many strings is drawn short, but a long string may still be
     // wider than the room beside the notices. A ready-made part is bought
-    // wired: in the drawing's place, a line that says so.
+    // wired: in the drawing's place, a line that says where it goes.
     auto* drawing = new QWidget(this);
     auto* stack = new QStackedLayout(drawing);
     schSchema = new SchematicView;
     schSchema->setObjectName("schSchema");
     scrSchema = scrolled(schSchema, "scrSchema", drawing);
-    lblSenzaSchema = new QLabel(QStringLiteral("Una parte già pronta si compra cablata: nessuna resistenza da "
-                                               "disegnare."),
-                                drawing);
+    lblSenzaSchema = new QLabel(drawing);
     lblSenzaSchema->setObjectName("lblSenzaSchema");
     lblSenzaSchema->setWordWrap(true);
     lblSenzaSchema->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -122,6 +121,18 @@ void DetailPanel::refresh()
     const bool part = row_ >= 0 && !groupKindInfo(document_->plan().groups[std::size_t(row_)].kind).leds;
     auto* stack = static_cast<QStackedLayout*>(scrSchema->parentWidget()->layout());
     stack->setCurrentWidget(part ? static_cast<QWidget*>(lblSenzaSchema) : scrSchema);
+    if (part) {
+        // Where the part goes, and the resistor each piece may need: the
+        // core's own sentence, so that a flickering LED on 12 V is not told
+        // it has nothing to add.
+        const std::size_t row = std::size_t(row_);
+        const PlanResult& result = document_->result();
+        lblSenzaSchema->setText(row < result.groups.size()
+                                    ? qtext(groupWiring(document_->plan().groups[row], result.groups[row],
+                                                        document_->decimalSeparator().toStdString())
+                                                .hint)
+                                    : QString());
+    }
     if (row_ < 0)
         schSchema->clear();
     else if (!part) {
