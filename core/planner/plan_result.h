@@ -188,6 +188,15 @@ struct GroupResult {
     // the class to buy is the next one because of that heat.
     bool rangeMarked() const { return possible() && (overMax || darkLow || hot); }
     bool classMarked() const { return possible() && hot; }
+    // The resistors the group is bought with, as its resistor columns show
+    // them: one per kind of string, or the one each piece of a flickering or
+    // pre-wired LED has of its own.
+    std::span<const StringResult> resistors() const
+    {
+        if (kinds.empty() && pieceResistor)
+            return {&*pieceResistor, 1};
+        return kinds;
+    }
 };
 
 struct Totals {

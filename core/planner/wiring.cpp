@@ -209,15 +209,10 @@ std::vector<ResistorColours> resistorColours(const PlanResult& result)
     for (const GroupResult& g : result.groups) {
         if (!g.possible())
             continue;
-        const auto add = [&](const StringResult& s) {
+        // A flickering or pre-wired LED's own resistor is bought too.
+        for (const StringResult& s : g.resistors())
             if (std::none_of(found.begin(), found.end(), [&](const auto& f) { return f.first == s.chosen; }))
                 found.push_back({s.chosen, {"Resistenza " + s.chosenText, bandWords(s.bands)}});
-        };
-        for (const StringResult& s : g.kinds)
-            add(s);
-        // A flickering or pre-wired LED's own resistor is bought too.
-        if (g.pieceResistor)
-            add(*g.pieceResistor);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ResistorColours> colours;

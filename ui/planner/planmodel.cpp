@@ -18,21 +18,12 @@
 
 namespace {
 
-// The resistors a row's resistor columns show: one per kind of string, or
-// the one each piece of a flickering or pre-wired LED has of its own.
-std::span<const StringResult> resistorsOf(const GroupResult& g)
-{
-    if (g.kinds.empty() && g.pieceResistor)
-        return {&*g.pieceResistor, 1};
-    return g.kinds;
-}
-
 // Joined over them: "470 Ohm", "180 Ohm / 390 Ohm".
 template <class F>
 QString perResistor(const GroupResult& g, F part)
 {
     QStringList parts;
-    for (const StringResult& s : resistorsOf(g))
+    for (const StringResult& s : g.resistors())
         parts << part(s);
     return parts.join(QStringLiteral(" / "));
 }
@@ -41,7 +32,7 @@ QString perResistor(const GroupResult& g, F part)
 // when a safe value, or one raised for the supply's high end, replaces it.
 bool allMatched(const GroupResult& g)
 {
-    const std::span<const StringResult> all = resistorsOf(g);
+    const std::span<const StringResult> all = g.resistors();
     return !all.empty() && std::all_of(all.begin(), all.end(), [](const StringResult& s) {
         return s.series.matched && !s.safeValue && !s.raisedForHigh;
     });
@@ -369,12 +360,12 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
             lines << shown;
     }
     if (column == Bande || column == DaUsare)
-        for (const StringResult& s : resistorsOf(g))
+        for (const StringResult& s : g.resistors())
             lines << qtext(s.bandsText);
     if (column == DaUsare) {
         // Whole, since a narrow cell shows its end: the value to use.
         lines.prepend(perResistor(g, [](const StringResult& s) { return qtext(s.choiceText); }));
-        for (const StringResult& s : resistorsOf(g)) {
+        for (const StringResult& s : g.resistors()) {
             if (s.safeValue)
                 lines << QStringLiteral("Il valore sicuro tiene la corrente sotto quella chiesta.");
             if (s.raisedForHigh)
@@ -392,7 +383,7 @@ QString PlanModel::tooltip(const Group& group, const GroupResult& g, int column)
             lines << QStringLiteral("Alla tensione più bassa il gruppo resta quasi al buio.");
         if (g.hot)
             lines << QStringLiteral("Alla tensione più alta la resistenza scalda: la classe indicata è quella dopo.");
-        if (column == AllaSera && std::ranges::any_of(resistorsOf(g),
+        if (column == AllaSera && std::ranges::any_of(g.resistors(),
                                                       [](const StringResult& s) { return s.raisedForHigh; }))
             lines << QStringLiteral("La resistenza da usare è già scelta per la tensione più alta.");
         // What happens there, string by string, and what would be safe.
@@ -491,7 +482,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     case BandsRole:
         if (column == Bande && g.possible()) {
             BandsCell cell;
-            for (const StringResult& s : resistorsOf(g))
+            for (const StringResult& s : g.resistors())
                 cell.drawings.push_back(s.bands);
             return QVariant::fromValue(cell);
         }

@@ -330,7 +330,7 @@ void addSupply(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
         flow.items.push_back(paragraph(sheet, {qtext(notice), sheet.small(), quiet}));
 }
 
-QString joined(const std::vector<StringResult>& kinds, const std::function<QString(const StringResult&)>& part)
+QString joined(std::span<const StringResult> kinds, const std::function<QString(const StringResult&)>& part)
 {
     QStringList lines;
     for (const auto& k : kinds)
@@ -468,7 +468,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
             const bool twoKinds = g.kinds.size() > 1;
             row.push_back({{part ? QString() : QString::number(g.leds), font}});
             row.push_back({{qtext(g.wiringText), font}});
-            row.push_back({{joined(g.kinds,
+            row.push_back({{joined(g.resistors(),
                                    [&](const StringResult& k) {
                                        QString text = qtext(k.chosenText);
                                        if (twoKinds)
@@ -477,7 +477,7 @@ void addGroups(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResul
                                    }) + drawerNote(drawerOf(drawer, i)),
                             font}});
             // A class that heats is marked as the range is; why is said under the table.
-            row.push_back({{joined(g.kinds, [](const StringResult& k) { return qtext(k.chosenRating); }),
+            row.push_back({{joined(g.resistors(), [](const StringResult& k) { return qtext(k.chosenRating); }),
                             g.classMarked() ? sheet.cell(true) : font, g.classMarked() ? warning : ink}});
             row.push_back({{qtext(g.currentText), font}});
             // Marked as the window marks it: the LEDs burn, stay dark or the resistor heats.
