@@ -15,6 +15,24 @@
 
 namespace {
 
+// A file the reader refuses, and the Italian message it says why with.
+struct Refused {
+    const char* name;
+    std::string text;
+    std::string error;
+};
+
+template <std::size_t N>
+void expectRefused(const Refused (&cases)[N])
+{
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanParse r = parsePlan(c.text);
+        EXPECT_FALSE(r.plan);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
 // A plan in which every field differs from its default.
 Plan everyField()
 {
@@ -100,12 +118,7 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
     std::string million = "{}";
     for (int i = 1; i < 1000000; ++i)
         million += ",{}";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string error;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"empty", "", refused + "è vuoto."},
         {"blanks only", " \n\t\r\n", refused + "è vuoto."},
         {"64 zero bytes inside", edited(good, "\"Capanna\"", "\"Cap" + std::string(64, '\0') + "anna\""),
@@ -175,12 +188,7 @@ TEST(PlanFile, BadFilesAreRefusedWithAReason)
         {"an unknown key repeated", edited(good, "\"groups\"", "\"note\": 1, \"note\": 2, \"groups\""),
          inside + "Il campo «note» compare due volte."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PlanParse r = parsePlan(c.text);
-        EXPECT_FALSE(r.plan);
-        EXPECT_EQ(r.error, c.error);
-    }
+    expectRefused(cases);
     // The limit itself opens: exactly 1 048 576 bytes, blanks after the plan.
     const std::string full = good + std::string(maxFileBytes - good.size(), ' ');
     ASSERT_EQ(full.size(), 1048576u);
@@ -199,12 +207,7 @@ TEST(PlanFile, SceneFieldsAreReadWithTheSameCare)
     for (int i = 0; i < 13; ++i)
         thirteen += std::string(i ? "," : "") + R"({"name":"f","sharePercent":"1"})";
     thirteen += "]";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string error;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"no phases, which every file from version 2 on has", edited(good, "\"phases\": [\n    {", "\"fasi\": [\n    {"),
          inside + "Manca il campo «elenco delle fasi»."},
         {"too many phases", edited(good, "\"phases\": [", "\"phases\": " + thirteen + ", \"x\": ["),
@@ -232,12 +235,7 @@ TEST(PlanFile, SceneFieldsAreReadWithTheSameCare)
          inside + "Gruppo 5: il limite dell'uscita «transistor» non è tra quelli conosciuti."},
         {"no output", edited(good, "\"output\": \"D3\",", ""), inside + "Gruppo 1: manca il campo «uscita»."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PlanParse r = parsePlan(c.text);
-        EXPECT_FALSE(r.plan);
-        EXPECT_EQ(r.error, c.error);
-    }
+    expectRefused(cases);
 }
 
 std::string contents(const std::filesystem::path& path)
@@ -342,12 +340,7 @@ TEST(PlanFile, NewFieldsAreReadWithTheSameCare)
     const std::string good = serializePlan(battery);
     const std::string adapter = serializePlan(exampleScene("12"));
     const std::string inside = "Il file non si può aprire. ";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string error;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"an unknown chemistry", edited(good, "\"lead\"", "\"litio\""),
          inside + "Alimentazione: il tipo di pile «litio» non è tra quelli conosciuti."},
         {"a battery without its chemistry", edited(good, ",\n    \"chemistry\": \"lead\"", ""),
@@ -377,12 +370,7 @@ TEST(PlanFile, NewFieldsAreReadWithTheSameCare)
         {"a section twice", edited(good, "\"wireSection\": \"\"", "\"wireSection\": \"\", \"wireSection\": \"1\""),
          inside + "Gruppo 1: il campo «sezione del filo» compare due volte."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PlanParse r = parsePlan(c.text);
-        EXPECT_FALSE(r.plan);
-        EXPECT_EQ(r.error, c.error);
-    }
+    expectRefused(cases);
 }
 
 TEST(PlanFile, EarlierVersionsOpenWithTheSameNominalResults)
@@ -571,12 +559,7 @@ TEST(PlanFile, LinesAndWhatFeedsEachGroup)
 
     const std::string line = R"({"kind": "linear", "voltage": "3.3", "efficiencyPercent": "85"}, )";
     const std::string inside = "Il file non si può aprire. ";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string error;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"too many lines", edited(good, "\"rails\": [", "\"rails\": [" + line + line + line),
          inside + "L'elenco delle linee ne ha 5: al massimo 4."},
         {"a group on a line the file has not", edited(good, "\"rail\": 2,", "\"rail\": 3,"),
@@ -597,12 +580,7 @@ TEST(PlanFile, LinesAndWhatFeedsEachGroup)
          inside + "Linea 2: il tipo «solare» non è né un regolatore lineare né un modulo step-down."},
         {"no list of lines", edited(good, "\"rails\"", "\"linee\""), inside + "Manca il campo «elenco delle linee»."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PlanParse r = parsePlan(c.text);
-        EXPECT_FALSE(r.plan);
-        EXPECT_EQ(r.error, c.error);
-    }
+    expectRefused(cases);
 }
 
 TEST(PlanFile, LongNamesAreCutOnACharacterBoundary)
@@ -711,12 +689,7 @@ TEST(PlanFile, ControllerFieldsAndTheirDefaultsInEarlierFiles)
     EXPECT_EQ(three.plan->groups[1].output, plan.groups[1].output) << "what version 3 had stays";
 
     const std::string inside = "Il file non si può aprire. ";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string error;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"an unknown effect", edited(text, "\"fuoco su due uscite\"", "\"fumo\""),
          inside + "Gruppo 2: l'effetto «fumo» non è tra quelli conosciuti."},
         {"an unknown board", edited(text, "\"Arduino Mega 2560\"", "\"Arduino Due\""),
@@ -728,12 +701,7 @@ TEST(PlanFile, ControllerFieldsAndTheirDefaultsInEarlierFiles)
         {"a transition as a number", edited(text, "\"transitionSeconds\": \"40\"", "\"transitionSeconds\": 40"),
          inside + "Fase 3: il campo «dissolvenza» non è un testo."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PlanParse r = parsePlan(c.text);
-        EXPECT_FALSE(r.plan);
-        EXPECT_EQ(r.error, c.error);
-    }
+    expectRefused(cases);
 }
 
 // What a meter showed with no load, a transformer's bridge and a power
