@@ -69,10 +69,10 @@ TEST_F(PlannerHelpTest, NamesEveryColumnOfThePlanner)
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
 }
 
-TEST_F(PlannerHelpTest, WritesItsNumbersWithTheUsersSeparator)
+// As the planner does, on a desktop in any language (the tests' is C).
+TEST_F(PlannerHelpTest, WritesItsNumbersWithTheComma)
 {
-    EXPECT_TRUE(PlannerHelp::html(QStringLiteral(",")).contains(QStringLiteral("bianco 3,2 V")));
-    EXPECT_TRUE(PlannerHelp::html(QStringLiteral(".")).contains(QStringLiteral("bianco 3.2 V")));
+    EXPECT_TRUE(browser()->toPlainText().contains(QStringLiteral("bianco 3,2 V")));
 }
 
 TEST_F(PlannerHelpTest, IsNamedForScreenReaders)
