@@ -49,6 +49,30 @@ double shown(int duty) { return std::sqrt(std::clamp(duty, 0, 255) / 255.0); }
 
 std::uint32_t seedOf(int index) { return std::uint32_t(index) * 2654435761U + 1; }
 
+// A light's name under it: on one line, or broken at a space over two, the
+// second cut only when even two lines cannot hold it (its tooltip has it whole).
+QString nameUnderLight(const QFontMetrics& fm, const QString& name, int width)
+{
+    if (fm.horizontalAdvance(name) <= width)
+        return name;
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString first;
+    int used = 0;
+    while (used < words.size()) {
+        const QString next = first.isEmpty() ? words[used] : first + QLatin1Char(' ') + words[used];
+        if (!first.isEmpty() && fm.horizontalAdvance(next) > width)
+            break;
+        first = next;
+        ++used;
+    }
+    const QString rest = QStringList(words.mid(used)).join(QLatin1Char(' '));
+    return fm.elidedText(first, Qt::ElideRight, width) +
+           (rest.isEmpty() ? QString() : QLatin1Char('\n') + fm.elidedText(rest, Qt::ElideRight, width));
+}
+
+// The room a light's name takes under it, in lines of text.
+constexpr double nameLines = 2.3;
+
 }  // namespace
 
 // --- the lights --------------------------------------------------------------
@@ -89,7 +113,7 @@ LightsView::Grid LightsView::grid() const
         }
     }
     g.cell = std::floor(std::min(g.cell, line * 8));
-    g.named = g.cell >= line * 3.2;
+    g.named = g.cell >= line * (nameLines + 2);
     const int rows = (n + g.columns - 1) / g.columns;
     g.origin = {(width() - g.cell * g.columns) / 2, (height() - g.cell * rows) / 2};
     return g;
@@ -99,7 +123,7 @@ QPointF LightsView::centreOf(int index) const
 {
     const Grid g = grid();
     const double line = fontMetrics().height();
-    const double lightRoom = g.named ? g.cell - line * 1.3 : g.cell;
+    const double lightRoom = g.named ? g.cell - line * nameLines : g.cell;
     return {g.origin.x() + (index % g.columns + 0.5) * g.cell, g.origin.y() + (index / g.columns) * g.cell + lightRoom / 2};
 }
 
@@ -134,7 +158,7 @@ void LightsView::paintEvent(QPaintEvent*)
     const auto& rows = drawing_->timeline.rows;
     const controller::Program& program = drawing_->timeline.program;
     const double line = fontMetrics().height();
-    const double lightRoom = g.named ? g.cell - line * 1.3 : g.cell;
+    const double lightRoom = g.named ? g.cell - line * nameLines : g.cell;
     const double radius = std::max(1.0, std::min(lightRoom, g.cell) * 0.42);
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
@@ -160,10 +184,9 @@ void LightsView::paintEvent(QPaintEvent*)
         if (g.named) {
             p.setPen(stageText);
             const QRectF label(c.x() - g.cell / 2 + 2, g.origin.y() + (i / g.columns) * g.cell + lightRoom, g.cell - 4,
-                               line);
+                               line * nameLines);
             p.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
-                       fontMetrics().elidedText(qtext(row ? rows[k].name : always[k].name), Qt::ElideRight,
-                                                int(label.width())));
+                       nameUnderLight(fontMetrics(), qtext(row ? rows[k].name : always[k].name), int(label.width())));
         }
     }
 }
