@@ -1,11 +1,15 @@
 #include "ui/planner/groupdelegate.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/planner/plan_file.h"
 #include "ui/planner/bandstrip.h"
@@ -29,6 +33,15 @@ int bandsWidth(int count, int lineHeight)
 {
     return count * bandStripSize(lineHeight + 4).width() + (count - 1) * gap + 2 * gap;
 }
+
+QStyle* styleOf(const QStyleOptionViewItem& option)
+{
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+// Enough for the cells of a few screens at a few widths; past it the
+// texts are laid out afresh.
+constexpr qsizetype mostLaidOut = 4096;
 
 }  // namespace
 
@@ -79,7 +92,12 @@ void GroupDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
 
 void GroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (plainText(cell))
+        paintPlain(painter, cell);
+    else
+        styleOf(cell)->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
     const std::vector<BandDrawing> drawings = drawingsOf(index);
     if (drawings.empty())
         return;
@@ -93,6 +111,85 @@ void GroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                        drawing);
         x += one.width() + gap;
     }
+}
+
+// The style's own drawing for anything else: a check box, wrapped or
+// right-to-left text, several lines, a cell being edited, or the focused
+// one, whose frame the style draws over its text.
+bool GroupDelegate::plainText(const QStyleOptionViewItem& option)
+{
+    using F = QStyleOptionViewItem;
+    return (option.features & F::HasDisplay) && !(option.features & (F::WrapText | F::HasCheckIndicator)) &&
+           !option.text.isEmpty() && !option.text.contains(QChar::LineSeparator) &&
+           !option.text.contains(QLatin1Char('\n')) && option.direction == Qt::LeftToRight &&
+           option.decorationPosition == F::Left && option.showDecorationSelected &&
+           !(option.state & (QStyle::State_HasFocus | QStyle::State_Editing));
+}
+
+// The style draws the cell without its text (its background, selection and
+// icon do not depend on it), then the text goes where the style puts it:
+// after the icon and the style's margins, centred in height, aligned and
+// cut across the width that is left, in the style's colours.
+void GroupDelegate::paintPlain(QPainter* painter, QStyleOptionViewItem& option) const
+{
+    QStyle* style = styleOf(option);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    if (option.features & QStyleOptionViewItem::HasDecoration)
+        textRect.setLeft(textRect.left() + option.decorationSize.width() + 2 * margin);
+    // A cell narrower than its margins and icon: the style puts its text before it.
+    if (textRect.width() <= 0) {
+        style->drawControl(QStyle::CE_ItemViewItem, &option, painter, option.widget);
+        return;
+    }
+    const QString text = std::exchange(option.text, QString());
+    option.features &= ~QStyleOptionViewItem::HasDisplay;
+    style->drawControl(QStyle::CE_ItemViewItem, &option, painter, option.widget);
+    const Qt::Alignment across =
+        QStyle::visualAlignment(option.direction, option.displayAlignment) & Qt::AlignHorizontal_Mask;
+    const LaidOut& line = laidOut({text, option.font, textRect.width(), across, option.textElideMode});
+
+    QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const QPalette::ColorRole role = option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+    qreal top = textRect.top();
+    if (option.displayAlignment & Qt::AlignVCenter)
+        top += (textRect.height() - line.height) / 2;
+    else if (option.displayAlignment & Qt::AlignBottom)
+        top += textRect.height() - line.height;
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(group, role));
+    painter->drawStaticText(QPointF(textRect.left(), top), line.line);
+    painter->restore();
+}
+
+const GroupDelegate::LaidOut& GroupDelegate::laidOut(const TextKey& key) const
+{
+    if (auto known = laidOut_.constFind(key); known != laidOut_.constEnd())
+        return *known;
+    if (laidOut_.size() >= mostLaidOut)
+        laidOut_.clear();
+    QTextOption option(key.alignment);
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    QTextLayout layout(key.text, key.font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine whole = layout.createLine();
+    whole.setLineWidth(key.width);
+    layout.endLayout();
+    LaidOut entry;
+    entry.height = whole.height();
+    entry.line.setTextFormat(Qt::PlainText);
+    entry.line.setTextOption(option);
+    entry.line.setTextWidth(key.width);
+    entry.line.setText(whole.naturalTextWidth() > key.width
+                           ? QFontMetrics(key.font).elidedText(key.text, key.elide, key.width)
+                           : key.text);
+    return *laidOut_.insert(key, entry);
 }
 
 // "120 Ohm (sicuro fino a 14 V: 270 Ohm)" names the value to use last: cut

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+#include <QString>
 #include <QStyledItemDelegate>
 
 // The planner's table cells: the colour edits with the list of colours, the
@@ -7,6 +11,12 @@
 // to the file's limits. A resistor's choice too long for its cell keeps its
 // end, the value to use. A list to choose from is as wide as its longest
 // choice, wider than its cell if need be.
+//
+// A key in the supply's boxes repaints every result cell in sight, and the
+// style lays out a cell's text several times a paint to place and cut it.
+// A cell of one line of text is drawn here instead, as the style draws it
+// (its background, icon and colours by the style, its text placed and cut
+// the style's way), from text laid out once per text, width and font.
 class GroupDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -25,4 +35,30 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    // What sets a text's layout in its cell, bar where the cell is.
+    struct TextKey {
+        QString text;
+        QFont font;
+        int width;
+        Qt::Alignment alignment;
+        Qt::TextElideMode elide;
+        bool operator==(const TextKey&) const = default;
+        friend size_t qHash(const TextKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.font, key.width, int(key.alignment), int(key.elide));
+        }
+    };
+    // Its line, cut to the width if it is longer, aligned across the width.
+    struct LaidOut {
+        QStaticText line;
+        qreal height = 0;
+    };
+    // Whether the cell is one line of text the fast path draws as the style would.
+    static bool plainText(const QStyleOptionViewItem& option);
+    void paintPlain(QPainter* painter, QStyleOptionViewItem& option) const;
+    const LaidOut& laidOut(const TextKey& key) const;
+
+    mutable QHash<TextKey, LaidOut> laidOut_;
 };
