@@ -9,8 +9,11 @@
 #include <QTableView>
 #include <string>
 
+#include "core/table/colourcode.h"
 #include "testsupport/darktheme.h"
+#include "ui/planner/bandstrip.h"
 #include "ui/planner/groupdelegate.h"
+#include "ui/planner/planmodel.h"
 
 namespace {
 
@@ -119,6 +122,62 @@ TEST(GroupDelegate, DrawsEveryCellAsTheStyleDoes)
                         const QImage expected = painted(style, option, index, look.ratio);
                         ASSERT_EQ(differingPixels(drawn, expected), 0);
                     }
+}
+
+// The resistors of a cell are copies of one drawing on the cell's colour:
+// each is the drawing made in its place, whatever the colours around it,
+// the cell's width, the screen's density or the resistors before it.
+TEST(GroupDelegate, DrawsEveryResistorAsItsDrawing)
+{
+    const Look looks[] = {
+        {"light", false, {}, false, false},
+        {"dark", true, {}, false, false},
+        {"selected", false, QStyle::State_Selected, false, false},
+        {"coloured", false, {}, false, false, true},
+        {"at 2x", false, {}, false, false, false, 2},
+        {"dark at 2x", true, {}, false, false, false, 2},
+    };
+    const BandDrawing red{{2, 2, 3}, "", "", ""};
+    const BandDrawing green{{5, 6, 1}, "", "", ""};
+    const BandDrawing unset{{std::nullopt, 9, std::nullopt}, "", "", ""};
+    const std::vector<std::vector<BandDrawing>> cells = {{red}, {green, unset}, {unset}, {red, green}};
+    View view;
+    view.setWordWrap(false);
+    QStandardItemModel model(1, 1);
+    view.setModel(&model);
+    const QModelIndex index = model.index(0, 0);
+    GroupDelegate delegate;
+    const QStyledItemDelegate style;
+    for (const Look& look : looks)
+        for (const std::vector<BandDrawing>& drawings : cells)
+            for (int width = 90; width < 200; width += 13) {
+                SCOPED_TRACE(std::string(look.name) + ", " + std::to_string(drawings.size()) + " resistors, " +
+                             std::to_string(width) + " px");
+                model.setData(index, QVariant::fromValue(BandsCell{drawings}), PlanModel::BandsRole);
+                model.setData(index, look.coloured ? QVariant(QColor(255, 200, 120)) : QVariant(),
+                              Qt::BackgroundRole);
+                QStyleOptionViewItem option;
+                view.initViewItemOption(&option);
+                if (look.dark)
+                    option.palette = darkPalette();
+                option.state |= look.state | QStyle::State_Enabled | QStyle::State_Active;
+                option.rect = QRect(2, 2, width, view.fontMetrics().height() + 8);
+                const QImage drawn = painted(delegate, option, index, look.ratio);
+                // The style's cell, and each resistor drawn in its place, centred.
+                QImage expected = painted(style, option, index, look.ratio);
+                QPainter painter(&expected);
+                const int height = view.fontMetrics().height() + 4;
+                const QSize one = bandStripSize(height);
+                const int count = int(drawings.size());
+                int x = option.rect.x() + (option.rect.width() - (count * one.width() + (count - 1) * 6)) / 2;
+                for (const BandDrawing& drawing : drawings) {
+                    paintBandStrip(painter, QRect(QPoint(x, option.rect.y() + (option.rect.height() - height) / 2), one),
+                                   drawing);
+                    x += one.width() + 6;
+                }
+                painter.end();
+                ASSERT_EQ(differingPixels(drawn, expected), 0);
+            }
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/planner/plan_file.h"
@@ -42,6 +44,8 @@ QStyle* styleOf(const QStyleOptionViewItem& option)
 // Enough for the cells of a few screens at a few widths; past it the
 // texts are laid out afresh.
 constexpr qsizetype mostLaidOut = 4096;
+// Resistors of a plan and the colours they sit on.
+constexpr qsizetype mostStrips = 512;
 
 }  // namespace
 
@@ -106,11 +110,52 @@ void GroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QSize one = bandStripSize(height);
     const int width = count * one.width() + (count - 1) * gap;
     int x = option.rect.x() + (option.rect.width() - width) / 2;
+    const std::optional<QColor> under = plainBackground(cell, *painter);
     for (const BandDrawing& drawing : drawings) {
-        paintBandStrip(*painter, QRect(QPoint(x, option.rect.y() + (option.rect.height() - height) / 2), one),
-                       drawing);
+        const QRect place(QPoint(x, option.rect.y() + (option.rect.height() - height) / 2), one);
+        if (under && option.rect.contains(place))
+            painter->drawPixmap(place.topLeft(), strip(drawing, one, *under, painter->device()->devicePixelRatio()));
+        else
+            paintBandStrip(*painter, place, drawing);
         x += one.width() + gap;
     }
+}
+
+// The strips are drawn once on the cell's colour and copied: on the same
+// whole device pixels and the same colour the copy is the drawing itself.
+// A selected cell, a brush that is not one solid colour, a painter off the
+// pixel grid or a strip wider than its cell draw them afresh.
+std::optional<QColor> GroupDelegate::plainBackground(const QStyleOptionViewItem& option, const QPainter& painter)
+{
+    const QTransform t = painter.deviceTransform();
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio || !whole(ratio) || !whole(t.dx()) ||
+        !whole(t.dy()))
+        return std::nullopt;
+    if (option.state & QStyle::State_Selected || option.features & QStyleOptionViewItem::Alternate)
+        return std::nullopt;
+    const QBrush brush = option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush
+                                                                       : option.palette.brush(QPalette::Base);
+    if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255)
+        return std::nullopt;
+    return brush.color();
+}
+
+const QPixmap& GroupDelegate::strip(const BandDrawing& drawing, QSize size, const QColor& under, qreal ratio) const
+{
+    const StripKey key{drawing.pictures, size, under.rgba(), ratio};
+    if (auto known = strips_.constFind(key); known != strips_.constEnd())
+        return *known;
+    if (strips_.size() >= mostStrips)
+        strips_.clear();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(under);
+    QPainter painter(&pixmap);
+    paintBandStrip(painter, QRect(QPoint(0, 0), size), drawing);
+    painter.end();
+    return *strips_.insert(key, pixmap);
 }
 
 // The style's own drawing for anything else: a check box, wrapped or

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QPixmap>
+#include <QSize>
 #include <QStaticText>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <array>
+#include <optional>
+
+struct BandDrawing;
 
 // The planner's table cells: the colour edits with the list of colours, the
 // bands cell draws the chosen resistors, the other inputs edit as text held
@@ -60,5 +67,25 @@ private:
     void paintPlain(QPainter* painter, QStyleOptionViewItem& option) const;
     const LaidOut& laidOut(const TextKey& key) const;
 
+    // A cell's resistor, drawn on the cell's colour.
+    struct StripKey {
+        std::array<std::optional<int>, 3> pictures;
+        QSize size;
+        QRgb under;
+        qreal ratio;
+        bool operator==(const StripKey&) const = default;
+        friend size_t qHash(const StripKey& key, size_t seed = 0)
+        {
+            const auto picture = [&key](std::size_t slot) { return key.pictures[slot].value_or(-1); };
+            return qHashMulti(seed, picture(0), picture(1), picture(2), key.size.width(), key.size.height(), key.under,
+                              key.ratio);
+        }
+    };
+    // The colour a cell's resistors sit on, where copies of them match
+    // drawing them; none where they are drawn afresh.
+    static std::optional<QColor> plainBackground(const QStyleOptionViewItem& option, const QPainter& painter);
+    const QPixmap& strip(const BandDrawing& drawing, QSize size, const QColor& under, qreal ratio) const;
+
     mutable QHash<TextKey, LaidOut> laidOut_;
+    mutable QHash<StripKey, QPixmap> strips_;
 };
