@@ -305,7 +305,6 @@ QString PlanModel::drawerNote(const GroupResult& g) const
 
 QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
 {
-    const std::string sep = document_->decimalSeparator().toStdString();
     if (isInput(column) && !uses(group, column))
         return notUsed;
     switch (column) {
@@ -315,7 +314,8 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case TensioneLed:
         // The typical value is the program's own, so it is written the user's way.
         return group.forwardVoltage.empty()
-                   ? qtext(figures::number(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
+                   ? qtext(figures::number(readPlanNumber(ledColourInfo(group.colour).typicalVf),
+                                           document_->decimalSeparator().toStdString()))
                    : qtext(group.forwardVoltage);
     case Corrente: return qtext(group.currentMa);
     case NumeroLed: return qtext(group.count);
