@@ -990,12 +990,18 @@ void SchematicView::clear() { setWiring(noGroupWiring()); }
 void SchematicView::setWiring(Wiring wiring)
 {
     wiring_ = std::move(wiring);
+    size_.reset();
     setAccessibleDescription(qtext(wiring_.description));
     updateGeometry();
     update();
 }
 
-QSize SchematicView::sizeHint() const { return schematicSize(wiring_, schematicStyle(*this)).toSize(); }
+QSize SchematicView::sizeHint() const
+{
+    if (!size_)
+        size_ = schematicSize(wiring_, schematicStyle(*this)).toSize();
+    return *size_;
+}
 
 QSize SchematicView::minimumSizeHint() const
 {
@@ -1026,7 +1032,10 @@ void SchematicView::paintEvent(QPaintEvent*)
 
 void SchematicView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::StyleChange) {
+        size_.reset();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QStringView>
 #include <QWidget>
+#include <optional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -118,4 +119,7 @@ private:
     void setWiring(Wiring wiring);
 
     Wiring wiring_;
+    // The drawing's size, measured once for its wiring and font: the
+    // layouts ask for it many times over on each key typed in the plan.
+    mutable std::optional<QSize> size_;
 };
