@@ -205,11 +205,29 @@ void GroupDelegate::paintPlain(QPainter* painter, QStyleOptionViewItem& option) 
         top += textRect.height() - line.height;
     painter->save();
     painter->setClipRect(option.rect);
-    painter->setFont(option.font);
     painter->setPen(option.palette.color(group, role));
-    painter->drawStaticText(QPointF(textRect.left(), top), line.line);
+    line.line->draw(painter, QPointF(textRect.left(), top));
     painter->restore();
 }
+
+namespace {
+
+// One line at the given width, aligned across it and kept with its glyphs
+// for every paint.
+std::shared_ptr<QTextLayout> oneLine(const QString& text, const QFont& font, const QTextOption& option, int width)
+{
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return layout;
+}
+
+}  // namespace
 
 const GroupDelegate::LaidOut& GroupDelegate::laidOut(const TextKey& key) const
 {
@@ -220,20 +238,13 @@ const GroupDelegate::LaidOut& GroupDelegate::laidOut(const TextKey& key) const
     QTextOption option(key.alignment);
     option.setWrapMode(QTextOption::ManualWrap);
     option.setTextDirection(Qt::LeftToRight);
-    QTextLayout layout(key.text, key.font);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine whole = layout.createLine();
-    whole.setLineWidth(key.width);
-    layout.endLayout();
     LaidOut entry;
+    entry.line = oneLine(key.text, key.font, option, key.width);
+    const QTextLine whole = entry.line->lineAt(0);
     entry.height = whole.height();
-    entry.line.setTextFormat(Qt::PlainText);
-    entry.line.setTextOption(option);
-    entry.line.setTextWidth(key.width);
-    entry.line.setText(whole.naturalTextWidth() > key.width
-                           ? QFontMetrics(key.font).elidedText(key.text, key.elide, key.width)
-                           : key.text);
+    if (whole.naturalTextWidth() > key.width)
+        entry.line = oneLine(QFontMetrics(key.font).elidedText(key.text, key.elide, key.width), key.font, option,
+                             key.width);
     return *laidOut_.insert(key, entry);
 }
 

@@ -5,13 +5,14 @@
 #include <QHash>
 #include <QPixmap>
 #include <QSize>
-#include <QStaticText>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <array>
+#include <memory>
 #include <optional>
 
 struct BandDrawing;
+class QTextLayout;
 
 // The planner's table cells: the colour edits with the list of colours, the
 // bands cell draws the chosen resistors, the other inputs edit as text held
@@ -59,7 +60,7 @@ private:
     };
     // Its line, cut to the width if it is longer, aligned across the width.
     struct LaidOut {
-        QStaticText line;
+        std::shared_ptr<QTextLayout> line;
         qreal height = 0;
     };
     // Whether the cell is one line of text the fast path draws as the style would.
