@@ -18,12 +18,17 @@
 
 namespace {
 
-// Joined over them: "470 Ohm", "180 Ohm / 390 Ohm".
+// Joined over them: "470 Ohm", "180 Ohm / 390 Ohm". Most groups have one,
+// whose text is the cell's as it is: a long plan's cells are asked for
+// their texts on every key.
 template <class F>
 QString perResistor(const GroupResult& g, F part)
 {
+    const std::span<const StringResult> all = g.resistors();
+    if (all.size() == 1)
+        return part(all.front());
     QStringList parts;
-    for (const StringResult& s : g.resistors())
+    for (const StringResult& s : all)
         parts << part(s);
     return parts.join(QStringLiteral(" / "));
 }
