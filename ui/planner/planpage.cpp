@@ -1,21 +1,21 @@
 #include "ui/planner/planpage.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,6 +25,7 @@
 #include "core/planner/wiring.h"
 #include "core/shared/figures.h"
 #include "ui/ctlwiring/ctlpaper.h"
+#include "ui/pdf/pdfdocument.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
@@ -86,7 +87,9 @@ private:
 // many rows measures and shapes each cell a single time, and draws it from
 // that. Words wrap; a word wider than its column (a name typed without
 // blanks) is broken anywhere rather than drawn past the column; a line
-// break in the text starts a new line.
+// break in the text starts a new line. In a PDF, where a text is spaced by
+// its font's own widths, lines are broken by those widths and drawn as they
+// are, which spares shaping every cell twice.
 class Laid {
 public:
     Laid(const Sheet& sheet, const QString& text, const QFont& font, double width,
@@ -95,6 +98,14 @@ public:
     {
         if (text.isEmpty())
             return;
+        if (const auto* pdf = dynamic_cast<const PdfDocument*>(sheet.device())) {
+            const auto fm = sheet.metrics(font);
+            if (auto lines = plainLines(*pdf, text, font, width, alignment, fm.ascent(), fm.height())) {
+                height_ = std::max(height_, static_cast<double>(lines->size()) * fm.height());
+                plain_ = std::make_shared<const Plain>(Plain{font, std::move(*lines)});
+                return;
+            }
+        }
         auto layout = std::make_shared<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator),
                                                     font, sheet.device());
         QTextOption option(alignment);
@@ -116,12 +127,98 @@ public:
     // In the painter's pen.
     void draw(QPainter& p, QPointF topLeft) const
     {
+        if (plain_) {
+            for (const PlainLine& line : plain_->lines)
+                if (!PdfDocument::drawText(p, topLeft + line.baseline, line.text, plain_->font)) {
+                    p.setFont(plain_->font);
+                    p.drawText(topLeft + line.baseline, line.text);
+                }
+            return;
+        }
         if (layout_)
             layout_->draw(&p, topLeft);
     }
 
 private:
+    struct PlainLine {
+        QString text;
+        QPointF baseline;
+    };
+    struct Plain {
+        QFont font;
+        std::vector<PlainLine> lines;
+    };
+
+    // Greedy lines at blanks, and after a dash or a slash, as a reader
+    // breaks them; empty when the font lacks a letter.
+    static std::optional<std::vector<PlainLine>> plainLines(const PdfDocument& pdf, const QString& text,
+                                                            const QFont& font, double width, Qt::Alignment alignment,
+                                                            double ascent, double lineHeight)
+    {
+        std::vector<PlainLine> lines;
+        const auto place = [&](const QString& line, double used) {
+            double x = 0;
+            if (alignment & Qt::AlignRight)
+                x = width - used;
+            else if (alignment & Qt::AlignHCenter)
+                x = (width - used) / 2;
+            lines.push_back({line, QPointF(x, static_cast<double>(lines.size()) * lineHeight + ascent)});
+        };
+        for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n'))) {
+            QString line;
+            double lineWidth = 0;  // with its trailing blanks
+            double visible = 0;    // without them
+            qsizetype at = 0;
+            while (at < paragraph.size()) {
+                qsizetype end = at;
+                while (end < paragraph.size() && !paragraph[end].isSpace() && paragraph[end] != u'-' &&
+                       paragraph[end] != u'\u2013' && paragraph[end] != u'/')
+                    ++end;
+                if (end < paragraph.size() && !paragraph[end].isSpace())
+                    ++end;  // the dash or slash stays with the word before it
+                const QStringView word = paragraph.mid(at, end - at);
+                qsizetype blanks = end;
+                while (blanks < paragraph.size() && paragraph[blanks].isSpace())
+                    ++blanks;
+                const QStringView trailing = paragraph.mid(end, blanks - end);
+                at = blanks;
+                const auto wordWidth = pdf.textWidth(font, word);
+                const auto blankWidth = pdf.textWidth(font, trailing);
+                if (!wordWidth || !blankWidth)
+                    return std::nullopt;
+                if (!line.isEmpty() && lineWidth + *wordWidth > width) {
+                    place(line.trimmed(), visible);
+                    line.clear();
+                    lineWidth = visible = 0;
+                }
+                if (line.isEmpty() && *wordWidth > width) {
+                    // Broken anywhere, letter by letter.
+                    for (const QChar c : word) {
+                        const double w = pdf.textWidth(font, QStringView(&c, 1)).value_or(0);
+                        if (!line.isEmpty() && lineWidth + w > width) {
+                            place(line, lineWidth);
+                            line.clear();
+                            lineWidth = 0;
+                        }
+                        line += c;
+                        lineWidth += w;
+                    }
+                    visible = lineWidth;
+                } else {
+                    line += word;
+                    visible = lineWidth + *wordWidth;
+                    lineWidth = visible;
+                }
+                line += trailing;
+                lineWidth += *blankWidth;
+            }
+            place(line.trimmed(), visible);
+        }
+        return lines;
+    }
+
     std::shared_ptr<const QTextLayout> layout_;
+    std::shared_ptr<const Plain> plain_;
     double height_;
 };
 
@@ -562,22 +659,61 @@ struct SchematicCell {
 };
 
 // The drawings of one page's groups, each made once however many groups
-// share it: groups alike draw alike.
+// share it: groups alike draw alike. For a PDF they are made on a few
+// threads beside the rest of the layout, as a drawing is measured and
+// recorded with no other state than its fonts; another device (a printer)
+// makes them here, one after the other.
 class Drawings {
 public:
-    Drawings(const Sheet& sheet) : style_(paperStyle(sheet)), device_(sheet.device()) {}
+    explicit Drawings(const Sheet& sheet) : style_(paperStyle(sheet)), device_(sheet.device()) {}
+    Drawings(const Drawings&) = delete;
+    Drawings& operator=(const Drawings&) = delete;
+
+    // Starts making the drawings these wirings need.
+    void prepare(const std::vector<const Wiring*>& wirings)
+    {
+        if (!dynamic_cast<const PdfDocument*>(device_))
+            return;
+        // Copies: the cells move on while the drawings are made.
+        std::vector<std::pair<Wiring, std::promise<Drawing>>> work;
+        for (const Wiring* w : wirings) {
+            if (!w->drawn())
+                continue;
+            auto& drawing = drawings_[schematicKey(*w)];
+            if (drawing.valid())
+                continue;
+            std::promise<Drawing> promise;
+            drawing = promise.get_future().share();
+            work.emplace_back(*w, std::move(promise));
+        }
+        const std::size_t threads = std::min<std::size_t>(4, work.size());
+        auto shared = std::make_shared<decltype(work)>(std::move(work));
+        for (std::size_t t = 0; t < threads; ++t)
+            workers_.push_back(std::async(std::launch::async, [shared, t, threads, style = style_, device = device_] {
+                for (std::size_t i = t; i < shared->size(); i += threads) {
+                    auto& [wiring, promise] = (*shared)[i];
+                    promise.set_value(std::make_shared<const PreparedSchematic>(wiring, style, device));
+                }
+            }));
+    }
+
     std::shared_ptr<const PreparedSchematic> of(const Wiring& wiring)
     {
         auto& drawing = drawings_[schematicKey(wiring)];
-        if (!drawing)
-            drawing = std::make_shared<const PreparedSchematic>(wiring, style_, device_);
-        return drawing;
+        if (!drawing.valid()) {
+            std::promise<Drawing> made;
+            made.set_value(std::make_shared<const PreparedSchematic>(wiring, style_, device_));
+            drawing = made.get_future().share();
+        }
+        return drawing.get();
     }
 
 private:
+    using Drawing = std::shared_ptr<const PreparedSchematic>;
     SchematicStyle style_;
     const QPaintDevice* device_;
-    std::map<QString, std::shared_ptr<const PreparedSchematic>> drawings_;
+    std::map<QString, std::shared_future<Drawing>> drawings_;
+    std::vector<std::future<void>> workers_;  // joined when the drawings go
 };
 
 Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicCell> cells)
@@ -633,32 +769,44 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
             }};
 }
 
-void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep,
-                   const PageDrawer& drawer)
+// Every group's drawing, after the one its groups share, and the legend
+// given once beside the heading.
+struct Schematics {
+    std::vector<SchematicCell> cells;
+    QString legend;
+};
+
+Schematics schematicCells(const Plan& plan, const PlanResult& result, const std::string& sep, const PageDrawer& drawer)
 {
+    Schematics s;
     const std::size_t n = std::min(plan.groups.size(), result.groups.size());
     if (n == 0)
-        return;
+        return s;
     // The legend of the LEDs' "+" once, beside the heading, rather than
     // under each drawing.
     // What every group shares, from the supply to the lines, is drawn once,
     // in the first place; each group from its own fuse.
-    std::vector<SchematicCell> cells;
     Wiring shared;
     shared.circuit = commonCircuit(plan, result, sep);
     if (!shared.circuit.empty())
-        cells.push_back({QStringLiteral("Alimentazione, per tutti i gruppi"), std::move(shared)});
-    QString legend;
+        s.cells.push_back({QStringLiteral("Alimentazione, per tutti i gruppi"), std::move(shared)});
     for (std::size_t i = 0; i < n; ++i) {
         Wiring wiring = circuitWiring(plan, result, i, sep, true);
         addDrawerToRows(wiring, result.groups[i], drawerOf(drawer, i));
-        if (legend.isEmpty())
-            legend = qtext(wiring.anodeLegend);
+        if (s.legend.isEmpty())
+            s.legend = qtext(wiring.anodeLegend);
         wiring.anodeLegend.clear();
-        cells.push_back({groupName(plan.groups[i], i), std::move(wiring), result.groups[i].possible()});
+        s.cells.push_back({groupName(plan.groups[i], i), std::move(wiring), result.groups[i].possible()});
     }
-    flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), legend));
-    Drawings drawings(sheet);
+    return s;
+}
+
+void addSchematics(const Sheet& sheet, Flow& flow, Schematics schematics, Drawings& drawings)
+{
+    auto& cells = schematics.cells;
+    if (cells.empty())
+        return;
+    flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), schematics.legend));
     for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow) {
         const auto first = cells.begin() + static_cast<std::ptrdiff_t>(i);
         const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(cells.size(), i + schematicsPerRow));
@@ -837,6 +985,15 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
             const std::string& sep, const PageLabel& label, const PageDrawer& drawer)
 {
     const QString separator = QString::fromStdString(sep);
+    // The drawings, the longest part to make, are started first.
+    Schematics schematics = schematicCells(plan, result, sep, drawer);
+    Drawings drawings(sheet);
+    {
+        std::vector<const Wiring*> wirings;
+        for (const SchematicCell& c : schematics.cells)
+            wirings.push_back(&c.wiring);
+        drawings.prepare(wirings);
+    }
     Flow flow;
     flow.items.push_back(titleItem(sheet, label));
     addSupply(sheet, flow, plan, result, sep);
@@ -850,7 +1007,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
         addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
-    addSchematics(sheet, flow, plan, result, sep, drawer);
+    addSchematics(sheet, flow, std::move(schematics), drawings);
     for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
         flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
                               piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});
@@ -979,12 +1136,7 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
     // full disk must not take the place of a good one.
     QByteArray bytes;
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(pageMargins, QPageLayout::Millimeter);
-        writer.setResolution(600);
+        PdfDocument writer(QPageSize(QPageSize::A4), pageMargins, 600);
         writer.setTitle(pageTitle + QStringLiteral(" — ") + label.name);
         writer.setCreator(QStringLiteral("luci-presepio"));
         QPainter painter;
@@ -993,6 +1145,7 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
         paintAll(painter, QRectF(0, 0, writer.width(), writer.height()), plan, result, list, decimalSeparator, label,
                  drawer, [&] { return writer.newPage(); });
         painter.end();
+        bytes = writer.bytes();
     }
     return saveWhole(path, bytes, QStringLiteral("Il PDF"));
 }

@@ -12,6 +12,7 @@
 
 #include "core/planner/plan_result.h"
 #include "core/shared/enumtable.h"
+#include "ui/pdf/pdfdocument.h"
 #include "ui/planner/bandstrip.h"
 #include "ui/shared/utf8.h"
 
@@ -748,18 +749,36 @@ private:
 
 }  // namespace
 
-// A text laid out once, drawn from its baseline's start.
+// A text laid out once, drawn from its baseline's start; in a PDF, which
+// spaces a text by its font, drawn as it is (a drawing for a PDF may be made
+// on a thread of its own, which must not ask the document).
 struct PreparedSchematic::Label {
-    Label(const Recorder::Text& t, const QPaintDevice* device) : layout(t.text, t.font, device), colour(t.colour)
+    Label(const Recorder::Text& t, const QPaintDevice* device)
+        : text(t.text), font(t.font), colour(t.colour), baseline(t.baseline)
     {
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
+        if (dynamic_cast<const PdfDocument*>(device))
+            return;
+        layout = std::make_unique<QTextLayout>(t.text, t.font, device);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        const QTextLine line = layout->createLine();
+        layout->endLayout();
         topLeft = t.baseline - QPointF(0, line.isValid() ? line.ascent() : 0);
     }
-    QTextLayout layout;
+    void draw(QPainter& painter) const
+    {
+        if (layout)
+            layout->draw(&painter, topLeft);
+        else if (!PdfDocument::drawText(painter, baseline, text, font)) {
+            painter.setFont(font);
+            painter.drawText(baseline, text);
+        }
+    }
+    QString text;
+    QFont font;
     QColor colour;
+    QPointF baseline;
+    std::unique_ptr<QTextLayout> layout;  // none when drawn as it is
     QPointF topLeft;
 };
 
@@ -789,7 +808,7 @@ void PreparedSchematic::paint(QPainter& painter, QPointF topLeft) const
     }
     for (const auto& label : labels_) {
         painter.setPen(label->colour);
-        label->layout.draw(&painter, label->topLeft);
+        label->draw(painter);
     }
     painter.restore();
 }

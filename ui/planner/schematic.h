@@ -64,7 +64,9 @@ void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring,
 // anew, its strokes of one pen and fill as one path. A page of many groups
 // alike draws each drawing once and repeats it quickly, and its PDF holds a
 // few paths per drawing rather than one per line. Sizes and fonts are the
-// device's, as schematicSize and paintSchematic would take them there.
+// device's, as schematicSize and paintSchematic would take them there. One
+// can be made on a thread other than the window's: it reads only the
+// device's resolution.
 class PreparedSchematic {
 public:
     PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device);

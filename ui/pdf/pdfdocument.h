@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QPointF>
+#include <QMarginsF>
+#include <QPaintDevice>
+#include <QRect>
+#include <QSizeF>
+#include <QPageSize>
+#include <QString>
+#include <QStringView>
+#include <memory>
+#include <optional>
+
+// A PDF drawn with a QPainter, page by page, as QPdfWriter is, but written
+// for pages of many texts and drawings: a text is one string of its font's
+// glyphs, not a position per letter, so pages are a few times smaller and
+// quick to compress, and each font is embedded once as a subset of the
+// glyphs used. Everything the printed plan paints is supported: paths and
+// shapes with solid fills, pens with widths, caps, joins and dashes,
+// transparency, clipping, texts (with another font where the first lacks a
+// letter) and images. Texts copy and search as typed: each font maps its
+// glyphs back to their letters.
+//
+// Painting happens in device pixels at `dpi`, inside the page's margins, as
+// on a QPdfWriter of the same page and resolution; bytes() is the whole file
+// once the painter has ended.
+class QPainter;
+
+class PdfDocument : public QPaintDevice {
+public:
+    PdfDocument(const QPageSize& size, const QMarginsF& marginsMm, int dpi);
+    ~PdfDocument() override;
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    void setTitle(const QString& title);
+    void setCreator(const QString& creator);
+
+    // Ends the page being painted and starts the next; only while a painter
+    // is active.
+    bool newPage();
+
+    // The file, after QPainter::end(); empty before.
+    QByteArray bytes() const;
+
+    // A faster way for texts of many lines: the width `text` takes in `font`
+    // when drawn by drawText, or empty when the font lacks one of its
+    // letters (then lay it out and draw it as for any device).
+    std::optional<double> textWidth(const QFont& font, QStringView text) const;
+    // For a painter on a PdfDocument: draws `text` on one line from the
+    // start of its baseline, in the painter's pen, transform and clip, with
+    // its font's own spacing, without laying it out first. False, and
+    // nothing drawn, for another device or a letter the font lacks.
+    static bool drawText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font);
+
+    QPaintEngine* paintEngine() const override;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    class Engine;
+    std::unique_ptr<Engine> engine_;
+    QRect paintPixels_;
+    QSizeF paintMm_;
+    int dpi_;
+};
