@@ -1,8 +1,6 @@
 #include "ui/pdf/pdfdocument.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
@@ -17,6 +15,7 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "ui/pdf/pdffont.h"
@@ -243,15 +242,23 @@ public:
         beginOp();
         QByteArray& out = content();
         setFill(out, pen_.color());
-        out += "BT /F" + QByteArray::number(face.font->index) + " ";
+        out += "BT /F";
+        put(out, face.font->index);
+        out += ' ';
         putFontMatrix(out, face.raw.pixelSize(), p);
-        out += "<";
         PdfFont& pdf = *face.font->pdf;
-        for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        for (std::size_t i = 0; i < glyphs_.size(); ++i)
             pdf.use(glyphs_[i], letters_[i]);
-            appendHex4(out, glyphs_[i]);
-        }
-        out += "> Tj ET\n";
+        appendRaw(out, qsizetype(glyphs_.size()) * 4 + 10, [&](char* to) {
+            static const char digits[] = "0123456789ABCDEF";
+            *to++ = '<';
+            for (const quint32 g : glyphs_)
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    *to++ = digits[(g >> shift) & 15];
+            for (const char c : std::string_view("> Tj ET\n"))
+                *to++ = c;
+            return to;
+        });
         return true;
     }
 
@@ -302,7 +309,9 @@ private:
     bool inGroup_ = false;
     // What the content stream has set inside the current group.
     struct Set {
-        QByteArray fill, stroke, lineStyle;  // empty: not known
+        bool fillKnown = false;
+        QRgb fillRgb = 0;
+        QByteArray stroke, lineStyle;  // empty: not known
         int strokeAlpha = 255;
         int fillAlpha = 255;
     };
@@ -413,10 +422,11 @@ private:
 
     void setFill(QByteArray& out, const QColor& c)
     {
-        const QByteArray operands = colourOperands(c);
-        if (operands != set_.fill) {
-            set_.fill = operands;
-            out += operands + " rg\n";
+        const QRgb rgb = c.rgb();
+        if (!set_.fillKnown || set_.fillRgb != rgb) {
+            set_.fillKnown = true;
+            set_.fillRgb = rgb;
+            out += colourOperands(c) + " rg\n";
         }
         setAlpha(out, -1, c.alpha());
     }
@@ -605,8 +615,10 @@ private:
             return true;
         for (qsizetype i = 0; i < text.size(); ++i) {
             char32_t c = text[i].unicode();
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                c = QChar::surrogateToUcs4(text[i], text[++i]);
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
             letters_.push_back(c);
         }
         glyphs_.resize(std::size_t(text.size()));
@@ -698,8 +710,6 @@ private:
     // them.
     void writeFile()
     {
-        QElapsedTimer t; t.start();
-        qint64 raw=0; for (auto& pg: pages_) raw+=pg.content.size();
         QByteArray& out = file_;
         out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
         std::vector<qint64> offsets(5, 0);
@@ -831,7 +841,6 @@ private:
                " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
         pages_.clear();
         images_.clear();
-        fprintf(stderr,"rest %.1f ms\n", t.nsecsElapsed()/1e6);
     }
 };
 

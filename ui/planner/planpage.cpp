@@ -75,9 +75,25 @@ public:
     QFont cell(bool bold = false, bool italic = false) const { return font(3.0, bold, italic); }
     QFont cellHeader() const { return font(2.6, true); }
     QFontMetricsF metrics(const QFont& f) const { return QFontMetricsF(f, device_); }
+    // A line's height and ascent in a font, asked for by every cell: kept
+    // for the few fonts a page has.
+    struct Line {
+        double height;
+        double ascent;
+    };
+    Line lineOf(const QFont& f) const
+    {
+        for (const auto& [font, line] : lines_)
+            if (font == f)
+                return line;
+        const QFontMetricsF fm = metrics(f);
+        lines_.emplace_back(f, Line{fm.height(), fm.ascent()});
+        return lines_.back().second;
+    }
     const QPaintDevice* device() const { return device_; }
 
 private:
+    mutable std::vector<std::pair<QFont, Line>> lines_;
     QPaintDevice* device_;
     QRectF page_;
     double pxPerMm_;
@@ -94,14 +110,14 @@ class Laid {
 public:
     Laid(const Sheet& sheet, const QString& text, const QFont& font, double width,
          Qt::Alignment alignment = Qt::AlignLeft)
-        : height_(sheet.metrics(font).height())
+        : height_(sheet.lineOf(font).height)
     {
         if (text.isEmpty())
             return;
         if (const auto* pdf = dynamic_cast<const PdfDocument*>(sheet.device())) {
-            const auto fm = sheet.metrics(font);
-            if (auto lines = plainLines(*pdf, text, font, width, alignment, fm.ascent(), fm.height())) {
-                height_ = std::max(height_, static_cast<double>(lines->size()) * fm.height());
+            const Sheet::Line fm = sheet.lineOf(font);
+            if (auto lines = plainLines(*pdf, text, font, width, alignment, fm.ascent, fm.height)) {
+                height_ = std::max(height_, static_cast<double>(lines->size()) * fm.height);
                 plain_ = std::make_shared<const Plain>(Plain{font, std::move(*lines)});
                 return;
             }
