@@ -183,6 +183,53 @@ TEST(PdfDocument, ShapesTransparencyAndClipsLandWhereDrawn)
     }
 }
 
+// Shapes a page repeats are written once and placed where each copy is
+// drawn, in the painter's transform; what a form cannot carry is refused,
+// for the caller to draw as it is.
+TEST(PdfDocument, AFormIsWrittenOnceAndPlacedWhereDrawn)
+{
+    QPainterPath square;
+    square.addRect(QRectF(0, 0, 100, 100));
+    const std::vector<PdfShape> shapes = {{QPen(Qt::NoPen), QBrush(QColor(0, 0, 200)), square}};
+    const auto form = PdfDocument::formOf(shapes, QRectF(0, 0, 100, 100));
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(PdfDocument::formOf(std::vector<PdfShape>{{QPen(Qt::NoPen), QBrush(QColor(0, 0, 200, 100)), square}},
+                                     QRectF(0, 0, 100, 100)))
+        << "a transparent fill";
+
+    const QTemporaryDir dir;
+    const QString pdf = pdfOf(dir, {[&](QPainter& p) {
+        p.save();
+        p.translate(200, 200);
+        EXPECT_TRUE(PdfDocument::drawForm(p, form));
+        p.restore();
+        p.save();
+        p.translate(1000, 200);
+        p.scale(3, 3);
+        EXPECT_TRUE(PdfDocument::drawForm(p, form));
+        p.restore();
+    }});
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Subtype /Form"), 1);
+
+    const QImage page = pageImage(dir, pdf, 60);
+    const double margin = 15 / 25.4 * 60;
+    const auto blueAt = [&](double x, double y) {
+        return QColor(page.pixel(static_cast<int>(margin + x / 10), static_cast<int>(margin + y / 10))).blue() > 150 &&
+               QColor(page.pixel(static_cast<int>(margin + x / 10), static_cast<int>(margin + y / 10))).red() < 60;
+    };
+    EXPECT_TRUE(blueAt(250, 250)) << "the first copy";
+    EXPECT_TRUE(blueAt(1250, 450)) << "the second, three times larger";
+    EXPECT_FALSE(blueAt(600, 250)) << "between them";
+    EXPECT_FALSE(blueAt(1350, 550)) << "past the second";
+
+    QImage image(10, 10, QImage::Format_ARGB32);
+    QPainter other(&image);
+    EXPECT_FALSE(PdfDocument::drawForm(other, form)) << "a painter on an image";
+}
+
 // The width drawText spaces a text by is the one it reports, and it is
 // close to what Qt measures for the same font: a page laid out by either
 // keeps its columns.

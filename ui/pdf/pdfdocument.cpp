@@ -15,6 +15,7 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -119,6 +120,15 @@ QString faceKey(const QRawFont& f)
 
 class PdfDocument::Engine : public QPaintEngine {
 public:
+    // What the content stream has set inside the current group.
+    struct Set {
+        bool fillKnown = false;
+        QRgb fillRgb = 0;
+        QByteArray stroke, lineStyle;  // empty: not known
+        int strokeAlpha = 255;
+        int fillAlpha = 255;
+    };
+
     Engine(const QPageSize& size, const QMarginsF& margins, int dpi)
         : QPaintEngine(AllFeatures), layout_(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter), dpi_(dpi)
     {
@@ -138,6 +148,8 @@ public:
         faces_.clear();
         lastFace_ = nullptr;
         images_.clear();
+        forms_.clear();
+        formsInOrder_.clear();
         alphas_.clear();
         file_.clear();
         startPage();
@@ -294,6 +306,8 @@ private:
     QHash<QString, EmbeddedFont*> fontsByFace_;
     QHash<QFont, std::shared_ptr<Face>> faces_;  // shared: a face stays where it is as others are added
     std::vector<QImage> images_;
+    std::map<const Form*, int> forms_;  // each form's number in the file
+    std::vector<std::shared_ptr<const Form>> formsInOrder_;
     std::map<std::pair<int, int>, int> alphas_;  // (stroke, fill) alpha to its graphics state
     std::vector<quint32> glyphs_;
     std::vector<char32_t> letters_;
@@ -308,13 +322,6 @@ private:
     bool clipChanged_ = true;
     bool inGroup_ = false;
     // What the content stream has set inside the current group.
-    struct Set {
-        bool fillKnown = false;
-        QRgb fillRgb = 0;
-        QByteArray stroke, lineStyle;  // empty: not known
-        int strokeAlpha = 255;
-        int fillAlpha = 255;
-    };
     Set set_;
 
     QByteArray& content() { return pages_.back().content; }
@@ -422,21 +429,26 @@ private:
 
     void setFill(QByteArray& out, const QColor& c)
     {
-        const QRgb rgb = c.rgb();
-        if (!set_.fillKnown || set_.fillRgb != rgb) {
-            set_.fillKnown = true;
-            set_.fillRgb = rgb;
-            out += colourOperands(c) + " rg\n";
-        }
+        writeFill(out, set_, c);
         setAlpha(out, -1, c.alpha());
     }
 
-    void setStroke(QByteArray& out, const QPen& pen, double scale)
+    static void writeFill(QByteArray& out, Set& set, const QColor& c)
+    {
+        const QRgb rgb = c.rgb();
+        if (!set.fillKnown || set.fillRgb != rgb) {
+            set.fillKnown = true;
+            set.fillRgb = rgb;
+            out += colourOperands(c) + " rg\n";
+        }
+    }
+
+    static void writeStroke(QByteArray& out, Set& set, const QPen& pen, double scale)
     {
         const QColor c = pen.color();
         const QByteArray operands = colourOperands(c);
-        if (operands != set_.stroke) {
-            set_.stroke = operands;
+        if (operands != set.stroke) {
+            set.stroke = operands;
             out += operands + " RG\n";
         }
         // A cosmetic pen is as wide on the device whatever the transform.
@@ -458,11 +470,64 @@ private:
         style += "] ";
         put(style, pen.dashOffset() * std::max(1.0, width));
         style += " d";
-        if (style != set_.lineStyle) {
-            set_.lineStyle = style;
+        if (style != set.lineStyle) {
+            set.lineStyle = style;
             out += style + "\n";
         }
     }
+
+    // The operator that paints a path just written: fill, stroke or both.
+    static const char* paintOperator(const QPainterPath& path, bool fills, bool strokes)
+    {
+        const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+        return fills && strokes ? (evenOdd ? "B*\n" : "B\n") : fills ? (evenOdd ? "f*\n" : "f\n") : "S\n";
+    }
+
+    static bool fills(const QBrush& brush) { return brush.style() != Qt::NoBrush && brush.color().alpha() > 0; }
+    static bool strokes(const QPen& pen) { return pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush; }
+
+public:
+    // Opaque shapes in plain colours as the operators of a form, on any
+    // thread: no document is asked. Empty for what a form of its own does
+    // not carry (transparency, a cosmetic pen).
+    static std::shared_ptr<const Form> makeForm(std::span<const PdfShape> shapes, const QRectF& bounds)
+    {
+        QByteArray out;
+        Set set;
+        for (const PdfShape& shape : shapes) {
+            const bool filled = fills(shape.brush);
+            const bool stroked = strokes(shape.pen);
+            if ((filled && shape.brush.color().alpha() != 255) ||
+                (stroked && (shape.pen.color().alpha() != 255 || shape.pen.isCosmetic())))
+                return nullptr;
+            if ((!filled && !stroked) || shape.path.isEmpty())
+                continue;
+            if (filled)
+                writeFill(out, set, shape.brush.color());
+            if (stroked)
+                writeStroke(out, set, shape.pen, 1.0);
+            putPath(out, shape.path, QTransform());
+            out += paintOperator(shape.path, filled, stroked);
+        }
+        auto form = std::make_shared<Form>();
+        form->compressed = deflated(out);
+        form->bounds = bounds;
+        return form;
+    }
+
+    void drawForm(const std::shared_ptr<const Form>& form)
+    {
+        auto [it, added] = forms_.emplace(form.get(), static_cast<int>(formsInOrder_.size()));
+        if (added)
+            formsInOrder_.push_back(form);
+        beginOp();
+        QByteArray& out = content();
+        out += "q ";
+        putMatrix(out, transform_);
+        out += " cm /Fm" + QByteArray::number(it->second) + " Do Q\n";
+    }
+
+private:
 
     // Whether the painter's transform keeps shapes as they are, only moved
     // and evenly scaled: then points are mapped here and no matrix is set.
@@ -474,9 +539,9 @@ private:
 
     void emitPath(const QPainterPath& path, const QBrush& brush, const QPen& pen)
     {
-        const bool fills = brush.style() != Qt::NoBrush && brush.color().alpha() > 0;
-        const bool strokes = pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush;
-        if ((!fills && !strokes) || path.isEmpty())
+        const bool filled = fills(brush);
+        const bool stroked = strokes(pen);
+        if ((!filled && !stroked) || path.isEmpty())
             return;
         beginOp();
         QByteArray& out = content();
@@ -487,15 +552,14 @@ private:
             putMatrix(out, transform_);
             out += " cm\n";
         }
-        if (fills)
+        if (filled)
             setFill(out, brush.color());
-        if (strokes) {
-            setStroke(out, pen, plain ? transform_.m11() : 1.0);
+        if (stroked) {
+            writeStroke(out, set_, pen, plain ? transform_.m11() : 1.0);
             setAlpha(out, pen.color().alpha(), -1);
         }
         putPath(out, path, plain ? transform_ : QTransform());
-        const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
-        out += fills && strokes ? (evenOdd ? "B*\n" : "B\n") : fills ? (evenOdd ? "f*\n" : "f\n") : "S\n";
+        out += paintOperator(path, filled, stroked);
         if (!plain) {
             out += "Q\n";
             set_ = before;  // what the group had set before the q
@@ -810,6 +874,20 @@ private:
             images += "/Im" + QByteArray::number(qulonglong(i)) + " " + QByteArray::number(number) + " 0 R ";
         }
 
+        for (std::size_t i = 0; i < formsInOrder_.size(); ++i) {
+            const Form& form = *formsInOrder_[i];
+            const QRectF b = form.bounds;
+            QByteArray box = "[";
+            put(box, b.left(), b.top());
+            put(box, b.right(), b.bottom());
+            box.chop(1);
+            box += "]";
+            const int number = next++;
+            stream(number, "/Type /XObject /Subtype /Form /BBox " + box + " /Resources 3 0 R /Filter /FlateDecode",
+                   form.compressed);
+            images += "/Fm" + QByteArray::number(qulonglong(i)) + " " + QByteArray::number(number) + " 0 R ";
+        }
+
         QByteArray states;
         for (const auto& [pair, index] : alphas_) {
             QByteArray a;
@@ -841,6 +919,8 @@ private:
                " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
         pages_.clear();
         images_.clear();
+        forms_.clear();
+        formsInOrder_.clear();
     }
 };
 
@@ -863,6 +943,21 @@ QPaintEngine* PdfDocument::paintEngine() const { return engine_.get(); }
 std::optional<double> PdfDocument::textWidth(const QFont& font, QStringView text) const
 {
     return engine_->textWidth(font, text);
+}
+
+std::shared_ptr<const PdfDocument::Form> PdfDocument::formOf(std::span<const PdfShape> shapes, const QRectF& bounds)
+{
+    return Engine::makeForm(shapes, bounds);
+}
+
+bool PdfDocument::drawForm(QPainter& painter, const std::shared_ptr<const Form>& form)
+{
+    auto* engine = dynamic_cast<Engine*>(painter.paintEngine());
+    if (!engine || !engine->isActive() || !form)
+        return false;
+    engine->syncState();
+    engine->drawForm(form);
+    return true;
 }
 
 bool PdfDocument::drawText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QBrush>
 #include <QByteArray>
 #include <QFont>
 #include <QPointF>
 #include <QMarginsF>
 #include <QPaintDevice>
+#include <QPainterPath>
+#include <QPen>
+#include <QRectF>
 #include <QRect>
 #include <QSizeF>
 #include <QPageSize>
@@ -12,6 +16,7 @@
 #include <QStringView>
 #include <memory>
 #include <optional>
+#include <span>
 
 // A PDF drawn with a QPainter, page by page, as QPdfWriter is, but written
 // for pages of many texts and drawings: a text is one string of its font's
@@ -27,6 +32,13 @@
 // on a QPdfWriter of the same page and resolution; bytes() is the whole file
 // once the painter has ended.
 class QPainter;
+
+// A shape as a painter would draw it.
+struct PdfShape {
+    QPen pen;
+    QBrush brush;
+    QPainterPath path;
+};
 
 class PdfDocument : public QPaintDevice {
 public:
@@ -54,6 +66,20 @@ public:
     // its font's own spacing, without laying it out first. False, and
     // nothing drawn, for another device or a letter the font lacks.
     static bool drawText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font);
+
+    // Shapes a page repeats, written once: a form, made on any thread
+    // without a document, that any PdfDocument places as often as it is
+    // drawn, each time a line of the page. Empty for shapes a form does not
+    // carry (transparency, a cosmetic pen): draw those as they are.
+    class Form {
+    public:
+        QByteArray compressed;  // the operators, deflated
+        QRectF bounds;          // in the shapes' coordinates
+    };
+    static std::shared_ptr<const Form> formOf(std::span<const PdfShape> shapes, const QRectF& bounds);
+    // Places the form in the painter's transform and clip; false, and
+    // nothing drawn, for a painter on another device.
+    static bool drawForm(QPainter& painter, const std::shared_ptr<const Form>& form);
 
     QPaintEngine* paintEngine() const override;
 

@@ -31,6 +31,7 @@
 #include "ui/planner/eveningchart.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/schematic.h"
+#include "ui/shared/laidtext.h"
 #include "ui/shared/utf8.h"
 #include "ui/timeline/timelinepage.h"
 
@@ -53,7 +54,8 @@ const QMarginsF pageMargins(15, 15, 15, 15);
 class Sheet {
 public:
     Sheet(QPainter& painter, const QRectF& page)
-        : device_(painter.device()), page_(page), pxPerMm_(painter.device()->logicalDpiY() / 25.4)
+        : device_(painter.device()), setter_(painter.device()), page_(page),
+          pxPerMm_(painter.device()->logicalDpiY() / 25.4)
     {
     }
     double mm(double millimetres) const { return millimetres * pxPerMm_; }
@@ -75,167 +77,18 @@ public:
     QFont cell(bool bold = false, bool italic = false) const { return font(3.0, bold, italic); }
     QFont cellHeader() const { return font(2.6, true); }
     QFontMetricsF metrics(const QFont& f) const { return QFontMetricsF(f, device_); }
-    // A line's height and ascent in a font, asked for by every cell: kept
-    // for the few fonts a page has.
-    struct Line {
-        double height;
-        double ascent;
-    };
-    Line lineOf(const QFont& f) const
-    {
-        for (const auto& [font, line] : lines_)
-            if (font == f)
-                return line;
-        const QFontMetricsF fm = metrics(f);
-        lines_.emplace_back(f, Line{fm.height(), fm.ascent()});
-        return lines_.back().second;
-    }
     const QPaintDevice* device() const { return device_; }
+    // A text wrapped at `width`, laid out once (see LaidText).
+    LaidText lay(const QString& text, const QFont& font, double width, Qt::Alignment alignment = Qt::AlignLeft) const
+    {
+        return setter_.lay(text, font, width, alignment);
+    }
 
 private:
-    mutable std::vector<std::pair<QFont, Line>> lines_;
     QPaintDevice* device_;
+    TextSetter setter_;
     QRectF page_;
     double pxPerMm_;
-};
-
-// A text laid out once at the width it is drawn at, and kept: a page of
-// many rows measures and shapes each cell a single time, and draws it from
-// that. Words wrap; a word wider than its column (a name typed without
-// blanks) is broken anywhere rather than drawn past the column; a line
-// break in the text starts a new line. In a PDF, where a text is spaced by
-// its font's own widths, lines are broken by those widths and drawn as they
-// are, which spares shaping every cell twice.
-class Laid {
-public:
-    Laid(const Sheet& sheet, const QString& text, const QFont& font, double width,
-         Qt::Alignment alignment = Qt::AlignLeft)
-        : height_(sheet.lineOf(font).height)
-    {
-        if (text.isEmpty())
-            return;
-        if (const auto* pdf = dynamic_cast<const PdfDocument*>(sheet.device())) {
-            const Sheet::Line fm = sheet.lineOf(font);
-            if (auto lines = plainLines(*pdf, text, font, width, alignment, fm.ascent, fm.height)) {
-                height_ = std::max(height_, static_cast<double>(lines->size()) * fm.height);
-                plain_ = std::make_shared<const Plain>(Plain{font, std::move(*lines)});
-                return;
-            }
-        }
-        auto layout = std::make_shared<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator),
-                                                    font, sheet.device());
-        QTextOption option(alignment);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        double y = 0;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout->endLayout();
-        height_ = std::max(height_, y);
-        layout_ = std::move(layout);
-    }
-    double height() const { return height_; }
-    // In the painter's pen.
-    void draw(QPainter& p, QPointF topLeft) const
-    {
-        if (plain_) {
-            for (const PlainLine& line : plain_->lines)
-                if (!PdfDocument::drawText(p, topLeft + line.baseline, line.text, plain_->font)) {
-                    p.setFont(plain_->font);
-                    p.drawText(topLeft + line.baseline, line.text);
-                }
-            return;
-        }
-        if (layout_)
-            layout_->draw(&p, topLeft);
-    }
-
-private:
-    struct PlainLine {
-        QString text;
-        QPointF baseline;
-    };
-    struct Plain {
-        QFont font;
-        std::vector<PlainLine> lines;
-    };
-
-    // Greedy lines at blanks, and after a dash or a slash, as a reader
-    // breaks them; empty when the font lacks a letter.
-    static std::optional<std::vector<PlainLine>> plainLines(const PdfDocument& pdf, const QString& text,
-                                                            const QFont& font, double width, Qt::Alignment alignment,
-                                                            double ascent, double lineHeight)
-    {
-        std::vector<PlainLine> lines;
-        const auto place = [&](const QString& line, double used) {
-            double x = 0;
-            if (alignment & Qt::AlignRight)
-                x = width - used;
-            else if (alignment & Qt::AlignHCenter)
-                x = (width - used) / 2;
-            lines.push_back({line, QPointF(x, static_cast<double>(lines.size()) * lineHeight + ascent)});
-        };
-        for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n'))) {
-            QString line;
-            double lineWidth = 0;  // with its trailing blanks
-            double visible = 0;    // without them
-            qsizetype at = 0;
-            while (at < paragraph.size()) {
-                qsizetype end = at;
-                while (end < paragraph.size() && !paragraph[end].isSpace() && paragraph[end] != u'-' &&
-                       paragraph[end] != u'\u2013' && paragraph[end] != u'/')
-                    ++end;
-                if (end < paragraph.size() && !paragraph[end].isSpace())
-                    ++end;  // the dash or slash stays with the word before it
-                const QStringView word = paragraph.mid(at, end - at);
-                qsizetype blanks = end;
-                while (blanks < paragraph.size() && paragraph[blanks].isSpace())
-                    ++blanks;
-                const QStringView trailing = paragraph.mid(end, blanks - end);
-                at = blanks;
-                const auto wordWidth = pdf.textWidth(font, word);
-                const auto blankWidth = pdf.textWidth(font, trailing);
-                if (!wordWidth || !blankWidth)
-                    return std::nullopt;
-                if (!line.isEmpty() && lineWidth + *wordWidth > width) {
-                    place(line.trimmed(), visible);
-                    line.clear();
-                    lineWidth = visible = 0;
-                }
-                if (line.isEmpty() && *wordWidth > width) {
-                    // Broken anywhere, letter by letter.
-                    for (const QChar c : word) {
-                        const double w = pdf.textWidth(font, QStringView(&c, 1)).value_or(0);
-                        if (!line.isEmpty() && lineWidth + w > width) {
-                            place(line, lineWidth);
-                            line.clear();
-                            lineWidth = 0;
-                        }
-                        line += c;
-                        lineWidth += w;
-                    }
-                    visible = lineWidth;
-                } else {
-                    line += word;
-                    visible = lineWidth + *wordWidth;
-                    lineWidth = visible;
-                }
-                line += trailing;
-                lineWidth += *blankWidth;
-            }
-            place(line.trimmed(), visible);
-        }
-        return lines;
-    }
-
-    std::shared_ptr<const QTextLayout> layout_;
-    std::shared_ptr<const Plain> plain_;
-    double height_;
 };
 
 // One piece of the page's flow, laid out to the page's width.
@@ -260,7 +113,7 @@ struct Text {
 
 Item paragraph(const Sheet& sheet, const Text& t, double spaceBelowMm = 1)
 {
-    const Laid laid(sheet, t.text, t.font, sheet.page().width());
+    const LaidText laid = sheet.lay(t.text, t.font, sheet.page().width());
     return {laid.height() + sheet.mm(spaceBelowMm), [laid, colour = t.colour](QPainter& p, const QRectF& r) {
                 p.setPen(colour);
                 laid.draw(p, r.topLeft());
@@ -319,7 +172,8 @@ Item titleItem(const Sheet& sheet, const PageLabel& label)
     const double width = sheet.page().width();
     const double room = width - fm.horizontalAdvance(pageTitle) - sheet.mm(6);
     const bool beside = sheet.metrics(labelFont).horizontalAdvance(labelText(label)) <= room;
-    const Laid named(sheet, labelText(label), labelFont, beside ? room : width, beside ? Qt::AlignRight : Qt::AlignLeft);
+    const LaidText named =
+        sheet.lay(labelText(label), labelFont, beside ? room : width, beside ? Qt::AlignRight : Qt::AlignLeft);
     const double below = beside ? 0 : named.height() + sheet.mm(1);
     const double labelTop = beside ? height - named.height() - sheet.metrics(labelFont).descent() + fm.descent()
                                    : lineAt + lineWidth + sheet.mm(1);
@@ -351,7 +205,7 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
     const double pad = sheet.mm(0.5);
     const double width = sheet.page().width();
     struct Placed {
-        Laid text;
+        LaidText text;
         QColor colour;
         double left;
     };
@@ -369,7 +223,7 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
         if (cell.span > 1)
             alignment = Qt::AlignLeft;
         const double inner = std::max(1.0, cellWidth - 2 * pad);
-        Laid laid(sheet, cell.text.text, cell.text.font, inner, alignment);
+        LaidText laid = sheet.lay(cell.text.text, cell.text.font, inner, alignment);
         height = std::max(height, laid.height());
         placed.push_back({std::move(laid), cell.text.colour, left + pad});
         left += cellWidth;
@@ -739,8 +593,8 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     const double gap = sheet.mm(4);
     const double column = (sheet.page().width() - gap * (schematicsPerRow - 1)) / schematicsPerRow;
     struct Placed {
-        Laid title;
-        Laid text;       // a drawing's hint: how a part goes on, or why a group cannot be lit
+        LaidText title;
+        LaidText text;   // a drawing's hint: how a part goes on, or why a group cannot be lit
         QColor colour;   // the hint's
         std::shared_ptr<const PreparedSchematic> drawing;  // none for a hint
     };
@@ -748,8 +602,8 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     double height = 0;
     for (SchematicCell& c : cells) {
         const bool drawn = c.wiring.drawn();
-        Placed p{Laid(sheet, c.title, titleFont, column),
-                 Laid(sheet, drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
+        Placed p{sheet.lay(c.title, titleFont, column),
+                 sheet.lay(drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
                  c.possible ? ink : warning, drawn ? drawings.of(c.wiring) : nullptr};
         double body = 0;
         if (p.drawing) {

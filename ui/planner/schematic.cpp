@@ -791,6 +791,12 @@ PreparedSchematic::PreparedSchematic(const Wiring& wiring, const SchematicStyle&
         paintSchematic(painter, QRectF(QPointF(), size_), wiring, style);
     }
     shapes_ = std::move(recorder.shapes());
+    // In a PDF the strokes are written once, here, as a form each group
+    // drawn alike places; what a form cannot carry is drawn as it is.
+    if (dynamic_cast<const PdfDocument*>(device)) {
+        const QSizeF margin(size_.width() + 1, size_.height() + 1);
+        form_ = PdfDocument::formOf(shapes_, QRectF(QPointF() - QPointF(margin.width(), margin.height()), 3 * margin));
+    }
     for (const Recorder::Text& t : recorder.texts())
         labels_.push_back(std::make_shared<const Label>(t, device));
 }
@@ -801,11 +807,12 @@ void PreparedSchematic::paint(QPainter& painter, QPointF topLeft) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(topLeft);
-    for (const Shape& s : shapes_) {
-        painter.setPen(s.pen);
-        painter.setBrush(s.brush);
-        painter.drawPath(s.path);
-    }
+    if (!PdfDocument::drawForm(painter, form_))
+        for (const Shape& s : shapes_) {
+            painter.setPen(s.pen);
+            painter.setBrush(s.brush);
+            painter.drawPath(s.path);
+        }
     for (const auto& label : labels_) {
         painter.setPen(label->colour);
         label->draw(painter);

@@ -16,6 +16,7 @@
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 #include "core/resistors/drawer.h"
+#include "ui/pdf/pdfdocument.h"
 
 class QPainter;
 class QPaintDevice;
@@ -74,16 +75,13 @@ public:
     // From `topLeft`, in the painter's coordinates.
     void paint(QPainter& painter, QPointF topLeft) const;
 
-    struct Shape {
-        QPen pen;
-        QBrush brush;
-        QPainterPath path;
-    };
+    using Shape = PdfShape;
     struct Label;
 
 private:
     QSizeF size_;
     std::vector<Shape> shapes_;
+    std::shared_ptr<const PdfDocument::Form> form_;  // the shapes, for a PDF
     std::vector<std::shared_ptr<const Label>> labels_;
 };
 
