@@ -200,18 +200,8 @@ public:
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
-        if (count < 2)
-            return;
-        QPainterPath path(points[0]);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i]);
-        if (mode == PolylineMode) {
-            emitPath(path, QBrush(), pen_);
-            return;
-        }
-        path.closeSubpath();
-        path.setFillRule(mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
-        emitPath(path, brush_, pen_);
+        if (count >= 2)
+            emitPath(polygonPath(points, count, mode), mode == PolylineMode ? QBrush() : brush_, pen_);
     }
 
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override
@@ -923,6 +913,21 @@ private:
         formsInOrder_.clear();
     }
 };
+
+QPainterPath polygonPath(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode)
+{
+    QPainterPath path;
+    if (count < 1)
+        return path;
+    path.moveTo(points[0]);
+    for (int i = 1; i < count; ++i)
+        path.lineTo(points[i]);
+    if (mode != QPaintEngine::PolylineMode) {
+        path.closeSubpath();
+        path.setFillRule(mode == QPaintEngine::OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
+    }
+    return path;
+}
 
 PdfDocument::PdfDocument(const QPageSize& size, const QMarginsF& marginsMm, int dpi)
     : engine_(std::make_unique<Engine>(size, marginsMm, dpi)),

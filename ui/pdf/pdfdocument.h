@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QMarginsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
@@ -39,6 +40,10 @@ struct PdfShape {
     QBrush brush;
     QPainterPath path;
 };
+
+// A paint engine's polygon as the path it fills or strokes: closed, with
+// the fill rule its mode names, unless it is a polyline (no fill).
+QPainterPath polygonPath(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode);
 
 class PdfDocument : public QPaintDevice {
 public:

@@ -726,14 +726,8 @@ private:
         void drawPath(const QPainterPath& path) override { add(path, brush); }
         void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
         {
-            if (count < 2)
-                return;
-            QPainterPath path(points[0]);
-            for (int i = 1; i < count; ++i)
-                path.lineTo(points[i]);
-            if (mode != PolylineMode)
-                path.closeSubpath();
-            add(path, mode == PolylineMode ? QBrush() : brush);
+            if (count >= 2)
+                add(polygonPath(points, count, mode), mode == PolylineMode ? QBrush() : brush);
         }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override
