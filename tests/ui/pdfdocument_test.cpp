@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 
 #include "ui/pdf/pdfdocument.h"
+#include "ui/shared/laidtext.h"
 
 namespace {
 
@@ -244,6 +247,50 @@ TEST(PdfDocument, TextWidthIsTheFontsOwn)
     EXPECT_NEAR(*width, QFontMetricsF(font, &pdf).horizontalAdvance(text), *width * 0.02);
     EXPECT_EQ(pdf.textWidth(font, u""), 0.0);
     EXPECT_FALSE(pdf.textWidth(font, u"☃")) << "a letter the font lacks";
+}
+
+}  // namespace
+
+namespace {
+
+// A page's texts on a PDF are broken into lines by the font's own widths:
+// at blanks, after a dash or a slash, anywhere in a word wider than the
+// column, and at each line break; the words come back in their order.
+TEST(LaidTextOnAPdf, LinesBreakWhereAReaderExpects)
+{
+    const QFont font = pageFont();
+    struct Row {
+        const char* name;
+        QString text;
+        double widthInEms;  // the column, in the font's size
+        int lines;
+    };
+    const Row rows[] = {
+        {"one line", QStringLiteral("270 Ohm"), 10, 1},
+        {"an empty text takes a line", QString(), 10, 1},
+        {"wrapped at blanks", QStringLiteral("dividere la scena su più alimentazioni"), 8, 3},
+        {"after a dash", QStringLiteral("8,89–10,3 mA"), 4, 2},
+        {"a word wider than its column", QStringLiteral("Stellacometagrandissima"), 4, 3},
+        {"line breaks", QStringLiteral("uno\ndue\n\nquattro"), 10, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QTemporaryDir dir;
+        double height = 0;
+        double lineHeight = 0;
+        const QString pdf = pdfOf(dir, {[&](QPainter& p) {
+            const TextSetter setter(p.device());
+            lineHeight = std::ceil(QFontMetricsF(font, p.device()).height());
+            const LaidText laid = setter.lay(r.text, font, r.widthInEms * font.pixelSize());
+            height = laid.height();
+            p.setPen(Qt::black);
+            laid.draw(p, QPointF(100, 100));
+        }});
+        EXPECT_EQ(std::lround(height / lineHeight), r.lines);
+        QString words = r.text;
+        words.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_EQ(textOf(pdf).simplified().remove(QLatin1Char(' ')), words.simplified().remove(QLatin1Char(' ')));
+    }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ PaperPiece tableRow(const Paper& paper, const std::vector<controller::PowerUpCol
     }
     const double rowHeight = height + 2 * pad;
     const double rule = std::max(1.0, std::round(paper.mm(header ? 0.3 : 0.15)));
-    PaperPiece piece{rowHeight, [placed, rowHeight, rule, header](QPainter& p, const QRectF& r) {
+    PaperPiece piece{rowHeight, [placed = std::move(placed), rowHeight, rule, header](QPainter& p, const QRectF& r) {
                          if (header)
                              p.fillRect(QRectF(r.left(), r.top(), r.width(), rowHeight), QColor(232, 232, 232));
                          p.setPen(ink);

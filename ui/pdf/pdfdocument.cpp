@@ -289,6 +289,24 @@ private:
     struct Face {
         QRawFont raw;
         EmbeddedFont* font = nullptr;  // none: drawn as shapes
+        // The face's glyph for a letter, 0 for none; the letters of the
+        // pages' languages are looked up once each.
+        quint32 glyphOf(char32_t letter)
+        {
+            if (letter < known.size() && known[letter] >= 0)
+                return quint32(known[letter]);
+            const char32_t one[] = {letter};
+            const QString text = QString::fromUcs4(one, 1);
+            quint32 glyphs[2] = {0, 0};
+            int count = 2;
+            if (!raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), glyphs, &count) ||
+                count != 1)
+                glyphs[0] = 0;
+            if (letter < known.size())
+                known[letter] = qint32(glyphs[0]);
+            return glyphs[0];
+        }
+        std::vector<qint32> known = std::vector<qint32>(0x3000, -1);  // by letter; -1 not looked up
     };
 
     std::vector<Page> pages_;
@@ -659,31 +677,24 @@ private:
 
     // The text's glyphs and letters into glyphs_ and letters_, one glyph a
     // letter; false when the face cannot be embedded or lacks a letter.
-    bool mapText(const Face& face, QStringView text)
+    bool mapText(Face& face, QStringView text)
     {
         if (!face.font)
             return false;
         letters_.clear();
         glyphs_.clear();
-        if (text.isEmpty())
-            return true;
         for (qsizetype i = 0; i < text.size(); ++i) {
             char32_t c = text[i].unicode();
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(text[i], text[i + 1]);
                 ++i;
             }
-            letters_.push_back(c);
-        }
-        glyphs_.resize(std::size_t(text.size()));
-        int count = static_cast<int>(text.size());
-        if (!face.raw.glyphIndexesForChars(text.data(), static_cast<int>(text.size()), glyphs_.data(), &count) ||
-            std::size_t(count) != letters_.size())
-            return false;
-        glyphs_.resize(std::size_t(count));
-        for (std::size_t i = 0; i < glyphs_.size(); ++i)
-            if (glyphs_[i] == 0 && !QChar::isSpace(letters_[i]))
+            const quint32 g = face.glyphOf(c);
+            if (g == 0 && !QChar::isSpace(c))
                 return false;
+            letters_.push_back(c);
+            glyphs_.push_back(g);
+        }
         return true;
     }
 

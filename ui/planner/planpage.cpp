@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <thread>
 #include <map>
 #include <memory>
 #include <optional>
@@ -230,7 +231,7 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
     }
     const double rowHeight = height + 2 * pad;
     const double ruleWidth = sheet.mm(isHeader ? 0.3 : 0.15);
-    return {rowHeight, [=](QPainter& p, const QRectF& r) {
+    return {rowHeight, [placed = std::move(placed), isHeader, rowHeight, pad, ruleWidth](QPainter& p, const QRectF& r) {
                 if (isHeader)
                     p.fillRect(QRectF(r.left(), r.top(), r.width(), rowHeight), headerFill);
                 for (const Placed& c : placed) {
@@ -526,7 +527,17 @@ struct SchematicCell {
     QString title;
     Wiring wiring;
     bool possible = true;  // else its hint is why it cannot be lit
+    QString key;           // its drawing's: cells alike share one
 };
+
+// Threads for the page's drawings and their wirings: the machine's cores
+// beside this one's, up to eight, as they are most of the time a long plan's
+// page takes.
+std::size_t drawingThreads(std::size_t work)
+{
+    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    return std::min({cores, std::size_t(8), work});
+}
 
 // The drawings of one page's groups, each made once however many groups
 // share it: groups alike draw alike. For a PDF they are made on a few
@@ -539,24 +550,24 @@ public:
     Drawings(const Drawings&) = delete;
     Drawings& operator=(const Drawings&) = delete;
 
-    // Starts making the drawings these wirings need.
-    void prepare(const std::vector<const Wiring*>& wirings)
+    // Starts making the drawings these cells need.
+    void prepare(const std::vector<SchematicCell>& cells)
     {
         if (!dynamic_cast<const PdfDocument*>(device_))
             return;
         // Copies: the cells move on while the drawings are made.
         std::vector<std::pair<Wiring, std::promise<Drawing>>> work;
-        for (const Wiring* w : wirings) {
-            if (!w->drawn())
+        for (const SchematicCell& c : cells) {
+            if (!c.wiring.drawn())
                 continue;
-            auto& drawing = drawings_[schematicKey(*w)];
+            auto& drawing = drawings_[c.key];
             if (drawing.valid())
                 continue;
             std::promise<Drawing> promise;
             drawing = promise.get_future().share();
-            work.emplace_back(*w, std::move(promise));
+            work.emplace_back(c.wiring, std::move(promise));
         }
-        const std::size_t threads = std::min<std::size_t>(4, work.size());
+        const std::size_t threads = drawingThreads(work.size());
         auto shared = std::make_shared<decltype(work)>(std::move(work));
         for (std::size_t t = 0; t < threads; ++t)
             workers_.push_back(std::async(std::launch::async, [shared, t, threads, style = style_, device = device_] {
@@ -567,12 +578,12 @@ public:
             }));
     }
 
-    std::shared_ptr<const PreparedSchematic> of(const Wiring& wiring)
+    std::shared_ptr<const PreparedSchematic> of(const SchematicCell& cell)
     {
-        auto& drawing = drawings_[schematicKey(wiring)];
+        auto& drawing = drawings_[cell.key];
         if (!drawing.valid()) {
             std::promise<Drawing> made;
-            made.set_value(std::make_shared<const PreparedSchematic>(wiring, style_, device_));
+            made.set_value(std::make_shared<const PreparedSchematic>(cell.wiring, style_, device_));
             drawing = made.get_future().share();
         }
         return drawing.get();
@@ -604,7 +615,7 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
         const bool drawn = c.wiring.drawn();
         Placed p{sheet.lay(c.title, titleFont, column),
                  sheet.lay(drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
-                 c.possible ? ink : warning, drawn ? drawings.of(c.wiring) : nullptr};
+                 c.possible ? ink : warning, drawn ? drawings.of(c) : nullptr};
         double body = 0;
         if (p.drawing) {
             const QSizeF size = p.drawing->size();
@@ -617,7 +628,7 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     }
     height += sheet.mm(3);
     const double titleGap = sheet.mm(0.5);
-    return {height, [=](QPainter& p, const QRectF& r) {
+    return {height, [placed = std::move(placed), column, gap, titleGap](QPainter& p, const QRectF& r) {
                 for (std::size_t i = 0; i < placed.size(); ++i) {
                     const Placed& c = placed[i];
                     const double left = r.left() + static_cast<double>(i) * (column + gap);
@@ -652,22 +663,40 @@ Schematics schematicCells(const Plan& plan, const PlanResult& result, const std:
     const std::size_t n = std::min(plan.groups.size(), result.groups.size());
     if (n == 0)
         return s;
-    // The legend of the LEDs' "+" once, beside the heading, rather than
-    // under each drawing.
     // What every group shares, from the supply to the lines, is drawn once,
     // in the first place; each group from its own fuse.
     Wiring shared;
     shared.circuit = commonCircuit(plan, result, sep);
-    if (!shared.circuit.empty())
-        s.cells.push_back({QStringLiteral("Alimentazione, per tutti i gruppi"), std::move(shared)});
-    for (std::size_t i = 0; i < n; ++i) {
-        Wiring wiring = circuitWiring(plan, result, i, sep, true);
-        addDrawerToRows(wiring, result.groups[i], drawerOf(drawer, i));
-        if (s.legend.isEmpty())
-            s.legend = qtext(wiring.anodeLegend);
-        wiring.anodeLegend.clear();
-        s.cells.push_back({groupName(plan.groups[i], i), std::move(wiring), result.groups[i].possible()});
+    if (!shared.circuit.empty()) {
+        QString key = schematicKey(shared);
+        s.cells.push_back({QStringLiteral("Alimentazione, per tutti i gruppi"), std::move(shared), true, std::move(key)});
     }
+    // Each group's wiring is the core's, worked out on a few threads: a
+    // long plan has hundreds.
+    const std::size_t first = s.cells.size();
+    s.cells.resize(first + n);
+    // The legend of the LEDs' "+" is given once, beside the heading, rather
+    // than under each drawing.
+    std::vector<std::string> legends(n);
+    const std::size_t threads = std::max<std::size_t>(1, drawingThreads(n / 32));
+    {
+        std::vector<std::future<void>> running;
+        for (std::size_t t = 0; t < threads; ++t)
+            running.push_back(std::async(std::launch::async, [&, t] {
+                for (std::size_t i = t; i < n; i += threads) {
+                    Wiring wiring = circuitWiring(plan, result, i, sep, true);
+                    addDrawerToRows(wiring, result.groups[i], drawerOf(drawer, i));
+                    legends[i] = std::move(wiring.anodeLegend);
+                    wiring.anodeLegend.clear();
+                    QString key = schematicKey(wiring);
+                    s.cells[first + i] = {groupName(plan.groups[i], i), std::move(wiring), result.groups[i].possible(),
+                                          std::move(key)};
+                }
+            }));
+    }
+    const auto legend = std::find_if(legends.begin(), legends.end(), [](const std::string& l) { return !l.empty(); });
+    if (legend != legends.end())
+        s.legend = qtext(*legend);
     return s;
 }
 
@@ -858,12 +887,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
     // The drawings, the longest part to make, are started first.
     Schematics schematics = schematicCells(plan, result, sep, drawer);
     Drawings drawings(sheet);
-    {
-        std::vector<const Wiring*> wirings;
-        for (const SchematicCell& c : schematics.cells)
-            wirings.push_back(&c.wiring);
-        drawings.prepare(wirings);
-    }
+    drawings.prepare(schematics.cells);
     Flow flow;
     flow.items.push_back(titleItem(sheet, label));
     addSupply(sheet, flow, plan, result, sep);

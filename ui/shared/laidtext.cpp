@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRectF>
 #include <QStringView>
 #include <QTextLayout>
 #include <algorithm>
@@ -13,74 +14,111 @@
 namespace {
 
 // Greedy lines at blanks, and after a dash or a slash, as a reader breaks
-// them; empty when the font lacks a letter.
+// them; empty when the font lacks a letter. A line is cut from the text
+// only where it wraps: most cells are one line, the text itself.
 template <typename Line>
 std::optional<std::vector<Line>> plainLines(const PdfDocument& pdf, const QString& text, const QFont& font,
                                             double width, Qt::Alignment alignment, double ascent, double lineHeight)
 {
     std::vector<Line> lines;
-    const auto place = [&](const QString& line, double used) {
+    const auto place = [&](qsizetype from, qsizetype to, double used) {
         double x = 0;
         if (alignment & Qt::AlignRight)
             x = width - used;
         else if (alignment & Qt::AlignHCenter)
             x = (width - used) / 2;
-        lines.push_back({line, QPointF(x, static_cast<double>(lines.size()) * lineHeight + ascent)});
+        lines.push_back({from == 0 && to == text.size() ? text : text.mid(from, to - from),
+                         QPointF(x, static_cast<double>(lines.size()) * lineHeight + ascent)});
     };
-    for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n'))) {
-        QString line;
-        double lineWidth = 0;  // with its trailing blanks
-        double visible = 0;    // without them
-        qsizetype at = 0;
-        while (at < paragraph.size()) {
+    const QStringView all(text);
+    const auto breaksAfter = [](QChar c) { return c == u'-' || c == u'\u2013' || c == u'/'; };
+    qsizetype paragraph = 0;
+    while (paragraph <= all.size()) {
+        qsizetype paragraphEnd = all.indexOf(QLatin1Char('\n'), paragraph);
+        if (paragraphEnd < 0)
+            paragraphEnd = all.size();
+        qsizetype lineStart = paragraph;
+        qsizetype lineEnd = paragraph;  // past the last letter that shows
+        double lineWidth = 0;           // with its trailing blanks
+        double visible = 0;             // without them
+        qsizetype at = paragraph;
+        while (at < paragraphEnd) {
             qsizetype end = at;
-            while (end < paragraph.size() && !paragraph[end].isSpace() && paragraph[end] != u'-' &&
-                   paragraph[end] != u'\u2013' && paragraph[end] != u'/')
+            while (end < paragraphEnd && !all[end].isSpace() && !breaksAfter(all[end]))
                 ++end;
-            if (end < paragraph.size() && !paragraph[end].isSpace())
+            if (end < paragraphEnd && !all[end].isSpace())
                 ++end;  // the dash or slash stays with the word before it
-            const QStringView word = paragraph.mid(at, end - at);
             qsizetype blanks = end;
-            while (blanks < paragraph.size() && paragraph[blanks].isSpace())
+            while (blanks < paragraphEnd && all[blanks].isSpace())
                 ++blanks;
-            const QStringView trailing = paragraph.mid(end, blanks - end);
-            at = blanks;
-            const auto wordWidth = pdf.textWidth(font, word);
-            const auto blankWidth = pdf.textWidth(font, trailing);
+            const auto wordWidth = pdf.textWidth(font, all.mid(at, end - at));
+            const auto blankWidth = pdf.textWidth(font, all.mid(end, blanks - end));
             if (!wordWidth || !blankWidth)
                 return std::nullopt;
-            if (!line.isEmpty() && lineWidth + *wordWidth > width) {
-                place(line.trimmed(), visible);
-                line.clear();
+            if (lineEnd > lineStart && lineWidth + *wordWidth > width) {
+                place(lineStart, lineEnd, visible);
+                lineStart = lineEnd = at;
                 lineWidth = visible = 0;
             }
-            if (line.isEmpty() && *wordWidth > width) {
+            if (lineEnd == lineStart && *wordWidth > width) {
                 // Broken anywhere, letter by letter.
-                for (const QChar c : word) {
-                    const double w = pdf.textWidth(font, QStringView(&c, 1)).value_or(0);
-                    if (!line.isEmpty() && lineWidth + w > width) {
-                        place(line, lineWidth);
-                        line.clear();
+                for (qsizetype i = at; i < end; ++i) {
+                    const double w = pdf.textWidth(font, all.mid(i, 1)).value_or(0);
+                    if (i > lineStart && lineWidth + w > width) {
+                        place(lineStart, i, lineWidth);
+                        lineStart = i;
                         lineWidth = 0;
                     }
-                    line += c;
                     lineWidth += w;
                 }
                 visible = lineWidth;
             } else {
-                line += word;
                 visible = lineWidth + *wordWidth;
                 lineWidth = visible;
             }
-            line += trailing;
+            lineEnd = end;
             lineWidth += *blankWidth;
+            at = blanks;
         }
-        place(line.trimmed(), visible);
+        // A line starts past the blanks it was broken at.
+        while (lineStart < lineEnd && all[lineStart].isSpace())
+            ++lineStart;
+        place(lineStart, lineEnd, visible);
+        paragraph = paragraphEnd + 1;
     }
     return lines;
 }
 
 }  // namespace
+
+void drawElidedLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font)
+{
+    painter.setFont(font);
+    const QFontMetricsF fm(font, painter.device());
+    if (const auto* pdf = dynamic_cast<const PdfDocument*>(painter.device())) {
+        if (const auto whole = pdf->textWidth(font, text)) {
+            QString shown = text;
+            if (*whole > rect.width()) {
+                const QString ellipsis(QChar(0x2026));
+                const double room = rect.width() - pdf->textWidth(font, ellipsis).value_or(0);
+                qsizetype kept = 0;
+                double used = 0;
+                while (kept < text.size()) {
+                    const double w = pdf->textWidth(font, QStringView(text).mid(kept, 1)).value_or(0);
+                    if (used + w > room)
+                        break;
+                    used += w;
+                    ++kept;
+                }
+                shown = kept > 0 ? text.left(kept) + ellipsis : QString();
+            }
+            const QPointF baseline(rect.left(), rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent());
+            if (shown.isEmpty() || PdfDocument::drawText(painter, baseline, shown, font))
+                return;
+        }
+    }
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, rect.width()));
+}
 
 void LaidText::draw(QPainter& painter, QPointF topLeft) const
 {

@@ -10,6 +10,7 @@
 class QPaintDevice;
 class QPainter;
 class QTextLayout;
+class QRectF;
 
 // Texts of the printed pages, laid out once at the width they are drawn at
 // and kept: a page of many rows measures and shapes each cell a single
@@ -40,6 +41,12 @@ private:
     std::shared_ptr<const Plain> plain_;
     double height_ = 0;
 };
+
+// One line from the left of `rect`, centred in its height, cut with "…"
+// where it is longer than the rect is wide, as QFontMetricsF::elidedText
+// cuts it; on a PDF measured and drawn by the font's own widths, without
+// shaping it twice. In the painter's pen; the painter's font becomes `font`.
+void drawElidedLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font);
 
 // Lays out texts for one paint device, keeping each font's line height for
 // the next text in it (a page asks for a few fonts, thousands of times).
