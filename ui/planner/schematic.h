@@ -17,6 +17,7 @@
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 #include "core/resistors/drawer.h"
+#include "ui/pdf/pdfdocument.h"
 
 class QPainter;
 class QPaintDevice;
@@ -65,7 +66,9 @@ void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring,
 // anew, its strokes of one pen and fill as one path. A page of many groups
 // alike draws each drawing once and repeats it quickly, and its PDF holds a
 // few paths per drawing rather than one per line. Sizes and fonts are the
-// device's, as schematicSize and paintSchematic would take them there.
+// device's, as schematicSize and paintSchematic would take them there. One
+// can be made on a thread other than the window's: it reads only the
+// device's resolution.
 class PreparedSchematic {
 public:
     PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device);
@@ -73,16 +76,13 @@ public:
     // From `topLeft`, in the painter's coordinates.
     void paint(QPainter& painter, QPointF topLeft) const;
 
-    struct Shape {
-        QPen pen;
-        QBrush brush;
-        QPainterPath path;
-    };
+    using Shape = PdfShape;
     struct Label;
 
 private:
     QSizeF size_;
     std::vector<Shape> shapes_;
+    std::shared_ptr<const PdfDocument::Form> form_;  // the shapes, for a PDF
     std::vector<std::shared_ptr<const Label>> labels_;
 };
 
