@@ -557,7 +557,8 @@ public:
     {
         if (!dynamic_cast<const PdfDocument*>(device_))
             return;
-        // Copies: the cells move on while the drawings are made.
+        // The cells stay where they are until every drawing is made: the
+        // page waits for each.
         for (const SchematicCell& c : cells) {
             if (!c.wiring.drawn())
                 continue;
@@ -566,7 +567,7 @@ public:
                 continue;
             std::promise<Drawing> promise;
             drawing = promise.get_future().share();
-            work_->jobs.push_back({c.wiring, std::move(promise)});
+            work_->jobs.push_back({&c.wiring, std::move(promise)});
         }
         const std::size_t threads = drawingThreads(work_->jobs.size());
         for (std::size_t t = 0; t < threads; ++t)
@@ -594,7 +595,7 @@ private:
     // The drawings to make, taken one at a time by whichever thread is free.
     struct Work {
         struct Job {
-            Wiring wiring;
+            const Wiring* wiring;
             std::promise<Drawing> made;
         };
         std::vector<Job> jobs;
@@ -602,7 +603,7 @@ private:
         void run(const SchematicStyle& style, const QPaintDevice* device)
         {
             for (std::size_t i = next++; i < jobs.size(); i = next++)
-                jobs[i].made.set_value(std::make_shared<const PreparedSchematic>(jobs[i].wiring, style, device));
+                jobs[i].made.set_value(std::make_shared<const PreparedSchematic>(*jobs[i].wiring, style, device));
         }
     };
     SchematicStyle style_;
@@ -612,7 +613,7 @@ private:
     std::vector<std::future<void>> workers_;  // joined when the drawings go
 };
 
-Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicCell> cells)
+Item schematicRow(const Sheet& sheet, Drawings& drawings, std::span<const SchematicCell> cells)
 {
     const QFont titleFont = sheet.cell(true);
     const QFont reasonFont = sheet.cell(false, true);
@@ -626,7 +627,7 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     };
     std::vector<Placed> placed;
     double height = 0;
-    for (SchematicCell& c : cells) {
+    for (const SchematicCell& c : cells) {
         const bool drawn = c.wiring.drawn();
         Placed p{sheet.lay(c.title, titleFont, column),
                  sheet.lay(drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
@@ -715,17 +716,15 @@ Schematics schematicCells(const Plan& plan, const PlanResult& result, const std:
     return s;
 }
 
-void addSchematics(const Sheet& sheet, Flow& flow, Schematics schematics, Drawings& drawings)
+void addSchematics(const Sheet& sheet, Flow& flow, const Schematics& schematics, Drawings& drawings)
 {
-    auto& cells = schematics.cells;
+    const std::span<const SchematicCell> cells = schematics.cells;
     if (cells.empty())
         return;
     flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), schematics.legend));
-    for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow) {
-        const auto first = cells.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(cells.size(), i + schematicsPerRow));
-        flow.items.push_back(schematicRow(sheet, drawings, {std::make_move_iterator(first), std::make_move_iterator(last)}));
-    }
+    for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow)
+        flow.items.push_back(
+            schematicRow(sheet, drawings, cells.subspan(i, std::min(schematicsPerRow, cells.size() - i))));
 }
 
 // A plan whose groups are all lit "sempre", on no output, has no cycle and
@@ -916,7 +915,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
         addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
-    addSchematics(sheet, flow, std::move(schematics), drawings);
+    addSchematics(sheet, flow, schematics, drawings);
     for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
         flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
                               piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});
