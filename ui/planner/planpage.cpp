@@ -963,25 +963,55 @@ Pages paginate(const Sheet& sheet, const Flow& flow)
 }
 
 // The program, the plan and the day, and which page of how many: a loose
-// sheet still says where it belongs.
-void paintFooter(QPainter& painter, const Sheet& sheet, const PageLabel& label, int index, int count)
-{
-    const QRectF& page = sheet.page();
-    const QFont font = sheet.small();
-    const auto fm = sheet.metrics(font);
-    const double height = fm.height();
-    const QRectF line(page.left(), page.bottom() - height, page.width(), height);
-    painter.setFont(font);
-    painter.setPen(quiet);
-    const QString pages = QStringLiteral("Pagina %1 di %2").arg(index + 1).arg(count);
-    const double room = page.width() - (count > 1 ? fm.horizontalAdvance(pages) + sheet.mm(5) : 0);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
-                     fm.elidedText(QStringLiteral("luci-presepio — ") + labelText(label), Qt::ElideMiddle, room));
-    if (count > 1)
-        painter.drawText(line, Qt::AlignRight | Qt::AlignBottom, pages);
-}
+// sheet still says where it belongs. Worked out once for every page: only
+// the page's number changes.
+class Footer {
+public:
+    Footer(const Sheet& sheet, const PageLabel& label, int count)
+        : font_(sheet.small()), count_(count), pdf_(dynamic_cast<const PdfDocument*>(sheet.device()))
+    {
+        const auto fm = sheet.metrics(font_);
+        const QRectF& page = sheet.page();
+        baseline_ = page.bottom() - fm.descent();
+        left_ = page.left();
+        right_ = page.right();
+        // Room beside the widest of the pages' numbers.
+        const double room = page.width() - (count > 1 ? width(fm, pages(count - 1)) + sheet.mm(5) : 0);
+        text_ = fm.elidedText(QStringLiteral("luci-presepio — ") + labelText(label), Qt::ElideMiddle, room);
+    }
 
-void paintPage(QPainter& painter, const Sheet& sheet, const PageLabel& label, const Pages& pages, int index)
+    void paint(QPainter& painter, int index) const
+    {
+        painter.setFont(font_);
+        painter.setPen(quiet);
+        draw(painter, QPointF(left_, baseline_), text_);
+        if (count_ > 1) {
+            const QString number = pages(index);
+            draw(painter, QPointF(right_ - width(QFontMetricsF(font_, painter.device()), number), baseline_), number);
+        }
+    }
+
+private:
+    QString pages(int index) const { return QStringLiteral("Pagina %1 di %2").arg(index + 1).arg(count_); }
+    double width(const QFontMetricsF& fm, const QString& text) const
+    {
+        const auto measured = pdf_ ? pdf_->textWidth(font_, text) : std::nullopt;
+        return measured ? *measured : fm.horizontalAdvance(text);
+    }
+    void draw(QPainter& painter, QPointF baseline, const QString& text) const
+    {
+        if (!PdfDocument::drawText(painter, baseline, text, font_))
+            painter.drawText(baseline, text);
+    }
+
+    QFont font_;
+    int count_;
+    const PdfDocument* pdf_;
+    double baseline_ = 0, left_ = 0, right_ = 0;
+    QString text_;
+};
+
+void paintPage(QPainter& painter, const Sheet& sheet, const Footer& footer, const Pages& pages, int index)
 {
     if (index < 0 || index >= static_cast<int>(pages.size()))
         return;
@@ -990,7 +1020,7 @@ void paintPage(QPainter& painter, const Sheet& sheet, const PageLabel& label, co
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const Placement& p : pages[static_cast<std::size_t>(index)])
         p.item->paint(painter, QRectF(sheet.page().left(), p.top, sheet.page().width(), p.item->height));
-    paintFooter(painter, sheet, label, index, static_cast<int>(pages.size()));
+    footer.paint(painter, index);
     painter.restore();
 }
 
@@ -1002,10 +1032,11 @@ bool paintAll(QPainter& painter, const QRectF& page, const Plan& plan, const Pla
     const Sheet sheet(painter, page);
     const Flow flow = layOut(sheet, plan, result, list, utf8(sep), label, drawer);
     const Pages pages = paginate(sheet, flow);
+    const Footer footer(sheet, label, static_cast<int>(pages.size()));
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         if (i > 0 && !newPage())
             return false;
-        paintPage(painter, sheet, label, pages, i);
+        paintPage(painter, sheet, footer, pages, i);
     }
     return true;
 }
@@ -1034,7 +1065,8 @@ void paintPlanPage(QPainter& painter, const QRectF& page, const Plan& plan, cons
 {
     const Sheet sheet(painter, page);
     const Flow flow = layOut(sheet, plan, result, list, utf8(decimalSeparator), label, drawer);
-    paintPage(painter, sheet, label, paginate(sheet, flow), pageIndex);
+    const Pages pages = paginate(sheet, flow);
+    paintPage(painter, sheet, Footer(sheet, label, static_cast<int>(pages.size())), pages, pageIndex);
 }
 
 QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& result, const ShoppingList& list,
