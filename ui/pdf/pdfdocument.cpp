@@ -17,6 +17,7 @@
 #include <map>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ui/pdf/pdffont.h"
@@ -178,6 +179,8 @@ private:
     std::vector<qint32> known_ = std::vector<qint32>(0x3000, -1);  // by letter; -1 not looked up
 };
 
+// For a thread other than the document's: its own faces, kept while it
+// lasts.
 Measure& measureOf(const QFont& font)
 {
     thread_local QHash<QFont, std::shared_ptr<Measure>> measures;
@@ -341,6 +344,8 @@ public:
         return true;
     }
 
+
+    std::optional<double> textWidth(const QFont& font, QStringView text) { return faceFor(font).measure.width(text); }
 
 private:
     struct Page {
@@ -992,7 +997,8 @@ PdfDocument::PdfDocument(const QPageSize& size, const QMarginsF& marginsMm, int 
     : engine_(std::make_unique<Engine>(size, marginsMm, dpi)),
       paintPixels_(engine_->layout_.paintRectPixels(dpi)),
       paintMm_(engine_->layout_.paintRect(QPageLayout::Millimeter).size()),
-      dpi_(dpi)
+      dpi_(dpi),
+      owner_(std::this_thread::get_id())
 {
 }
 
@@ -1006,6 +1012,10 @@ QPaintEngine* PdfDocument::paintEngine() const { return engine_.get(); }
 
 std::optional<double> PdfDocument::textWidth(const QFont& font, QStringView text) const
 {
+    // The document's own thread measures with the faces it draws with, which
+    // go with the document; another keeps its own until it ends.
+    if (std::this_thread::get_id() == owner_)
+        return engine_->textWidth(font, text);
     return measureOf(font).width(text);
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 
 // A PDF drawn with a QPainter, page by page, as QPdfWriter is, but written
 // for pages of many texts and drawings: a text is one string of its font's
@@ -98,4 +99,5 @@ private:
     QRect paintPixels_;
     QSizeF paintMm_;
     int dpi_;
+    std::thread::id owner_;  // the thread it was made on
 };
