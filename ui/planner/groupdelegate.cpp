@@ -159,8 +159,9 @@ const QPixmap& GroupDelegate::strip(const BandDrawing& drawing, QSize size, cons
 }
 
 // The style's own drawing for anything else: a check box, wrapped or
-// right-to-left text, several lines, a cell being edited, or the focused
-// one, whose frame the style draws over its text.
+// right-to-left text, several lines, text not centred in height, a cell
+// being edited, or the focused one, whose frame the style draws over its
+// text.
 bool GroupDelegate::plainText(const QStyleOptionViewItem& option)
 {
     using F = QStyleOptionViewItem;
@@ -168,6 +169,7 @@ bool GroupDelegate::plainText(const QStyleOptionViewItem& option)
            !option.text.isEmpty() && !option.text.contains(QChar::LineSeparator) &&
            !option.text.contains(QLatin1Char('\n')) && option.direction == Qt::LeftToRight &&
            option.decorationPosition == F::Left && option.showDecorationSelected &&
+           (option.displayAlignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter &&
            !(option.state & (QStyle::State_HasFocus | QStyle::State_Editing));
 }
 
@@ -198,15 +200,10 @@ void GroupDelegate::paintPlain(QPainter* painter, QStyleOptionViewItem& option) 
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
         group = QPalette::Inactive;
     const QPalette::ColorRole role = option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
-    qreal top = textRect.top();
-    if (option.displayAlignment & Qt::AlignVCenter)
-        top += (textRect.height() - line.height) / 2;
-    else if (option.displayAlignment & Qt::AlignBottom)
-        top += textRect.height() - line.height;
     painter->save();
     painter->setClipRect(option.rect);
     painter->setPen(option.palette.color(group, role));
-    line.line->draw(painter, QPointF(textRect.left(), top));
+    line.line->draw(painter, QPointF(textRect.left(), textRect.top() + (textRect.height() - line.height) / 2));
     painter->restore();
 }
 
