@@ -43,7 +43,7 @@ QStyle* styleOf(const QStyleOptionViewItem& option)
 
 // Enough for the cells of a few screens at a few widths; past it the
 // texts are laid out afresh.
-constexpr qsizetype mostLaidOut = 4096;
+constexpr qsizetype mostLaidOut = 2048;
 // Resistors of a plan and the colours they sit on.
 constexpr qsizetype mostStrips = 512;
 
