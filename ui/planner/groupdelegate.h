@@ -25,7 +25,8 @@ class QTextLayout;
 // A cell of one line of text is drawn here instead, as the style draws it
 // (its background, icon and colours by the style, its text placed and cut
 // the style's way), from text laid out once per text, width and font; its
-// resistors are copies of one drawing on the cell's colour.
+// resistors are copies of one drawing on the cell's colour. Under a style
+// that draws its cells its own way, the style draws them.
 class GroupDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
