@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <map>
@@ -105,6 +107,14 @@ struct Flow {
     std::vector<Item> items;
     std::vector<Item> headers;
 };
+
+// Threads for a long plan's page (its drawings, their wirings, its long
+// tables): the machine's cores beside this one's, up to eight.
+std::size_t drawingThreads(std::size_t work)
+{
+    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    return std::min({cores, std::size_t(8), work});
+}
 
 struct Text {
     QString text;
@@ -530,14 +540,6 @@ struct SchematicCell {
     QString key;           // its drawing's: cells alike share one
 };
 
-// Threads for the page's drawings and their wirings: the machine's cores
-// beside this one's, up to eight, as they are most of the time a long plan's
-// page takes.
-std::size_t drawingThreads(std::size_t work)
-{
-    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    return std::min({cores, std::size_t(8), work});
-}
 
 // The drawings of one page's groups, each made once however many groups
 // share it: groups alike draw alike. For a PDF they are made on a few
@@ -555,8 +557,8 @@ public:
     {
         if (!dynamic_cast<const PdfDocument*>(device_))
             return;
-        // Copies: the cells move on while the drawings are made.
-        std::vector<std::pair<Wiring, std::promise<Drawing>>> work;
+        // The cells stay where they are until every drawing is made: the
+        // page waits for each.
         for (const SchematicCell& c : cells) {
             if (!c.wiring.drawn())
                 continue;
@@ -565,16 +567,12 @@ public:
                 continue;
             std::promise<Drawing> promise;
             drawing = promise.get_future().share();
-            work.emplace_back(c.wiring, std::move(promise));
+            work_->jobs.push_back({&c.wiring, std::move(promise)});
         }
-        const std::size_t threads = drawingThreads(work.size());
-        auto shared = std::make_shared<decltype(work)>(std::move(work));
+        const std::size_t threads = drawingThreads(work_->jobs.size());
         for (std::size_t t = 0; t < threads; ++t)
-            workers_.push_back(std::async(std::launch::async, [shared, t, threads, style = style_, device = device_] {
-                for (std::size_t i = t; i < shared->size(); i += threads) {
-                    auto& [wiring, promise] = (*shared)[i];
-                    promise.set_value(std::make_shared<const PreparedSchematic>(wiring, style, device));
-                }
+            workers_.push_back(std::async(std::launch::async, [work = work_, style = style_, device = device_] {
+                work->run(style, device);
             }));
     }
 
@@ -586,18 +584,36 @@ public:
             made.set_value(std::make_shared<const PreparedSchematic>(cell.wiring, style_, device_));
             drawing = made.get_future().share();
         }
+        // What is not made yet this thread helps to make, rather than wait.
+        if (drawing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            work_->run(style_, device_);
         return drawing.get();
     }
 
 private:
     using Drawing = std::shared_ptr<const PreparedSchematic>;
+    // The drawings to make, taken one at a time by whichever thread is free.
+    struct Work {
+        struct Job {
+            const Wiring* wiring;
+            std::promise<Drawing> made;
+        };
+        std::vector<Job> jobs;
+        std::atomic<std::size_t> next{0};
+        void run(const SchematicStyle& style, const QPaintDevice* device)
+        {
+            for (std::size_t i = next++; i < jobs.size(); i = next++)
+                jobs[i].made.set_value(std::make_shared<const PreparedSchematic>(*jobs[i].wiring, style, device));
+        }
+    };
     SchematicStyle style_;
     const QPaintDevice* device_;
     std::map<QString, std::shared_future<Drawing>> drawings_;
+    std::shared_ptr<Work> work_ = std::make_shared<Work>();
     std::vector<std::future<void>> workers_;  // joined when the drawings go
 };
 
-Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicCell> cells)
+Item schematicRow(const Sheet& sheet, Drawings& drawings, std::span<const SchematicCell> cells)
 {
     const QFont titleFont = sheet.cell(true);
     const QFont reasonFont = sheet.cell(false, true);
@@ -611,7 +627,7 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     };
     std::vector<Placed> placed;
     double height = 0;
-    for (SchematicCell& c : cells) {
+    for (const SchematicCell& c : cells) {
         const bool drawn = c.wiring.drawn();
         Placed p{sheet.lay(c.title, titleFont, column),
                  sheet.lay(drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
@@ -700,17 +716,15 @@ Schematics schematicCells(const Plan& plan, const PlanResult& result, const std:
     return s;
 }
 
-void addSchematics(const Sheet& sheet, Flow& flow, Schematics schematics, Drawings& drawings)
+void addSchematics(const Sheet& sheet, Flow& flow, const Schematics& schematics, Drawings& drawings)
 {
-    auto& cells = schematics.cells;
+    const std::span<const SchematicCell> cells = schematics.cells;
     if (cells.empty())
         return;
     flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), schematics.legend));
-    for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow) {
-        const auto first = cells.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(cells.size(), i + schematicsPerRow));
-        flow.items.push_back(schematicRow(sheet, drawings, {std::make_move_iterator(first), std::make_move_iterator(last)}));
-    }
+    for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow)
+        flow.items.push_back(
+            schematicRow(sheet, drawings, cells.subspan(i, std::min(schematicsPerRow, cells.size() - i))));
 }
 
 // A plan whose groups are all lit "sempre", on no output, has no cycle and
@@ -901,7 +915,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
         addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
-    addSchematics(sheet, flow, std::move(schematics), drawings);
+    addSchematics(sheet, flow, schematics, drawings);
     for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
         flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
                               piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});
