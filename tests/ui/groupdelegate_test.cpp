@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <memory>
 #include <string>
 
 #include "core/table/colourcode.h"
@@ -81,6 +83,10 @@ TEST(GroupDelegate, DrawsEveryCellAsTheStyleDoes)
         QStringLiteral("4,5"),
         QStringLiteral("0,25 W (scalda)"),
     };
+    // The styles that leave a cell's drawing to Qt's common one.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_TRUE(fusion && windows);
     View view;
     QStandardItemModel model(1, 1);
     view.setWordWrap(false);  // as the planner's table
@@ -89,39 +95,45 @@ TEST(GroupDelegate, DrawsEveryCellAsTheStyleDoes)
     const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     GroupDelegate delegate;  // one for every case, as a table keeps it
     const QStyledItemDelegate style;
-    for (const Look& look : looks)
-        for (const Qt::Alignment across : {Qt::AlignLeft, Qt::AlignRight})
-            for (const Qt::TextElideMode cut : {Qt::ElideRight, Qt::ElideLeft})
-                for (const QString& text : texts)
-                    for (int width = 14; width < 300; width += 9) {
-                        SCOPED_TRACE(std::string(look.name) + ", " + (across == Qt::AlignLeft ? "left" : "right") +
-                                     ", cut " + (cut == Qt::ElideLeft ? "at the start" : "at the end") + ", \"" +
-                                     text.toStdString() + "\", " + std::to_string(width) + " px");
-                        model.setData(index, text);
-                        model.setData(index, QVariant::fromValue(across | Qt::AlignVCenter), Qt::TextAlignmentRole);
-                        model.setData(index, look.icon ? QVariant(warning) : QVariant(), Qt::DecorationRole);
-                        QFont font = view.font();
-                        font.setBold(look.bold);
-                        model.setData(index, look.bold ? QVariant(font) : QVariant(), Qt::FontRole);
-                        model.setData(index, look.coloured ? QVariant(QColor(120, 60, 0)) : QVariant(),
-                                      Qt::ForegroundRole);
-                        model.setData(index, look.coloured ? QVariant(QColor(255, 200, 120)) : QVariant(),
-                                      Qt::BackgroundRole);
-                        QStyleOptionViewItem option;
-                        view.initViewItemOption(&option);
-                        if (look.dark)
-                            option.palette = darkPalette();
-                        option.state |= look.state;
-                        if (look.name != std::string("disabled"))
-                            option.state |= QStyle::State_Enabled;
-                        if (look.name != std::string("inactive window"))
-                            option.state |= QStyle::State_Active;
-                        option.textElideMode = cut;
-                        option.rect = QRect(2, 2, width, view.fontMetrics().height() + 8);
-                        const QImage drawn = painted(delegate, option, index, look.ratio);
-                        const QImage expected = painted(style, option, index, look.ratio);
-                        ASSERT_EQ(differingPixels(drawn, expected), 0);
-                    }
+    // The pixels the delegate draws otherwise than the style, for one cell.
+    const auto differing = [&](const Look& look, Qt::Alignment across, Qt::TextElideMode cut, const QString& text,
+                               int width) {
+        model.setData(index, text);
+        model.setData(index, QVariant::fromValue(across | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        model.setData(index, look.icon ? QVariant(warning) : QVariant(), Qt::DecorationRole);
+        QFont font = view.font();
+        font.setBold(look.bold);
+        model.setData(index, look.bold ? QVariant(font) : QVariant(), Qt::FontRole);
+        model.setData(index, look.coloured ? QVariant(QColor(120, 60, 0)) : QVariant(), Qt::ForegroundRole);
+        model.setData(index, look.coloured ? QVariant(QColor(255, 200, 120)) : QVariant(), Qt::BackgroundRole);
+        QStyleOptionViewItem option;
+        view.initViewItemOption(&option);
+        if (look.dark)
+            option.palette = darkPalette();
+        option.state |= look.state;
+        if (look.name != std::string("disabled"))
+            option.state |= QStyle::State_Enabled;
+        if (look.name != std::string("inactive window"))
+            option.state |= QStyle::State_Active;
+        option.textElideMode = cut;
+        option.rect = QRect(2, 2, width, view.fontMetrics().height() + 8);
+        return differingPixels(painted(delegate, option, index, look.ratio), painted(style, option, index, look.ratio));
+    };
+    for (QStyle* drawing : {fusion.get(), windows.get()}) {
+        view.setStyle(drawing);
+        for (const Look& look : looks)
+            for (const Qt::Alignment across : {Qt::AlignLeft, Qt::AlignRight})
+                for (const Qt::TextElideMode cut : {Qt::ElideRight, Qt::ElideLeft})
+                    for (const QString& text : texts)
+                        for (int width = 14; width < 300; width += 9) {
+                            SCOPED_TRACE(drawing->name().toStdString() + ", " + look.name + ", " +
+                                         (across == Qt::AlignLeft ? "left" : "right") + ", cut " +
+                                         (cut == Qt::ElideLeft ? "at the start" : "at the end") + ", \"" +
+                                         text.toStdString() + "\", " + std::to_string(width) + " px");
+                            ASSERT_EQ(differing(look, across, cut, text, width), 0);
+                        }
+    }
+    view.setStyle(nullptr);
 }
 
 // The resistors of a cell are copies of one drawing on the cell's colour:
@@ -171,8 +183,8 @@ TEST(GroupDelegate, DrawsEveryResistorAsItsDrawing)
                 const int count = int(drawings.size());
                 int x = option.rect.x() + (option.rect.width() - (count * one.width() + (count - 1) * 6)) / 2;
                 for (const BandDrawing& drawing : drawings) {
-                    paintBandStrip(painter, QRect(QPoint(x, option.rect.y() + (option.rect.height() - height) / 2), one),
-                                   drawing);
+                    const int y = option.rect.y() + (option.rect.height() - height) / 2;
+                    paintBandStrip(painter, QRect(QPoint(x, y), one), drawing);
                     x += one.width() + 6;
                 }
                 painter.end();

@@ -41,9 +41,19 @@ QStyle* styleOf(const QStyleOptionViewItem& option)
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
+// The styles whose cells are drawn here as they draw them: those that leave
+// a cell's text and background to Qt's common drawing. Any other style
+// draws its cells itself.
+bool drawnHere(const QStyle& style)
+{
+    const QString name = style.name();
+    return name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
+}
+
 // Enough for the cells of a few screens at a few widths; past it the
 // texts are laid out afresh.
-constexpr qsizetype mostLaidOut = 4096;
+constexpr qsizetype mostLaidOut = 2048;
 // Resistors of a plan and the colours they sit on.
 constexpr qsizetype mostStrips = 512;
 
@@ -98,7 +108,8 @@ void GroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    if (plainText(cell))
+    const bool here = drawnHere(*styleOf(cell));
+    if (here && plainText(cell))
         paintPlain(painter, cell);
     else
         styleOf(cell)->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
@@ -110,7 +121,7 @@ void GroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QSize one = bandStripSize(height);
     const int width = count * one.width() + (count - 1) * gap;
     int x = option.rect.x() + (option.rect.width() - width) / 2;
-    const std::optional<QColor> under = plainBackground(cell, *painter);
+    const std::optional<QColor> under = here ? plainBackground(cell, *painter) : std::nullopt;
     for (const BandDrawing& drawing : drawings) {
         const QRect place(QPoint(x, option.rect.y() + (option.rect.height() - height) / 2), one);
         if (under && option.rect.contains(place))
@@ -123,8 +134,9 @@ void GroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 // The strips are drawn once on the cell's colour and copied: on the same
 // whole device pixels and the same colour the copy is the drawing itself.
-// A selected cell, a brush that is not one solid colour, a painter off the
-// pixel grid or a strip wider than its cell draw them afresh.
+// A selected cell or one under the pointer, a brush that is not one solid
+// colour, a painter off the pixel grid or a strip wider than its cell draw
+// them afresh.
 std::optional<QColor> GroupDelegate::plainBackground(const QStyleOptionViewItem& option, const QPainter& painter)
 {
     const QTransform t = painter.deviceTransform();
@@ -133,7 +145,8 @@ std::optional<QColor> GroupDelegate::plainBackground(const QStyleOptionViewItem&
     if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio || !whole(ratio) || !whole(t.dx()) ||
         !whole(t.dy()))
         return std::nullopt;
-    if (option.state & QStyle::State_Selected || option.features & QStyleOptionViewItem::Alternate)
+    if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver) ||
+        option.features & QStyleOptionViewItem::Alternate)
         return std::nullopt;
     const QBrush brush = option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush
                                                                        : option.palette.brush(QPalette::Base);
@@ -159,8 +172,9 @@ const QPixmap& GroupDelegate::strip(const BandDrawing& drawing, QSize size, cons
 }
 
 // The style's own drawing for anything else: a check box, wrapped or
-// right-to-left text, several lines, a cell being edited, or the focused
-// one, whose frame the style draws over its text.
+// right-to-left text, several lines, text not centred in height, a cell
+// being edited, or the focused one, whose frame the style draws over its
+// text.
 bool GroupDelegate::plainText(const QStyleOptionViewItem& option)
 {
     using F = QStyleOptionViewItem;
@@ -168,6 +182,7 @@ bool GroupDelegate::plainText(const QStyleOptionViewItem& option)
            !option.text.isEmpty() && !option.text.contains(QChar::LineSeparator) &&
            !option.text.contains(QLatin1Char('\n')) && option.direction == Qt::LeftToRight &&
            option.decorationPosition == F::Left && option.showDecorationSelected &&
+           (option.displayAlignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter &&
            !(option.state & (QStyle::State_HasFocus | QStyle::State_Editing));
 }
 
@@ -198,15 +213,10 @@ void GroupDelegate::paintPlain(QPainter* painter, QStyleOptionViewItem& option) 
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
         group = QPalette::Inactive;
     const QPalette::ColorRole role = option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
-    qreal top = textRect.top();
-    if (option.displayAlignment & Qt::AlignVCenter)
-        top += (textRect.height() - line.height) / 2;
-    else if (option.displayAlignment & Qt::AlignBottom)
-        top += textRect.height() - line.height;
     painter->save();
     painter->setClipRect(option.rect);
     painter->setPen(option.palette.color(group, role));
-    line.line->draw(painter, QPointF(textRect.left(), top));
+    line.line->draw(painter, QPointF(textRect.left(), textRect.top() + (textRect.height() - line.height) / 2));
     painter->restore();
 }
 

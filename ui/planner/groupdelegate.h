@@ -24,7 +24,9 @@ class QTextLayout;
 // style lays out a cell's text several times a paint to place and cut it.
 // A cell of one line of text is drawn here instead, as the style draws it
 // (its background, icon and colours by the style, its text placed and cut
-// the style's way), from text laid out once per text, width and font.
+// the style's way), from text laid out once per text, width and font; its
+// resistors are copies of one drawing on the cell's colour. Under a style
+// that draws its cells its own way, the style draws them.
 class GroupDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
