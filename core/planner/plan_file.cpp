@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
-#include <set>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -105,6 +107,77 @@ std::string capitalised(std::string s)
     return s;
 }
 
+// The values of a file, read in one pass: every value a row of one table,
+// a list's or an object's members rows of another, and every text in one
+// buffer, so that reading a long plan costs a few allocations and freeing
+// it no walk at all.
+class Values {
+public:
+    enum class Type : std::uint8_t { Null, Boolean, Integer, Number, Text, List, Object };
+
+protected:
+    struct Node {
+        Type type = Type::Null;
+        std::uint32_t first = 0;  // a text's offset in the buffer, a container's first member
+        std::uint32_t count = 0;  // a text's bytes, a container's members
+        long long integer = 0;    // a whole number, a flag, or where an object's keys start
+    };
+    struct Key {
+        std::uint32_t first = 0, size = 0;
+    };
+
+public:
+
+    // One value of the file, or none (a field the object lacks).
+    class Ref {
+    public:
+        Ref() = default;
+        Ref(const Values* values, std::uint32_t index) : values_(values), index_(index) {}
+        explicit operator bool() const { return values_ != nullptr; }
+
+        bool is_object() const { return node().type == Type::Object; }
+        bool is_array() const { return node().type == Type::List; }
+        bool is_string() const { return node().type == Type::Text; }
+        bool is_boolean() const { return node().type == Type::Boolean; }
+        bool is_number_integer() const { return node().type == Type::Integer; }
+        bool boolean() const { return node().integer != 0; }
+        long long integer() const { return node().integer; }
+        std::string_view text() const { return values_->text(node().first, node().count); }
+        std::size_t size() const { return node().count; }
+        Ref operator[](std::size_t i) const { return {values_, values_->members_[node().first + i]}; }
+        // An object's member; objects are small and their keys unrepeated.
+        Ref find(std::string_view key) const
+        {
+            const Node& n = node();
+            for (std::uint32_t i = 0; i < n.count; ++i) {
+                const Key& k = values_->keys_[std::size_t(n.integer) + i];
+                if (values_->text(k.first, k.size) == key)
+                    return {values_, values_->members_[n.first + i]};
+            }
+            return {};
+        }
+        bool contains(std::string_view key) const { return bool(find(key)); }
+
+    private:
+        const Node& node() const { return values_->nodes_[index_]; }
+        const Values* values_ = nullptr;
+        std::uint32_t index_ = 0;
+    };
+
+    // The file's whole document, once read.
+    Ref root() const { return {this, 0}; }
+
+protected:
+    std::string_view text(std::uint32_t first, std::uint32_t size) const { return {buffer_.data() + first, size}; }
+
+    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> members_;  // each container's members, in a row
+    std::vector<Key> keys_;               // beside an object's members, their keys
+    std::string buffer_;
+};
+
+using Value = Values::Ref;
+
 // Reads the fields of one object into the plan, noting the first problem.
 // "where" starts each message: "" for the file itself, "Gruppo 3: " inside.
 class Reader {
@@ -121,67 +194,65 @@ public:
             error = "Il file non si può aprire. " + (where.empty() ? capitalised(what) : where + what);
     }
 
-    const json* member(const json& object, std::string_view key, const std::string& where)
+    Value member(Value object, std::string_view key, const std::string& where)
     {
-        const auto it = object.find(key);
-        if (it == object.end()) {
+        const Value found = object.find(key);
+        if (!found)
             fail(where, "manca " + italianName(key, scope) + ".");
-            return nullptr;
-        }
-        return &*it;
+        return found;
     }
 
     // A number as typed: a short text.
-    void text(const json& object, std::string_view key, const std::string& where, std::string& out)
+    void text(Value object, std::string_view key, const std::string& where, std::string& out)
     {
-        const json* value = member(object, key, where);
+        const Value value = member(object, key, where);
         if (!value)
             return;
-        if (!value->is_string())
+        if (!value.is_string())
             return fail(where, italianName(key, scope) + " non è un testo.");
-        const auto& s = value->get_ref<const std::string&>();
+        const std::string_view s = value.text();
         if (s.size() > maxTextBytes)
             return fail(where, italianName(key, scope) + " è troppo lungo (" + std::to_string(s.size()) +
                                    " byte, al massimo " + std::to_string(maxTextBytes) + ").");
         out = s;
     }
 
-    void boolean(const json& object, std::string_view key, const std::string& where, bool& out)
+    void boolean(Value object, std::string_view key, const std::string& where, bool& out)
     {
-        const json* value = member(object, key, where);
+        const Value value = member(object, key, where);
         if (!value)
             return;
-        if (!value->is_boolean())
+        if (!value.is_boolean())
             return fail(where, italianName(key, scope) + " non è né vero né falso.");
-        out = value->get<bool>();
+        out = value.boolean();
     }
 
     // A list of at most maxPhases objects.
-    const json* list(const json& object, std::string_view key, const std::string& where)
+    Value list(Value object, std::string_view key, const std::string& where)
     {
-        const json* value = member(object, key, where);
+        const Value value = member(object, key, where);
         if (!value)
-            return nullptr;
-        if (!value->is_array()) {
+            return {};
+        if (!value.is_array()) {
             fail(where, italianName(key, scope) + " non è un elenco.");
-            return nullptr;
+            return {};
         }
-        if (value->size() > maxPhases) {
-            fail(where, italianName(key, scope) + " ha " + std::to_string(value->size()) + " fasi: al massimo " +
+        if (value.size() > maxPhases) {
+            fail(where, italianName(key, scope) + " ha " + std::to_string(value.size()) + " fasi: al massimo " +
                             std::to_string(maxPhases) + ".");
-            return nullptr;
+            return {};
         }
         return value;
     }
 
-    void name(const json& object, const std::string& where, std::string& out)
+    void name(Value object, const std::string& where, std::string& out)
     {
-        const json* value = member(object, "name", where);
+        const Value value = member(object, "name", where);
         if (!value)
             return;
-        if (!value->is_string())
+        if (!value.is_string())
             return fail(where, "il nome non è un testo.");
-        const auto& s = value->get_ref<const std::string&>();
+        const std::string_view s = value.text();
         out = utf8Prefix(s, maxNameBytes);
         if (out.size() < s.size())
             notices.push_back(where + "il nome è lungo " + std::to_string(s.size()) + " byte: è stato accorciato a " +
@@ -207,22 +278,32 @@ std::string fieldCalled(std::string_view key, Scope scope)
     return q.starts_with("«") ? "il campo " + q : "un campo";
 }
 
-// The first pass over a file: the library's event parser, which keeps its
-// own nesting on the heap, builds nothing and stops at the first value
-// deeper than maxNesting or the first key an object repeats. Only a file
-// that passes is built into a document, so neither building nor freeing it
-// can recurse deeper than maxNesting.
-class Precheck : public nlohmann::json_sax<json> {
+// The one pass over a file: the library's event parser, which keeps its
+// own nesting on the heap, fills the values as it goes and stops at the
+// first value deeper than maxNesting or the first key an object repeats,
+// so that nothing that reads the values can recurse deeper than maxNesting.
+class Parsed : public nlohmann::json_sax<json>, public Values {
 public:
     std::string error;
 
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
+    // No text of a file is longer than the file: the buffer never moves, and
+    // the keys an object has seen may point into it.
+    explicit Parsed(std::size_t bytes) { buffer_.reserve(bytes); }
+
+    bool null() override { return scalar(Type::Null, 0); }
+    bool boolean(bool b) override { return scalar(Type::Boolean, b ? 1 : 0); }
+    bool number_integer(number_integer_t n) override { return scalar(Type::Integer, n); }
+    // As the library's own documents give it: a whole number beyond the
+    // signed ones comes back negative, and no version or rail takes it.
+    bool number_unsigned(number_unsigned_t n) override { return scalar(Type::Integer, static_cast<long long>(n)); }
+    bool number_float(number_float_t, const string_t&) override { return scalar(Type::Number, 0); }
+    bool string(string_t& s) override
+    {
+        Node n{Type::Text, stored(s), static_cast<std::uint32_t>(s.size()), 0};
+        add(n);
+        return true;
+    }
+    bool binary(binary_t&) override { return scalar(Type::Null, 0); }
 
     bool start_object(std::size_t) override { return open(true); }
     bool start_array(std::size_t) override { return open(false); }
@@ -232,12 +313,16 @@ public:
     bool key(string_t& k) override
     {
         Frame& f = frames_.back();
-        if (!f.keys.insert(k).second) {
+        if (repeated(f, k)) {
             const std::string what = fieldCalled(k, f.scope) + " compare due volte.";
             error = "Il file non si può aprire. " + (f.where.empty() ? capitalised(what) : f.where + what);
             return false;
         }
-        f.lastKey = k;
+        const Key key{stored(k), static_cast<std::uint32_t>(k.size())};
+        pendingKeys_.push_back(key);
+        if (f.seen)
+            f.seen->insert(text(key.first, key.size));
+        f.lastKey = text(key.first, key.size);
         return true;
     }
 
@@ -258,21 +343,61 @@ private:
         bool railList = false;   // the file's "rails"
         Scope scope = Scope::Any;
         std::string where;       // how messages about its keys start: "", "Alimentazione: ", "Gruppo 2: "
-        std::set<std::string> keys;
-        std::string lastKey;
-        std::size_t items = 0;
+        std::string_view lastKey;
+        std::uint32_t node = 0;   // its row among the values
+        std::size_t pending = 0;  // where its members start among those pending
+        std::size_t pendingKeys = 0;
+        // The keys seen, once an object has more than a few to look through.
+        std::unique_ptr<std::unordered_set<std::string_view>> seen;
     };
     std::vector<Frame> frames_;
+    // The members of the containers still open, and an object's keys.
+    std::vector<std::uint32_t> pending_;
+    std::vector<Key> pendingKeys_;
 
-    // Counts a value in the frame that holds it; returns its index in a list.
-    std::size_t counted()
+    std::uint32_t stored(const std::string& s)
     {
-        return frames_.empty() ? 0 : frames_.back().items++;
+        const auto at = static_cast<std::uint32_t>(buffer_.size());
+        buffer_.append(s);
+        return at;
     }
-    bool value()
+
+    bool repeated(Frame& f, const std::string& k)
     {
-        counted();
+        constexpr std::size_t fewKeys = 32;  // a group has 24
+        if (f.seen)
+            return f.seen->contains(k);
+        const std::size_t first = f.pendingKeys;
+        const std::size_t count = pendingKeys_.size() - first;
+        for (std::size_t i = first; i < pendingKeys_.size(); ++i)
+            if (text(pendingKeys_[i].first, pendingKeys_[i].size) == k)
+                return true;
+        if (count + 1 >= fewKeys) {
+            f.seen = std::make_unique<std::unordered_set<std::string_view>>();
+            for (std::size_t i = first; i < pendingKeys_.size(); ++i)
+                f.seen->insert(text(pendingKeys_[i].first, pendingKeys_[i].size));
+        }
+        return false;
+    }
+
+    // A value in the container that holds it; returns its row.
+    std::uint32_t add(const Node& n)
+    {
+        const auto row = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back(n);
+        if (!frames_.empty())
+            pending_.push_back(row);
+        return row;
+    }
+    bool scalar(Type type, long long value)
+    {
+        add(Node{type, 0, 0, value});
         return true;
+    }
+    // Its index in the list that holds it.
+    std::size_t index() const
+    {
+        return frames_.empty() ? 0 : pending_.size() - frames_.back().pending;
     }
 
     bool open(bool object)
@@ -282,7 +407,7 @@ private:
                             " livelli, uno dentro l'altro; un progetto ne usa 5.");
             return false;
         }
-        const std::size_t index = counted();
+        const std::size_t at = index();
         Frame f;
         f.object = object;
         if (frames_.empty())
@@ -302,16 +427,16 @@ private:
                 f.where = "Scheda: ";
                 f.scope = Scope::Controller;
             } else if (object && parent.railList) {
-                f.where = "Linea " + std::to_string(index + 1) + ": ";
+                f.where = "Linea " + std::to_string(at + 1) + ": ";
                 f.scope = Scope::Rail;
             } else if (object && parent.groupList) {
-                f.where = "Gruppo " + std::to_string(index + 1) + ": ";
+                f.where = "Gruppo " + std::to_string(at + 1) + ": ";
                 f.scope = Scope::Group;
             } else if (object && parent.phaseList) {
-                f.where = "Fase " + std::to_string(index + 1) + ": ";
+                f.where = "Fase " + std::to_string(at + 1) + ": ";
                 f.scope = Scope::Phase;
             } else if (object && parent.useList) {
-                f.where = parent.where.substr(0, parent.where.size() - 2) + ", fase " + std::to_string(index + 1) +
+                f.where = parent.where.substr(0, parent.where.size() - 2) + ", fase " + std::to_string(at + 1) +
                           ": ";
                 f.scope = Scope::Use;
             }
@@ -320,52 +445,66 @@ private:
             f.useList = !object && inGroup && parent.lastKey == "phases";
             f.railList = !object && inFile && parent.lastKey == "rails";
         }
+        f.node = add(Node{object ? Type::Object : Type::List, 0, 0, 0});
+        f.pending = pending_.size();
+        f.pendingKeys = pendingKeys_.size();
         frames_.push_back(std::move(f));
         return true;
     }
+    // The container's members go to their own rows, in order.
     bool close()
     {
+        const Frame& f = frames_.back();
+        Node& n = nodes_[f.node];
+        n.first = static_cast<std::uint32_t>(members_.size());
+        n.count = static_cast<std::uint32_t>(pending_.size() - f.pending);
+        members_.insert(members_.end(), pending_.begin() + std::ptrdiff_t(f.pending), pending_.end());
+        pending_.resize(f.pending);
+        if (f.object) {
+            n.integer = static_cast<long long>(keys_.size());
+            keys_.insert(keys_.end(), pendingKeys_.begin() + std::ptrdiff_t(f.pendingKeys), pendingKeys_.end());
+            pendingKeys_.resize(f.pendingKeys);
+        }
         frames_.pop_back();
         return true;
     }
 };
 
-
 // The file's format version, 0 when refused.
-long long readHeader(const json& doc, Reader& r)
+long long readHeader(Value doc, Reader& r)
 {
-    const auto format = doc.find("format");
-    if (format == doc.end() || !format->is_string() || format->get_ref<const std::string&>() != planFormatName) {
+    const Value format = doc.find("format");
+    if (!format || !format.is_string() || format.text() != planFormatName) {
         r.error = refusal("non è un progetto di luci-presepio.");
         return 0;
     }
-    const json* version = r.member(doc, "version", "");
+    const Value version = r.member(doc, "version", "");
     if (!version)
         return 0;
-    if (!version->is_number_integer() || version->get<long long>() < 1) {
+    if (!version.is_number_integer() || version.integer() < 1) {
         r.error = refusal("la versione del formato non è valida.");
         return 0;
     }
-    if (version->get<long long>() > planFormatVersion) {
+    if (version.integer() > planFormatVersion) {
         r.error = refusal("è stato scritto da una versione più recente del programma (formato " +
-                          std::to_string(version->get<long long>()) + "); questa legge fino al formato " +
+                          std::to_string(version.integer()) + "); questa legge fino al formato " +
                           std::to_string(planFormatVersion) + ".");
         return 0;
     }
-    return version->get<long long>();
+    return version.integer();
 }
 
-void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
+void readSupply(Value doc, long long version, Reader& r, Plan& plan)
 {
-    const json* supply = r.member(doc, "supply", "");
+    const Value supply = r.member(doc, "supply", "");
     if (!supply)
         return;
-    if (!supply->is_object())
+    if (!supply.is_object())
         return r.fail("", "l'alimentazione non è descritta come un oggetto.");
     const std::string where = "Alimentazione: ";
     r.scope = Scope::Supply;
     std::string kind;
-    r.text(*supply, "kind", where, kind);
+    r.text(supply, "kind", where, kind);
     if (r.failed())
         return;
     // A kind is known to the files from the version that brought it on; one
@@ -383,14 +522,14 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
         return r.fail(where, "il tipo di alimentazione " + plantext::quoted(kind) + " non è tra quelli conosciuti.");
     plan.supply.kind = *known;
     const SupplyKindInfo& info = supplyKindInfo(*known);
-    r.text(*supply, "voltage", where, plan.supply.voltage);
-    r.text(*supply, "ratingMa", where, plan.supply.ratingMa);
-    r.text(*supply, "capacityMah", where, plan.supply.capacityMah);
+    r.text(supply, "voltage", where, plan.supply.voltage);
+    r.text(supply, "ratingMa", where, plan.supply.ratingMa);
+    r.text(supply, "capacityMah", where, plan.supply.capacityMah);
     if (info.cells && version < 3)
         plan.supply.chemistry = likelyChemistry(plan.supply.voltage);
     if (info.cells && version >= 3 && !r.failed()) {
         std::string chemistry;
-        r.text(*supply, "chemistry", where, chemistry);
+        r.text(supply, "chemistry", where, chemistry);
         if (r.failed())
             return;
         const auto named = chemistryFiled(chemistry);
@@ -401,27 +540,27 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
     // Optional in version 3: a file without them has the typical no-load
     // voltage, a transformer's bridge and the usual keep-on current.
     const SupplyKindInfo& has = supplyKindInfo(plan.supply.kind);
-    if (version >= 3 && has.noLoad && supply->contains("noLoadVoltage"))
-        r.text(*supply, "noLoadVoltage", where, plan.supply.noLoadVoltage);
-    if (version >= 3 && has.alternating && supply->contains("bridge"))
-        r.boolean(*supply, "bridge", where, plan.supply.bridge);
-    if (version >= 3 && has.keepOnMa > 0 && supply->contains("keepOnMa"))
-        r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
-    if (version >= 3 && has.minimumLoadW > 0 && supply->contains("minimumLoadW"))
-        r.text(*supply, "minimumLoadW", where, plan.supply.minimumLoadW);
+    if (version >= 3 && has.noLoad && supply.contains("noLoadVoltage"))
+        r.text(supply, "noLoadVoltage", where, plan.supply.noLoadVoltage);
+    if (version >= 3 && has.alternating && supply.contains("bridge"))
+        r.boolean(supply, "bridge", where, plan.supply.bridge);
+    if (version >= 3 && has.keepOnMa > 0 && supply.contains("keepOnMa"))
+        r.text(supply, "keepOnMa", where, plan.supply.keepOnMa);
+    if (version >= 3 && has.minimumLoadW > 0 && supply.contains("minimumLoadW"))
+        r.text(supply, "minimumLoadW", where, plan.supply.minimumLoadW);
     r.scope = Scope::File;
 }
 
-void readPhases(const json& doc, long long version, Reader& r, Plan& plan)
+void readPhases(Value doc, long long version, Reader& r, Plan& plan)
 {
-    const json* phases = r.list(doc, "phases", "");
+    const Value phases = r.list(doc, "phases", "");
     if (!phases)
         return;
-    plan.phases.assign(phases->size(), Phase{});
+    plan.phases.assign(phases.size(), Phase{});
     r.scope = Scope::Phase;
-    for (std::size_t i = 0; i < phases->size() && !r.failed(); ++i) {
+    for (std::size_t i = 0; i < phases.size() && !r.failed(); ++i) {
         const std::string where = "Fase " + std::to_string(i + 1) + ": ";
-        const json& item = (*phases)[i];
+        Value item = phases[i];
         if (!item.is_object())
             return r.fail(where, "non è descritta come un oggetto.");
         r.name(item, where, plan.phases[i].name);
@@ -434,7 +573,7 @@ void readPhases(const json& doc, long long version, Reader& r, Plan& plan)
 
 // One rail's kind and figures, in the file's "rail" before version 5 or
 // one of its "rails" since.
-void readRailFields(const json& item, const std::string& where, Reader& r, Rail& rail)
+void readRailFields(Value item, const std::string& where, Reader& r, Rail& rail)
 {
     r.scope = Scope::Rail;
     std::string kind;
@@ -454,48 +593,48 @@ void readRailFields(const json& item, const std::string& where, Reader& r, Rail&
 // Before version 5 a plan has one rail, which its groups are on or not:
 // it becomes the first line. A rail without a regulator is kept only when
 // a group is on it, whose reason then says so as it did.
-void readOneRail(const json& doc, Reader& r, Plan& plan, Rail& rail)
+void readOneRail(Value doc, Reader& r, Plan& plan, Rail& rail)
 {
-    const json* item = r.member(doc, "rail", "");
+    const Value item = r.member(doc, "rail", "");
     if (!item)
         return;
-    if (!item->is_object())
+    if (!item.is_object())
         return r.fail("", "la seconda linea non è descritta come un oggetto.");
-    readRailFields(*item, "Seconda linea: ", r, rail);
+    readRailFields(item, "Seconda linea: ", r, rail);
     if (rail.kind != RailKind::None)
         plan.rails.push_back(rail);
 }
 
-void readRails(const json& doc, Reader& r, Plan& plan)
+void readRails(Value doc, Reader& r, Plan& plan)
 {
-    const json* rails = r.member(doc, "rails", "");
+    const Value rails = r.member(doc, "rails", "");
     if (!rails)
         return;
-    if (!rails->is_array())
+    if (!rails.is_array())
         return r.fail("", "l'elenco delle linee non è un elenco.");
-    if (rails->size() > maxRails)
-        return r.fail("", "l'elenco delle linee ne ha " + std::to_string(rails->size()) + ": al massimo " +
+    if (rails.size() > maxRails)
+        return r.fail("", "l'elenco delle linee ne ha " + std::to_string(rails.size()) + ": al massimo " +
                               std::to_string(maxRails) + ".");
-    plan.rails.assign(rails->size(), Rail{});
-    for (std::size_t i = 0; i < rails->size() && !r.failed(); ++i) {
+    plan.rails.assign(rails.size(), Rail{});
+    for (std::size_t i = 0; i < rails.size() && !r.failed(); ++i) {
         const std::string where = "Linea " + std::to_string(i + 1) + ": ";
-        if (!(*rails)[i].is_object())
+        if (!rails[i].is_object())
             return r.fail(where, "non è descritta come un oggetto.");
-        readRailFields((*rails)[i], where, r, plan.rails[i]);
+        readRailFields(rails[i], where, r, plan.rails[i]);
     }
 }
 
 // Since version 5 a group names what feeds it: 0 the supply, n the n-th
 // line of the file's "rails".
-void readGroupRail(const json& item, const std::string& where, std::size_t rails, Reader& r, Group& g)
+void readGroupRail(Value item, const std::string& where, std::size_t rails, Reader& r, Group& g)
 {
-    const json* value = r.member(item, "rail", where);
+    const Value value = r.member(item, "rail", where);
     if (!value)
         return;
     const std::string called = italianName("rail", Scope::Group);
-    if (!value->is_number_integer() || value->get<long long>() < 0)
+    if (!value.is_number_integer() || value.integer() < 0)
         return r.fail(where, called + " non è un numero intero da 0 (l'alimentazione) in su.");
-    const long long n = value->get<long long>();
+    const long long n = value.integer();
     if (n > static_cast<long long>(rails))
         return r.fail(where, called + " è " + std::to_string(n) + ", ma il file ha " +
                                  (rails == 0 ? std::string("nessuna linea")
@@ -508,7 +647,7 @@ void readGroupRail(const json& item, const std::string& where, std::size_t rails
 
 // What version 2 adds to a group: its kind, the parts' figures, the cycle,
 // the rail and the controller's output.
-void readGroupScene(const json& item, const std::string& where, long long version, std::size_t rails, Reader& r,
+void readGroupScene(Value item, const std::string& where, long long version, std::size_t rails, Reader& r,
                     Group& g)
 {
     std::string kind;
@@ -524,14 +663,14 @@ void readGroupScene(const json& item, const std::string& where, long long versio
     r.text(item, "segmentCm", where, g.segmentCm);
     r.text(item, "wattsPerMetre", where, g.wattsPerMetre);
     r.boolean(item, "always", where, g.always);
-    const json* uses = r.list(item, "phases", where);
+    const Value uses = r.list(item, "phases", where);
     if (!uses)
         return;
-    g.phases.assign(uses->size(), PhaseUse{});
+    g.phases.assign(uses.size(), PhaseUse{});
     const std::string group = where.substr(0, where.size() - 2);
-    for (std::size_t i = 0; i < uses->size() && !r.failed(); ++i) {
+    for (std::size_t i = 0; i < uses.size() && !r.failed(); ++i) {
         const std::string in = group + ", fase " + std::to_string(i + 1) + ": ";
-        const json& use = (*uses)[i];
+        Value use = uses[i];
         if (!use.is_object())
             return r.fail(in, "non è descritta come un oggetto.");
         r.scope = Scope::Use;
@@ -559,7 +698,7 @@ void readGroupScene(const json& item, const std::string& where, long long versio
 }
 
 // What version 4 adds to a group: how the controller plays it.
-void readGroupController(const json& item, const std::string& where, Reader& r, Group& g)
+void readGroupController(Value item, const std::string& where, Reader& r, Group& g)
 {
     std::string effect;
     r.text(item, "effect", where, effect);
@@ -577,19 +716,19 @@ void readGroupController(const json& item, const std::string& where, Reader& r, 
 }
 
 // Version 4's controller: the board, how it is fed, the cycle's length.
-void readController(const json& doc, Reader& r, Plan& plan)
+void readController(Value doc, Reader& r, Plan& plan)
 {
-    const json* c = r.member(doc, "controller", "");
+    const Value c = r.member(doc, "controller", "");
     if (!c)
         return;
-    if (!c->is_object())
+    if (!c.is_object())
         return r.fail("", "la scheda non è descritta come un oggetto.");
     const std::string where = "Scheda: ";
     r.scope = Scope::Controller;
     std::string board, feed;
-    r.text(*c, "board", where, board);
-    r.text(*c, "feed", where, feed);
-    r.text(*c, "cycleMinutes", where, plan.cycleMinutes);
+    r.text(c, "board", where, board);
+    r.text(c, "feed", where, feed);
+    r.text(c, "cycleMinutes", where, plan.cycleMinutes);
     if (r.failed())
         return;
     const auto knownBoard = controller::boardNamed(board);
@@ -603,7 +742,7 @@ void readController(const json& doc, Reader& r, Plan& plan)
     r.scope = Scope::File;
 }
 
-void readGroup(const json& item, std::size_t index, long long version, std::size_t rails, Reader& r, Group& g)
+void readGroup(Value item, std::size_t index, long long version, std::size_t rails, Reader& r, Group& g)
 {
     const std::string where = "Gruppo " + std::to_string(index + 1) + ": ";
     if (!item.is_object())
@@ -631,20 +770,20 @@ void readGroup(const json& item, std::size_t index, long long version, std::size
         readGroupController(item, where, r, g);
 }
 
-void readGroups(const json& doc, long long version, Reader& r, Plan& plan)
+void readGroups(Value doc, long long version, Reader& r, Plan& plan)
 {
-    const json* groups = r.member(doc, "groups", "");
+    const Value groups = r.member(doc, "groups", "");
     if (!groups)
         return;
-    if (!groups->is_array())
+    if (!groups.is_array())
         return r.fail("", "l'elenco dei gruppi non è un elenco.");
-    if (groups->size() > maxGroups)
-        return r.fail("", "contiene " + std::to_string(groups->size()) + " gruppi: al massimo " +
+    if (groups.size() > maxGroups)
+        return r.fail("", "contiene " + std::to_string(groups.size()) + " gruppi: al massimo " +
                               std::to_string(maxGroups) + ".");
-    plan.groups.resize(groups->size());
+    plan.groups.resize(groups.size());
     r.scope = Scope::Group;
-    for (std::size_t i = 0; i < groups->size() && !r.failed(); ++i)
-        readGroup((*groups)[i], i, version, plan.rails.size(), r, plan.groups[i]);
+    for (std::size_t i = 0; i < groups.size() && !r.failed(); ++i)
+        readGroup(groups[i], i, version, plan.rails.size(), r, plan.groups[i]);
     r.scope = Scope::File;
 }
 
@@ -750,18 +889,17 @@ PlanParse parsePlan(std::string_view text)
         out.error = refusal("è vuoto.");
         return out;
     }
-    json doc;
+    Parsed parsed(text.size());
     try {
-        Precheck check;
-        if (!json::sax_parse(text.begin(), text.end(), &check)) {
-            out.error = check.error.empty() ? refusal("non è un documento leggibile.") : check.error;
+        if (!json::sax_parse(text.begin(), text.end(), &parsed)) {
+            out.error = parsed.error.empty() ? refusal("non è un documento leggibile.") : parsed.error;
             return out;
         }
-        doc = json::parse(text.begin(), text.end());
     } catch (...) {
         out.error = refusal("non è un documento leggibile.");
         return out;
     }
+    const Value doc = parsed.root();
     if (!doc.is_object()) {
         out.error = refusal("non è un progetto di luci-presepio.");
         return out;
