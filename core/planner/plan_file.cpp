@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -299,8 +300,7 @@ public:
     bool number_float(number_float_t, const string_t&) override { return scalar(Type::Number, 0); }
     bool string(string_t& s) override
     {
-        Node n{Type::Text, stored(s), static_cast<std::uint32_t>(s.size()), 0};
-        add(n);
+        add(Node{Type::Text, stored(s), static_cast<std::uint32_t>(s.size()), 0});
         return true;
     }
     bool binary(binary_t&) override { return scalar(Type::Null, 0); }
@@ -310,20 +310,22 @@ public:
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
 
-    bool key(string_t& k) override
+    bool key(string_t& k) override { return keyed(stored(k), static_cast<std::uint32_t>(k.size())); }
+
+    // The same values as the library's parser gives them, for a file that
+    // is plain JSON as the program writes it: UTF-8 texts, no \u escape,
+    // no byte order mark, at most maxNesting levels and no repeated key.
+    // False on anything else, damaged or not; then the values are to be
+    // read again by the library's parser, whose messages say what is wrong.
+    bool readPlain(std::string_view file)
     {
-        Frame& f = frames_.back();
-        if (repeated(f, k)) {
-            const std::string what = fieldCalled(k, f.scope) + " compare due volte.";
-            error = "Il file non si può aprire. " + (f.where.empty() ? capitalised(what) : f.where + what);
+        at_ = file.data();
+        end_ = file.data() + file.size();
+        blanks();
+        if (!plainValue())
             return false;
-        }
-        const Key key{stored(k), static_cast<std::uint32_t>(k.size())};
-        pendingKeys_.push_back(key);
-        if (f.seen)
-            f.seen->insert(text(key.first, key.size));
-        f.lastKey = text(key.first, key.size);
-        return true;
+        blanks();
+        return at_ == end_;
     }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
@@ -332,6 +334,229 @@ public:
         error = cutShort ? refusal("è incompleto, finisce a metà.")
                          : refusal("è danneggiato (un errore al byte " + std::to_string(position) + ").");
         return false;
+    }
+
+private:
+    const char* at_ = nullptr;
+    const char* end_ = nullptr;
+
+    void blanks()
+    {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+            ++at_;
+    }
+    bool word(std::string_view w)
+    {
+        if (std::size_t(end_ - at_) < w.size() || std::string_view(at_, w.size()) != w)
+            return false;
+        at_ += w.size();
+        return true;
+    }
+    bool plainValue()
+    {
+        if (at_ == end_)
+            return false;
+        switch (*at_) {
+        case '{': return plainObject();
+        case '[': return plainList();
+        case '"': {
+            std::uint32_t first = 0, size = 0;
+            if (!plainText(first, size))
+                return false;
+            add(Node{Type::Text, first, size, 0});
+            return true;
+        }
+        case 't': return word("true") && scalar(Type::Boolean, 1);
+        case 'f': return word("false") && scalar(Type::Boolean, 0);
+        case 'n': return word("null") && scalar(Type::Null, 0);
+        default: return plainNumber();
+        }
+    }
+    bool plainObject()
+    {
+        ++at_;
+        if (!open(true))
+            return false;
+        blanks();
+        if (at_ != end_ && *at_ == '}') {
+            ++at_;
+            return close();
+        }
+        for (;;) {
+            std::uint32_t first = 0, size = 0;
+            if (at_ == end_ || *at_ != '"' || !plainText(first, size) || !keyed(first, size))
+                return false;
+            blanks();
+            if (at_ == end_ || *at_ != ':')
+                return false;
+            ++at_;
+            blanks();
+            if (!plainValue())
+                return false;
+            blanks();
+            if (at_ == end_)
+                return false;
+            if (*at_ == '}') {
+                ++at_;
+                return close();
+            }
+            if (*at_ != ',')
+                return false;
+            ++at_;
+            blanks();
+        }
+    }
+    bool plainList()
+    {
+        ++at_;
+        if (!open(false))
+            return false;
+        blanks();
+        if (at_ != end_ && *at_ == ']') {
+            ++at_;
+            return close();
+        }
+        for (;;) {
+            if (!plainValue())
+                return false;
+            blanks();
+            if (at_ == end_)
+                return false;
+            if (*at_ == ']') {
+                ++at_;
+                return close();
+            }
+            if (*at_ != ',')
+                return false;
+            ++at_;
+            blanks();
+        }
+    }
+    // Whole UTF-8 as RFC 3629 has it: no overlong form, no surrogate, nothing past U+10FFFF.
+    bool plainText(std::uint32_t& first, std::uint32_t& size)
+    {
+        ++at_;
+        first = static_cast<std::uint32_t>(buffer_.size());
+        const auto in = [this](std::size_t ahead, unsigned char low, unsigned char high) {
+            if (std::size_t(end_ - at_) <= ahead)
+                return false;
+            const auto c = static_cast<unsigned char>(at_[ahead]);
+            return c >= low && c <= high;
+        };
+        for (;;) {
+            const char* run = at_;
+            while (at_ != end_ && static_cast<unsigned char>(*at_) >= 0x20 && *at_ != '"' && *at_ != '\\' &&
+                   static_cast<unsigned char>(*at_) < 0x80)
+                ++at_;
+            buffer_.append(run, std::size_t(at_ - run));
+            if (at_ == end_)
+                return false;
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                ++at_;
+                size = static_cast<std::uint32_t>(buffer_.size() - first);
+                return true;
+            }
+            if (c == '\\') {
+                if (end_ - at_ < 2)
+                    return false;
+                static constexpr std::string_view from = "\"\\/bfnrt", to = "\"\\/\b\f\n\r\t";
+                const auto which = from.find(at_[1]);
+                if (which == std::string_view::npos)
+                    return false;
+                buffer_.push_back(to[which]);
+                at_ += 2;
+                continue;
+            }
+            std::size_t bytes = 0;
+            if (c >= 0xC2 && c <= 0xDF)
+                bytes = in(1, 0x80, 0xBF) ? 2 : 0;
+            else if (c == 0xE0)
+                bytes = in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+            else if (c == 0xED)
+                bytes = in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+            else if (c >= 0xE1 && c <= 0xEF)
+                bytes = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+            else if (c == 0xF0)
+                bytes = in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+            else if (c >= 0xF1 && c <= 0xF3)
+                bytes = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+            else if (c == 0xF4)
+                bytes = in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+            if (bytes == 0)
+                return false;  // a control character, or not UTF-8
+            buffer_.append(at_, bytes);
+            at_ += bytes;
+        }
+    }
+    // JSON's grammar; a whole number that fits 64 bits is one, as the
+    // library has it, and any other a number the reader takes for none.
+    bool plainNumber()
+    {
+        const char* start = at_;
+        const bool negative = at_ != end_ && *at_ == '-';
+        if (negative)
+            ++at_;
+        const auto digits = [this] {
+            const char* from = at_;
+            while (at_ != end_ && *at_ >= '0' && *at_ <= '9')
+                ++at_;
+            return at_ - from;
+        };
+        if (at_ == end_ || *at_ < '0' || *at_ > '9')
+            return false;
+        if (*at_ == '0')
+            ++at_;
+        else
+            digits();
+        bool whole = true;
+        if (at_ != end_ && *at_ == '.') {
+            ++at_;
+            if (digits() == 0)
+                return false;
+            whole = false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-'))
+                ++at_;
+            if (digits() == 0)
+                return false;
+            whole = false;
+        }
+        if (whole && negative) {
+            long long n = 0;
+            if (std::from_chars(start, at_, n).ec == std::errc())
+                return scalar(Type::Integer, n);
+        } else if (whole) {
+            unsigned long long n = 0;
+            if (std::from_chars(start, at_, n).ec == std::errc())
+                return scalar(Type::Integer, static_cast<long long>(n));
+        }
+        // The library refuses a number beyond a double's range; one that is
+        // out of range below it is left to the library too.
+        double x = 0;
+        if (std::from_chars(start, at_, x).ec != std::errc())
+            return false;
+        return scalar(Type::Number, 0);
+    }
+
+public:
+    bool keyed(std::uint32_t first, std::uint32_t size)
+    {
+        const std::string_view k = text(first, size);
+        Frame& f = frames_.back();
+        if (repeated(f, k)) {
+            const std::string what = fieldCalled(k, f.scope) + " compare due volte.";
+            error = "Il file non si può aprire. " + (f.where.empty() ? capitalised(what) : f.where + what);
+            return false;
+        }
+        const Key key{first, size};
+        pendingKeys_.push_back(key);
+        if (f.seen)
+            f.seen->insert(text(key.first, key.size));
+        f.lastKey = text(key.first, key.size);
+        return true;
     }
 
 private:
@@ -362,7 +587,7 @@ private:
         return at;
     }
 
-    bool repeated(Frame& f, const std::string& k)
+    bool repeated(Frame& f, std::string_view k)
     {
         constexpr std::size_t fewKeys = 32;  // a group has 24
         if (f.seen)
@@ -889,17 +1114,20 @@ PlanParse parsePlan(std::string_view text)
         out.error = refusal("è vuoto.");
         return out;
     }
-    Parsed parsed(text.size());
-    try {
-        if (!json::sax_parse(text.begin(), text.end(), &parsed)) {
-            out.error = parsed.error.empty() ? refusal("non è un documento leggibile.") : parsed.error;
+    auto parsed = std::make_unique<Parsed>(text.size());
+    if (!parsed->readPlain(text)) {
+        parsed = std::make_unique<Parsed>(text.size());
+        try {
+            if (!json::sax_parse(text.begin(), text.end(), parsed.get())) {
+                out.error = parsed->error.empty() ? refusal("non è un documento leggibile.") : parsed->error;
+                return out;
+            }
+        } catch (...) {
+            out.error = refusal("non è un documento leggibile.");
             return out;
         }
-    } catch (...) {
-        out.error = refusal("non è un documento leggibile.");
-        return out;
     }
-    const Value doc = parsed.root();
+    const Value doc = parsed->root();
     if (!doc.is_object()) {
         out.error = refusal("non è un progetto di luci-presepio.");
         return out;
