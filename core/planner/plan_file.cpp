@@ -289,7 +289,14 @@ public:
 
     // No text of a file is longer than the file: the buffer never moves, and
     // the keys an object has seen may point into it.
-    explicit Parsed(std::size_t bytes) { buffer_.reserve(bytes); }
+    explicit Parsed(std::size_t bytes)
+    {
+        buffer_.reserve(bytes);
+        // About one value in twenty bytes, as the program writes a plan.
+        nodes_.reserve(bytes / 20);
+        members_.reserve(bytes / 20);
+        keys_.reserve(bytes / 24);
+    }
 
     bool null() override { return scalar(Type::Null, 0); }
     bool boolean(bool b) override { return scalar(Type::Boolean, b ? 1 : 0); }
