@@ -471,10 +471,15 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::DecorationRole:
         if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty())) {
-            // The style's icons, looked up once: a long plan paints many.
-            static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            // The style's icons, each looked up once and only when a row
+            // shows it: a long plan paints many, and a lookup reads the
+            // desktop's icon theme.
+            if (g.possible()) {
+                static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+                return warning;
+            }
             static const QIcon critical = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-            return g.possible() ? warning : critical;
+            return critical;
         }
         return {};
     case Qt::TextAlignmentRole: return QVariant::fromValue(info(column).alignment);
