@@ -1005,7 +1005,7 @@ template <class Work>
 void inShares(std::size_t n, const Work& work)
 {
     constexpr std::size_t perThread = 64;
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     const std::size_t shares = std::clamp<std::size_t>(n / perThread, 1, threads);
     std::vector<std::future<void>> others;
     for (std::size_t s = 1; s < shares; ++s) {
