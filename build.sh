@@ -53,6 +53,7 @@ test_packages=(
     clang-14 libclang-rt-14-dev          # libFuzzer and its sanitizer runtimes
     gcc-avr avr-libc arduino-core-avr    # compiling the exported Arduino sketches
     simavr libsimavr-dev libelf-dev      # and running them on a simulated board
+    poppler-utils                        # reading the program's PDFs back as a reader does
     "${bench_packages[@]}" "${package_packages[@]}"
 )
 # What every command needs, for one root round that covers them all.

@@ -1,9 +1,7 @@
 #include "ui/ctlwiring/ctlpaper.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,6 +9,7 @@
 #include "core/controller/firstpower.h"
 #include "core/controller/program.h"
 #include "ui/ctlwiring/ctlwiring.h"
+#include "ui/shared/laidtext.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -19,12 +18,13 @@ namespace {
 class Paper {
 public:
     Paper(const QPaintDevice* device, double width)
-        : device_(device), width_(width), pxPerMm_(device->logicalDpiY() / 25.4)
+        : device_(device), setter_(device), width_(width), pxPerMm_(device->logicalDpiY() / 25.4)
     {
     }
     double mm(double millimetres) const { return millimetres * pxPerMm_; }
     double width() const { return width_; }
     const QPaintDevice* device() const { return device_; }
+    const TextSetter& setter() const { return setter_; }
     QFont font(double emMm, bool bold = false) const
     {
         QFont f(QStringLiteral("Liberation Sans"));
@@ -41,6 +41,7 @@ public:
 
 private:
     const QPaintDevice* device_;
+    TextSetter setter_;
     double width_;
     double pxPerMm_;
 };
@@ -53,50 +54,15 @@ const QColor warning(160, 0, 0);
 PaperPiece paragraph(const Paper& paper, const QString& text, const QFont& font, double belowMm, double indent = 0,
                      const QString& bullet = {}, QColor colour = ink)
 {
-    auto layout = std::make_shared<QTextLayout>(text, font, const_cast<QPaintDevice*>(paper.device()));
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    layout->beginLayout();
-    double y = 0;
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(std::max(1.0, paper.width() - indent));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
-    const double height = std::max(y, QFontMetricsF(font, const_cast<QPaintDevice*>(paper.device())).height());
-    return {height + paper.mm(belowMm), [layout, indent, bullet, font, colour](QPainter& p, const QRectF& r) {
+    const LaidText laid = paper.setter().lay(text, font, std::max(1.0, paper.width() - indent));
+    return {laid.height() + paper.mm(belowMm), [laid, indent, bullet, font, colour](QPainter& p, const QRectF& r) {
                 p.setPen(colour);
                 if (!bullet.isEmpty()) {
                     p.setFont(font);
                     p.drawText(QRectF(r.left(), r.top(), indent, r.height()), Qt::AlignLeft | Qt::AlignTop, bullet);
                 }
-                layout->draw(&p, QPointF(r.left() + indent, r.top()));
+                laid.draw(p, QPointF(r.left() + indent, r.top()));
             }};
-}
-
-// A text laid out in a column once, drawn from that; "\n" starts a line.
-struct Cell {
-    std::shared_ptr<QTextLayout> layout;
-    double height = 0;
-};
-Cell cellOf(const Paper& paper, const QString& text, const QFont& font, double width, Qt::Alignment alignment)
-{
-    auto layout = std::make_shared<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font,
-                                                const_cast<QPaintDevice*>(paper.device()));
-    QTextOption option(alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    layout->beginLayout();
-    double y = 0;
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(std::max(1.0, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
-    return {layout, y};
 }
 
 // A row of a table as the printed plan draws its own: the cells wrapped in
@@ -108,27 +74,26 @@ PaperPiece tableRow(const Paper& paper, const std::vector<controller::PowerUpCol
     const double side = paper.mm(1);  // a figure on the right and a text on the left apart
     const QFont font = header ? paper.font(2.6, true) : paper.font(3.0);
     struct Placed {
-        Cell cell;
+        LaidText cell;
         double left;
     };
     std::vector<Placed> placed;
-    double left = 0, height = QFontMetricsF(font, const_cast<QPaintDevice*>(paper.device())).height();
+    double left = 0, height = paper.setter().lineHeight(font);
     for (std::size_t i = 0; i < texts.size() && i < columns.size(); ++i) {
         const double width = columns[i].share * paper.width();
         const Qt::Alignment alignment = columns[i].figure ? Qt::AlignRight : Qt::AlignLeft;
-        placed.push_back({cellOf(paper, qtext(texts[i]), font, width - 2 * side, alignment), left + side});
-        height = std::max(height, placed.back().cell.height);
+        placed.push_back({paper.setter().lay(qtext(texts[i]), font, width - 2 * side, alignment), left + side});
+        height = std::max(height, placed.back().cell.height());
         left += width;
     }
     const double rowHeight = height + 2 * pad;
     const double rule = std::max(1.0, std::round(paper.mm(header ? 0.3 : 0.15)));
-    PaperPiece piece{rowHeight, [placed, rowHeight, rule, header](QPainter& p, const QRectF& r) {
+    PaperPiece piece{rowHeight, [placed = std::move(placed), rowHeight, rule, header](QPainter& p, const QRectF& r) {
                          if (header)
                              p.fillRect(QRectF(r.left(), r.top(), r.width(), rowHeight), QColor(232, 232, 232));
                          p.setPen(ink);
                          for (const Placed& c : placed)
-                             c.cell.layout->draw(&p, QPointF(r.left() + c.left, r.top() + rowHeight / 2 -
-                                                                                   c.cell.height / 2));
+                             c.cell.draw(p, QPointF(r.left() + c.left, r.top() + rowHeight / 2 - c.cell.height() / 2));
                          p.fillRect(QRectF(r.left(), std::round(r.top() + rowHeight - rule), r.width(), rule),
                                     header ? ink : QColor(150, 150, 150));
                      }};

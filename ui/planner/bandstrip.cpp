@@ -60,9 +60,16 @@ QPainterPath rounded(const QRectF& r, double radius)
     return path;
 }
 
-QPainterPath within(const QPainterPath& body, const QRectF& r)
+// The part of the body a band covers. Between the rounded ends that is the
+// band's own rectangle, found without intersecting paths, which is most of
+// the cost of a page of many resistors.
+QPainterPath within(const QPainterPath& body, const QRectF& bodyRect, double radius, const QRectF& r)
 {
     QPainterPath path;
+    if (r.left() >= bodyRect.left() + radius && r.right() <= bodyRect.right() - radius) {
+        path.addRect(r.intersected(bodyRect));
+        return path;
+    }
     path.addRect(r);
     return body.intersected(path);
 }
@@ -82,7 +89,8 @@ void paintResistor(QPainter& painter, const QRectF& body, const BandDrawing& dra
     const double sideWidth = grid.across(outlineWidth);
     const double topWidth = grid.down(outlineWidth);
     const QRectF innerRect = outer.adjusted(sideWidth, topWidth, -sideWidth, -topWidth);
-    const QPainterPath inner = rounded(innerRect, std::max(0.0, radius - sideWidth));
+    const double innerRadius = std::max(0.0, radius - sideWidth);
+    const QPainterPath inner = rounded(innerRect, innerRadius);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -98,9 +106,10 @@ void paintResistor(QPainter& painter, const QRectF& body, const BandDrawing& dra
         if (!colour)
             continue;
         const double left = grid.x(body.left() + bandOffsets[slot] * band);
-        painter.fillPath(within(inner, QRectF(left - edge, innerRect.top(), bandWide + 2 * edge, innerRect.height())),
+        painter.fillPath(within(inner, innerRect, innerRadius,
+                                QRectF(left - edge, innerRect.top(), bandWide + 2 * edge, innerRect.height())),
                          bandEdge);
-        painter.fillPath(within(inner, QRectF(left, innerRect.top(), bandWide, innerRect.height())),
+        painter.fillPath(within(inner, innerRect, innerRadius, QRectF(left, innerRect.top(), bandWide, innerRect.height())),
                          QColor(colour->red, colour->green, colour->blue));
     }
     painter.restore();

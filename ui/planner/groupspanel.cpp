@@ -1,5 +1,6 @@
 #include "ui/planner/groupspanel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "ui/planner/actionbutton.h"
 #include "ui/planner/groupdelegate.h"
@@ -56,6 +58,25 @@ public:
     }
 };
 
+// A change to what only a cell's tooltip and description say repaints
+// nothing: each key in the supply's boxes changes the names' tooltips, and
+// the names and kinds were painted again for it. A screen reader, which
+// reads the descriptions, still hears of the change.
+class GroupTable : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override
+    {
+        const bool unseen = !roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
+            return role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole;
+        });
+        if (!unseen || QAccessible::isActive())
+            QTableView::dataChanged(topLeft, bottomRight, roles);
+    }
+};
+
 }  // namespace
 
 GroupsPanel::GroupsPanel(PlanDocument* document, const Commands& commands, QWidget* parent)
@@ -96,7 +117,7 @@ GroupsPanel::GroupsPanel(PlanDocument* document, const Commands& commands, QWidg
 
 void GroupsPanel::createTable()
 {
-    grdGruppi = new QTableView(this);
+    grdGruppi = new GroupTable(this);
     grdGruppi->setObjectName("grdGruppi");
     grdGruppi->setHorizontalHeader(new GroupHeader(grdGruppi));
     grdGruppi->setVerticalHeader(new RowHeader(grdGruppi));

@@ -18,12 +18,17 @@
 
 namespace {
 
-// Joined over them: "470 Ohm", "180 Ohm / 390 Ohm".
+// Joined over them: "470 Ohm", "180 Ohm / 390 Ohm". Most groups have one,
+// whose text is the cell's as it is: a long plan's cells are asked for
+// their texts on every key.
 template <class F>
 QString perResistor(const GroupResult& g, F part)
 {
+    const std::span<const StringResult> all = g.resistors();
+    if (all.size() == 1)
+        return part(all.front());
     QStringList parts;
-    for (const StringResult& s : g.resistors())
+    for (const StringResult& s : all)
         parts << part(s);
     return parts.join(QStringLiteral(" / "));
 }
@@ -328,7 +333,6 @@ QString PlanModel::drawerNote(const GroupResult& g) const
 
 QVariant PlanModel::display(const Group& group, const GroupResult& g, int column) const
 {
-    const std::string sep = document_->decimalSeparator().toStdString();
     if (isInput(column) && !uses(group, column))
         return notUsed;
     switch (column) {
@@ -338,7 +342,8 @@ QVariant PlanModel::display(const Group& group, const GroupResult& g, int column
     case TensioneLed:
         // The typical value is the program's own, so it is written the user's way.
         return group.forwardVoltage.empty()
-                   ? qtext(figures::number(readPlanNumber(ledColourInfo(group.colour).typicalVf), sep))
+                   ? qtext(figures::number(readPlanNumber(ledColourInfo(group.colour).typicalVf),
+                                           document_->decimalSeparator().toStdString()))
                    : qtext(group.forwardVoltage);
     case Corrente: return qtext(group.currentMa);
     case NumeroLed: return qtext(group.count);

@@ -1,21 +1,22 @@
 #include "ui/planner/planpage.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <thread>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,11 +26,13 @@
 #include "core/planner/wiring.h"
 #include "core/shared/figures.h"
 #include "ui/ctlwiring/ctlpaper.h"
+#include "ui/pdf/pdfdocument.h"
 #include "ui/planner/controllertable.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/planner/eveningchart.h"
 #include "ui/planner/planfile.h"
 #include "ui/planner/schematic.h"
+#include "ui/shared/laidtext.h"
 #include "ui/shared/utf8.h"
 #include "ui/timeline/timelinepage.h"
 
@@ -52,7 +55,8 @@ const QMarginsF pageMargins(15, 15, 15, 15);
 class Sheet {
 public:
     Sheet(QPainter& painter, const QRectF& page)
-        : device_(painter.device()), page_(page), pxPerMm_(painter.device()->logicalDpiY() / 25.4)
+        : device_(painter.device()), setter_(painter.device()), page_(page),
+          pxPerMm_(painter.device()->logicalDpiY() / 25.4)
     {
     }
     double mm(double millimetres) const { return millimetres * pxPerMm_; }
@@ -75,54 +79,17 @@ public:
     QFont cellHeader() const { return font(2.6, true); }
     QFontMetricsF metrics(const QFont& f) const { return QFontMetricsF(f, device_); }
     const QPaintDevice* device() const { return device_; }
+    // A text wrapped at `width`, laid out once (see LaidText).
+    LaidText lay(const QString& text, const QFont& font, double width, Qt::Alignment alignment = Qt::AlignLeft) const
+    {
+        return setter_.lay(text, font, width, alignment);
+    }
 
 private:
     QPaintDevice* device_;
+    TextSetter setter_;
     QRectF page_;
     double pxPerMm_;
-};
-
-// A text laid out once at the width it is drawn at, and kept: a page of
-// many rows measures and shapes each cell a single time, and draws it from
-// that. Words wrap; a word wider than its column (a name typed without
-// blanks) is broken anywhere rather than drawn past the column; a line
-// break in the text starts a new line.
-class Laid {
-public:
-    Laid(const Sheet& sheet, const QString& text, const QFont& font, double width,
-         Qt::Alignment alignment = Qt::AlignLeft)
-        : height_(sheet.metrics(font).height())
-    {
-        if (text.isEmpty())
-            return;
-        auto layout = std::make_shared<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator),
-                                                    font, sheet.device());
-        QTextOption option(alignment);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        double y = 0;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout->endLayout();
-        height_ = std::max(height_, y);
-        layout_ = std::move(layout);
-    }
-    double height() const { return height_; }
-    // In the painter's pen.
-    void draw(QPainter& p, QPointF topLeft) const
-    {
-        if (layout_)
-            layout_->draw(&p, topLeft);
-    }
-
-private:
-    std::shared_ptr<const QTextLayout> layout_;
-    double height_;
 };
 
 // One piece of the page's flow, laid out to the page's width.
@@ -147,7 +114,7 @@ struct Text {
 
 Item paragraph(const Sheet& sheet, const Text& t, double spaceBelowMm = 1)
 {
-    const Laid laid(sheet, t.text, t.font, sheet.page().width());
+    const LaidText laid = sheet.lay(t.text, t.font, sheet.page().width());
     return {laid.height() + sheet.mm(spaceBelowMm), [laid, colour = t.colour](QPainter& p, const QRectF& r) {
                 p.setPen(colour);
                 laid.draw(p, r.topLeft());
@@ -206,7 +173,8 @@ Item titleItem(const Sheet& sheet, const PageLabel& label)
     const double width = sheet.page().width();
     const double room = width - fm.horizontalAdvance(pageTitle) - sheet.mm(6);
     const bool beside = sheet.metrics(labelFont).horizontalAdvance(labelText(label)) <= room;
-    const Laid named(sheet, labelText(label), labelFont, beside ? room : width, beside ? Qt::AlignRight : Qt::AlignLeft);
+    const LaidText named =
+        sheet.lay(labelText(label), labelFont, beside ? room : width, beside ? Qt::AlignRight : Qt::AlignLeft);
     const double below = beside ? 0 : named.height() + sheet.mm(1);
     const double labelTop = beside ? height - named.height() - sheet.metrics(labelFont).descent() + fm.descent()
                                    : lineAt + lineWidth + sheet.mm(1);
@@ -238,7 +206,7 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
     const double pad = sheet.mm(0.5);
     const double width = sheet.page().width();
     struct Placed {
-        Laid text;
+        LaidText text;
         QColor colour;
         double left;
     };
@@ -256,14 +224,14 @@ Item tableRow(const Sheet& sheet, const std::vector<Column>& columns, const std:
         if (cell.span > 1)
             alignment = Qt::AlignLeft;
         const double inner = std::max(1.0, cellWidth - 2 * pad);
-        Laid laid(sheet, cell.text.text, cell.text.font, inner, alignment);
+        LaidText laid = sheet.lay(cell.text.text, cell.text.font, inner, alignment);
         height = std::max(height, laid.height());
         placed.push_back({std::move(laid), cell.text.colour, left + pad});
         left += cellWidth;
     }
     const double rowHeight = height + 2 * pad;
     const double ruleWidth = sheet.mm(isHeader ? 0.3 : 0.15);
-    return {rowHeight, [=](QPainter& p, const QRectF& r) {
+    return {rowHeight, [placed = std::move(placed), isHeader, rowHeight, pad, ruleWidth](QPainter& p, const QRectF& r) {
                 if (isHeader)
                     p.fillRect(QRectF(r.left(), r.top(), r.width(), rowHeight), headerFill);
                 for (const Placed& c : placed) {
@@ -559,25 +527,74 @@ struct SchematicCell {
     QString title;
     Wiring wiring;
     bool possible = true;  // else its hint is why it cannot be lit
+    QString key;           // its drawing's: cells alike share one
 };
 
+// Threads for the page's drawings and their wirings: the machine's cores
+// beside this one's, up to eight, as they are most of the time a long plan's
+// page takes.
+std::size_t drawingThreads(std::size_t work)
+{
+    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    return std::min({cores, std::size_t(8), work});
+}
+
 // The drawings of one page's groups, each made once however many groups
-// share it: groups alike draw alike.
+// share it: groups alike draw alike. For a PDF they are made on a few
+// threads beside the rest of the layout, as a drawing is measured and
+// recorded with no other state than its fonts; another device (a printer)
+// makes them here, one after the other.
 class Drawings {
 public:
-    Drawings(const Sheet& sheet) : style_(paperStyle(sheet)), device_(sheet.device()) {}
-    std::shared_ptr<const PreparedSchematic> of(const Wiring& wiring)
+    explicit Drawings(const Sheet& sheet) : style_(paperStyle(sheet)), device_(sheet.device()) {}
+    Drawings(const Drawings&) = delete;
+    Drawings& operator=(const Drawings&) = delete;
+
+    // Starts making the drawings these cells need.
+    void prepare(const std::vector<SchematicCell>& cells)
     {
-        auto& drawing = drawings_[schematicKey(wiring)];
-        if (!drawing)
-            drawing = std::make_shared<const PreparedSchematic>(wiring, style_, device_);
-        return drawing;
+        if (!dynamic_cast<const PdfDocument*>(device_))
+            return;
+        // Copies: the cells move on while the drawings are made.
+        std::vector<std::pair<Wiring, std::promise<Drawing>>> work;
+        for (const SchematicCell& c : cells) {
+            if (!c.wiring.drawn())
+                continue;
+            auto& drawing = drawings_[c.key];
+            if (drawing.valid())
+                continue;
+            std::promise<Drawing> promise;
+            drawing = promise.get_future().share();
+            work.emplace_back(c.wiring, std::move(promise));
+        }
+        const std::size_t threads = drawingThreads(work.size());
+        auto shared = std::make_shared<decltype(work)>(std::move(work));
+        for (std::size_t t = 0; t < threads; ++t)
+            workers_.push_back(std::async(std::launch::async, [shared, t, threads, style = style_, device = device_] {
+                for (std::size_t i = t; i < shared->size(); i += threads) {
+                    auto& [wiring, promise] = (*shared)[i];
+                    promise.set_value(std::make_shared<const PreparedSchematic>(wiring, style, device));
+                }
+            }));
+    }
+
+    std::shared_ptr<const PreparedSchematic> of(const SchematicCell& cell)
+    {
+        auto& drawing = drawings_[cell.key];
+        if (!drawing.valid()) {
+            std::promise<Drawing> made;
+            made.set_value(std::make_shared<const PreparedSchematic>(cell.wiring, style_, device_));
+            drawing = made.get_future().share();
+        }
+        return drawing.get();
     }
 
 private:
+    using Drawing = std::shared_ptr<const PreparedSchematic>;
     SchematicStyle style_;
     const QPaintDevice* device_;
-    std::map<QString, std::shared_ptr<const PreparedSchematic>> drawings_;
+    std::map<QString, std::shared_future<Drawing>> drawings_;
+    std::vector<std::future<void>> workers_;  // joined when the drawings go
 };
 
 Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicCell> cells)
@@ -587,8 +604,8 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     const double gap = sheet.mm(4);
     const double column = (sheet.page().width() - gap * (schematicsPerRow - 1)) / schematicsPerRow;
     struct Placed {
-        Laid title;
-        Laid text;       // a drawing's hint: how a part goes on, or why a group cannot be lit
+        LaidText title;
+        LaidText text;   // a drawing's hint: how a part goes on, or why a group cannot be lit
         QColor colour;   // the hint's
         std::shared_ptr<const PreparedSchematic> drawing;  // none for a hint
     };
@@ -596,9 +613,9 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     double height = 0;
     for (SchematicCell& c : cells) {
         const bool drawn = c.wiring.drawn();
-        Placed p{Laid(sheet, c.title, titleFont, column),
-                 Laid(sheet, drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
-                 c.possible ? ink : warning, drawn ? drawings.of(c.wiring) : nullptr};
+        Placed p{sheet.lay(c.title, titleFont, column),
+                 sheet.lay(drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
+                 c.possible ? ink : warning, drawn ? drawings.of(c) : nullptr};
         double body = 0;
         if (p.drawing) {
             const QSizeF size = p.drawing->size();
@@ -611,7 +628,7 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     }
     height += sheet.mm(3);
     const double titleGap = sheet.mm(0.5);
-    return {height, [=](QPainter& p, const QRectF& r) {
+    return {height, [placed = std::move(placed), column, gap, titleGap](QPainter& p, const QRectF& r) {
                 for (std::size_t i = 0; i < placed.size(); ++i) {
                     const Placed& c = placed[i];
                     const double left = r.left() + static_cast<double>(i) * (column + gap);
@@ -633,32 +650,62 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
             }};
 }
 
-void addSchematics(const Sheet& sheet, Flow& flow, const Plan& plan, const PlanResult& result, const std::string& sep,
-                   const PageDrawer& drawer)
+// Every group's drawing, after the one its groups share, and the legend
+// given once beside the heading.
+struct Schematics {
+    std::vector<SchematicCell> cells;
+    QString legend;
+};
+
+Schematics schematicCells(const Plan& plan, const PlanResult& result, const std::string& sep, const PageDrawer& drawer)
 {
+    Schematics s;
     const std::size_t n = std::min(plan.groups.size(), result.groups.size());
     if (n == 0)
-        return;
-    // The legend of the LEDs' "+" once, beside the heading, rather than
-    // under each drawing.
+        return s;
     // What every group shares, from the supply to the lines, is drawn once,
     // in the first place; each group from its own fuse.
-    std::vector<SchematicCell> cells;
     Wiring shared;
     shared.circuit = commonCircuit(plan, result, sep);
-    if (!shared.circuit.empty())
-        cells.push_back({QStringLiteral("Alimentazione, per tutti i gruppi"), std::move(shared)});
-    QString legend;
-    for (std::size_t i = 0; i < n; ++i) {
-        Wiring wiring = circuitWiring(plan, result, i, sep, true);
-        addDrawerToRows(wiring, result.groups[i], drawerOf(drawer, i));
-        if (legend.isEmpty())
-            legend = qtext(wiring.anodeLegend);
-        wiring.anodeLegend.clear();
-        cells.push_back({groupName(plan.groups[i], i), std::move(wiring), result.groups[i].possible()});
+    if (!shared.circuit.empty()) {
+        QString key = schematicKey(shared);
+        s.cells.push_back({QStringLiteral("Alimentazione, per tutti i gruppi"), std::move(shared), true, std::move(key)});
     }
-    flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), legend));
-    Drawings drawings(sheet);
+    // Each group's wiring is the core's, worked out on a few threads: a
+    // long plan has hundreds.
+    const std::size_t first = s.cells.size();
+    s.cells.resize(first + n);
+    // The legend of the LEDs' "+" is given once, beside the heading, rather
+    // than under each drawing.
+    std::vector<std::string> legends(n);
+    const std::size_t threads = std::max<std::size_t>(1, drawingThreads(n / 32));
+    {
+        std::vector<std::future<void>> running;
+        for (std::size_t t = 0; t < threads; ++t)
+            running.push_back(std::async(std::launch::async, [&, t] {
+                for (std::size_t i = t; i < n; i += threads) {
+                    Wiring wiring = circuitWiring(plan, result, i, sep, true);
+                    addDrawerToRows(wiring, result.groups[i], drawerOf(drawer, i));
+                    legends[i] = std::move(wiring.anodeLegend);
+                    wiring.anodeLegend.clear();
+                    QString key = schematicKey(wiring);
+                    s.cells[first + i] = {groupName(plan.groups[i], i), std::move(wiring), result.groups[i].possible(),
+                                          std::move(key)};
+                }
+            }));
+    }
+    const auto legend = std::find_if(legends.begin(), legends.end(), [](const std::string& l) { return !l.empty(); });
+    if (legend != legends.end())
+        s.legend = qtext(*legend);
+    return s;
+}
+
+void addSchematics(const Sheet& sheet, Flow& flow, Schematics schematics, Drawings& drawings)
+{
+    auto& cells = schematics.cells;
+    if (cells.empty())
+        return;
+    flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), schematics.legend));
     for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow) {
         const auto first = cells.begin() + static_cast<std::ptrdiff_t>(i);
         const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(cells.size(), i + schematicsPerRow));
@@ -837,6 +884,10 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
             const std::string& sep, const PageLabel& label, const PageDrawer& drawer)
 {
     const QString separator = QString::fromStdString(sep);
+    // The drawings, the longest part to make, are started first.
+    Schematics schematics = schematicCells(plan, result, sep, drawer);
+    Drawings drawings(sheet);
+    drawings.prepare(schematics.cells);
     Flow flow;
     flow.items.push_back(titleItem(sheet, label));
     addSupply(sheet, flow, plan, result, sep);
@@ -850,7 +901,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
         addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
-    addSchematics(sheet, flow, plan, result, sep, drawer);
+    addSchematics(sheet, flow, std::move(schematics), drawings);
     for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
         flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
                               piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});
@@ -979,12 +1030,7 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
     // full disk must not take the place of a good one.
     QByteArray bytes;
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(pageMargins, QPageLayout::Millimeter);
-        writer.setResolution(600);
+        PdfDocument writer(QPageSize(QPageSize::A4), pageMargins, 600);
         writer.setTitle(pageTitle + QStringLiteral(" — ") + label.name);
         writer.setCreator(QStringLiteral("luci-presepio"));
         QPainter painter;
@@ -993,6 +1039,7 @@ QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& res
         paintAll(painter, QRectF(0, 0, writer.width(), writer.height()), plan, result, list, decimalSeparator, label,
                  drawer, [&] { return writer.newPage(); });
         painter.end();
+        bytes = writer.bytes();
     }
     return saveWhole(path, bytes, QStringLiteral("Il PDF"));
 }

@@ -12,6 +12,7 @@
 
 #include "core/planner/plan_result.h"
 #include "core/shared/enumtable.h"
+#include "ui/pdf/pdfdocument.h"
 #include "ui/planner/bandstrip.h"
 #include "ui/shared/utf8.h"
 
@@ -725,14 +726,8 @@ private:
         void drawPath(const QPainterPath& path) override { add(path, brush); }
         void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
         {
-            if (count < 2)
-                return;
-            QPainterPath path(points[0]);
-            for (int i = 1; i < count; ++i)
-                path.lineTo(points[i]);
-            if (mode != PolylineMode)
-                path.closeSubpath();
-            add(path, mode == PolylineMode ? QBrush() : brush);
+            if (count >= 2)
+                add(polygonPath(points, count, mode), mode == PolylineMode ? QBrush() : brush);
         }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override
@@ -748,18 +743,36 @@ private:
 
 }  // namespace
 
-// A text laid out once, drawn from its baseline's start.
+// A text laid out once, drawn from its baseline's start; in a PDF, which
+// spaces a text by its font, drawn as it is (a drawing for a PDF may be made
+// on a thread of its own, which must not ask the document).
 struct PreparedSchematic::Label {
-    Label(const Recorder::Text& t, const QPaintDevice* device) : layout(t.text, t.font, device), colour(t.colour)
+    Label(const Recorder::Text& t, const QPaintDevice* device)
+        : text(t.text), font(t.font), colour(t.colour), baseline(t.baseline)
     {
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
+        if (dynamic_cast<const PdfDocument*>(device))
+            return;
+        layout = std::make_unique<QTextLayout>(t.text, t.font, device);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        const QTextLine line = layout->createLine();
+        layout->endLayout();
         topLeft = t.baseline - QPointF(0, line.isValid() ? line.ascent() : 0);
     }
-    QTextLayout layout;
+    void draw(QPainter& painter) const
+    {
+        if (layout)
+            layout->draw(&painter, topLeft);
+        else if (!PdfDocument::drawText(painter, baseline, text, font)) {
+            painter.setFont(font);
+            painter.drawText(baseline, text);
+        }
+    }
+    QString text;
+    QFont font;
     QColor colour;
+    QPointF baseline;
+    std::unique_ptr<QTextLayout> layout;  // none when drawn as it is
     QPointF topLeft;
 };
 
@@ -772,6 +785,12 @@ PreparedSchematic::PreparedSchematic(const Wiring& wiring, const SchematicStyle&
         paintSchematic(painter, QRectF(QPointF(), size_), wiring, style);
     }
     shapes_ = std::move(recorder.shapes());
+    // In a PDF the strokes are written once, here, as a form each group
+    // drawn alike places; what a form cannot carry is drawn as it is.
+    if (dynamic_cast<const PdfDocument*>(device)) {
+        const QSizeF margin(size_.width() + 1, size_.height() + 1);
+        form_ = PdfDocument::formOf(shapes_, QRectF(QPointF() - QPointF(margin.width(), margin.height()), 3 * margin));
+    }
     for (const Recorder::Text& t : recorder.texts())
         labels_.push_back(std::make_shared<const Label>(t, device));
 }
@@ -782,14 +801,15 @@ void PreparedSchematic::paint(QPainter& painter, QPointF topLeft) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(topLeft);
-    for (const Shape& s : shapes_) {
-        painter.setPen(s.pen);
-        painter.setBrush(s.brush);
-        painter.drawPath(s.path);
-    }
+    if (!PdfDocument::drawForm(painter, form_))
+        for (const Shape& s : shapes_) {
+            painter.setPen(s.pen);
+            painter.setBrush(s.brush);
+            painter.drawPath(s.path);
+        }
     for (const auto& label : labels_) {
         painter.setPen(label->colour);
-        label->layout.draw(&painter, label->topLeft);
+        label->draw(painter);
     }
     painter.restore();
 }
@@ -990,12 +1010,18 @@ void SchematicView::clear() { setWiring(noGroupWiring()); }
 void SchematicView::setWiring(Wiring wiring)
 {
     wiring_ = std::move(wiring);
+    size_.reset();
     setAccessibleDescription(qtext(wiring_.description));
     updateGeometry();
     update();
 }
 
-QSize SchematicView::sizeHint() const { return schematicSize(wiring_, schematicStyle(*this)).toSize(); }
+QSize SchematicView::sizeHint() const
+{
+    if (!size_)
+        size_ = schematicSize(wiring_, schematicStyle(*this)).toSize();
+    return *size_;
+}
 
 QSize SchematicView::minimumSizeHint() const
 {
@@ -1026,7 +1052,10 @@ void SchematicView::paintEvent(QPaintEvent*)
 
 void SchematicView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::StyleChange) {
+        size_.reset();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }

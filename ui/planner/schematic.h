@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QStringView>
 #include <QWidget>
+#include <optional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/planner/plan_result.h"
 #include "core/planner/wiring.h"
 #include "core/resistors/drawer.h"
+#include "ui/pdf/pdfdocument.h"
 
 class QPainter;
 class QPaintDevice;
@@ -64,7 +66,9 @@ void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring,
 // anew, its strokes of one pen and fill as one path. A page of many groups
 // alike draws each drawing once and repeats it quickly, and its PDF holds a
 // few paths per drawing rather than one per line. Sizes and fonts are the
-// device's, as schematicSize and paintSchematic would take them there.
+// device's, as schematicSize and paintSchematic would take them there. One
+// can be made on a thread other than the window's: it reads only the
+// device's resolution.
 class PreparedSchematic {
 public:
     PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device);
@@ -72,16 +76,13 @@ public:
     // From `topLeft`, in the painter's coordinates.
     void paint(QPainter& painter, QPointF topLeft) const;
 
-    struct Shape {
-        QPen pen;
-        QBrush brush;
-        QPainterPath path;
-    };
+    using Shape = PdfShape;
     struct Label;
 
 private:
     QSizeF size_;
     std::vector<Shape> shapes_;
+    std::shared_ptr<const PdfDocument::Form> form_;  // the shapes, for a PDF
     std::vector<std::shared_ptr<const Label>> labels_;
 };
 
@@ -118,4 +119,7 @@ private:
     void setWiring(Wiring wiring);
 
     Wiring wiring_;
+    // The drawing's size, measured once for its wiring and font: the
+    // layouts ask for it many times over on each key typed in the plan.
+    mutable std::optional<QSize> size_;
 };

@@ -11,6 +11,7 @@
 #include "core/controller/board.h"
 #include "ui/planner/cyclechart.h"
 #include "ui/shared/colours.h"
+#include "ui/shared/laidtext.h"
 #include "ui/shared/utf8.h"
 
 namespace {
@@ -60,13 +61,10 @@ void paintRow(QPainter& p, const QRectF& row, const Across& across, const Timeli
     p.fillRect(mark.adjusted(style.rule, style.rule, -style.rule, -style.rule), colour);
     const double textLeft = mark.right() + pad;
     const double textWidth = std::max(0.0, row.left() + m.label - pad - textLeft);
-    p.setFont(style.font);
     p.setPen(style.text);
-    p.drawText(QRectF(textLeft, row.top() + pad, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-               fm.elidedText(qtext(r.name), Qt::ElideRight, textWidth));
+    drawElidedLine(p, QRectF(textLeft, row.top() + pad, textWidth, line), qtext(r.name), style.font);
     p.setPen(style.quiet);
-    p.drawText(QRectF(textLeft, row.top() + pad + line, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-               fm.elidedText(rowDetail(r), Qt::ElideRight, textWidth));
+    drawElidedLine(p, QRectF(textLeft, row.top() + pad + line, textWidth, line), rowDetail(r), style.font);
 
     // The phases behind the trace, the scene's fades lighter.
     const QRectF plot(across.plot.left(), row.top() + pad, across.plot.width(), row.height() - 2 * pad);
