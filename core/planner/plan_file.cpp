@@ -121,8 +121,12 @@ protected:
         Type type = Type::Null;
         std::uint32_t first = 0;  // a text's offset in the buffer, a container's first member
         std::uint32_t count = 0;  // a text's bytes, a container's members
+        // Where an object's next lookup starts: the reader asks for the
+        // fields in the order the program writes them.
+        mutable std::uint32_t next = 0;
         long long integer = 0;    // a whole number, a flag, or where an object's keys start
     };
+    static_assert(sizeof(Node) == 24, "a value's row stays small");
     struct Key {
         std::uint32_t first = 0, size = 0;
     };
@@ -150,10 +154,12 @@ public:
         Ref find(std::string_view key) const
         {
             const Node& n = node();
-            for (std::uint32_t i = 0; i < n.count; ++i) {
+            for (std::uint32_t tried = 0, i = n.next; tried < n.count; ++tried, i = i + 1 < n.count ? i + 1 : 0) {
                 const Key& k = values_->keys_[std::size_t(n.integer) + i];
-                if (values_->text(k.first, k.size) == key)
+                if (values_->text(k.first, k.size) == key) {
+                    n.next = i + 1 < n.count ? i + 1 : 0;
                     return {values_, values_->members_[n.first + i]};
+                }
             }
             return {};
         }
@@ -307,7 +313,7 @@ public:
     bool number_float(number_float_t, const string_t&) override { return scalar(Type::Number, 0); }
     bool string(string_t& s) override
     {
-        add(Node{Type::Text, stored(s), static_cast<std::uint32_t>(s.size()), 0});
+        add(Node{Type::Text, stored(s), static_cast<std::uint32_t>(s.size()), 0, 0});
         return true;
     }
     bool binary(binary_t&) override { return scalar(Type::Null, 0); }
@@ -370,7 +376,7 @@ private:
             std::uint32_t first = 0, size = 0;
             if (!plainText(first, size))
                 return false;
-            add(Node{Type::Text, first, size, 0});
+            add(Node{Type::Text, first, size, 0, 0});
             return true;
         }
         case 't': return word("true") && scalar(Type::Boolean, 1);
@@ -581,6 +587,7 @@ private:
         std::size_t pendingKeys = 0;
         // The keys seen, once an object has more than a few to look through.
         std::unique_ptr<std::unordered_set<std::string_view>> seen;
+        std::uint64_t marks = 0;  // a bit for each key seen, by its length and ends: most keys are new
     };
     std::vector<Frame> frames_;
     // The members of the containers still open, and an object's keys.
@@ -599,9 +606,14 @@ private:
         constexpr std::size_t fewKeys = 32;  // a group has 24
         if (f.seen)
             return f.seen->contains(k);
+        const auto byte = [](char c) { return std::size_t(static_cast<unsigned char>(c)); };
+        const std::size_t ends = k.empty() ? 0 : byte(k.front()) + 3 * byte(k.back());
+        const std::uint64_t mark = std::uint64_t(1) << ((7 * k.size() + ends) % 64);
+        const bool marked = f.marks & mark;
+        f.marks |= mark;
         const std::size_t first = f.pendingKeys;
         const std::size_t count = pendingKeys_.size() - first;
-        for (std::size_t i = first; i < pendingKeys_.size(); ++i)
+        for (std::size_t i = first; marked && i < pendingKeys_.size(); ++i)
             if (text(pendingKeys_[i].first, pendingKeys_[i].size) == k)
                 return true;
         if (count + 1 >= fewKeys) {
@@ -623,7 +635,7 @@ private:
     }
     bool scalar(Type type, long long value)
     {
-        add(Node{type, 0, 0, value});
+        add(Node{type, 0, 0, 0, value});
         return true;
     }
     // Its index in the list that holds it.
@@ -677,7 +689,7 @@ private:
             f.useList = !object && inGroup && parent.lastKey == "phases";
             f.railList = !object && inFile && parent.lastKey == "rails";
         }
-        f.node = add(Node{object ? Type::Object : Type::List, 0, 0, 0});
+        f.node = add(Node{object ? Type::Object : Type::List, 0, 0, 0, 0});
         f.pending = pending_.size();
         f.pendingKeys = pendingKeys_.size();
         frames_.push_back(std::move(f));
