@@ -175,6 +175,9 @@ Form4::~Form4()
     document_->disconnect(this);
     document_->undoStack()->disconnect(this);
     groups_->disconnect(this);
+    // A dock hidden as the window goes says so.
+    for (QDockWidget* dock : docks_)
+        dock->disconnect(this);
 }
 
 // Every command is an action of the window, so that its keys work wherever
