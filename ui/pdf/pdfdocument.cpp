@@ -17,6 +17,7 @@
 #include <map>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ui/pdf/pdffont.h"
@@ -114,6 +115,85 @@ QString faceKey(const QRawFont& f)
 {
     return f.familyName() + QChar(u'\x1f') + f.styleName() + QChar(u'\x1f') + QString::number(f.weight()) +
            QChar(u'\x1f') + QString::number(int(f.style()));
+}
+
+// A font as one thread measures it for a PDF: a face's glyph lookups are
+// its thread's, so each thread that lays out pages keeps its own. The
+// widths are the face's own, which the document's embedded font gives the
+// reader: what is measured is what is drawn.
+class Measure {
+public:
+    explicit Measure(const QFont& font) : raw_(QRawFont::fromFont(font))
+    {
+        const QByteArray head = raw_.fontTable("head");
+        // The faces the document embeds: TrueType outlines, found by their
+        // glyphs' offsets.
+        embeddable_ = raw_.isValid() && head.size() >= 54 && !raw_.fontTable("loca").isEmpty();
+        if (embeddable_)
+            advances_ = GlyphAdvances(raw_.fontTable("hhea"), raw_.fontTable("hmtx"),
+                                      (uchar(head[18]) << 8) | uchar(head[19]));
+    }
+
+    std::optional<double> width(QStringView text)
+    {
+        if (!embeddable_)
+            return std::nullopt;
+        long long units = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            const quint32 g = glyphOf(c);
+            if (g == 0 && !QChar::isSpace(c))
+                return std::nullopt;
+            units += advances_.advance(g);
+        }
+        return double(units) * raw_.pixelSize() / advances_.unitsPerEm();
+    }
+
+    // The face's glyph for a letter, 0 for none; the letters of the pages'
+    // languages are looked up once each.
+    quint32 glyphOf(char32_t letter)
+    {
+        if (letter < known_.size() && known_[letter] >= 0)
+            return quint32(known_[letter]);
+        const char32_t one[] = {letter};
+        const QString text = QString::fromUcs4(one, 1);
+        quint32 glyphs[2] = {0, 0};
+        int count = 2;
+        if (!raw_.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), glyphs, &count) || count != 1)
+            glyphs[0] = 0;
+        if (letter < known_.size())
+            known_[letter] = qint32(glyphs[0]);
+        return glyphs[0];
+    }
+
+    const QRawFont& raw() const { return raw_; }
+
+private:
+    QRawFont raw_;
+    bool embeddable_ = false;
+    GlyphAdvances advances_;
+    std::vector<qint32> known_ = std::vector<qint32>(0x3000, -1);  // by letter; -1 not looked up
+};
+
+// For a thread other than the document's: its own faces, kept while it
+// lasts.
+Measure& measureOf(const QFont& font)
+{
+    thread_local QHash<QFont, std::shared_ptr<Measure>> measures;
+    thread_local QFont last;
+    thread_local Measure* lastMeasure = nullptr;
+    if (lastMeasure && last == font)
+        return *lastMeasure;
+    auto& m = measures[font];
+    if (!m)
+        m = std::make_shared<Measure>(font);
+    last = font;
+    lastMeasure = m.get();
+    return *m;
 }
 
 }  // namespace
@@ -247,7 +327,7 @@ public:
         out += "BT /F";
         put(out, face.font->index);
         out += ' ';
-        putFontMatrix(out, face.raw.pixelSize(), p);
+        putFontMatrix(out, face.measure.raw().pixelSize(), p);
         PdfFont& pdf = *face.font->pdf;
         for (std::size_t i = 0; i < glyphs_.size(); ++i)
             pdf.use(glyphs_[i], letters_[i]);
@@ -264,17 +344,8 @@ public:
         return true;
     }
 
-    std::optional<double> textWidth(const QFont& font, QStringView text)
-    {
-        Face& face = faceFor(font);
-        if (!mapText(face, text))
-            return std::nullopt;
-        const PdfFont& pdf = *face.font->pdf;
-        long long units = 0;
-        for (const quint32 g : glyphs_)
-            units += pdf.advance(g);
-        return double(units) * face.raw.pixelSize() / pdf.unitsPerEm();
-    }
+
+    std::optional<double> textWidth(const QFont& font, QStringView text) { return faceFor(font).measure.width(text); }
 
 private:
     struct Page {
@@ -287,26 +358,9 @@ private:
         std::unique_ptr<PdfFont> pdf;
     };
     struct Face {
-        QRawFont raw;
+        explicit Face(const QFont& f) : measure(f) {}
+        Measure measure;               // its glyphs, looked up on the painting thread
         EmbeddedFont* font = nullptr;  // none: drawn as shapes
-        // The face's glyph for a letter, 0 for none; the letters of the
-        // pages' languages are looked up once each.
-        quint32 glyphOf(char32_t letter)
-        {
-            if (letter < known.size() && known[letter] >= 0)
-                return quint32(known[letter]);
-            const char32_t one[] = {letter};
-            const QString text = QString::fromUcs4(one, 1);
-            quint32 glyphs[2] = {0, 0};
-            int count = 2;
-            if (!raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), glyphs, &count) ||
-                count != 1)
-                glyphs[0] = 0;
-            if (letter < known.size())
-                known[letter] = qint32(glyphs[0]);
-            return glyphs[0];
-        }
-        std::vector<qint32> known = std::vector<qint32>(0x3000, -1);  // by letter; -1 not looked up
     };
 
     std::vector<Page> pages_;
@@ -689,7 +743,7 @@ private:
                 c = QChar::surrogateToUcs4(text[i], text[i + 1]);
                 ++i;
             }
-            const quint32 g = face.glyphOf(c);
+            const quint32 g = face.measure.glyphOf(c);
             if (g == 0 && !QChar::isSpace(c))
                 return false;
             letters_.push_back(c);
@@ -704,9 +758,8 @@ private:
             return *lastFace_;
         auto& face = faces_[font];
         if (!face) {
-            face = std::make_shared<Face>();
-            face->raw = QRawFont::fromFont(font);
-            face->font = face->raw.isValid() ? embedded(face->raw) : nullptr;
+            face = std::make_shared<Face>(font);
+            face->font = face->measure.raw().isValid() ? embedded(face->measure.raw()) : nullptr;
         }
         lastFont_ = font;
         lastFace_ = face.get();
@@ -944,7 +997,8 @@ PdfDocument::PdfDocument(const QPageSize& size, const QMarginsF& marginsMm, int 
     : engine_(std::make_unique<Engine>(size, marginsMm, dpi)),
       paintPixels_(engine_->layout_.paintRectPixels(dpi)),
       paintMm_(engine_->layout_.paintRect(QPageLayout::Millimeter).size()),
-      dpi_(dpi)
+      dpi_(dpi),
+      owner_(std::this_thread::get_id())
 {
 }
 
@@ -958,7 +1012,11 @@ QPaintEngine* PdfDocument::paintEngine() const { return engine_.get(); }
 
 std::optional<double> PdfDocument::textWidth(const QFont& font, QStringView text) const
 {
-    return engine_->textWidth(font, text);
+    // The document's own thread measures with the faces it draws with, which
+    // go with the document; another keeps its own until it ends.
+    if (std::this_thread::get_id() == owner_)
+        return engine_->textWidth(font, text);
+    return measureOf(font).width(text);
 }
 
 std::shared_ptr<const PdfDocument::Form> PdfDocument::formOf(std::span<const PdfShape> shapes, const QRectF& bounds)

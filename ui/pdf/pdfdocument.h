@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 
 // A PDF drawn with a QPainter, page by page, as QPdfWriter is, but written
 // for pages of many texts and drawings: a text is one string of its font's
@@ -64,7 +65,8 @@ public:
 
     // A faster way for texts of many lines: the width `text` takes in `font`
     // when drawn by drawText, or empty when the font lacks one of its
-    // letters (then lay it out and draw it as for any device).
+    // letters (then lay it out and draw it as for any device). Safe on any
+    // thread: pages may be laid out on several.
     std::optional<double> textWidth(const QFont& font, QStringView text) const;
     // For a painter on a PdfDocument: draws `text` on one line from the
     // start of its baseline, in the painter's pen, transform and clip, with
@@ -97,4 +99,5 @@ private:
     QRect paintPixels_;
     QSizeF paintMm_;
     int dpi_;
+    std::thread::id owner_;  // the thread it was made on
 };

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <map>
@@ -105,6 +107,14 @@ struct Flow {
     std::vector<Item> items;
     std::vector<Item> headers;
 };
+
+// Threads for a long plan's page (its drawings, their wirings, its long
+// tables): the machine's cores beside this one's, up to eight.
+std::size_t drawingThreads(std::size_t work)
+{
+    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    return std::min({cores, std::size_t(8), work});
+}
 
 struct Text {
     QString text;
@@ -530,14 +540,6 @@ struct SchematicCell {
     QString key;           // its drawing's: cells alike share one
 };
 
-// Threads for the page's drawings and their wirings: the machine's cores
-// beside this one's, up to eight, as they are most of the time a long plan's
-// page takes.
-std::size_t drawingThreads(std::size_t work)
-{
-    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    return std::min({cores, std::size_t(8), work});
-}
 
 // The drawings of one page's groups, each made once however many groups
 // share it: groups alike draw alike. For a PDF they are made on a few
@@ -555,8 +557,8 @@ public:
     {
         if (!dynamic_cast<const PdfDocument*>(device_))
             return;
-        // Copies: the cells move on while the drawings are made.
-        std::vector<std::pair<Wiring, std::promise<Drawing>>> work;
+        // The cells stay where they are until every drawing is made: the
+        // page waits for each.
         for (const SchematicCell& c : cells) {
             if (!c.wiring.drawn())
                 continue;
@@ -565,16 +567,12 @@ public:
                 continue;
             std::promise<Drawing> promise;
             drawing = promise.get_future().share();
-            work.emplace_back(c.wiring, std::move(promise));
+            work_->jobs.push_back({&c.wiring, std::move(promise)});
         }
-        const std::size_t threads = drawingThreads(work.size());
-        auto shared = std::make_shared<decltype(work)>(std::move(work));
+        const std::size_t threads = drawingThreads(work_->jobs.size());
         for (std::size_t t = 0; t < threads; ++t)
-            workers_.push_back(std::async(std::launch::async, [shared, t, threads, style = style_, device = device_] {
-                for (std::size_t i = t; i < shared->size(); i += threads) {
-                    auto& [wiring, promise] = (*shared)[i];
-                    promise.set_value(std::make_shared<const PreparedSchematic>(wiring, style, device));
-                }
+            workers_.push_back(std::async(std::launch::async, [work = work_, style = style_, device = device_] {
+                work->run(style, device);
             }));
     }
 
@@ -586,18 +584,36 @@ public:
             made.set_value(std::make_shared<const PreparedSchematic>(cell.wiring, style_, device_));
             drawing = made.get_future().share();
         }
+        // What is not made yet this thread helps to make, rather than wait.
+        if (drawing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            work_->run(style_, device_);
         return drawing.get();
     }
 
 private:
     using Drawing = std::shared_ptr<const PreparedSchematic>;
+    // The drawings to make, taken one at a time by whichever thread is free.
+    struct Work {
+        struct Job {
+            const Wiring* wiring;
+            std::promise<Drawing> made;
+        };
+        std::vector<Job> jobs;
+        std::atomic<std::size_t> next{0};
+        void run(const SchematicStyle& style, const QPaintDevice* device)
+        {
+            for (std::size_t i = next++; i < jobs.size(); i = next++)
+                jobs[i].made.set_value(std::make_shared<const PreparedSchematic>(*jobs[i].wiring, style, device));
+        }
+    };
     SchematicStyle style_;
     const QPaintDevice* device_;
     std::map<QString, std::shared_future<Drawing>> drawings_;
+    std::shared_ptr<Work> work_ = std::make_shared<Work>();
     std::vector<std::future<void>> workers_;  // joined when the drawings go
 };
 
-Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicCell> cells)
+Item schematicRow(const Sheet& sheet, Drawings& drawings, std::span<const SchematicCell> cells)
 {
     const QFont titleFont = sheet.cell(true);
     const QFont reasonFont = sheet.cell(false, true);
@@ -611,7 +627,7 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::vector<SchematicC
     };
     std::vector<Placed> placed;
     double height = 0;
-    for (SchematicCell& c : cells) {
+    for (const SchematicCell& c : cells) {
         const bool drawn = c.wiring.drawn();
         Placed p{sheet.lay(c.title, titleFont, column),
                  sheet.lay(drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
@@ -700,17 +716,15 @@ Schematics schematicCells(const Plan& plan, const PlanResult& result, const std:
     return s;
 }
 
-void addSchematics(const Sheet& sheet, Flow& flow, Schematics schematics, Drawings& drawings)
+void addSchematics(const Sheet& sheet, Flow& flow, const Schematics& schematics, Drawings& drawings)
 {
-    auto& cells = schematics.cells;
+    const std::span<const SchematicCell> cells = schematics.cells;
     if (cells.empty())
         return;
     flow.items.push_back(heading(sheet, QStringLiteral("Schemi di collegamento"), schematics.legend));
-    for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow) {
-        const auto first = cells.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto last = cells.begin() + static_cast<std::ptrdiff_t>(std::min(cells.size(), i + schematicsPerRow));
-        flow.items.push_back(schematicRow(sheet, drawings, {std::make_move_iterator(first), std::make_move_iterator(last)}));
-    }
+    for (std::size_t i = 0; i < cells.size(); i += schematicsPerRow)
+        flow.items.push_back(
+            schematicRow(sheet, drawings, cells.subspan(i, std::min(schematicsPerRow, cells.size() - i))));
 }
 
 // A plan whose groups are all lit "sempre", on no output, has no cycle and
@@ -901,7 +915,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
         addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
-    addSchematics(sheet, flow, std::move(schematics), drawings);
+    addSchematics(sheet, flow, schematics, drawings);
     for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
         flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
                               piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});
@@ -949,25 +963,55 @@ Pages paginate(const Sheet& sheet, const Flow& flow)
 }
 
 // The program, the plan and the day, and which page of how many: a loose
-// sheet still says where it belongs.
-void paintFooter(QPainter& painter, const Sheet& sheet, const PageLabel& label, int index, int count)
-{
-    const QRectF& page = sheet.page();
-    const QFont font = sheet.small();
-    const auto fm = sheet.metrics(font);
-    const double height = fm.height();
-    const QRectF line(page.left(), page.bottom() - height, page.width(), height);
-    painter.setFont(font);
-    painter.setPen(quiet);
-    const QString pages = QStringLiteral("Pagina %1 di %2").arg(index + 1).arg(count);
-    const double room = page.width() - (count > 1 ? fm.horizontalAdvance(pages) + sheet.mm(5) : 0);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
-                     fm.elidedText(QStringLiteral("luci-presepio — ") + labelText(label), Qt::ElideMiddle, room));
-    if (count > 1)
-        painter.drawText(line, Qt::AlignRight | Qt::AlignBottom, pages);
-}
+// sheet still says where it belongs. Worked out once for every page: only
+// the page's number changes.
+class Footer {
+public:
+    Footer(const Sheet& sheet, const PageLabel& label, int count)
+        : font_(sheet.small()), count_(count), pdf_(dynamic_cast<const PdfDocument*>(sheet.device()))
+    {
+        const auto fm = sheet.metrics(font_);
+        const QRectF& page = sheet.page();
+        baseline_ = page.bottom() - fm.descent();
+        left_ = page.left();
+        right_ = page.right();
+        // Room beside the widest of the pages' numbers.
+        const double room = page.width() - (count > 1 ? width(fm, pages(count - 1)) + sheet.mm(5) : 0);
+        text_ = fm.elidedText(QStringLiteral("luci-presepio — ") + labelText(label), Qt::ElideMiddle, room);
+    }
 
-void paintPage(QPainter& painter, const Sheet& sheet, const PageLabel& label, const Pages& pages, int index)
+    void paint(QPainter& painter, int index) const
+    {
+        painter.setFont(font_);
+        painter.setPen(quiet);
+        draw(painter, QPointF(left_, baseline_), text_);
+        if (count_ > 1) {
+            const QString number = pages(index);
+            draw(painter, QPointF(right_ - width(QFontMetricsF(font_, painter.device()), number), baseline_), number);
+        }
+    }
+
+private:
+    QString pages(int index) const { return QStringLiteral("Pagina %1 di %2").arg(index + 1).arg(count_); }
+    double width(const QFontMetricsF& fm, const QString& text) const
+    {
+        const auto measured = pdf_ ? pdf_->textWidth(font_, text) : std::nullopt;
+        return measured ? *measured : fm.horizontalAdvance(text);
+    }
+    void draw(QPainter& painter, QPointF baseline, const QString& text) const
+    {
+        if (!PdfDocument::drawText(painter, baseline, text, font_))
+            painter.drawText(baseline, text);
+    }
+
+    QFont font_;
+    int count_;
+    const PdfDocument* pdf_;
+    double baseline_ = 0, left_ = 0, right_ = 0;
+    QString text_;
+};
+
+void paintPage(QPainter& painter, const Sheet& sheet, const Footer& footer, const Pages& pages, int index)
 {
     if (index < 0 || index >= static_cast<int>(pages.size()))
         return;
@@ -976,7 +1020,7 @@ void paintPage(QPainter& painter, const Sheet& sheet, const PageLabel& label, co
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const Placement& p : pages[static_cast<std::size_t>(index)])
         p.item->paint(painter, QRectF(sheet.page().left(), p.top, sheet.page().width(), p.item->height));
-    paintFooter(painter, sheet, label, index, static_cast<int>(pages.size()));
+    footer.paint(painter, index);
     painter.restore();
 }
 
@@ -988,10 +1032,11 @@ bool paintAll(QPainter& painter, const QRectF& page, const Plan& plan, const Pla
     const Sheet sheet(painter, page);
     const Flow flow = layOut(sheet, plan, result, list, utf8(sep), label, drawer);
     const Pages pages = paginate(sheet, flow);
+    const Footer footer(sheet, label, static_cast<int>(pages.size()));
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         if (i > 0 && !newPage())
             return false;
-        paintPage(painter, sheet, label, pages, i);
+        paintPage(painter, sheet, footer, pages, i);
     }
     return true;
 }
@@ -1020,7 +1065,8 @@ void paintPlanPage(QPainter& painter, const QRectF& page, const Plan& plan, cons
 {
     const Sheet sheet(painter, page);
     const Flow flow = layOut(sheet, plan, result, list, utf8(decimalSeparator), label, drawer);
-    paintPage(painter, sheet, label, paginate(sheet, flow), pageIndex);
+    const Pages pages = paginate(sheet, flow);
+    paintPage(painter, sheet, Footer(sheet, label, static_cast<int>(pages.size())), pages, pageIndex);
 }
 
 QString savePlanPdf(const QString& path, const Plan& plan, const PlanResult& result, const ShoppingList& list,

@@ -691,6 +691,7 @@ private:
     struct Engine : QPaintEngine {
         Engine() : QPaintEngine(AllFeatures) {}
         std::vector<PreparedSchematic::Shape> shapes;
+        std::size_t last = 0;  // the shape drawn into last
         std::vector<Text> texts;
         QPen pen;
         QBrush brush;
@@ -712,9 +713,12 @@ private:
             const QPen stroke = pen;
             if (stroke.style() == Qt::NoPen && fill.style() == Qt::NoBrush)
                 return;
-            const auto same = std::find_if(shapes.begin(), shapes.end(), [&](const PreparedSchematic::Shape& s) {
-                return s.pen == stroke && s.brush == fill;
-            });
+            // Most drawings go on in the pen of the one before.
+            const auto matches = [&](const PreparedSchematic::Shape& s) { return s.pen == stroke && s.brush == fill; };
+            auto same = last < shapes.size() && matches(shapes[last])
+                            ? shapes.begin() + static_cast<std::ptrdiff_t>(last)
+                            : std::find_if(shapes.begin(), shapes.end(), matches);
+            last = static_cast<std::size_t>(same - shapes.begin());
             if (same == shapes.end()) {
                 QPainterPath mapped = transform.map(path);
                 mapped.setFillRule(Qt::WindingFill);

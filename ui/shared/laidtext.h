@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,8 @@ private:
 void drawElidedLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font);
 
 // Lays out texts for one paint device, keeping each font's line height for
-// the next text in it (a page asks for a few fonts, thousands of times).
+// the next text in it (a page asks for a few fonts, thousands of times). On
+// a PDF, texts may be laid out on several threads at once.
 class TextSetter {
 public:
     explicit TextSetter(const QPaintDevice* device) : device_(device) {}
@@ -66,5 +68,6 @@ private:
     Metrics metricsOf(const QFont& font) const;
 
     const QPaintDevice* device_;
+    mutable std::mutex lock_;
     mutable std::vector<std::pair<QFont, Metrics>> metrics_;
 };
