@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
-#include <set>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -105,6 +108,83 @@ std::string capitalised(std::string s)
     return s;
 }
 
+// The values of a file, read in one pass: every value a row of one table,
+// a list's or an object's members rows of another, and every text in one
+// buffer, so that reading a long plan costs a few allocations and freeing
+// it no walk at all.
+class Values {
+public:
+    enum class Type : std::uint8_t { Null, Boolean, Integer, Number, Text, List, Object };
+
+protected:
+    struct Node {
+        Type type = Type::Null;
+        std::uint32_t first = 0;  // a text's offset in the buffer, a container's first member
+        std::uint32_t count = 0;  // a text's bytes, a container's members
+        // Where an object's next lookup starts: the reader asks for the
+        // fields in the order the program writes them.
+        mutable std::uint32_t next = 0;
+        long long integer = 0;    // a whole number, a flag, or where an object's keys start
+    };
+    static_assert(sizeof(Node) == 24, "a value's row stays small");
+    struct Key {
+        std::uint32_t first = 0, size = 0;
+    };
+
+public:
+
+    // One value of the file, or none (a field the object lacks).
+    class Ref {
+    public:
+        Ref() = default;
+        Ref(const Values* values, std::uint32_t index) : values_(values), index_(index) {}
+        explicit operator bool() const { return values_ != nullptr; }
+
+        bool is_object() const { return node().type == Type::Object; }
+        bool is_array() const { return node().type == Type::List; }
+        bool is_string() const { return node().type == Type::Text; }
+        bool is_boolean() const { return node().type == Type::Boolean; }
+        bool is_number_integer() const { return node().type == Type::Integer; }
+        bool boolean() const { return node().integer != 0; }
+        long long integer() const { return node().integer; }
+        std::string_view text() const { return values_->text(node().first, node().count); }
+        std::size_t size() const { return node().count; }
+        Ref operator[](std::size_t i) const { return {values_, values_->members_[node().first + i]}; }
+        // An object's member; objects are small and their keys unrepeated.
+        Ref find(std::string_view key) const
+        {
+            const Node& n = node();
+            for (std::uint32_t tried = 0, i = n.next; tried < n.count; ++tried, i = i + 1 < n.count ? i + 1 : 0) {
+                const Key& k = values_->keys_[std::size_t(n.integer) + i];
+                if (values_->text(k.first, k.size) == key) {
+                    n.next = i + 1 < n.count ? i + 1 : 0;
+                    return {values_, values_->members_[n.first + i]};
+                }
+            }
+            return {};
+        }
+        bool contains(std::string_view key) const { return bool(find(key)); }
+
+    private:
+        const Node& node() const { return values_->nodes_[index_]; }
+        const Values* values_ = nullptr;
+        std::uint32_t index_ = 0;
+    };
+
+    // The file's whole document, once read.
+    Ref root() const { return {this, 0}; }
+
+protected:
+    std::string_view text(std::uint32_t first, std::uint32_t size) const { return {buffer_.data() + first, size}; }
+
+    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> members_;  // each container's members, in a row
+    std::vector<Key> keys_;               // beside an object's members, their keys
+    std::string buffer_;
+};
+
+using Value = Values::Ref;
+
 // Reads the fields of one object into the plan, noting the first problem.
 // "where" starts each message: "" for the file itself, "Gruppo 3: " inside.
 class Reader {
@@ -121,67 +201,65 @@ public:
             error = "Il file non si può aprire. " + (where.empty() ? capitalised(what) : where + what);
     }
 
-    const json* member(const json& object, std::string_view key, const std::string& where)
+    Value member(Value object, std::string_view key, const std::string& where)
     {
-        const auto it = object.find(key);
-        if (it == object.end()) {
+        const Value found = object.find(key);
+        if (!found)
             fail(where, "manca " + italianName(key, scope) + ".");
-            return nullptr;
-        }
-        return &*it;
+        return found;
     }
 
     // A number as typed: a short text.
-    void text(const json& object, std::string_view key, const std::string& where, std::string& out)
+    void text(Value object, std::string_view key, const std::string& where, std::string& out)
     {
-        const json* value = member(object, key, where);
+        const Value value = member(object, key, where);
         if (!value)
             return;
-        if (!value->is_string())
+        if (!value.is_string())
             return fail(where, italianName(key, scope) + " non è un testo.");
-        const auto& s = value->get_ref<const std::string&>();
+        const std::string_view s = value.text();
         if (s.size() > maxTextBytes)
             return fail(where, italianName(key, scope) + " è troppo lungo (" + std::to_string(s.size()) +
                                    " byte, al massimo " + std::to_string(maxTextBytes) + ").");
         out = s;
     }
 
-    void boolean(const json& object, std::string_view key, const std::string& where, bool& out)
+    void boolean(Value object, std::string_view key, const std::string& where, bool& out)
     {
-        const json* value = member(object, key, where);
+        const Value value = member(object, key, where);
         if (!value)
             return;
-        if (!value->is_boolean())
+        if (!value.is_boolean())
             return fail(where, italianName(key, scope) + " non è né vero né falso.");
-        out = value->get<bool>();
+        out = value.boolean();
     }
 
     // A list of at most maxPhases objects.
-    const json* list(const json& object, std::string_view key, const std::string& where)
+    Value list(Value object, std::string_view key, const std::string& where)
     {
-        const json* value = member(object, key, where);
+        const Value value = member(object, key, where);
         if (!value)
-            return nullptr;
-        if (!value->is_array()) {
+            return {};
+        if (!value.is_array()) {
             fail(where, italianName(key, scope) + " non è un elenco.");
-            return nullptr;
+            return {};
         }
-        if (value->size() > maxPhases) {
-            fail(where, italianName(key, scope) + " ha " + std::to_string(value->size()) + " fasi: al massimo " +
+        if (value.size() > maxPhases) {
+            fail(where, italianName(key, scope) + " ha " + std::to_string(value.size()) + " fasi: al massimo " +
                             std::to_string(maxPhases) + ".");
-            return nullptr;
+            return {};
         }
         return value;
     }
 
-    void name(const json& object, const std::string& where, std::string& out)
+    void name(Value object, const std::string& where, std::string& out)
     {
-        const json* value = member(object, "name", where);
+        const Value value = member(object, "name", where);
         if (!value)
             return;
-        if (!value->is_string())
+        if (!value.is_string())
             return fail(where, "il nome non è un testo.");
-        const auto& s = value->get_ref<const std::string&>();
+        const std::string_view s = value.text();
         out = utf8Prefix(s, maxNameBytes);
         if (out.size() < s.size())
             notices.push_back(where + "il nome è lungo " + std::to_string(s.size()) + " byte: è stato accorciato a " +
@@ -207,38 +285,60 @@ std::string fieldCalled(std::string_view key, Scope scope)
     return q.starts_with("«") ? "il campo " + q : "un campo";
 }
 
-// The first pass over a file: the library's event parser, which keeps its
-// own nesting on the heap, builds nothing and stops at the first value
-// deeper than maxNesting or the first key an object repeats. Only a file
-// that passes is built into a document, so neither building nor freeing it
-// can recurse deeper than maxNesting.
-class Precheck : public nlohmann::json_sax<json> {
+// The one pass over a file: the library's event parser, which keeps its
+// own nesting on the heap, fills the values as it goes and stops at the
+// first value deeper than maxNesting or the first key an object repeats,
+// so that nothing that reads the values can recurse deeper than maxNesting.
+class Parsed : public nlohmann::json_sax<json>, public Values {
 public:
     std::string error;
 
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
+    // No text of a file is longer than the file: the buffer never moves, and
+    // the keys an object has seen may point into it.
+    explicit Parsed(std::size_t bytes)
+    {
+        buffer_.reserve(bytes);
+        // About one value in twenty bytes, as the program writes a plan.
+        nodes_.reserve(bytes / 20);
+        members_.reserve(bytes / 20);
+        keys_.reserve(bytes / 24);
+    }
+
+    bool null() override { return scalar(Type::Null, 0); }
+    bool boolean(bool b) override { return scalar(Type::Boolean, b ? 1 : 0); }
+    bool number_integer(number_integer_t n) override { return scalar(Type::Integer, n); }
+    // As the library's own documents give it: a whole number beyond the
+    // signed ones comes back negative, and no version or rail takes it.
+    bool number_unsigned(number_unsigned_t n) override { return scalar(Type::Integer, static_cast<long long>(n)); }
+    bool number_float(number_float_t, const string_t&) override { return scalar(Type::Number, 0); }
+    bool string(string_t& s) override
+    {
+        add(Node{Type::Text, stored(s), static_cast<std::uint32_t>(s.size()), 0, 0});
+        return true;
+    }
+    bool binary(binary_t&) override { return scalar(Type::Null, 0); }
 
     bool start_object(std::size_t) override { return open(true); }
     bool start_array(std::size_t) override { return open(false); }
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
 
-    bool key(string_t& k) override
+    bool key(string_t& k) override { return keyed(stored(k), static_cast<std::uint32_t>(k.size())); }
+
+    // The same values as the library's parser gives them, for a file that
+    // is plain JSON as the program writes it: UTF-8 texts, no \u escape,
+    // no byte order mark, at most maxNesting levels and no repeated key.
+    // False on anything else, damaged or not; then the values are to be
+    // read again by the library's parser, whose messages say what is wrong.
+    bool readPlain(std::string_view file)
     {
-        Frame& f = frames_.back();
-        if (!f.keys.insert(k).second) {
-            const std::string what = fieldCalled(k, f.scope) + " compare due volte.";
-            error = "Il file non si può aprire. " + (f.where.empty() ? capitalised(what) : f.where + what);
+        at_ = file.data();
+        end_ = file.data() + file.size();
+        blanks();
+        if (!plainValue())
             return false;
-        }
-        f.lastKey = k;
-        return true;
+        blanks();
+        return at_ == end_;
     }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
@@ -250,6 +350,229 @@ public:
     }
 
 private:
+    const char* at_ = nullptr;
+    const char* end_ = nullptr;
+
+    void blanks()
+    {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+            ++at_;
+    }
+    bool word(std::string_view w)
+    {
+        if (std::size_t(end_ - at_) < w.size() || std::string_view(at_, w.size()) != w)
+            return false;
+        at_ += w.size();
+        return true;
+    }
+    bool plainValue()
+    {
+        if (at_ == end_)
+            return false;
+        switch (*at_) {
+        case '{': return plainObject();
+        case '[': return plainList();
+        case '"': {
+            std::uint32_t first = 0, size = 0;
+            if (!plainText(first, size))
+                return false;
+            add(Node{Type::Text, first, size, 0, 0});
+            return true;
+        }
+        case 't': return word("true") && scalar(Type::Boolean, 1);
+        case 'f': return word("false") && scalar(Type::Boolean, 0);
+        case 'n': return word("null") && scalar(Type::Null, 0);
+        default: return plainNumber();
+        }
+    }
+    bool plainObject()
+    {
+        ++at_;
+        if (!open(true))
+            return false;
+        blanks();
+        if (at_ != end_ && *at_ == '}') {
+            ++at_;
+            return close();
+        }
+        for (;;) {
+            std::uint32_t first = 0, size = 0;
+            if (at_ == end_ || *at_ != '"' || !plainText(first, size) || !keyed(first, size))
+                return false;
+            blanks();
+            if (at_ == end_ || *at_ != ':')
+                return false;
+            ++at_;
+            blanks();
+            if (!plainValue())
+                return false;
+            blanks();
+            if (at_ == end_)
+                return false;
+            if (*at_ == '}') {
+                ++at_;
+                return close();
+            }
+            if (*at_ != ',')
+                return false;
+            ++at_;
+            blanks();
+        }
+    }
+    bool plainList()
+    {
+        ++at_;
+        if (!open(false))
+            return false;
+        blanks();
+        if (at_ != end_ && *at_ == ']') {
+            ++at_;
+            return close();
+        }
+        for (;;) {
+            if (!plainValue())
+                return false;
+            blanks();
+            if (at_ == end_)
+                return false;
+            if (*at_ == ']') {
+                ++at_;
+                return close();
+            }
+            if (*at_ != ',')
+                return false;
+            ++at_;
+            blanks();
+        }
+    }
+    // Whole UTF-8 as RFC 3629 has it: no overlong form, no surrogate, nothing past U+10FFFF.
+    bool plainText(std::uint32_t& first, std::uint32_t& size)
+    {
+        ++at_;
+        first = static_cast<std::uint32_t>(buffer_.size());
+        const auto in = [this](std::size_t ahead, unsigned char low, unsigned char high) {
+            if (std::size_t(end_ - at_) <= ahead)
+                return false;
+            const auto c = static_cast<unsigned char>(at_[ahead]);
+            return c >= low && c <= high;
+        };
+        for (;;) {
+            const char* run = at_;
+            while (at_ != end_ && static_cast<unsigned char>(*at_) >= 0x20 && *at_ != '"' && *at_ != '\\' &&
+                   static_cast<unsigned char>(*at_) < 0x80)
+                ++at_;
+            buffer_.append(run, std::size_t(at_ - run));
+            if (at_ == end_)
+                return false;
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                ++at_;
+                size = static_cast<std::uint32_t>(buffer_.size() - first);
+                return true;
+            }
+            if (c == '\\') {
+                if (end_ - at_ < 2)
+                    return false;
+                static constexpr std::string_view from = "\"\\/bfnrt", to = "\"\\/\b\f\n\r\t";
+                const auto which = from.find(at_[1]);
+                if (which == std::string_view::npos)
+                    return false;
+                buffer_.push_back(to[which]);
+                at_ += 2;
+                continue;
+            }
+            std::size_t bytes = 0;
+            if (c >= 0xC2 && c <= 0xDF)
+                bytes = in(1, 0x80, 0xBF) ? 2 : 0;
+            else if (c == 0xE0)
+                bytes = in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+            else if (c == 0xED)
+                bytes = in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+            else if (c >= 0xE1 && c <= 0xEF)
+                bytes = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+            else if (c == 0xF0)
+                bytes = in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+            else if (c >= 0xF1 && c <= 0xF3)
+                bytes = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+            else if (c == 0xF4)
+                bytes = in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+            if (bytes == 0)
+                return false;  // a control character, or not UTF-8
+            buffer_.append(at_, bytes);
+            at_ += bytes;
+        }
+    }
+    // JSON's grammar; a whole number that fits 64 bits is one, as the
+    // library has it, and any other a number the reader takes for none.
+    bool plainNumber()
+    {
+        const char* start = at_;
+        const bool negative = at_ != end_ && *at_ == '-';
+        if (negative)
+            ++at_;
+        const auto digits = [this] {
+            const char* from = at_;
+            while (at_ != end_ && *at_ >= '0' && *at_ <= '9')
+                ++at_;
+            return at_ - from;
+        };
+        if (at_ == end_ || *at_ < '0' || *at_ > '9')
+            return false;
+        if (*at_ == '0')
+            ++at_;
+        else
+            digits();
+        bool whole = true;
+        if (at_ != end_ && *at_ == '.') {
+            ++at_;
+            if (digits() == 0)
+                return false;
+            whole = false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-'))
+                ++at_;
+            if (digits() == 0)
+                return false;
+            whole = false;
+        }
+        if (whole && negative) {
+            long long n = 0;
+            if (std::from_chars(start, at_, n).ec == std::errc())
+                return scalar(Type::Integer, n);
+        } else if (whole) {
+            unsigned long long n = 0;
+            if (std::from_chars(start, at_, n).ec == std::errc())
+                return scalar(Type::Integer, static_cast<long long>(n));
+        }
+        // The library refuses a number beyond a double's range; one that is
+        // out of range below it is left to the library too.
+        double x = 0;
+        if (std::from_chars(start, at_, x).ec != std::errc())
+            return false;
+        return scalar(Type::Number, 0);
+    }
+
+public:
+    bool keyed(std::uint32_t first, std::uint32_t size)
+    {
+        const std::string_view k = text(first, size);
+        Frame& f = frames_.back();
+        if (repeated(f, k)) {
+            const std::string what = fieldCalled(k, f.scope) + " compare due volte.";
+            error = "Il file non si può aprire. " + (f.where.empty() ? capitalised(what) : f.where + what);
+            return false;
+        }
+        const Key key{first, size};
+        pendingKeys_.push_back(key);
+        if (f.seen)
+            f.seen->insert(text(key.first, key.size));
+        f.lastKey = text(key.first, key.size);
+        return true;
+    }
+
+private:
     struct Frame {
         bool object = false;
         bool groupList = false;  // the file's "groups"
@@ -258,21 +581,67 @@ private:
         bool railList = false;   // the file's "rails"
         Scope scope = Scope::Any;
         std::string where;       // how messages about its keys start: "", "Alimentazione: ", "Gruppo 2: "
-        std::set<std::string> keys;
-        std::string lastKey;
-        std::size_t items = 0;
+        std::string_view lastKey;
+        std::uint32_t node = 0;   // its row among the values
+        std::size_t pending = 0;  // where its members start among those pending
+        std::size_t pendingKeys = 0;
+        // The keys seen, once an object has more than a few to look through.
+        std::unique_ptr<std::unordered_set<std::string_view>> seen;
+        std::uint64_t marks = 0;  // a bit for each key seen, by its length and ends: most keys are new
     };
     std::vector<Frame> frames_;
+    // The members of the containers still open, and an object's keys.
+    std::vector<std::uint32_t> pending_;
+    std::vector<Key> pendingKeys_;
 
-    // Counts a value in the frame that holds it; returns its index in a list.
-    std::size_t counted()
+    std::uint32_t stored(const std::string& s)
     {
-        return frames_.empty() ? 0 : frames_.back().items++;
+        const auto at = static_cast<std::uint32_t>(buffer_.size());
+        buffer_.append(s);
+        return at;
     }
-    bool value()
+
+    bool repeated(Frame& f, std::string_view k)
     {
-        counted();
+        constexpr std::size_t fewKeys = 32;  // a group has 24
+        if (f.seen)
+            return f.seen->contains(k);
+        const auto byte = [](char c) { return std::size_t(static_cast<unsigned char>(c)); };
+        const std::size_t ends = k.empty() ? 0 : byte(k.front()) + 3 * byte(k.back());
+        const std::uint64_t mark = std::uint64_t(1) << ((7 * k.size() + ends) % 64);
+        const bool marked = f.marks & mark;
+        f.marks |= mark;
+        const std::size_t first = f.pendingKeys;
+        const std::size_t count = pendingKeys_.size() - first;
+        for (std::size_t i = first; marked && i < pendingKeys_.size(); ++i)
+            if (text(pendingKeys_[i].first, pendingKeys_[i].size) == k)
+                return true;
+        if (count + 1 >= fewKeys) {
+            f.seen = std::make_unique<std::unordered_set<std::string_view>>();
+            for (std::size_t i = first; i < pendingKeys_.size(); ++i)
+                f.seen->insert(text(pendingKeys_[i].first, pendingKeys_[i].size));
+        }
+        return false;
+    }
+
+    // A value in the container that holds it; returns its row.
+    std::uint32_t add(const Node& n)
+    {
+        const auto row = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back(n);
+        if (!frames_.empty())
+            pending_.push_back(row);
+        return row;
+    }
+    bool scalar(Type type, long long value)
+    {
+        add(Node{type, 0, 0, 0, value});
         return true;
+    }
+    // Its index in the list that holds it.
+    std::size_t index() const
+    {
+        return frames_.empty() ? 0 : pending_.size() - frames_.back().pending;
     }
 
     bool open(bool object)
@@ -282,7 +651,7 @@ private:
                             " livelli, uno dentro l'altro; un progetto ne usa 5.");
             return false;
         }
-        const std::size_t index = counted();
+        const std::size_t at = index();
         Frame f;
         f.object = object;
         if (frames_.empty())
@@ -302,16 +671,16 @@ private:
                 f.where = "Scheda: ";
                 f.scope = Scope::Controller;
             } else if (object && parent.railList) {
-                f.where = "Linea " + std::to_string(index + 1) + ": ";
+                f.where = "Linea " + std::to_string(at + 1) + ": ";
                 f.scope = Scope::Rail;
             } else if (object && parent.groupList) {
-                f.where = "Gruppo " + std::to_string(index + 1) + ": ";
+                f.where = "Gruppo " + std::to_string(at + 1) + ": ";
                 f.scope = Scope::Group;
             } else if (object && parent.phaseList) {
-                f.where = "Fase " + std::to_string(index + 1) + ": ";
+                f.where = "Fase " + std::to_string(at + 1) + ": ";
                 f.scope = Scope::Phase;
             } else if (object && parent.useList) {
-                f.where = parent.where.substr(0, parent.where.size() - 2) + ", fase " + std::to_string(index + 1) +
+                f.where = parent.where.substr(0, parent.where.size() - 2) + ", fase " + std::to_string(at + 1) +
                           ": ";
                 f.scope = Scope::Use;
             }
@@ -320,52 +689,66 @@ private:
             f.useList = !object && inGroup && parent.lastKey == "phases";
             f.railList = !object && inFile && parent.lastKey == "rails";
         }
+        f.node = add(Node{object ? Type::Object : Type::List, 0, 0, 0, 0});
+        f.pending = pending_.size();
+        f.pendingKeys = pendingKeys_.size();
         frames_.push_back(std::move(f));
         return true;
     }
+    // The container's members go to their own rows, in order.
     bool close()
     {
+        const Frame& f = frames_.back();
+        Node& n = nodes_[f.node];
+        n.first = static_cast<std::uint32_t>(members_.size());
+        n.count = static_cast<std::uint32_t>(pending_.size() - f.pending);
+        members_.insert(members_.end(), pending_.begin() + std::ptrdiff_t(f.pending), pending_.end());
+        pending_.resize(f.pending);
+        if (f.object) {
+            n.integer = static_cast<long long>(keys_.size());
+            keys_.insert(keys_.end(), pendingKeys_.begin() + std::ptrdiff_t(f.pendingKeys), pendingKeys_.end());
+            pendingKeys_.resize(f.pendingKeys);
+        }
         frames_.pop_back();
         return true;
     }
 };
 
-
 // The file's format version, 0 when refused.
-long long readHeader(const json& doc, Reader& r)
+long long readHeader(Value doc, Reader& r)
 {
-    const auto format = doc.find("format");
-    if (format == doc.end() || !format->is_string() || format->get_ref<const std::string&>() != planFormatName) {
+    const Value format = doc.find("format");
+    if (!format || !format.is_string() || format.text() != planFormatName) {
         r.error = refusal("non è un progetto di luci-presepio.");
         return 0;
     }
-    const json* version = r.member(doc, "version", "");
+    const Value version = r.member(doc, "version", "");
     if (!version)
         return 0;
-    if (!version->is_number_integer() || version->get<long long>() < 1) {
+    if (!version.is_number_integer() || version.integer() < 1) {
         r.error = refusal("la versione del formato non è valida.");
         return 0;
     }
-    if (version->get<long long>() > planFormatVersion) {
+    if (version.integer() > planFormatVersion) {
         r.error = refusal("è stato scritto da una versione più recente del programma (formato " +
-                          std::to_string(version->get<long long>()) + "); questa legge fino al formato " +
+                          std::to_string(version.integer()) + "); questa legge fino al formato " +
                           std::to_string(planFormatVersion) + ".");
         return 0;
     }
-    return version->get<long long>();
+    return version.integer();
 }
 
-void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
+void readSupply(Value doc, long long version, Reader& r, Plan& plan)
 {
-    const json* supply = r.member(doc, "supply", "");
+    const Value supply = r.member(doc, "supply", "");
     if (!supply)
         return;
-    if (!supply->is_object())
+    if (!supply.is_object())
         return r.fail("", "l'alimentazione non è descritta come un oggetto.");
     const std::string where = "Alimentazione: ";
     r.scope = Scope::Supply;
     std::string kind;
-    r.text(*supply, "kind", where, kind);
+    r.text(supply, "kind", where, kind);
     if (r.failed())
         return;
     // A kind is known to the files from the version that brought it on; one
@@ -383,14 +766,14 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
         return r.fail(where, "il tipo di alimentazione " + plantext::quoted(kind) + " non è tra quelli conosciuti.");
     plan.supply.kind = *known;
     const SupplyKindInfo& info = supplyKindInfo(*known);
-    r.text(*supply, "voltage", where, plan.supply.voltage);
-    r.text(*supply, "ratingMa", where, plan.supply.ratingMa);
-    r.text(*supply, "capacityMah", where, plan.supply.capacityMah);
+    r.text(supply, "voltage", where, plan.supply.voltage);
+    r.text(supply, "ratingMa", where, plan.supply.ratingMa);
+    r.text(supply, "capacityMah", where, plan.supply.capacityMah);
     if (info.cells && version < 3)
         plan.supply.chemistry = likelyChemistry(plan.supply.voltage);
     if (info.cells && version >= 3 && !r.failed()) {
         std::string chemistry;
-        r.text(*supply, "chemistry", where, chemistry);
+        r.text(supply, "chemistry", where, chemistry);
         if (r.failed())
             return;
         const auto named = chemistryFiled(chemistry);
@@ -401,27 +784,27 @@ void readSupply(const json& doc, long long version, Reader& r, Plan& plan)
     // Optional in version 3: a file without them has the typical no-load
     // voltage, a transformer's bridge and the usual keep-on current.
     const SupplyKindInfo& has = supplyKindInfo(plan.supply.kind);
-    if (version >= 3 && has.noLoad && supply->contains("noLoadVoltage"))
-        r.text(*supply, "noLoadVoltage", where, plan.supply.noLoadVoltage);
-    if (version >= 3 && has.alternating && supply->contains("bridge"))
-        r.boolean(*supply, "bridge", where, plan.supply.bridge);
-    if (version >= 3 && has.keepOnMa > 0 && supply->contains("keepOnMa"))
-        r.text(*supply, "keepOnMa", where, plan.supply.keepOnMa);
-    if (version >= 3 && has.minimumLoadW > 0 && supply->contains("minimumLoadW"))
-        r.text(*supply, "minimumLoadW", where, plan.supply.minimumLoadW);
+    if (version >= 3 && has.noLoad && supply.contains("noLoadVoltage"))
+        r.text(supply, "noLoadVoltage", where, plan.supply.noLoadVoltage);
+    if (version >= 3 && has.alternating && supply.contains("bridge"))
+        r.boolean(supply, "bridge", where, plan.supply.bridge);
+    if (version >= 3 && has.keepOnMa > 0 && supply.contains("keepOnMa"))
+        r.text(supply, "keepOnMa", where, plan.supply.keepOnMa);
+    if (version >= 3 && has.minimumLoadW > 0 && supply.contains("minimumLoadW"))
+        r.text(supply, "minimumLoadW", where, plan.supply.minimumLoadW);
     r.scope = Scope::File;
 }
 
-void readPhases(const json& doc, long long version, Reader& r, Plan& plan)
+void readPhases(Value doc, long long version, Reader& r, Plan& plan)
 {
-    const json* phases = r.list(doc, "phases", "");
+    const Value phases = r.list(doc, "phases", "");
     if (!phases)
         return;
-    plan.phases.assign(phases->size(), Phase{});
+    plan.phases.assign(phases.size(), Phase{});
     r.scope = Scope::Phase;
-    for (std::size_t i = 0; i < phases->size() && !r.failed(); ++i) {
+    for (std::size_t i = 0; i < phases.size() && !r.failed(); ++i) {
         const std::string where = "Fase " + std::to_string(i + 1) + ": ";
-        const json& item = (*phases)[i];
+        Value item = phases[i];
         if (!item.is_object())
             return r.fail(where, "non è descritta come un oggetto.");
         r.name(item, where, plan.phases[i].name);
@@ -434,7 +817,7 @@ void readPhases(const json& doc, long long version, Reader& r, Plan& plan)
 
 // One rail's kind and figures, in the file's "rail" before version 5 or
 // one of its "rails" since.
-void readRailFields(const json& item, const std::string& where, Reader& r, Rail& rail)
+void readRailFields(Value item, const std::string& where, Reader& r, Rail& rail)
 {
     r.scope = Scope::Rail;
     std::string kind;
@@ -454,48 +837,48 @@ void readRailFields(const json& item, const std::string& where, Reader& r, Rail&
 // Before version 5 a plan has one rail, which its groups are on or not:
 // it becomes the first line. A rail without a regulator is kept only when
 // a group is on it, whose reason then says so as it did.
-void readOneRail(const json& doc, Reader& r, Plan& plan, Rail& rail)
+void readOneRail(Value doc, Reader& r, Plan& plan, Rail& rail)
 {
-    const json* item = r.member(doc, "rail", "");
+    const Value item = r.member(doc, "rail", "");
     if (!item)
         return;
-    if (!item->is_object())
+    if (!item.is_object())
         return r.fail("", "la seconda linea non è descritta come un oggetto.");
-    readRailFields(*item, "Seconda linea: ", r, rail);
+    readRailFields(item, "Seconda linea: ", r, rail);
     if (rail.kind != RailKind::None)
         plan.rails.push_back(rail);
 }
 
-void readRails(const json& doc, Reader& r, Plan& plan)
+void readRails(Value doc, Reader& r, Plan& plan)
 {
-    const json* rails = r.member(doc, "rails", "");
+    const Value rails = r.member(doc, "rails", "");
     if (!rails)
         return;
-    if (!rails->is_array())
+    if (!rails.is_array())
         return r.fail("", "l'elenco delle linee non è un elenco.");
-    if (rails->size() > maxRails)
-        return r.fail("", "l'elenco delle linee ne ha " + std::to_string(rails->size()) + ": al massimo " +
+    if (rails.size() > maxRails)
+        return r.fail("", "l'elenco delle linee ne ha " + std::to_string(rails.size()) + ": al massimo " +
                               std::to_string(maxRails) + ".");
-    plan.rails.assign(rails->size(), Rail{});
-    for (std::size_t i = 0; i < rails->size() && !r.failed(); ++i) {
+    plan.rails.assign(rails.size(), Rail{});
+    for (std::size_t i = 0; i < rails.size() && !r.failed(); ++i) {
         const std::string where = "Linea " + std::to_string(i + 1) + ": ";
-        if (!(*rails)[i].is_object())
+        if (!rails[i].is_object())
             return r.fail(where, "non è descritta come un oggetto.");
-        readRailFields((*rails)[i], where, r, plan.rails[i]);
+        readRailFields(rails[i], where, r, plan.rails[i]);
     }
 }
 
 // Since version 5 a group names what feeds it: 0 the supply, n the n-th
 // line of the file's "rails".
-void readGroupRail(const json& item, const std::string& where, std::size_t rails, Reader& r, Group& g)
+void readGroupRail(Value item, const std::string& where, std::size_t rails, Reader& r, Group& g)
 {
-    const json* value = r.member(item, "rail", where);
+    const Value value = r.member(item, "rail", where);
     if (!value)
         return;
     const std::string called = italianName("rail", Scope::Group);
-    if (!value->is_number_integer() || value->get<long long>() < 0)
+    if (!value.is_number_integer() || value.integer() < 0)
         return r.fail(where, called + " non è un numero intero da 0 (l'alimentazione) in su.");
-    const long long n = value->get<long long>();
+    const long long n = value.integer();
     if (n > static_cast<long long>(rails))
         return r.fail(where, called + " è " + std::to_string(n) + ", ma il file ha " +
                                  (rails == 0 ? std::string("nessuna linea")
@@ -508,7 +891,7 @@ void readGroupRail(const json& item, const std::string& where, std::size_t rails
 
 // What version 2 adds to a group: its kind, the parts' figures, the cycle,
 // the rail and the controller's output.
-void readGroupScene(const json& item, const std::string& where, long long version, std::size_t rails, Reader& r,
+void readGroupScene(Value item, const std::string& where, long long version, std::size_t rails, Reader& r,
                     Group& g)
 {
     std::string kind;
@@ -524,14 +907,14 @@ void readGroupScene(const json& item, const std::string& where, long long versio
     r.text(item, "segmentCm", where, g.segmentCm);
     r.text(item, "wattsPerMetre", where, g.wattsPerMetre);
     r.boolean(item, "always", where, g.always);
-    const json* uses = r.list(item, "phases", where);
+    const Value uses = r.list(item, "phases", where);
     if (!uses)
         return;
-    g.phases.assign(uses->size(), PhaseUse{});
+    g.phases.assign(uses.size(), PhaseUse{});
     const std::string group = where.substr(0, where.size() - 2);
-    for (std::size_t i = 0; i < uses->size() && !r.failed(); ++i) {
+    for (std::size_t i = 0; i < uses.size() && !r.failed(); ++i) {
         const std::string in = group + ", fase " + std::to_string(i + 1) + ": ";
-        const json& use = (*uses)[i];
+        Value use = uses[i];
         if (!use.is_object())
             return r.fail(in, "non è descritta come un oggetto.");
         r.scope = Scope::Use;
@@ -559,7 +942,7 @@ void readGroupScene(const json& item, const std::string& where, long long versio
 }
 
 // What version 4 adds to a group: how the controller plays it.
-void readGroupController(const json& item, const std::string& where, Reader& r, Group& g)
+void readGroupController(Value item, const std::string& where, Reader& r, Group& g)
 {
     std::string effect;
     r.text(item, "effect", where, effect);
@@ -577,19 +960,19 @@ void readGroupController(const json& item, const std::string& where, Reader& r, 
 }
 
 // Version 4's controller: the board, how it is fed, the cycle's length.
-void readController(const json& doc, Reader& r, Plan& plan)
+void readController(Value doc, Reader& r, Plan& plan)
 {
-    const json* c = r.member(doc, "controller", "");
+    const Value c = r.member(doc, "controller", "");
     if (!c)
         return;
-    if (!c->is_object())
+    if (!c.is_object())
         return r.fail("", "la scheda non è descritta come un oggetto.");
     const std::string where = "Scheda: ";
     r.scope = Scope::Controller;
     std::string board, feed;
-    r.text(*c, "board", where, board);
-    r.text(*c, "feed", where, feed);
-    r.text(*c, "cycleMinutes", where, plan.cycleMinutes);
+    r.text(c, "board", where, board);
+    r.text(c, "feed", where, feed);
+    r.text(c, "cycleMinutes", where, plan.cycleMinutes);
     if (r.failed())
         return;
     const auto knownBoard = controller::boardNamed(board);
@@ -603,7 +986,7 @@ void readController(const json& doc, Reader& r, Plan& plan)
     r.scope = Scope::File;
 }
 
-void readGroup(const json& item, std::size_t index, long long version, std::size_t rails, Reader& r, Group& g)
+void readGroup(Value item, std::size_t index, long long version, std::size_t rails, Reader& r, Group& g)
 {
     const std::string where = "Gruppo " + std::to_string(index + 1) + ": ";
     if (!item.is_object())
@@ -631,20 +1014,20 @@ void readGroup(const json& item, std::size_t index, long long version, std::size
         readGroupController(item, where, r, g);
 }
 
-void readGroups(const json& doc, long long version, Reader& r, Plan& plan)
+void readGroups(Value doc, long long version, Reader& r, Plan& plan)
 {
-    const json* groups = r.member(doc, "groups", "");
+    const Value groups = r.member(doc, "groups", "");
     if (!groups)
         return;
-    if (!groups->is_array())
+    if (!groups.is_array())
         return r.fail("", "l'elenco dei gruppi non è un elenco.");
-    if (groups->size() > maxGroups)
-        return r.fail("", "contiene " + std::to_string(groups->size()) + " gruppi: al massimo " +
+    if (groups.size() > maxGroups)
+        return r.fail("", "contiene " + std::to_string(groups.size()) + " gruppi: al massimo " +
                               std::to_string(maxGroups) + ".");
-    plan.groups.resize(groups->size());
+    plan.groups.resize(groups.size());
     r.scope = Scope::Group;
-    for (std::size_t i = 0; i < groups->size() && !r.failed(); ++i)
-        readGroup((*groups)[i], i, version, plan.rails.size(), r, plan.groups[i]);
+    for (std::size_t i = 0; i < groups.size() && !r.failed(); ++i)
+        readGroup(groups[i], i, version, plan.rails.size(), r, plan.groups[i]);
     r.scope = Scope::File;
 }
 
@@ -750,18 +1133,20 @@ PlanParse parsePlan(std::string_view text)
         out.error = refusal("è vuoto.");
         return out;
     }
-    json doc;
-    try {
-        Precheck check;
-        if (!json::sax_parse(text.begin(), text.end(), &check)) {
-            out.error = check.error.empty() ? refusal("non è un documento leggibile.") : check.error;
+    auto parsed = std::make_unique<Parsed>(text.size());
+    if (!parsed->readPlain(text)) {
+        parsed = std::make_unique<Parsed>(text.size());
+        try {
+            if (!json::sax_parse(text.begin(), text.end(), parsed.get())) {
+                out.error = parsed->error.empty() ? refusal("non è un documento leggibile.") : parsed->error;
+                return out;
+            }
+        } catch (...) {
+            out.error = refusal("non è un documento leggibile.");
             return out;
         }
-        doc = json::parse(text.begin(), text.end());
-    } catch (...) {
-        out.error = refusal("non è un documento leggibile.");
-        return out;
     }
+    const Value doc = parsed->root();
     if (!doc.is_object()) {
         out.error = refusal("non è un progetto di luci-presepio.");
         return out;

@@ -179,12 +179,20 @@ TEST_F(Window, ThePanelsAreDocksKeptInTheSettingsAndReachedFromFinestra)
     programSettings()->remove("planner/arrangement");
 }
 
-// The controller's table behind another panel waits to be shown to catch up.
+// The controller's table is made when it is first shown, and behind another
+// panel it waits to be shown again to catch up.
 TEST_F(Window, AHiddenControllerTableCatchesUpWhenShown)
 {
     open(workedScene(SupplyKind::Adapter));
+    EXPECT_FALSE(form->findChild<ControllerPanel*>("pnlControllore")) << "behind the selected group at first, not made";
+    find<QDockWidget>("dckControllore")->raise();
+    settle();
     auto* controller = find<ControllerPanel>("pnlControllore");
-    ASSERT_TRUE(controller->visibleRegion().isEmpty()) << "behind the selected group at first";
+    ASSERT_TRUE(controller);
+    EXPECT_FALSE(controller->visibleRegion().isEmpty());
+    find<QDockWidget>("dckGruppo")->raise();
+    settle();
+    ASSERT_TRUE(controller->visibleRegion().isEmpty()) << "behind the selected group again";
     form->document()->editText(PlanField::GroupName, 1, "Finestre del borgo");
     EXPECT_TRUE(controller->isStale());
     find<QDockWidget>("dckControllore")->raise();

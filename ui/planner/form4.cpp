@@ -175,6 +175,9 @@ Form4::~Form4()
     document_->disconnect(this);
     document_->undoStack()->disconnect(this);
     groups_->disconnect(this);
+    // A dock hidden as the window goes says so.
+    for (QDockWidget* dock : docks_)
+        dock->disconnect(this);
 }
 
 // Every command is an action of the window, so that its keys work wherever
@@ -316,7 +319,9 @@ void Form4::createPanels()
     detail_ = new DetailPanel(document_);
     totals_ = new TotalsPanel(document_);
     pictures_ = new PicturesPanel(document_);
-    controller_ = new ControllerPanel(document_, actions_.proponiUscite);
+    // The controller's table is made when its dock first comes into sight:
+    // it starts behind the selected group, and a window that never shows it
+    // need not build it.
     wiring_ = new CtlWiringPanel(document_);
     timeline_ = new TimelinePanel(document_);
 
@@ -346,7 +351,7 @@ void Form4::createDocks()
         {"dckGruppo", "Gruppo scelto", detail_, false},
         {"dckTotali", "Totali", totals_, true},
         {"dckFigure", "Ciclo e sera", pictures_, false},
-        {"dckControllore", "Tabella del controllore", controller_, false},
+        {"dckControllore", "Tabella del controllore", nullptr, false},
         {"dckCollegamenti", "Collegamenti del controllore", wiring_, false},
         {"dckLineaTempo", "Linea del tempo", timeline_, false},
     };
@@ -361,7 +366,7 @@ void Form4::createDocks()
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             scroll->setWidget(d.panel);
             dock->setWidget(scroll);
-        } else {
+        } else if (d.panel) {
             dock->setWidget(d.panel);
         }
         docks_ << dock;
@@ -394,7 +399,12 @@ void Form4::createDocks()
     connect(docks_[0], &QDockWidget::visibilityChanged, detail_, seen(detail_));
     connect(docks_[1], &QDockWidget::visibilityChanged, totals_, seen(totals_));
     connect(docks_[2], &QDockWidget::visibilityChanged, pictures_, seen(pictures_));
-    connect(docks_[3], &QDockWidget::visibilityChanged, controller_, &ControllerPanel::setInSight);
+    connect(docks_[3], &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            makeControllerPanel();
+        if (controller_)
+            controller_->setInSight(visible);
+    });
     connect(docks_[4], &QDockWidget::visibilityChanged, wiring_, &CtlWiringPanel::setInSight);
     connect(docks_[5], &QDockWidget::visibilityChanged, timeline_, &TimelinePanel::setInSight);
 }
@@ -486,7 +496,24 @@ void Form4::createToolBar()
 void Form4::chainTabOrder()
 {
     QList<QWidget*> chain = supply_->tabChain();
-    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain() << controller_->tabChain();
+    chain << groups_->tabChain() << detail_->tabChain() << totals_->tabChain();
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+// In its dock, in the tab order after the totals, up to date with the plan.
+void Form4::makeControllerPanel()
+{
+    if (controller_)
+        return;
+    controller_ = new ControllerPanel(document_, actions_.proponiUscite);
+    QDockWidget* dock = docks_[3];
+    dock->setWidget(controller_);
+    // At once, not at the next turn of the event loop: it is in sight now.
+    if (!dock->isHidden())
+        controller_->show();
+    QList<QWidget*> chain{totals_->tabChain().constLast()};
+    chain << controller_->tabChain();
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -560,7 +587,8 @@ void Form4::commitEdits()
     detail_->commit();
     supply_->commit();
     groups_->commit();
-    controller_->commit();
+    if (controller_)
+        controller_->commit();
 }
 
 void Form4::addGroup(const Group& group, const QString& what)

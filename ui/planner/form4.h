@@ -120,6 +120,7 @@ private:
     void createMenus();
     void createToolBar();
     void chainTabOrder();
+    void makeControllerPanel();
     void restoreArrangement();
     void saveArrangement() const;
 

@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QUndoStack>
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "core/controller/board.h"
 #include "core/planner/plan_file.h"
@@ -572,12 +574,26 @@ void PlanDocument::recompute(Part part, int row)
     // group's results as they were: only that group and the totals are
     // worked out again.
     const std::string sep = separator_.toStdString();
-    if (part == Part::Group && row >= 0)
+    // A long plan opened is worked out on other threads while this one is
+    // free for what the window will want of it anyway.
+    constexpr std::size_t longPlan = 64;
+    std::future<PlanResult> worked;
+    if (part == Part::Whole && plan_.groups.size() >= longPlan) {
+        try {
+            worked = std::async(std::launch::async, [this, &sep] { return computePlan(plan_, sep); });
+        } catch (const std::system_error&) {
+        }
+    }
+    if (worked.valid()) {
+        emit whileWorking();
+        result_ = worked.get();
+    } else if (part == Part::Group && row >= 0) {
         result_ = computePlan(plan_, sep, std::move(result_), std::size_t(row));
-    else if (part == Part::Totals)
+    } else if (part == Part::Totals) {
         result_ = computePlan(plan_, sep, std::move(result_), std::nullopt);
-    else
+    } else {
         result_ = computePlan(plan_, sep);
+    }
     drawerChoices_ = drawer_.empty() ? std::vector<std::vector<DrawerChoice>>()
                                      : chooseForPlan(plan_, result_, drawer_, separator_.toStdString());
     emit changed(part, part == Part::Group || part == Part::Groups ? row : -1);

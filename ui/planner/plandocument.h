@@ -202,6 +202,10 @@ signals:
     // After every change. row: the group edited (Group), the row a group
     // was added at, taken from or moved to (Groups), else -1.
     void changed(PlanDocument::Part part, int row);
+    // While a long plan that replaced every row (Whole) is worked out on
+    // other threads: the result is not there yet, and a view may get ready
+    // meanwhile what such a plan's first paint is bound to need.
+    void whileWorking();
     void modifiedChanged(bool modified);
     void filePathChanged(const QString& path);
 

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <cerrno>
 #include <dirent.h>
 #include <climits>
@@ -326,11 +328,22 @@ PlanFileRead readPlanFile(const QString& path)
                 .arg(shownName(path))
                 .arg(maxFileBytes >> 20));
 
+    // A long plan's stamp is worked out beside the reading, whose time its
+    // hash would add a good part to; a short one's takes less than a thread.
+    constexpr qsizetype besideFrom = 64 << 10;
+    std::future<PlanFileStamp> stamp;
+    const auto hash = [&read] { return stampOf(read.bytes); };
+    try {
+        stamp = std::async(read.bytes.size() >= besideFrom ? std::launch::async : std::launch::deferred, hash);
+    } catch (const std::system_error&) {
+        stamp = std::async(std::launch::deferred, hash);
+    }
     PlanParse parsed =
         parsePlan(std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size())));
+    PlanFileStamp made = stamp.get();
     if (!parsed.plan)
         return refused(namingTheFile(path, parsed.error));
-    PlanFileRead out{std::move(parsed.plan), {}, {}, stampOf(read.bytes)};
+    PlanFileRead out{std::move(parsed.plan), {}, {}, std::move(made)};
     for (const std::string& notice : parsed.notices)
         out.notices << QString::fromStdString(notice);
     return out;

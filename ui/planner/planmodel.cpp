@@ -146,8 +146,31 @@ QString heldTo(const QString& text, std::size_t bytes)
     return kept;
 }
 
+namespace {
+
+// The style's icons for a row's notices, each looked up once: a long plan
+// paints many, and the first lookup reads the desktop's icon theme.
+const QIcon& noticeIcon(bool possible)
+{
+    if (possible) {
+        static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return warning;
+    }
+    static const QIcon critical = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    return critical;
+}
+
+}  // namespace
+
 PlanModel::PlanModel(PlanDocument* document, QObject* parent) : QAbstractTableModel(parent), document_(document)
 {
+    // A long plan seldom opens without a notice: its icons are looked up
+    // while it is worked out rather than in its first paint. A short one's
+    // wait for a row that shows them.
+    connect(document_, &PlanDocument::whileWorking, this, [] {
+        noticeIcon(true);
+        noticeIcon(false);
+    });
     connect(document_, &PlanDocument::aboutToChange, this, [this](PlanDocument::Part) {
         beginResetModel();
         pending_ = Pending::Reset;
@@ -476,10 +499,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::DecorationRole:
         if (column == Avvisi && (!g.possible() || !g.notices.empty() || !g.rangeNotices.empty())) {
-            // The style's icons, looked up once: a long plan paints many.
-            static const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-            static const QIcon critical = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-            return g.possible() ? warning : critical;
+            return noticeIcon(g.possible());
         }
         return {};
     case Qt::TextAlignmentRole: return QVariant::fromValue(info(column).alignment);
