@@ -541,33 +541,46 @@ struct SchematicCell {
 };
 
 
+// Every group's drawing, after the one its groups share, and the legend
+// given once beside the heading.
+struct Schematics {
+    std::vector<SchematicCell> cells;
+    QString legend;
+};
+
 // The drawings of one page's groups, each made once however many groups
 // share it: groups alike draw alike. For a PDF they are made on a few
-// threads beside the rest of the layout, as a drawing is measured and
-// recorded with no other state than its fonts; another device (a printer)
-// makes them here, one after the other.
+// threads beside the rest of the layout and the first pages' painting, as a
+// drawing is measured and recorded with no other state than its fonts: the
+// page needs only their sizes to be laid out, and waits for a drawing
+// itself (or helps to make the ones left) when it comes to paint it.
+// Another device (a printer) makes them here, one after the other.
 class Drawings {
 public:
+    using Drawing = std::shared_ptr<const PreparedSchematic>;
+
     explicit Drawings(const Sheet& sheet) : style_(paperStyle(sheet)), device_(sheet.device()) {}
     Drawings(const Drawings&) = delete;
     Drawings& operator=(const Drawings&) = delete;
+    // A page laid out and not painted (its pages counted) needs no more
+    // drawings: the threads finish the one in hand. Every size is still
+    // measured, as a drawing being made may wait for its own.
+    ~Drawings() { work_->next = work_->jobs.size(); }
 
-    // Starts making the drawings these cells need.
-    void prepare(const std::vector<SchematicCell>& cells)
+    // Starts making the drawings these cells need; the cells are kept, for
+    // the threads read their wirings.
+    void prepare(std::shared_ptr<const Schematics> schematics)
     {
+        schematics_ = std::move(schematics);
         if (!dynamic_cast<const PdfDocument*>(device_))
             return;
-        // The cells stay where they are until every drawing is made: the
-        // page waits for each.
-        for (const SchematicCell& c : cells) {
-            if (!c.wiring.drawn())
+        for (const SchematicCell& c : schematics_->cells) {
+            if (!c.wiring.drawn() || entries_.count(c.key))
                 continue;
-            auto& drawing = drawings_[c.key];
-            if (drawing.valid())
-                continue;
-            std::promise<Drawing> promise;
-            drawing = promise.get_future().share();
-            work_->jobs.push_back({&c.wiring, std::move(promise)});
+            Work::Job job{&c.wiring, {}, {}, {}};
+            job.size = job.sized.get_future().share();
+            entries_[c.key] = {job.size, job.made.get_future().share()};
+            work_->jobs.push_back(std::move(job));
         }
         const std::size_t threads = drawingThreads(work_->jobs.size());
         for (std::size_t t = 0; t < threads; ++t)
@@ -576,44 +589,79 @@ public:
             }));
     }
 
-    std::shared_ptr<const PreparedSchematic> of(const SchematicCell& cell)
+    QSizeF sizeOf(const SchematicCell& cell)
     {
-        auto& drawing = drawings_[cell.key];
-        if (!drawing.valid()) {
-            std::promise<Drawing> made;
-            made.set_value(std::make_shared<const PreparedSchematic>(cell.wiring, style_, device_));
-            drawing = made.get_future().share();
-        }
-        // What is not made yet this thread helps to make, rather than wait.
+        const Entry& e = entryOf(cell);
+        if (e.size.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            work_->runSizes(style_, device_);
+        return e.size.get();
+    }
+
+    // The drawing, made or being made.
+    std::shared_future<Drawing> of(const SchematicCell& cell) { return entryOf(cell).drawing; }
+
+    // Waits for a drawing, making what is left to make meanwhile.
+    Drawing wait(const std::shared_future<Drawing>& drawing) const
+    {
         if (drawing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             work_->run(style_, device_);
         return drawing.get();
     }
 
 private:
-    using Drawing = std::shared_ptr<const PreparedSchematic>;
-    // The drawings to make, taken one at a time by whichever thread is free.
+    struct Entry {
+        std::shared_future<QSizeF> size;
+        std::shared_future<Drawing> drawing;
+    };
+    // The drawings to make, taken one at a time by whichever thread is free:
+    // first every size, which the layout waits for, then the drawings.
     struct Work {
         struct Job {
             const Wiring* wiring;
+            std::promise<QSizeF> sized;
+            std::shared_future<QSizeF> size;  // sized's
             std::promise<Drawing> made;
         };
         std::vector<Job> jobs;
+        std::atomic<std::size_t> nextSize{0};
         std::atomic<std::size_t> next{0};
+        void runSizes(const SchematicStyle& style, const QPaintDevice* device)
+        {
+            for (std::size_t i = nextSize++; i < jobs.size(); i = nextSize++)
+                jobs[i].sized.set_value(schematicSize(*jobs[i].wiring, style, device));
+        }
         void run(const SchematicStyle& style, const QPaintDevice* device)
         {
+            runSizes(style, device);
             for (std::size_t i = next++; i < jobs.size(); i = next++)
-                jobs[i].made.set_value(std::make_shared<const PreparedSchematic>(*jobs[i].wiring, style, device));
+                jobs[i].made.set_value(
+                    std::make_shared<const PreparedSchematic>(*jobs[i].wiring, style, device, jobs[i].size.get()));
         }
     };
+
+    const Entry& entryOf(const SchematicCell& cell)
+    {
+        auto& e = entries_[cell.key];
+        if (!e.drawing.valid()) {
+            std::promise<Drawing> made;
+            const auto drawing = std::make_shared<const PreparedSchematic>(cell.wiring, style_, device_);
+            std::promise<QSizeF> sized;
+            sized.set_value(drawing->size());
+            made.set_value(drawing);
+            e = {sized.get_future().share(), made.get_future().share()};
+        }
+        return e;
+    }
+
     SchematicStyle style_;
     const QPaintDevice* device_;
-    std::map<QString, std::shared_future<Drawing>> drawings_;
+    std::shared_ptr<const Schematics> schematics_;
+    std::map<QString, Entry> entries_;
     std::shared_ptr<Work> work_ = std::make_shared<Work>();
-    std::vector<std::future<void>> workers_;  // joined when the drawings go
+    std::vector<std::future<void>> workers_;  // joined first when the drawings go, before the cells
 };
 
-Item schematicRow(const Sheet& sheet, Drawings& drawings, std::span<const SchematicCell> cells)
+Item schematicRow(const Sheet& sheet, const std::shared_ptr<Drawings>& drawings, std::span<const SchematicCell> cells)
 {
     const QFont titleFont = sheet.cell(true);
     const QFont reasonFont = sheet.cell(false, true);
@@ -621,9 +669,10 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::span<const Schema
     const double column = (sheet.page().width() - gap * (schematicsPerRow - 1)) / schematicsPerRow;
     struct Placed {
         LaidText title;
-        LaidText text;   // a drawing's hint: how a part goes on, or why a group cannot be lit
-        QColor colour;   // the hint's
-        std::shared_ptr<const PreparedSchematic> drawing;  // none for a hint
+        LaidText text;  // a drawing's hint: how a part goes on, or why a group cannot be lit
+        QColor colour;  // the hint's
+        QSizeF size;    // the drawing's
+        std::shared_future<Drawings::Drawing> drawing;  // none for a hint
     };
     std::vector<Placed> placed;
     double height = 0;
@@ -631,11 +680,11 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::span<const Schema
         const bool drawn = c.wiring.drawn();
         Placed p{sheet.lay(c.title, titleFont, column),
                  sheet.lay(drawn ? QString() : qtext(c.wiring.hint), c.possible ? sheet.cell() : reasonFont, column),
-                 c.possible ? ink : warning, drawn ? drawings.of(c) : nullptr};
+                 c.possible ? ink : warning, drawn ? drawings->sizeOf(c) : QSizeF(),
+                 drawn ? drawings->of(c) : std::shared_future<Drawings::Drawing>()};
         double body = 0;
-        if (p.drawing) {
-            const QSizeF size = p.drawing->size();
-            body = size.height() * std::min(1.0, column / size.width());
+        if (drawn) {
+            body = p.size.height() * std::min(1.0, column / p.size.width());
         } else {
             body = p.text.height() + sheet.mm(1);
         }
@@ -644,34 +693,28 @@ Item schematicRow(const Sheet& sheet, Drawings& drawings, std::span<const Schema
     }
     height += sheet.mm(3);
     const double titleGap = sheet.mm(0.5);
-    return {height, [placed = std::move(placed), column, gap, titleGap](QPainter& p, const QRectF& r) {
+    return {height, [placed = std::move(placed), drawings, column, gap, titleGap](QPainter& p, const QRectF& r) {
                 for (std::size_t i = 0; i < placed.size(); ++i) {
                     const Placed& c = placed[i];
                     const double left = r.left() + static_cast<double>(i) * (column + gap);
                     p.setPen(ink);
                     c.title.draw(p, QPointF(left, r.top()));
                     const double top = r.top() + c.title.height() + titleGap;
-                    if (!c.drawing) {
+                    if (!c.drawing.valid()) {
                         p.setPen(c.colour);
                         c.text.draw(p, QPointF(left, top));
                         continue;
                     }
-                    const double scale = std::min(1.0, column / c.drawing->size().width());
+                    const Drawings::Drawing drawing = drawings->wait(c.drawing);
+                    const double scale = std::min(1.0, column / c.size.width());
                     p.save();
                     p.translate(left, top);
                     p.scale(scale, scale);
-                    c.drawing->paint(p, QPointF());
+                    drawing->paint(p, QPointF());
                     p.restore();
                 }
             }};
 }
-
-// Every group's drawing, after the one its groups share, and the legend
-// given once beside the heading.
-struct Schematics {
-    std::vector<SchematicCell> cells;
-    QString legend;
-};
 
 Schematics schematicCells(const Plan& plan, const PlanResult& result, const std::string& sep, const PageDrawer& drawer)
 {
@@ -716,7 +759,8 @@ Schematics schematicCells(const Plan& plan, const PlanResult& result, const std:
     return s;
 }
 
-void addSchematics(const Sheet& sheet, Flow& flow, const Schematics& schematics, Drawings& drawings)
+void addSchematics(const Sheet& sheet, Flow& flow, const Schematics& schematics,
+                   const std::shared_ptr<Drawings>& drawings)
 {
     const std::span<const SchematicCell> cells = schematics.cells;
     if (cells.empty())
@@ -899,9 +943,9 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
 {
     const QString separator = QString::fromStdString(sep);
     // The drawings, the longest part to make, are started first.
-    Schematics schematics = schematicCells(plan, result, sep, drawer);
-    Drawings drawings(sheet);
-    drawings.prepare(schematics.cells);
+    const auto schematics = std::make_shared<const Schematics>(schematicCells(plan, result, sep, drawer));
+    const auto drawings = std::make_shared<Drawings>(sheet);
+    drawings->prepare(schematics);
     Flow flow;
     flow.items.push_back(titleItem(sheet, label));
     addSupply(sheet, flow, plan, result, sep);
@@ -915,7 +959,7 @@ Flow layOut(const Sheet& sheet, const Plan& plan, const PlanResult& result, cons
         addController(sheet, flow, plan, result);
     addShoppingList(sheet, flow, list, result);
     addSafety(sheet, flow);
-    addSchematics(sheet, flow, schematics, drawings);
+    addSchematics(sheet, flow, *schematics, drawings);
     for (PaperPiece& piece : controllerPaper(sheet.device(), sheet.page().width(), plan, result, separator)) {
         flow.items.push_back({piece.height, std::move(piece.paint), piece.keepWithNext,
                               piece.row ? static_cast<int>(flow.headers.size()) - 1 : -1, piece.newPage});

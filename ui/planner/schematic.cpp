@@ -781,7 +781,13 @@ struct PreparedSchematic::Label {
 };
 
 PreparedSchematic::PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device)
-    : size_(schematicSize(wiring, style, device))
+    : PreparedSchematic(wiring, style, device, schematicSize(wiring, style, device))
+{
+}
+
+PreparedSchematic::PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device,
+                                     QSizeF size)
+    : size_(size)
 {
     Recorder recorder(device, size_);
     {

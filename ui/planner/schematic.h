@@ -72,6 +72,8 @@ void paintSchematic(QPainter& painter, const QRectF& rect, const Wiring& wiring,
 class PreparedSchematic {
 public:
     PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device);
+    // With its size already measured there (schematicSize).
+    PreparedSchematic(const Wiring& wiring, const SchematicStyle& style, const QPaintDevice* device, QSizeF size);
     QSizeF size() const { return size_; }
     // From `topLeft`, in the painter's coordinates.
     void paint(QPainter& painter, QPointF topLeft) const;
