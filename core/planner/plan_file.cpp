@@ -387,15 +387,10 @@ private:
     }
     bool plainObject()
     {
-        ++at_;
-        if (!open(true))
+        if (!openContainer(true))
             return false;
-        blanks();
-        if (at_ != end_ && *at_ == '}') {
-            ++at_;
-            return close();
-        }
-        for (;;) {
+        Next next = closed('}');
+        for (; next == Next::More; next = afterItem('}')) {
             std::uint32_t first = 0, size = 0;
             if (at_ == end_ || *at_ != '"' || !plainText(first, size) || !keyed(first, size))
                 return false;
@@ -406,44 +401,55 @@ private:
             blanks();
             if (!plainValue())
                 return false;
-            blanks();
-            if (at_ == end_)
-                return false;
-            if (*at_ == '}') {
-                ++at_;
-                return close();
-            }
-            if (*at_ != ',')
-                return false;
-            ++at_;
-            blanks();
         }
+        return next == Next::Closed;
     }
     bool plainList()
     {
-        ++at_;
-        if (!open(false))
+        if (!openContainer(false))
             return false;
-        blanks();
-        if (at_ != end_ && *at_ == ']') {
-            ++at_;
-            return close();
-        }
-        for (;;) {
+        Next next = closed(']');
+        for (; next == Next::More; next = afterItem(']'))
             if (!plainValue())
                 return false;
-            blanks();
-            if (at_ == end_)
-                return false;
-            if (*at_ == ']') {
-                ++at_;
-                return close();
-            }
-            if (*at_ != ',')
-                return false;
+        return next == Next::Closed;
+    }
+    // Where a container goes on: to its next item, or it has ended (its
+    // closing bracket, and it is whole), or what follows is not as the
+    // program writes it.
+    enum class Next { More, Closed, Broken };
+    bool openContainer(bool object)
+    {
+        ++at_;
+        if (!open(object))
+            return false;
+        blanks();
+        return true;
+    }
+    // Just opened: empty, or its first item follows.
+    Next closed(char closer)
+    {
+        if (at_ != end_ && *at_ == closer) {
             ++at_;
-            blanks();
+            return close() ? Next::Closed : Next::Broken;
         }
+        return Next::More;
+    }
+    // After an item: the closing bracket or a comma and the next.
+    Next afterItem(char closer)
+    {
+        blanks();
+        if (at_ == end_)
+            return Next::Broken;
+        if (*at_ == closer) {
+            ++at_;
+            return close() ? Next::Closed : Next::Broken;
+        }
+        if (*at_ != ',')
+            return Next::Broken;
+        ++at_;
+        blanks();
+        return Next::More;
     }
     // Whole UTF-8 as RFC 3629 has it: no overlong form, no surrogate, nothing past U+10FFFF.
     bool plainText(std::uint32_t& first, std::uint32_t& size)
