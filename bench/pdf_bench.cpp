@@ -2,7 +2,7 @@
 // own process on Qt's offscreen platform (no display is involved in writing
 // a PDF): the shopping list made and every page laid out, drawn and written
 // to a file, as the window's command does once its dialog has answered.
-// Two plans: the varied LEDs the window harness opens (over 50 pages), and
+// Two plans: varied LEDs on a 12 V adapter (over 50 pages), and
 // the scene as it runs on an evening (phases, ready-made parts, a rail, a
 // battery and a wire to every group), which adds the cycle's and the
 // controller's tables. Each is set against the same plan with its first
@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <array>
-#include <chrono>
 #include <iostream>
 #include <string>
 
@@ -24,7 +23,7 @@
 namespace {
 
 // A scene as a user with many lights would type it (the window harness's
-// plan): every colour, currents from 5 to 30 mA and a few above, counts from
+// groups, on an adapter): every colour, currents from 5 to 30 mA and a few above, counts from
 // 1 to 40, some strings and forward voltages typed, a few groups that cannot
 // be lit on 12 V.
 Plan variedPlan(int groups)
@@ -86,9 +85,6 @@ Plan eveningPlan(int groups)
     return plan;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Printed {
     Plan plan;
@@ -119,20 +115,7 @@ void pdfOfPlan(benchmark::State& state)
     const Printed whole = printed(make(500));
     const Printed one = printed(make(1));
     const QString onePath = dir.filePath(QStringLiteral("uno.pdf"));
-    double measured = 0, reference = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        savePdf(whole, path);
-        const auto between = Clock::now();
-        savePdf(one, onePath);
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(between - start).count());
-        measured += ms(between - start);
-        reference += ms(end - between);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["pdf_ms"] = measured / n;
-    state.counters["oneGroup_ms"] = reference / n;
+    timeInPairs(state, [&] { savePdf(whole, path); }, [&] { savePdf(one, onePath); });
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }
 
@@ -141,18 +124,6 @@ void pdfOfEveningPlan(benchmark::State& state) { pdfOfPlan<eveningPlan>(state); 
 
 BENCHMARK(pdfOfVariedPlan)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(pdfOfEveningPlan)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
-
-Figure pdfFigure(const char* label, const std::map<std::string, double>& medians, const std::string& name)
-{
-    Figure f{label, "offscreen", "ms", Goal::AtMost, 100, {}, {}};
-    const auto m = medians.find(name + "/pdf_ms");
-    const auto r = medians.find(name + "/oneGroup_ms");
-    if (m == medians.end() || r == medians.end())
-        f.failure = "the benchmark did not run";
-    else
-        f.pairs.push_back({m->second, r->second});
-    return f;
-}
 
 }  // namespace
 
@@ -170,9 +141,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const std::vector<Figure> figures = {
-        pdfFigure("Salva PDF, 500 varied groups (the window harness's plan)", reporter.medians(), "pdfOfVariedPlan"),
-        pdfFigure("Salva PDF, 500 groups on an evening (phases, parts, rail, battery, wires)", reporter.medians(),
-                  "pdfOfEveningPlan"),
+        pairedFigure("Salva PDF, 500 varied groups", "offscreen", 100, reporter.medians(), "pdfOfVariedPlan"),
+        pairedFigure("Salva PDF, 500 groups on an evening (phases, parts, rail, battery, wires)", "offscreen", 100,
+                     reporter.medians(), "pdfOfEveningPlan"),
     };
     std::cout << "Each against the same plan with its first group alone.";
     return printSummary(std::cout, figures) ? 0 : 1;

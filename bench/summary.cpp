@@ -106,3 +106,16 @@ void MedianReporter::ReportRuns(const std::vector<Run>& reports)
                 nanoseconds[run.run_name.function_name + "/" + counter] = value;
         }
 }
+
+Figure pairedFigure(const char* label, const std::string& platform, double limit,
+                    const std::map<std::string, double>& medians, const std::string& name)
+{
+    Figure f{label, platform, "ms", limit > 0 ? Goal::AtMost : Goal::None, limit, {}, {}};
+    const auto m = medians.find(name + "/measured_ms");
+    const auto r = medians.find(name + "/oneGroup_ms");
+    if (m == medians.end() || r == medians.end())
+        f.failure = "the benchmark did not run";
+    else
+        f.pairs.push_back({m->second, r->second});
+    return f;
+}

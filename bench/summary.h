@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -47,3 +48,33 @@ public:
 private:
     std::map<std::string, double> nanoseconds;
 };
+
+// One sample of a pair timed in the same iteration: `whole`, the plan's
+// work, which is the iteration's time, then `one`, the same with its first
+// group alone. Their means go to the counters "measured_ms" and
+// "oneGroup_ms", which pairedFigure reads back.
+template <class Whole, class One>
+void timeInPairs(benchmark::State& state, Whole&& whole, One&& one)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double measured = 0, reference = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        whole();
+        const auto between = Clock::now();
+        one();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+        measured += ms(between - start);
+        reference += ms(end - between);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["measured_ms"] = measured / n;
+    state.counters["oneGroup_ms"] = reference / n;
+}
+
+// The figure of benchmark `name`, timed by timeInPairs, in milliseconds:
+// judged against `limit` when there is one, else shown.
+Figure pairedFigure(const char* label, const std::string& platform, double limit,
+                    const std::map<std::string, double>& medians, const std::string& name);

@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <spawn.h>
@@ -70,30 +69,6 @@ Plan cyclePlan(int groups)
     return plan;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// One sample: the plan's work, then its first group's, timed apart.
-template <class Work>
-void inPairs(benchmark::State& state, Work& whole, Work& one)
-{
-    double measured = 0, reference = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        whole();
-        const auto between = Clock::now();
-        one();
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(between - start).count());
-        measured += ms(between - start);
-        reference += ms(end - between);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["measured_ms"] = measured / n;
-    state.counters["oneGroup_ms"] = reference / n;
-}
-
 struct Dock {
     explicit Dock(const Plan& plan) : document(QStringLiteral(","))
     {
@@ -113,7 +88,7 @@ struct Dock {
 void timelineRepaint(benchmark::State& state)
 {
     Dock whole(cyclePlan(500)), one(cyclePlan(1));
-    inPairs(state, whole, one);
+    timeInPairs(state, whole, one);
 }
 
 struct Preview {
@@ -141,7 +116,7 @@ struct Preview {
 void previewFrame(benchmark::State& state)
 {
     Preview whole(cyclePlan(500)), one(cyclePlan(1));
-    inPairs(state, whole, one);
+    timeInPairs(state, whole, one);
 }
 
 struct Worked {
@@ -157,25 +132,12 @@ struct Worked {
 void timelineWorkedOut(benchmark::State& state)
 {
     Worked whole(cyclePlan(500)), one(cyclePlan(1));
-    inPairs(state, whole, one);
+    timeInPairs(state, whole, one);
 }
 
 BENCHMARK(timelineRepaint)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(previewFrame)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(timelineWorkedOut)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
-
-Figure figure(const char* label, const std::string& platform, double limit,
-              const std::map<std::string, double>& medians, const std::string& name)
-{
-    Figure f{label, platform, "ms", limit > 0 ? Goal::AtMost : Goal::None, limit, {}, {}};
-    const auto m = medians.find(name + "/measured_ms");
-    const auto r = medians.find(name + "/oneGroup_ms");
-    if (m == medians.end() || r == medians.end())
-        f.failure = "the benchmark did not run";
-    else
-        f.pairs.push_back({m->second, r->second});
-    return f;
-}
 
 int measure(int argc, char** argv)
 {
@@ -190,9 +152,9 @@ int measure(int argc, char** argv)
     benchmark::Shutdown();
     const std::string platform = QApplication::platformName().toStdString();
     const std::vector<Figure> figures = {
-        figure("timeline dock, 500 groups: repainted (1366x700)", platform, 16, reporter.medians(), "timelineRepaint"),
-        figure("Anteprima, 500 groups: one frame (1000x700)", platform, 16, reporter.medians(), "previewFrame"),
-        figure("timeline, 500 groups: worked out after an edit", platform, 16, reporter.medians(),
+        pairedFigure("timeline dock, 500 groups: repainted (1366x700)", platform, 16, reporter.medians(), "timelineRepaint"),
+        pairedFigure("Anteprima, 500 groups: one frame (1000x700)", platform, 16, reporter.medians(), "previewFrame"),
+        pairedFigure("timeline, 500 groups: worked out after an edit", platform, 16, reporter.medians(),
                "timelineWorkedOut"),
     };
     std::cout << "Each against the same plan with its first group alone.";
