@@ -117,28 +117,19 @@ QString faceKey(const QRawFont& f)
            QChar(u'\x1f') + QString::number(int(f.style()));
 }
 
-// A font as one thread measures it for a PDF: a face's glyph lookups are
-// its thread's, so each thread that lays out pages keeps its own. The
-// widths are the face's own, which the document's embedded font gives the
-// reader: what is measured is what is drawn.
-class Measure {
+// A face's glyphs by letter, looked up once each for the letters of the
+// pages' languages.
+class GlyphMap {
 public:
-    explicit Measure(const QFont& font) : raw_(QRawFont::fromFont(font))
-    {
-        const QByteArray head = raw_.fontTable("head");
-        // The faces the document embeds: TrueType outlines, found by their
-        // glyphs' offsets.
-        embeddable_ = raw_.isValid() && head.size() >= 54 && !raw_.fontTable("loca").isEmpty();
-        if (embeddable_)
-            advances_ = GlyphAdvances(raw_.fontTable("hhea"), raw_.fontTable("hmtx"),
-                                      (uchar(head[18]) << 8) | uchar(head[19]));
-    }
+    explicit GlyphMap(const QFont& font) : raw_(QRawFont::fromFont(font)) {}
+    const QRawFont& raw() const { return raw_; }
 
-    std::optional<double> width(QStringView text)
+    // The text's letters and a glyph for each; false when the face lacks a
+    // letter (a blank it lacks counts as its notdef glyph).
+    bool map(QStringView text, std::vector<quint32>& glyphs, std::vector<char32_t>& letters)
     {
-        if (!embeddable_)
-            return std::nullopt;
-        long long units = 0;
+        glyphs.clear();
+        letters.clear();
         for (qsizetype i = 0; i < text.size(); ++i) {
             char32_t c = text[i].unicode();
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -147,14 +138,14 @@ public:
             }
             const quint32 g = glyphOf(c);
             if (g == 0 && !QChar::isSpace(c))
-                return std::nullopt;
-            units += advances_.advance(g);
+                return false;
+            letters.push_back(c);
+            glyphs.push_back(g);
         }
-        return double(units) * raw_.pixelSize() / advances_.unitsPerEm();
+        return true;
     }
 
-    // The face's glyph for a letter, 0 for none; the letters of the pages'
-    // languages are looked up once each.
+private:
     quint32 glyphOf(char32_t letter)
     {
         if (letter < known_.size() && known_[letter] >= 0)
@@ -170,30 +161,17 @@ public:
         return glyphs[0];
     }
 
-    const QRawFont& raw() const { return raw_; }
-
-private:
     QRawFont raw_;
-    bool embeddable_ = false;
-    GlyphAdvances advances_;
     std::vector<qint32> known_ = std::vector<qint32>(0x3000, -1);  // by letter; -1 not looked up
 };
 
-// For a thread other than the document's: its own faces, kept while it
-// lasts.
-Measure& measureOf(const QFont& font)
+// Four hexadecimal digits of a glyph's number, as a text string holds it.
+char* putHex4(char* to, quint32 v)
 {
-    thread_local QHash<QFont, std::shared_ptr<Measure>> measures;
-    thread_local QFont last;
-    thread_local Measure* lastMeasure = nullptr;
-    if (lastMeasure && last == font)
-        return *lastMeasure;
-    auto& m = measures[font];
-    if (!m)
-        m = std::make_shared<Measure>(font);
-    last = font;
-    lastMeasure = m.get();
-    return *m;
+    static const char digits[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *to++ = digits[(v >> shift) & 15];
+    return to;
 }
 
 }  // namespace
@@ -296,7 +274,6 @@ public:
             return;
         const int index = static_cast<int>(images_.size());
         images_.push_back(part);
-        pages_.back().images.push_back(index);
         beginOp();
         QByteArray& out = content();
         out += "q ";
@@ -317,7 +294,7 @@ public:
     bool emitText(QPointF p, const QString& text, const QFont& font)
     {
         Face& face = faceFor(font);
-        if (!mapText(face, text))
+        if (!face.font || !face.glyphs.map(text, glyphs_, letters_))
             return false;
         if (pen_.style() == Qt::NoPen && pen_.brush().style() == Qt::NoBrush)
             return true;
@@ -327,16 +304,14 @@ public:
         out += "BT /F";
         put(out, face.font->index);
         out += ' ';
-        putFontMatrix(out, face.measure.raw().pixelSize(), p);
+        putFontMatrix(out, face.glyphs.raw().pixelSize(), p);
         PdfFont& pdf = *face.font->pdf;
         for (std::size_t i = 0; i < glyphs_.size(); ++i)
             pdf.use(glyphs_[i], letters_[i]);
         appendRaw(out, qsizetype(glyphs_.size()) * 4 + 10, [&](char* to) {
-            static const char digits[] = "0123456789ABCDEF";
             *to++ = '<';
             for (const quint32 g : glyphs_)
-                for (int shift = 12; shift >= 0; shift -= 4)
-                    *to++ = digits[(g >> shift) & 15];
+                to = putHex4(to, g);
             for (const char c : std::string_view("> Tj ET\n"))
                 *to++ = c;
             return to;
@@ -344,22 +319,32 @@ public:
         return true;
     }
 
-
-    std::optional<double> textWidth(const QFont& font, QStringView text) { return faceFor(font).measure.width(text); }
+    // The width the text takes when emitText draws it: its glyphs' own
+    // advances, which the embedded font gives the reader.
+    std::optional<double> textWidth(const QFont& font, QStringView text)
+    {
+        Face& face = faceFor(font);
+        if (!face.font || !face.glyphs.map(text, glyphs_, letters_))
+            return std::nullopt;
+        const PdfFont& pdf = *face.font->pdf;
+        long long units = 0;
+        for (const quint32 g : glyphs_)
+            units += pdf.advance(g);
+        return double(units) * face.glyphs.raw().pixelSize() / pdf.unitsPerEm();
+    }
 
 private:
     struct Page {
         QByteArray content;
         std::future<QByteArray> compressed;  // started when the page ends
-        std::vector<int> images;
     };
     struct EmbeddedFont {
         int index;
         std::unique_ptr<PdfFont> pdf;
     };
     struct Face {
-        explicit Face(const QFont& f) : measure(f) {}
-        Measure measure;               // its glyphs, looked up on the painting thread
+        explicit Face(const QFont& f) : glyphs(f) {}
+        GlyphMap glyphs;
         EmbeddedFont* font = nullptr;  // none: drawn as shapes
     };
 
@@ -704,15 +689,6 @@ private:
         out += " Tm ";
     }
 
-    static void appendHex4(QByteArray& out, quint32 v)
-    {
-        static const char digits[] = "0123456789ABCDEF";
-        out.append(digits[(v >> 12) & 15]);
-        out.append(digits[(v >> 8) & 15]);
-        out.append(digits[(v >> 4) & 15]);
-        out.append(digits[v & 15]);
-    }
-
     EmbeddedFont* embedded(const QRawFont& raw)
     {
         const QString key = faceKey(raw);
@@ -729,29 +705,6 @@ private:
         return font;
     }
 
-    // The text's glyphs and letters into glyphs_ and letters_, one glyph a
-    // letter; false when the face cannot be embedded or lacks a letter.
-    bool mapText(Face& face, QStringView text)
-    {
-        if (!face.font)
-            return false;
-        letters_.clear();
-        glyphs_.clear();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t c = text[i].unicode();
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                ++i;
-            }
-            const quint32 g = face.measure.glyphOf(c);
-            if (g == 0 && !QChar::isSpace(c))
-                return false;
-            letters_.push_back(c);
-            glyphs_.push_back(g);
-        }
-        return true;
-    }
-
     Face& faceFor(const QFont& font)
     {
         if (lastFace_ && lastFont_ == font)
@@ -759,7 +712,7 @@ private:
         auto& face = faces_[font];
         if (!face) {
             face = std::make_shared<Face>(font);
-            face->font = face->measure.raw().isValid() ? embedded(face->measure.raw()) : nullptr;
+            face->font = face->glyphs.raw().isValid() ? embedded(face->glyphs.raw()) : nullptr;
         }
         lastFont_ = font;
         lastFace_ = face.get();
@@ -817,9 +770,9 @@ private:
                 font->pdf->use(glyphs[i], letter);
                 out += "BT /F" + QByteArray::number(font->index) + " ";
                 putFontMatrix(out, raw.pixelSize(), at);
-                out += "<";
-                appendHex4(out, glyphs[i]);
-                out += "> Tj ET\n";
+                char hex[4];
+                putHex4(hex, glyphs[i]);
+                out += "<" + QByteArray(hex, 4) + "> Tj ET\n";
             }
         }
     }
@@ -1012,11 +965,11 @@ QPaintEngine* PdfDocument::paintEngine() const { return engine_.get(); }
 
 std::optional<double> PdfDocument::textWidth(const QFont& font, QStringView text) const
 {
-    // The document's own thread measures with the faces it draws with, which
-    // go with the document; another keeps its own until it ends.
-    if (std::this_thread::get_id() == owner_)
-        return engine_->textWidth(font, text);
-    return measureOf(font).width(text);
+    // The faces go with the document and its thread: another thread lays its
+    // texts out as for any device.
+    if (std::this_thread::get_id() != owner_)
+        return std::nullopt;
+    return engine_->textWidth(font, text);
 }
 
 std::shared_ptr<const PdfDocument::Form> PdfDocument::formOf(std::span<const PdfShape> shapes, const QRectF& bounds)

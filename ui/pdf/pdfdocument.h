@@ -65,8 +65,8 @@ public:
 
     // A faster way for texts of many lines: the width `text` takes in `font`
     // when drawn by drawText, or empty when the font lacks one of its
-    // letters (then lay it out and draw it as for any device). Safe on any
-    // thread: pages may be laid out on several.
+    // letters, or when asked on another thread than the document's (then
+    // lay it out and draw it as for any device).
     std::optional<double> textWidth(const QFont& font, QStringView text) const;
     // For a painter on a PdfDocument: draws `text` on one line from the
     // start of its baseline, in the painter's pen, transform and clip, with

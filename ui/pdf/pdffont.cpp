@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -81,19 +80,13 @@ std::optional<PdfFont> PdfFont::of(const QRawFont& face)
     f.longLoca_ = s16(f.head_, 50) == 1;
     if (f.loca_.size() < (f.glyphCount_ + 1) * (f.longLoca_ ? 4 : 2))
         return std::nullopt;
-    f.advances_ = GlyphAdvances(f.hhea_, f.hmtx_, f.unitsPerEm_);
     f.letters_.assign(std::size_t(f.glyphCount_), 0);
     f.family_ = face.familyName();
     f.style_ = face.styleName();
     return f;
 }
 
-GlyphAdvances::GlyphAdvances(QByteArray hhea, QByteArray hmtx, int unitsPerEm)
-    : hhea_(std::move(hhea)), hmtx_(std::move(hmtx)), unitsPerEm_(std::max(16, unitsPerEm))
-{
-}
-
-int GlyphAdvances::advance(quint32 glyph) const
+int PdfFont::advance(quint32 glyph) const
 {
     const quint32 metrics = std::max<quint32>(1, u16(hhea_, 34));
     return static_cast<int>(u16(hmtx_, 4 * std::min(glyph, metrics - 1)));

@@ -5,21 +5,6 @@
 #include <optional>
 #include <vector>
 
-// A face's widths, from its own tables: what a PDF reader spaces its glyphs
-// by.
-class GlyphAdvances {
-public:
-    GlyphAdvances() = default;
-    GlyphAdvances(QByteArray hhea, QByteArray hmtx, int unitsPerEm);
-    // In the face's units, of unitsPerEm() to the em.
-    int advance(quint32 glyph) const;
-    int unitsPerEm() const { return unitsPerEm_; }
-
-private:
-    QByteArray hhea_, hmtx_;
-    int unitsPerEm_ = 1000;
-};
-
 // One TrueType face as a PDF embeds it: the glyphs a document used, kept
 // under their own numbers (so a text is written as the face's glyph
 // numbers), the widths a reader spaces them by, and what each one reads as
@@ -41,7 +26,7 @@ public:
     bool used() const { return used_ > 0; }
 
     // A glyph's advance, in the face's units of `unitsPerEm()` to the em.
-    int advance(quint32 glyph) const { return advances_.advance(glyph); }
+    int advance(quint32 glyph) const;
     int unitsPerEm() const { return unitsPerEm_; }
 
     // A TrueType file holding the used glyphs (and the parts of composite
@@ -66,7 +51,6 @@ private:
     int glyphCount_ = 0;
     int unitsPerEm_ = 1000;
     bool longLoca_ = false;
-    GlyphAdvances advances_;
     std::vector<char32_t> letters_;  // by glyph; 0 for a glyph not used
     int used_ = 0;
 };

@@ -8,18 +8,17 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextLayout>
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <future>
-#include <thread>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "core/planner/circuit.h"
@@ -108,8 +107,8 @@ struct Flow {
     std::vector<Item> headers;
 };
 
-// Threads for a long plan's page (its drawings, their wirings, its long
-// tables): the machine's cores beside this one's, up to eight.
+// Threads for a long plan's drawings and their wirings: the machine's cores
+// beside this one's, up to eight.
 std::size_t drawingThreads(std::size_t work)
 {
     const std::size_t cores = std::max(2u, std::thread::hardware_concurrency()) - 1;

@@ -136,7 +136,6 @@ void LaidText::draw(QPainter& painter, QPointF topLeft) const
 
 TextSetter::Metrics TextSetter::metricsOf(const QFont& font) const
 {
-    const std::lock_guard<std::mutex> locked(lock_);
     for (const auto& [f, m] : metrics_)
         if (f == font)
             return m;

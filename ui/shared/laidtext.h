@@ -4,7 +4,6 @@
 #include <QPointF>
 #include <QString>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -50,8 +49,7 @@ private:
 void drawElidedLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font);
 
 // Lays out texts for one paint device, keeping each font's line height for
-// the next text in it (a page asks for a few fonts, thousands of times). On
-// a PDF, texts may be laid out on several threads at once.
+// the next text in it (a page asks for a few fonts, thousands of times).
 class TextSetter {
 public:
     explicit TextSetter(const QPaintDevice* device) : device_(device) {}
@@ -68,6 +66,5 @@ private:
     Metrics metricsOf(const QFont& font) const;
 
     const QPaintDevice* device_;
-    mutable std::mutex lock_;
     mutable std::vector<std::pair<QFont, Metrics>> metrics_;
 };
