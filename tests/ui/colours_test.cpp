@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPalette>
+#include <optional>
 
 #include "ui/shared/colours.h"
 
@@ -37,6 +38,34 @@ TEST(Colours, ReadableOnKeepsAGoodColourAndMendsAPoorOne)
     for (const QColor background : {QColor(Qt::white), QColor(30, 30, 30), QColor(128, 255, 128)}) {
         const QColor mended = colours::readableOn(QColor(120, 160, 200), background, 4.5);
         EXPECT_GE(colours::contrast(mended, background), 4.5) << background.name().toStdString();
+    }
+}
+
+// A value the program fills in is greyed as the theme's placeholder is
+// drawn, and stays readable where a dark theme leaves that placeholder at
+// its half-transparent black.
+TEST(Colours, GreyedTextStaysReadableOnEveryBase)
+{
+    struct Row {
+        const char* name;
+        QColor base, placeholder;
+        std::optional<QColor> exactly;
+    };
+    const Row rows[] = {
+        {"light, Qt's own placeholder", Qt::white, QColor(0, 0, 0, 128), QColor(127, 127, 127)},
+        {"dark, a placeholder of its own", QColor(28, 28, 30), QColor(150, 150, 150), QColor(150, 150, 150)},
+        {"dark, Qt's placeholder left as it is", QColor(28, 28, 30), QColor(0, 0, 0, 128), std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QPalette palette;
+        palette.setColor(QPalette::Base, r.base);
+        palette.setColor(QPalette::PlaceholderText, r.placeholder);
+        const QColor greyed = colours::greyedOn(palette);
+        EXPECT_GE(colours::contrast(greyed, r.base), colours::largeText);
+        if (r.exactly) {
+            EXPECT_EQ(greyed, *r.exactly);
+        }
     }
 }
 

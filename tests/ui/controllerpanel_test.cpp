@@ -18,6 +18,7 @@
 #include "ui/planner/controllerpanel.h"
 #include "ui/planner/phasemodel.h"
 #include "ui/planner/phasesdialog.h"
+#include "ui/shared/colours.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST(PhasesInTime, TheCycleLengthAndTheTransitions)
     EXPECT_EQ(shown(0, PhaseModel::Length), "1 min 36 s") << "a fifth of eight minutes";
     EXPECT_EQ(shown(0, PhaseModel::Transition), "9,6") << "a tenth of alba, the shorter of notte and alba";
     EXPECT_EQ(model->index(0, PhaseModel::Transition).data(Qt::ForegroundRole).value<QColor>(),
-              QApplication::palette().color(QPalette::PlaceholderText));
+              colours::greyedOn(QApplication::palette()));
     EXPECT_FALSE(model->index(0, PhaseModel::Length).flags() & Qt::ItemIsEditable);
 
     auto* minutes = dialog.findChild<QLineEdit*>("txtDurataCiclo");

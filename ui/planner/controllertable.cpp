@@ -16,6 +16,7 @@
 #include "core/planner/plan_result.h"
 #include "core/shared/plan_text.h"
 #include "ui/planner/plandocument.h"
+#include "ui/shared/colours.h"
 #include "ui/shared/typedbox.h"
 #include "ui/shared/utf8.h"
 
@@ -228,7 +229,7 @@ int ControllerView::groupAt(int row) const
 void ControllerView::showPlan(const Plan& plan, const PlanResult& result)
 {
     const std::vector<ControllerLine> lines = controllerLines(plan, result);
-    const QColor placeholder = palette().color(QPalette::PlaceholderText);
+    const QColor placeholder = colours::greyedOn(palette());
     setUpdatesEnabled(false);
     setRowCount(int(lines.size()));
     std::size_t r = 0;

@@ -9,6 +9,7 @@
 #include "core/shared/figures.h"
 #include "core/shared/plan_text.h"
 #include "ui/planner/planmodel.h"
+#include "ui/shared/colours.h"
 #include "ui/shared/utf8.h"
 
 PhaseModel::PhaseModel(PlanDocument* document, QObject* parent) : QAbstractTableModel(parent), document_(document)
@@ -92,7 +93,7 @@ QVariant PhaseModel::data(const QModelIndex& index, int role) const
     case PlaceholderRole: return index.column() == Transition ? fallback : QVariant();
     case Qt::ForegroundRole:
         if (index.column() == Transition && blank)
-            return QApplication::palette().color(QPalette::PlaceholderText);
+            return colours::greyedOn(QApplication::palette());
         return {};
     case Qt::DecorationRole:
         if (index.column() == Transition && time && !time->transitionNote.empty())

@@ -483,7 +483,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
             return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
         if ((column == TensioneLed && group.forwardVoltage.empty()) ||
             (column == LedPerStringa && group.perString.empty()))
-            return QApplication::palette().color(QPalette::PlaceholderText);
+            return colours::greyedOn(QApplication::palette());
         if (column == DaUsare && allMatched(g))
             return colours::textOnLightGreen(QApplication::palette().color(QPalette::Text));
         if (marked(g, column))

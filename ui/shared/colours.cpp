@@ -82,6 +82,17 @@ QColor readableOn(const QColor& preferred, const QColor& background, double minR
     return towardsContrast(preferred, target, background, minRatio);
 }
 
+QColor greyedOn(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor placeholder = palette.color(QPalette::PlaceholderText);
+    const double a = placeholder.alphaF();
+    const auto over = [a](int top, int under) { return static_cast<int>(std::lround(top * a + under * (1 - a))); };
+    const QColor drawn(over(placeholder.red(), base.red()), over(placeholder.green(), base.green()),
+                       over(placeholder.blue(), base.blue()));
+    return readableOn(drawn, base, largeText);
+}
+
 QColor apartFrom(const QColor& background, const QColor& inputBase)
 {
     // Light themes' grey on white (about 1.15:1) already reads apart; only

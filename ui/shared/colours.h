@@ -28,6 +28,12 @@ QColor readableOn(const QColor& preferred, const QColor& background, double minR
 // captions, coloured labels), made readable there as body text.
 QColor textOnWindow(std::uint32_t code, const QPalette& palette);
 
+// The greyed text of a value the program fills in (a typical value, a
+// default) on the palette's base: its placeholder colour as drawn there,
+// held to the large text's 3:1. A dark theme that leaves the placeholder at
+// Qt's half-transparent black would have it all but vanish.
+QColor greyedOn(const QPalette& palette);
+
 // A read-only box's background, kept apart from the input boxes' `inputBase`
 // so that the two kinds tell apart at a glance: a theme that paints both
 // nearly alike gets the read-only one moved away from it.
